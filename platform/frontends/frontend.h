@@ -1,0 +1,80 @@
+#pragma once
+// What a front end does for the window system: deliver input and show the cell grid.
+
+#include "platform/render/cell_grid.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class Key : uint16_t {
+    None,
+    Char, // a typed character: InputEvent::ch
+    Enter,
+    Tab,
+    BackTab,
+    Escape,
+    Backspace,
+    Delete,
+    Insert,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+enum KeyModifier : uint8_t {
+    ModNone = 0,
+    ModShift = 1,
+    ModCtrl = 2,
+    ModAlt = 4,
+};
+
+struct InputEvent {
+    enum class Kind : uint8_t {
+        None,
+        Key,    // key, ch (for Key::Char), modifiers
+        Click,  // a tap: x, y in cells of the 80 x 24 screen (front end maps offsets)
+        Paste,  // text: the whole pasted text in UTF-8, line breaks as they came
+        Resize, // width, height: the terminal's new size in cells
+        Quit,   // the input source has ended (end of script, hang-up)
+    };
+    Kind kind = Kind::None;
+    Key key = Key::None;
+    char32_t ch = 0;
+    uint8_t modifiers = ModNone;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string text;
+};
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Waits for the next input event when wait is true; otherwise returns false at once when
+    // none is pending.
+    virtual bool NextEvent(InputEvent& event, bool wait) = 0;
+    // Shows the grid's changed rows and clears their marks.
+    virtual void Flush(CellGrid& grid) = 0;
+};
+
+} // namespace platform
