@@ -1,0 +1,73 @@
+#include "platform/controls/text_width.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+
+// Wide and full-width blocks, and the emoji that terminals show two cells wide. Sorted.
+constexpr Range kWide[] = {
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+    {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+    {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+    {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
+    {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
+    {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
+    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+    {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
+    {0x17000, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F202}, {0x1F210, 0x1F23B},
+    {0x1F240, 0x1F248}, {0x1F250, 0x1F251}, {0x1F260, 0x1F265}, {0x1F300, 0x1F64F},
+    {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+} // namespace
+
+int CellWidth(char32_t ch) {
+    if (ch < 0x1100)
+        return 1;
+    auto it = std::upper_bound(std::begin(kWide), std::end(kWide), ch,
+                               [](char32_t c, const Range& r) { return c < r.first; });
+    if (it == std::begin(kWide))
+        return 1;
+    --it;
+    return ch <= it->last ? 2 : 1;
+}
+
+char32_t DecodeAt(std::u16string_view text, size_t index, size_t* next) {
+    char16_t unit = text[index];
+    if (IsHighSurrogate(unit) && index + 1 < text.size() && IsLowSurrogate(text[index + 1])) {
+        *next = index + 2;
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+               (static_cast<char32_t>(text[index + 1]) - 0xDC00);
+    }
+    *next = index + 1;
+    return unit;
+}
+
+void AppendUtf16(std::u16string& out, char32_t ch) {
+    if (ch >= 0x10000 && ch <= 0x10FFFF) {
+        ch -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (ch >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (ch & 0x3FF)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char16_t>(ch));
+    } else {
+        out.push_back(u'\uFFFD');
+    }
+}
+
+} // namespace platform
