@@ -1,0 +1,454 @@
+#include "platform/controls/edit_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// States are written with markers: '|' is the caret and '^' the other end of the selection.
+constexpr EditStyle kSingle{};
+constexpr EditStyle kMulti{.multiLine = true, .autoHScroll = true};
+constexpr EditStyle kMultiReturn{.multiLine = true, .wantReturn = true, .autoHScroll = true};
+constexpr EditStyle kWrap{.multiLine = true, .autoVScroll = true};
+constexpr EditStyle kReadOnly{.multiLine = true, .wantReturn = true, .readOnly = true};
+
+EditModel Make(EditStyle style, std::u16string_view marked, int columns = 40, int rows = 10) {
+    std::u16string text;
+    int caret = -1;
+    int anchor = -1;
+    for (char16_t unit : marked) {
+        if (unit == u'|')
+            caret = static_cast<int>(text.size());
+        else if (unit == u'^')
+            anchor = static_cast<int>(text.size());
+        else
+            text.push_back(unit);
+    }
+    EditModel edit(style);
+    edit.SetViewSize(columns, rows);
+    edit.SetText(text);
+    edit.SetSelection(anchor >= 0 ? anchor : caret, caret);
+    return edit;
+}
+
+std::u16string Marked(const EditModel& edit) {
+    std::u16string out;
+    const std::u16string& text = edit.Text();
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (edit.HasSelection() && i == edit.Anchor())
+            out.push_back(u'^');
+        if (i == edit.Caret())
+            out.push_back(u'|');
+        if (i < text.size())
+            out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::string Show(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text) {
+        if (unit == u'\r')
+            out += "\\r";
+        else if (unit == u'\n')
+            out += "\\n";
+        else if (unit < 0x80)
+            out.push_back(static_cast<char>(unit));
+        else
+            out += "<" + std::to_string(unit) + ">";
+    }
+    return out;
+}
+
+struct KeyCase {
+    const char* name;
+    EditStyle style;
+    std::u16string_view before;
+    EditKey key;
+    bool shift;
+    bool ctrl;
+    std::u16string_view after;
+    EditResult result;
+};
+
+TEST(EditModel, Keys) {
+    using enum EditKey;
+    const EditResult kMove = EditResult::Handled;
+    const EditResult kChange = EditResult::Changed;
+    const KeyCase cases[] = {
+        {"left over a pair", kSingle, u"a\U0001F600|b", Left, false, false, u"a|\U0001F600b",
+         kMove},
+        {"right over a pair", kSingle, u"a|\U0001F600b", Right, false, false, u"a\U0001F600|b",
+         kMove},
+        {"left over a line break", kMulti, u"a\r\n|b", Left, false, false, u"a|\r\nb", kMove},
+        {"right over a line break", kMulti, u"a|\r\nb", Right, false, false, u"a\r\n|b", kMove},
+        {"left at the start", kSingle, u"|ab", Left, false, false, u"|ab", kMove},
+        {"backspace a pair", kSingle, u"a\U0001F600|b", Backspace, false, false, u"a|b", kChange},
+        {"delete a pair", kSingle, u"a|\U0001F600b", Delete, false, false, u"a|b", kChange},
+        {"backspace a line break", kMulti, u"a\r\n|b", Backspace, false, false, u"a|b", kChange},
+        {"delete a line break", kMulti, u"a|\r\nb", Delete, false, false, u"a|b", kChange},
+        {"CR LF are two characters on one line", kSingle, u"a\r\n|b", Backspace, false, false,
+         u"a\r|b", kChange},
+        {"CR before a line break stays", kMulti, u"a\r\r\n|b", Backspace, false, false, u"a\r|b",
+         kChange},
+        {"backspace at the start", kSingle, u"|ab", Backspace, false, false, u"|ab", kMove},
+        {"delete at the end", kSingle, u"ab|", Delete, false, false, u"ab|", kMove},
+        {"backspace removes the selection", kSingle, u"a^bc|d", Backspace, false, false, u"a|d",
+         kChange},
+        {"delete removes the selection", kSingle, u"a|bc^d", Delete, false, false, u"a|d", kChange},
+        {"left ends a selection at its start", kSingle, u"a^bc|d", Left, false, false, u"a|bcd",
+         kMove},
+        {"right ends a selection at its end", kSingle, u"a|bc^d", Right, false, false, u"abc|d",
+         kMove},
+        {"shift+right extends", kSingle, u"a|bc", Right, true, false, u"a^b|c", kMove},
+        {"shift+left extends over a pair", kSingle, u"a\U0001F600|", Left, true, false,
+         u"a|\U0001F600^", kMove},
+        {"shift+end extends from the caret", kSingle, u"^a|bc", End, true, false, u"^abc|", kMove},
+        {"home on a line", kMulti, u"ab\r\ncd|e", Home, false, false, u"ab\r\n|cde", kMove},
+        {"end on a line", kMulti, u"a|b\r\ncd", End, false, false, u"ab|\r\ncd", kMove},
+        {"ctrl+home", kMulti, u"ab\r\ncd|", Home, false, true, u"|ab\r\ncd", kMove},
+        {"ctrl+end", kMulti, u"|ab\r\ncd", End, false, true, u"ab\r\ncd|", kMove},
+        {"home on one line", kSingle, u"ab|c", Home, false, false, u"|abc", kMove},
+        {"end on one line", kSingle, u"a|bc", End, false, false, u"abc|", kMove},
+        {"up keeps the column", kMulti, u"abc\r\nde|f", Up, false, false, u"ab|c\r\ndef", kMove},
+        {"down to a shorter line", kMulti, u"abc|\r\nd", Down, false, false, u"abc\r\nd|", kMove},
+        {"up on the first line stays", kMulti, u"a|bc\r\nd", Up, false, false, u"a|bc\r\nd", kMove},
+        {"down on the last line stays", kMulti, u"ab\r\nc|d", Down, false, false, u"ab\r\nc|d",
+         kMove},
+        {"down counts cells past a wide character", kMulti, u"ab|c\r\n\u4E00\u4E01", Down, false,
+         false, u"abc\r\n\u4E00|\u4E01", kMove},
+        {"down into a wide character lands before it", kMulti, u"a|bc\r\n\u4E00\u4E01", Down, false,
+         false, u"abc\r\n|\u4E00\u4E01", kMove},
+        {"shift+down extends", kMulti, u"a|b\r\ncd", Down, true, false, u"a^b\r\nc|d", kMove},
+        {"down on one line moves right", kSingle, u"a|b", Down, false, false, u"ab|", kMove},
+        {"up on one line moves left", kSingle, u"a|b", Up, false, false, u"|ab", kMove},
+        {"enter on one line goes to the dialog", kSingle, u"a|b", Enter, false, false, u"a|b",
+         EditResult::Ignored},
+        {"enter without want-return goes to the dialog", kMulti, u"a|b", Enter, false, false,
+         u"a|b", EditResult::Ignored},
+        {"enter with want-return breaks the line", kMultiReturn, u"a|b", Enter, false, false,
+         u"a\r\n|b", kChange},
+        {"enter replaces the selection", kMultiReturn, u"a^x|b", Enter, false, false, u"a\r\n|b",
+         kChange},
+        {"ctrl+enter breaks the line anyway", kMulti, u"a|b", Enter, false, true, u"a\r\n|b",
+         kChange},
+        {"read-only refuses backspace", kReadOnly, u"ab|", Backspace, false, false, u"ab|", kMove},
+        {"read-only refuses delete", kReadOnly, u"a^b|", Delete, false, false, u"a^b|", kMove},
+        {"read-only refuses enter", kReadOnly, u"a|b", Enter, false, false, u"a|b", kMove},
+        {"read-only still moves", kReadOnly, u"a|b", Right, false, false, u"ab|", kMove},
+    };
+    for (const KeyCase& c : cases) {
+        EditModel edit = Make(c.style, c.before);
+        EXPECT_EQ(edit.Key(c.key, c.shift, c.ctrl), c.result) << c.name;
+        EXPECT_EQ(Show(Marked(edit)), Show(c.after)) << c.name;
+    }
+}
+
+TEST(EditModel, GoalColumnSurvivesAShortLine) {
+    EditModel edit = Make(kMulti, u"abcd|\r\nx\r\nabcdef");
+    edit.Key(EditKey::Down);
+    EXPECT_EQ(Marked(edit), u"abcd\r\nx|\r\nabcdef");
+    edit.Key(EditKey::Down);
+    EXPECT_EQ(Marked(edit), u"abcd\r\nx\r\nabcd|ef");
+    edit.Key(EditKey::Left); // any other move forgets the column
+    edit.Key(EditKey::Up);
+    edit.Key(EditKey::Up);
+    EXPECT_EQ(Marked(edit), u"abc|d\r\nx\r\nabcdef");
+}
+
+TEST(EditModel, TypingReplacesTheSelection) {
+    struct Case {
+        EditStyle style;
+        std::u16string_view before;
+        char32_t ch;
+        std::u16string_view after;
+        EditResult result;
+    };
+    const Case cases[] = {
+        {kSingle, u"a|b", U'x', u"ax|b", EditResult::Changed},
+        {kSingle, u"a^bc|d", U'\U0001F600', u"a\U0001F600|d", EditResult::Changed},
+        {kMulti, u"a\r\n|", U'\u4E00', u"a\r\n\u4E00|", EditResult::Changed},
+        {kSingle, u"a|", U'\t', u"a\t|", EditResult::Changed}, // control characters stay
+        {kReadOnly, u"a|b", U'x', u"a|b", EditResult::Handled},
+    };
+    for (const Case& c : cases) {
+        EditModel edit = Make(c.style, c.before);
+        EXPECT_EQ(edit.Type(c.ch), c.result) << Show(c.before);
+        EXPECT_EQ(Show(Marked(edit)), Show(c.after));
+    }
+}
+
+TEST(EditModel, PasteIsOneStepWithLineBreaksMadeCrLf) {
+    struct Case {
+        EditStyle style;
+        std::u16string_view before;
+        std::u16string_view pasted;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {kMulti, u"x|y", u"1\n2\r\n3\r4", u"x1\r\n2\r\n3\r\n4|y"},
+        {kMulti, u"|", u"Dog|Der Hund\nCat|Die Katze\n", u"Dog|Der Hund\r\nCat|Die Katze\r\n|"},
+        {kMulti, u"|", u"a\r\r\nb", u"a\r\n\r\nb|"},
+        {kMulti, u"a^bc|d", u"X\nY", u"aX\r\nY|d"},
+        {kWrap, u"|", u"\n\n", u"\r\n\r\n|"},
+        {kSingle, u"x|y", u"1\n2", u"x1|y"},
+        {kSingle, u"x|y", u"12\r\n3", u"x12|y"},
+        {kSingle, u"x|y", u"\r\nabc", u"x|y"},
+        {kSingle, u"x^ab|y", u"", u"x|y"},
+        {kReadOnly, u"x|y", u"abc", u"x|y"},
+    };
+    for (const Case& c : cases) {
+        EditModel edit = Make(c.style, c.before);
+        edit.Paste(c.pasted);
+        // The pasted text may hold '|' itself: the caret is the last marker.
+        std::u16string after(c.after);
+        size_t caret = after.rfind(u'|');
+        std::u16string text = after.substr(0, caret) + after.substr(caret + 1);
+        EXPECT_EQ(Show(edit.Text()), Show(text)) << Show(c.pasted);
+        EXPECT_EQ(edit.Caret(), caret) << Show(c.pasted);
+        EXPECT_FALSE(edit.HasSelection());
+    }
+}
+
+TEST(EditModel, SetSelectionStaysBetweenWholeCharacters) {
+    // "a" pair CR LF "b": units a=0, pair=1..2, CR=3, LF=4, b=5.
+    struct Case {
+        int32_t start;
+        int32_t end;
+        size_t anchor;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {2, 4, 1, 3},                 // inside the pair and inside the line break
+        {0, -1, 0, 6},                // everything
+        {3, 100, 3, 6}, {5, 0, 5, 0}, // backwards: the caret stays at end
+        {100, 1, 6, 1},
+    };
+    for (const Case& c : cases) {
+        EditModel edit = Make(kMulti, u"|a\U0001F600\r\nb");
+        edit.SetSelection(c.start, c.end);
+        EXPECT_EQ(edit.Anchor(), c.anchor) << c.start << "," << c.end;
+        EXPECT_EQ(edit.Caret(), c.caret) << c.start << "," << c.end;
+    }
+    EditModel edit = Make(kSingle, u"a^bc|d");
+    edit.SetSelection(-1, 0);
+    EXPECT_EQ(Marked(edit), u"abc|d");
+    edit.SelectAll();
+    EXPECT_EQ(edit.SelectedText(), u"abcd");
+}
+
+TEST(EditModel, GetTextCopiesAtMostCountMinusOne) {
+    struct Case {
+        std::u16string_view text;
+        int32_t maxCount;
+        int32_t copied;
+        std::u16string_view result;
+    };
+    const Case cases[] = {
+        {u"abc", 10, 3, u"abc"},
+        {u"abc", 3, 2, u"ab"},
+        {u"abc", 1, 0, u""},
+        {u"a\r\nb", 10, 4, u"a\r\nb"}, // line breaks come back as CR LF
+        {u"a\U0001F600", 3, 1, u"a"},  // the pair is not cut in half
+        {u"a\U0001F600", 4, 3, u"a\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EditModel edit(kMulti);
+        edit.SetText(c.text);
+        std::u16string buffer(12, u'#');
+        EXPECT_EQ(edit.GetText(buffer.data(), c.maxCount), c.copied) << Show(c.text);
+        EXPECT_EQ(std::u16string_view(buffer.data()), c.result);
+        EXPECT_EQ(buffer[c.copied + 1], u'#'); // nothing written past the NUL
+    }
+    EditModel edit;
+    edit.SetText(u"abc");
+    char16_t untouched = u'#';
+    EXPECT_EQ(edit.GetText(&untouched, 0), 0);
+    EXPECT_EQ(untouched, u'#');
+}
+
+std::vector<std::u16string> RowTexts(const EditModel& edit) {
+    std::vector<std::u16string> out;
+    for (const EditRow& row : edit.VisibleRows())
+        out.push_back(std::u16string(edit.Text().substr(row.begin, row.end - row.begin)));
+    return out;
+}
+
+TEST(EditModel, WrapsAtBlanksElseBetweenCharacters) {
+    struct Case {
+        std::u16string_view text;
+        int columns;
+        std::vector<std::u16string> rows;
+    };
+    const Case cases[] = {
+        {u"hello world foo", 5, {u"hello", u"world", u"foo"}}, // the blank at the edge hangs
+        {u"ab cdefg", 5, {u"ab ", u"cdefg"}},
+        {u"abcdefgh", 3, {u"abc", u"def", u"gh"}},
+        {u"ab\u4E00", 3, {u"ab", u"\u4E00"}}, // a wide character never straddles the edge
+        {u"ab\r\n\r\ncd", 5, {u"ab", u"", u"cd"}},
+        {u"ab\r\n", 5, {u"ab", u""}},
+        {u"\U0001F600\U0001F600\U0001F600", 4, {u"\U0001F600\U0001F600", u"\U0001F600"}},
+        {u"\u4E00", 1, {u"\u4E00"}}, // too wide for the view: kept, cut when drawn
+    };
+    for (const Case& c : cases) {
+        EditModel edit(kWrap);
+        edit.SetViewSize(c.columns, 10);
+        edit.SetText(c.text);
+        std::vector<std::u16string> rows = RowTexts(edit);
+        if (c.columns == 1) {
+            // The row exists but nothing of it fits.
+            EXPECT_EQ(edit.RowCount(), 1);
+            EXPECT_EQ(rows, std::vector<std::u16string>{u""});
+            continue;
+        }
+        EXPECT_EQ(rows, c.rows) << Show(c.text);
+    }
+}
+
+TEST(EditModel, CaretCellWhileWrapping) {
+    EditModel edit = Make(kWrap, u"hello| world foo", 5, 2);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{4, 0, true})); // the last cell of a full row
+    edit.Key(EditKey::Right);                                 // over the hanging blank
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 1, true}));
+    edit.Key(EditKey::End);
+    EXPECT_EQ(Marked(edit), u"hello world| foo");
+    edit.Key(EditKey::Down); // the third row scrolls into view
+    EXPECT_EQ(Marked(edit), u"hello world foo|");
+    EXPECT_EQ(edit.FirstRow(), 1);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{3, 1, true}));
+    edit.Key(EditKey::Home);
+    EXPECT_EQ(Marked(edit), u"hello world |foo");
+}
+
+TEST(EditModel, LongLinesScrollSideways) {
+    struct Case {
+        EditStyle style;
+        std::u16string_view marked;
+        int columns;
+        int firstColumn;
+        EditRow row;
+        int caretX;
+    };
+    const Case cases[] = {
+        {kSingle, u"abcdefgh|", 4, 5, {5, 8, 0}, 3},
+        {kSingle, u"abc|defgh", 4, 0, {0, 4, 0}, 3},
+        {kMulti, u"12345678\r\nab|", 4, 0, {0, 4, 0}, 2},
+        // A wide character cut by the left edge is left out; the next one starts in cell 1.
+        {kSingle, u"a\u4E00b|c", 3, 2, {2, 4, 1}, 2},
+        // ... and one cut by the right edge too.
+        {kSingle, u"|ab\u4E00", 3, 0, {0, 2, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        EditModel edit = Make(c.style, c.marked, c.columns, 3);
+        EXPECT_EQ(edit.FirstColumn(), c.firstColumn) << Show(c.marked);
+        ASSERT_FALSE(edit.VisibleRows().empty());
+        EXPECT_EQ(edit.VisibleRows()[0], c.row) << Show(c.marked);
+        EXPECT_EQ(edit.CaretCell(), (EditCaretCell{c.caretX, edit.CaretCell().y, true}));
+    }
+    EditModel edit = Make(kSingle, u"abcdefgh|", 4, 1);
+    edit.Key(EditKey::Home);
+    EXPECT_EQ(edit.FirstColumn(), 0);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 0, true}));
+}
+
+TEST(EditModel, ScrollsVerticallyToTheCaret) {
+    EditModel edit = Make(kMulti, u"|0\r\n1\r\n2\r\n3\r\n4\r\n5", 10, 2);
+    EXPECT_EQ(edit.RowCount(), 6);
+    edit.Key(EditKey::End, false, true);
+    EXPECT_EQ(edit.FirstRow(), 4);
+    EXPECT_EQ(edit.VisibleRows(), (std::vector<EditRow>{{12, 13, 0}, {15, 16, 0}}));
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{1, 1, true}));
+    edit.Key(EditKey::PageUp);
+    EXPECT_EQ(edit.FirstRow(), 2);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{1, 1, true}));
+    edit.ScrollRows(-10);
+    EXPECT_EQ(edit.FirstRow(), 0);
+    EXPECT_FALSE(edit.CaretCell().visible);
+    edit.ScrollRows(10);
+    EXPECT_EQ(edit.FirstRow(), 4);
+    // Text that shrinks pulls the view back.
+    edit.SelectAll();
+    edit.Key(EditKey::Delete);
+    EXPECT_EQ(edit.FirstRow(), 0);
+    EXPECT_EQ(edit.VisibleRows(), (std::vector<EditRow>{{0, 0, 0}}));
+    // Pasting many lines at once leaves the caret on the last one, in view.
+    edit.Paste(u"a\nb\nc\nd\n");
+    EXPECT_EQ(edit.FirstRow(), 3);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 1, true}));
+    // A new text starts at the top.
+    edit.SetText(u"x\r\ny\r\nz");
+    EXPECT_EQ(edit.FirstRow(), 0);
+    EXPECT_EQ(edit.Caret(), 0u);
+}
+
+TEST(EditModel, ResizingRewrapsAndKeepsTheCaretInView) {
+    EditModel edit = Make(kWrap, u"aaa bbb ccc|", 20, 1);
+    EXPECT_EQ(edit.RowCount(), 1);
+    edit.SetViewSize(4, 1);
+    EXPECT_EQ(edit.RowCount(), 3);
+    EXPECT_EQ(edit.FirstRow(), 2);
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{3, 0, true}));
+}
+
+TEST(EditModel, HitTest) {
+    struct Case {
+        EditStyle style;
+        std::u16string_view text;
+        int columns;
+        int x;
+        int y;
+        size_t position;
+    };
+    const Case cases[] = {
+        {kWrap, u"ab cdefg", 5, 1, 0, 1},
+        {kWrap, u"ab cdefg", 5, 4, 0, 2}, // past a wrapped row: before its trailing blank
+        {kWrap, u"ab cdefg", 5, 0, 1, 3},
+        {kWrap, u"ab cdefg", 5, 9, 9, 8}, // below the text: the last row
+        {kWrap, u"ab cdefg", 5, -3, 0, 0},
+        {kSingle, u"\u4E00x", 10, 1, 0, 0}, // either cell of a wide character
+        {kSingle, u"\u4E00x", 10, 2, 0, 1},
+        {kMulti, u"ab\r\ncd", 10, 5, 0, 2}, // past the end of a line: before its break
+        {kMulti, u"ab\r\ncd", 10, 1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        EditModel edit(c.style);
+        edit.SetViewSize(c.columns, 3);
+        edit.SetText(c.text);
+        EXPECT_EQ(edit.HitTest(c.x, c.y), c.position) << Show(c.text) << " " << c.x << "," << c.y;
+    }
+    // A tap in a scrolled line counts from the scrolled-off part.
+    EditModel edit = Make(kSingle, u"abcdefgh|", 4, 1);
+    edit.Click(0, 0);
+    EXPECT_EQ(edit.Caret(), 5u);
+    edit.Click(2, 0, true);
+    EXPECT_EQ(Marked(edit), u"abcde^fg|h");
+}
+
+int AllWide(char32_t) {
+    return 2;
+}
+
+TEST(EditModel, TakesAWidthFunction) {
+    EditModel edit = Make(kWrap, u"abcd|", 4, 3);
+    EXPECT_EQ(edit.RowCount(), 1);
+    edit.SetWidthFunction(&AllWide);
+    EXPECT_EQ(RowTexts(edit), (std::vector<std::u16string>{u"ab", u"cd"}));
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{3, 1, true}));
+}
+
+TEST(EditModel, FlagsAreKept) {
+    EditModel edit(kWrap);
+    EXPECT_TRUE(edit.Enabled());
+    edit.SetEnabled(false);
+    edit.SetReadOnly(true);
+    EXPECT_FALSE(edit.Enabled());
+    EXPECT_TRUE(edit.ReadOnly());
+    EXPECT_TRUE(edit.Wraps());
+    EXPECT_TRUE(edit.Style().autoVScroll);
+}
+
+} // namespace
+} // namespace platform
