@@ -1,0 +1,392 @@
+#include "platform/controls/list_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kBoth = RowState::Selected | RowState::Focused;
+constexpr ListViewOptions kSingle{.singleSelection = true, .editLabels = true};
+
+// Records every row change with what a parent reading the list back would see at that moment.
+struct Recorder : ListViewListener {
+    struct Seen {
+        ListRowChange change;
+        int32_t selected; // the first selected row, read during the notification
+        int32_t focus;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    explicit Recorder(ListViewModel& model) : model(model) { model.SetListener(this); }
+    void OnRowChanged(const ListRowChange& change) override {
+        seen.push_back({change, model.FindNextRow(-1, RowState::Selected), model.FocusRow()});
+        if (then)
+            then(change);
+    }
+    ListViewModel& model;
+    std::vector<Seen> seen;
+    std::function<void(const ListRowChange&)> then;
+};
+
+ListViewModel Filled(int rows, ListViewOptions options = kSingle) {
+    ListViewModel list(options);
+    for (int i = 0; i < rows; ++i)
+        list.InsertRow(i, u"row " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    return list;
+}
+
+TEST(ListViewModel, InsertRowPlacesAndShiftsRows) {
+    ListViewModel list = Filled(3);
+    list.SetRowState(1, kBoth, kBoth);
+    list.SetSelectionMark(1);
+    list.BeginLabelEdit(2);
+    struct Case {
+        int32_t index;
+        int32_t result;
+    };
+    const Case cases[] = {{-1, -1}, {0, 0}, {99, 4}, {2, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list.InsertRow(c.index, u"new"), c.result) << c.index;
+    // Rows 0 and 2 were inserted before the selected row 1 and the edited row 2.
+    EXPECT_EQ(list.RowCount(), 6);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), 3);
+    EXPECT_EQ(list.FocusRow(), 3);
+    EXPECT_EQ(list.SelectionMark(), 3);
+    EXPECT_EQ(list.EditingRow(), 4);
+    EXPECT_EQ(list.RowText(4, 0), u"row 2");
+    EXPECT_EQ(list.RowText(5, 0), u"new");
+}
+
+TEST(ListViewModel, ColumnTexts) {
+    ListViewModel list(kSingle);
+    EXPECT_EQ(list.InsertColumn(0, {u"A", 87, ColumnAlign::Left}), 0);
+    EXPECT_EQ(list.InsertColumn(5, {u"R", 31, ColumnAlign::Right}), 1);
+    EXPECT_EQ(list.InsertColumn(1, {u"B", 87, ColumnAlign::Left}), 1);
+    EXPECT_EQ(list.InsertColumn(-1, {}), -1);
+    EXPECT_EQ(list.Column(2)->text, u"R");
+    EXPECT_EQ(list.Column(3), nullptr);
+    EXPECT_EQ(list.ColumnSpans(3), (std::vector<ColumnSpan>{{0, 29, ColumnAlign::Left},
+                                                            {29, 29, ColumnAlign::Left},
+                                                            {58, 10, ColumnAlign::Right}}));
+
+    list.InsertRow(0, u"Dog");
+    struct Case {
+        int32_t row;
+        int32_t column;
+        std::u16string_view text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {0, 2, u"100", true}, {0, 1, u"Der Hund", true}, {0, 0, u"Cat", true},
+        {0, 3, u"x", false},  {1, 1, u"x", false},       {-1, 0, u"x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.SetRowText(c.row, c.column, c.text), c.ok) << c.row << "," << c.column;
+    EXPECT_EQ(list.RowText(0, 0), u"Cat");
+    EXPECT_EQ(list.RowText(0, 1), u"Der Hund");
+    EXPECT_EQ(list.RowText(0, 2), u"100");
+    EXPECT_EQ(list.RowText(0, 3), u"");
+    EXPECT_EQ(list.RowText(1, 0), u"");
+    list.InsertRow(1, u"only a label");
+    EXPECT_EQ(list.RowText(1, 2), u""); // a column never set is empty
+}
+
+TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
+    ListViewModel list = Filled(5);
+    Recorder recorder(list);
+    EXPECT_TRUE(list.SetRowState(1, kBoth, kBoth));
+    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth));
+    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth)); // no change, no event
+    const std::vector<Recorder::Seen> expected = {
+        {{1, 0, 3, 3}, 1, 1},
+        // Row 1 first loses both, and a parent reading back then finds nothing selected...
+        {{1, 3, 0, 3}, -1, -1},
+        // ... then row 3 gains both.
+        {{3, 0, 3, 3}, 3, 3},
+    };
+    EXPECT_EQ(recorder.seen, expected);
+    EXPECT_EQ(list.SelectedCount(), 1);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), 3);
+    EXPECT_EQ(list.FindNextRow(3, RowState::Selected), -1);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Focused), 3);
+    EXPECT_EQ(list.FindNextRow(-1, 0), 0);
+    EXPECT_EQ(list.FindNextRow(4, 0), -1);
+}
+
+TEST(ListViewModel, SelectionAndFocusOnDifferentRows) {
+    ListViewModel list = Filled(5);
+    list.SetRowState(1, RowState::Selected, RowState::Selected);
+    list.SetRowState(2, RowState::Focused, RowState::Focused);
+    Recorder recorder(list);
+    list.SetRowState(4, kBoth, kBoth);
+    const std::vector<Recorder::Seen> expected = {
+        {{1, 2, 0, 2}, -1, 2},
+        {{2, 1, 0, 1}, -1, -1},
+        {{4, 0, 3, 3}, 4, 4},
+    };
+    EXPECT_EQ(recorder.seen, expected);
+    // Clearing only the selection keeps the focus.
+    recorder.seen.clear();
+    list.SetRowState(4, 0, RowState::Selected);
+    EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{4, 3, 1, 2}, -1, 4}}));
+    EXPECT_FALSE(list.SetRowState(5, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(-2, kBoth, kBoth));
+}
+
+TEST(ListViewModel, EveryRowAtOnce) {
+    struct Case {
+        const char* name;
+        ListViewOptions options;
+        uint32_t state;
+        uint32_t mask;
+        std::vector<int32_t> changedRows;
+        int32_t selectedCount;
+    };
+    const Case cases[] = {
+        // No single row is named: selection and focus are not given to every row.
+        {"select all, single selection", kSingle, kBoth, kBoth, {}, 1},
+        {"clear all, single selection", kSingle, 0, kBoth, {2}, 0},
+        {"select all, multiple selection",
+         {},
+         RowState::Selected,
+         RowState::Selected,
+         {0, 1, 3},
+         4},
+        {"clear the focus only", kSingle, 0, RowState::Focused, {2}, 1},
+    };
+    for (const Case& c : cases) {
+        ListViewModel list = Filled(4, c.options);
+        list.SetRowState(2, kBoth, kBoth);
+        Recorder recorder(list);
+        EXPECT_TRUE(list.SetRowState(-1, c.state, c.mask)) << c.name;
+        std::vector<int32_t> rows;
+        for (const Recorder::Seen& seen : recorder.seen)
+            rows.push_back(seen.change.row);
+        EXPECT_EQ(rows, c.changedRows) << c.name;
+        EXPECT_EQ(list.SelectedCount(), c.selectedCount) << c.name;
+    }
+}
+
+TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
+    // A lesson list deletes the selected row L, then selects and focuses row L again: the row
+    // that moved up must report a change so that the parent follows it.
+    ListViewModel list = Filled(4);
+    list.SetRowState(1, kBoth, kBoth);
+    list.SetSelectionMark(1);
+    Recorder recorder(list);
+    EXPECT_TRUE(list.DeleteRow(1));
+    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), -1);
+    EXPECT_EQ(list.FocusRow(), -1);
+    EXPECT_EQ(list.SelectionMark(), -1);
+    EXPECT_EQ(list.SelectedCount(), 0);
+    list.SetRowState(1, kBoth, kBoth);
+    EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{1, 0, 3, 3}, 1, 1}}));
+    EXPECT_EQ(list.RowText(1, 0), u"row 2");
+    // Deleting the last row: no row takes the index, so selecting it finds nothing.
+    EXPECT_TRUE(list.DeleteRow(2));
+    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_FALSE(list.DeleteRow(2));
+    // Rows below a deletion move up with their states.
+    EXPECT_TRUE(list.DeleteRow(0));
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), 0);
+    EXPECT_EQ(list.FocusRow(), 0);
+    EXPECT_TRUE(list.DeleteAllRows());
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), -1);
+    EXPECT_EQ(list.SelectedCount(), 0);
+}
+
+TEST(ListViewModel, AListenerMayChangeTheListDuringANotification) {
+    ListViewModel list = Filled(4);
+    list.SetRowState(0, kBoth, kBoth);
+    Recorder recorder(list);
+    recorder.then = [&](const ListRowChange&) { list.DeleteAllRows(); };
+    // Row 0 loses its state, the listener empties the list, and row 2 is gone.
+    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(list.SelectedCount(), 0);
+
+    ListViewModel many = Filled(5, {});
+    many.SetRowState(-1, RowState::Selected, RowState::Selected);
+    Recorder nested(many);
+    nested.then = [&](const ListRowChange& change) {
+        if (change.row == 1)
+            many.DeleteRow(4);
+    };
+    EXPECT_TRUE(many.SetRowState(-1, 0, RowState::Selected));
+    std::vector<int32_t> rows;
+    for (const Recorder::Seen& seen : nested.seen)
+        rows.push_back(seen.change.row);
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(many.SelectedCount(), 0);
+}
+
+TEST(ListViewModel, StylesAndMark) {
+    ListViewModel list(kSingle);
+    EXPECT_EQ(list.SetExtendedStyle(0, ListViewExStyle::FullRowSelect), 0u);
+    EXPECT_TRUE(list.FullRowSelect());
+    EXPECT_EQ(list.SetExtendedStyle(4, 4), ListViewExStyle::FullRowSelect);
+    EXPECT_EQ(list.ExtendedStyle(), ListViewExStyle::FullRowSelect | 4u);
+    list.SetExtendedStyle(0, 0); // mask 0 means every bit
+    EXPECT_EQ(list.ExtendedStyle(), 0u);
+
+    EXPECT_EQ(list.SetSelectionMark(0), -1); // kept even for a list still empty
+    EXPECT_EQ(list.SetSelectionMark(-1), 0);
+    EXPECT_EQ(list.SelectionMark(), -1);
+}
+
+TEST(ListViewModel, KeysMoveSelectionAndFocusTogether) {
+    // Ten rows, a view of five with a header: four rows to a page.
+    struct Case {
+        const char* name;
+        int32_t focus; // -1: nothing focused yet
+        int32_t top;
+        ListKey key;
+        int32_t target;
+        int32_t newTop;
+    };
+    const Case cases[] = {
+        {"down with no focus", -1, 0, ListKey::Down, 0, 0},
+        {"up with no focus", -1, 0, ListKey::Up, 0, 0},
+        {"down", 2, 0, ListKey::Down, 3, 0},
+        {"down scrolls", 3, 0, ListKey::Down, 4, 1},
+        {"up scrolls", 4, 4, ListKey::Up, 3, 3},
+        {"up at the top stays", 0, 0, ListKey::Up, 0, 0},
+        {"down at the end stays", 9, 6, ListKey::Down, 9, 6},
+        {"home", 7, 6, ListKey::Home, 0, 0},
+        {"end", 1, 0, ListKey::End, 9, 6},
+        {"page down to the page's bottom", 1, 0, ListKey::PageDown, 3, 0},
+        {"page down from the bottom", 3, 0, ListKey::PageDown, 6, 3},
+        {"page down near the end", 8, 6, ListKey::PageDown, 9, 6},
+        {"page up to the page's top", 7, 5, ListKey::PageUp, 5, 5},
+        {"page up from the top", 5, 5, ListKey::PageUp, 2, 2},
+        {"page up near the start", 1, 1, ListKey::PageUp, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ListViewModel list = Filled(10);
+        list.SetViewRows(5);
+        if (c.focus >= 0)
+            list.SetRowState(c.focus, kBoth, kBoth);
+        list.ScrollTo(c.top);
+        Recorder recorder(list);
+        EXPECT_TRUE(list.Key(c.key)) << c.name;
+        EXPECT_EQ(list.FocusRow(), c.target) << c.name;
+        EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), c.target) << c.name;
+        EXPECT_EQ(list.SelectionMark(), c.target) << c.name;
+        EXPECT_EQ(list.TopRow(), c.newTop) << c.name;
+        EXPECT_EQ(recorder.seen.empty(), c.focus == c.target) << c.name;
+    }
+    ListViewModel empty(kSingle);
+    EXPECT_TRUE(empty.Key(ListKey::Down));
+    EXPECT_EQ(empty.FocusRow(), -1);
+}
+
+TEST(ListViewModel, KeysInAMultipleSelectionListSelectOneRow) {
+    ListViewModel list = Filled(4, {});
+    list.SetRowState(-1, RowState::Selected, RowState::Selected);
+    list.SetRowState(1, RowState::Focused, RowState::Focused);
+    list.Key(ListKey::Down);
+    EXPECT_EQ(list.SelectedCount(), 1);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), 2);
+}
+
+TEST(ListViewModel, HitTestAndClick) {
+    ListViewModel list = Filled(10);
+    list.InsertColumn(0, {u"A", 30, ColumnAlign::Left}); // cells 0..9 at 3 units a cell
+    list.InsertColumn(1, {u"B", 30, ColumnAlign::Left});
+    list.SetViewRows(5); // header and four rows
+    list.ScrollTo(3);
+    struct Case {
+        bool fullRow;
+        int32_t x;
+        int32_t y;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {false, 0, 0, -1},                                        // the header
+        {false, 0, 1, 3},   {false, 9, 4, 6},  {false, 0, 5, -1}, // below the view
+        {false, 10, 1, -1}, // the second column only counts with full-row select
+        {true, 10, 1, 3},   {true, -1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        list.SetExtendedStyle(ListViewExStyle::FullRowSelect,
+                              c.fullRow ? ListViewExStyle::FullRowSelect : 0);
+        EXPECT_EQ(list.HitTest(c.x, c.y, 3), c.row) << c.x << "," << c.y;
+    }
+    ListViewModel headless = Filled(3, {.singleSelection = true, .header = false});
+    headless.SetViewRows(5);
+    EXPECT_EQ(headless.HitTest(0, 0, 3), 0);
+    EXPECT_EQ(headless.HitTest(0, 3, 3), -1); // below the last row
+
+    Recorder recorder(list);
+    list.Click(5);
+    EXPECT_EQ(list.FindNextRow(-1, RowState::Selected), 5);
+    EXPECT_EQ(list.FocusRow(), 5);
+    EXPECT_EQ(list.SelectionMark(), 5);
+    list.Click(-1); // a tap below the rows clears the selection and keeps the focus
+    EXPECT_EQ(list.SelectedCount(), 0);
+    EXPECT_EQ(list.FocusRow(), 5);
+    EXPECT_EQ(recorder.seen.back().change, (ListRowChange{5, 3, 1, 2}));
+}
+
+TEST(ListViewModel, ScrollingStaysInsideTheRows) {
+    ListViewModel list = Filled(10);
+    list.SetViewRows(5);
+    EXPECT_EQ(list.PageRows(), 4);
+    EXPECT_EQ(list.VisibleRange(), (RowRange{0, 4}));
+    list.ScrollBy(100);
+    EXPECT_EQ(list.VisibleRange(), (RowRange{6, 10}));
+    list.ScrollBy(-2);
+    EXPECT_EQ(list.TopRow(), 4);
+    list.ScrollTo(-5);
+    EXPECT_EQ(list.TopRow(), 0);
+    list.EnsureVisible(8);
+    EXPECT_EQ(list.VisibleRange(), (RowRange{5, 9}));
+    // Deleting rows pulls the view back; a smaller view keeps the focus in sight.
+    for (int i = 0; i < 4; ++i)
+        list.DeleteRow(0);
+    EXPECT_EQ(list.VisibleRange(), (RowRange{2, 6}));
+    list.SetRowState(5, kBoth, kBoth);
+    list.SetViewRows(2);
+    EXPECT_EQ(list.VisibleRange(), (RowRange{5, 6}));
+    list.DeleteAllRows();
+    EXPECT_EQ(list.VisibleRange(), (RowRange{0, 0}));
+}
+
+TEST(ListViewModel, LabelEditing) {
+    ListViewModel list = Filled(3);
+    EXPECT_FALSE(list.BeginLabelEdit(3));
+    EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(list.EndLabelEdit(u"x").row, -1); // nothing to end
+
+    ASSERT_TRUE(list.BeginLabelEdit(1));
+    EXPECT_EQ(list.EditingRow(), 1);
+    EXPECT_EQ(list.EditingInitialText(), u"row 1");
+    LabelEditEnd end = list.EndLabelEdit(u"Verbs");
+    EXPECT_EQ(end.row, 1);
+    EXPECT_FALSE(end.cancelled);
+    EXPECT_EQ(end.text, u"Verbs");
+    EXPECT_FALSE(list.Editing());
+    EXPECT_EQ(list.RowText(1, 0), u"row 1"); // the parent decides what the row shows
+
+    list.BeginLabelEdit(2);
+    end = list.CancelLabelEdit();
+    EXPECT_EQ(end.row, 2);
+    EXPECT_TRUE(end.cancelled);
+    EXPECT_TRUE(end.text.empty());
+
+    // The edited row moves with deletions above it and is lost with its own deletion.
+    list.BeginLabelEdit(2);
+    list.DeleteRow(0);
+    EXPECT_EQ(list.EditingRow(), 1);
+    list.DeleteRow(1);
+    EXPECT_TRUE(list.Editing());
+    EXPECT_EQ(list.EndLabelEdit(u"gone").row, -1);
+}
+
+} // namespace
+} // namespace platform
