@@ -86,8 +86,9 @@ bool ListViewModel::SetRowText(int32_t row, int32_t column, std::u16string_view 
     }
     if (column >= ColumnCount())
         return false;
+    // Room for every column at once: a fill sets them in turn, one allocation a row.
     if (target.columns.size() < static_cast<size_t>(column))
-        target.columns.resize(column);
+        target.columns.resize(ColumnCount() - 1);
     target.columns[column - 1].assign(text);
     return true;
 }
