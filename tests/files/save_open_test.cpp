@@ -221,6 +221,16 @@ TEST_F(SaveOpenTest, OpenSavesTheOldCourseFirst) {
     EXPECT_EQ(Text(course.LessonAt(0)->name), u"L");
     EXPECT_TRUE(std::filesystem::exists(folder / "old.vkc"));
     EXPECT_TRUE(dialogs.boxes.empty());
+
+    // The old course cannot be written: one box for the save, and the open is abandoned.
+    course.modified = 1;
+    platform::InjectFileFault(platform::FileOperation::Create, 1);
+    EXPECT_FALSE(course.Open(PathOf("old.vkc").c_str()));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_EQ(Text(course.path), PathOf("valid.vkc"));
+    EXPECT_EQ(course.modified, 1);
+    EXPECT_EQ(Text(course.LessonAt(0)->name), u"L");
 }
 
 TEST_F(SaveOpenTest, AnOpenedPathTooLongForTheCourseStaysUntitled) {
