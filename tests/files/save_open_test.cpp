@@ -1,5 +1,6 @@
 #include "file_fixture.h"
 
+#include "files/new_course.h"
 #include "files/save_dialog_owner.h"
 #include "files/show_error.h"
 #include "platform/commdlg/scripted_dialogs.h"
@@ -231,6 +232,27 @@ TEST_F(SaveOpenTest, OpenSavesTheOldCourseFirst) {
     EXPECT_EQ(Text(course.path), PathOf("valid.vkc"));
     EXPECT_EQ(course.modified, 1);
     EXPECT_EQ(Text(course.LessonAt(0)->name), u"L");
+}
+
+TEST_F(SaveOpenTest, NewSavesFirstAndKeepsTheOldCourseWhenCancelled) {
+    course.LessonAt(0)->AddEntry(new Entry(u"keep", u"me"));
+    course.modified = 1;
+    dialogs.CancelSave();
+    EXPECT_FALSE(NewCourse(course));
+    EXPECT_EQ(course.LessonAt(0)->EntryCount(), 1);
+    EXPECT_EQ(course.modified, 1);
+
+    // Titled and unmodified: nothing is written, the new course is untitled.
+    SetPath(PathOf("titled.vkc"));
+    course.modified = 0;
+    EXPECT_TRUE(NewCourse(course));
+    EXPECT_TRUE(Names().empty());
+    ASSERT_EQ(course.LessonCount(), 1);
+    EXPECT_EQ(Text(course.LessonAt(0)->name), u"Lesson1");
+    EXPECT_EQ(course.LessonAt(0)->EntryCount(), 0);
+    EXPECT_EQ(course.path[0], 0);
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(SaveOpenTest, AnOpenedPathTooLongForTheCourseStaysUntitled) {
