@@ -1,0 +1,59 @@
+#include "model/course.h"
+
+#include "model/entry.h"
+#include "model/lesson.h"
+
+Course::Course() {
+    Reset(true);
+}
+
+Course::~Course() {
+    ReleaseLessons();
+}
+
+void Course::ReleaseLessons() {
+    for (int32_t i = 0; i < lessons.size; ++i) {
+        delete static_cast<Lesson*>(lessons.data[i]);
+    }
+    lessons.SetSize(0);
+}
+
+void Course::Reset(bool withDefaultLesson) {
+    ReleaseLessons();
+    path[0] = 0;
+    modified = 0;
+    direction = DirectionAToB;
+    if (withDefaultLesson) {
+        AddLesson(u"Lesson1");
+        currentLesson = 0;
+    } else {
+        currentLesson = -1;
+    }
+}
+
+int32_t Course::AddLesson(const char16_t* name) {
+    return lessons.Add(new Lesson(name));
+}
+
+void Course::RemoveLesson(int32_t index) {
+    auto* removed = static_cast<Lesson*>(lessons.data[index]);
+    lessons.RemoveAt(index, 1);
+    delete removed;
+}
+
+Lesson* Course::CurrentLesson() const {
+    if (currentLesson < 0 || currentLesson >= lessons.size) {
+        return nullptr;
+    }
+    return LessonAt(currentLesson);
+}
+
+const char16_t* Course::QuestionText(int32_t entryIndex) const {
+    const Entry* entry = CurrentLesson()->EntryAt(entryIndex);
+    return direction != 0 ? entry->textA : entry->textB;
+}
+
+const char16_t* Course::AnswerText(int32_t entryIndex) const {
+    const Entry* entry = CurrentLesson()->EntryAt(entryIndex);
+    return direction != 0 ? entry->textB : entry->textA;
+}

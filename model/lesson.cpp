@@ -1,0 +1,26 @@
+#include "model/lesson.h"
+
+#include "model/entry.h"
+#include "model/string_heap.h"
+
+Lesson::Lesson() = default;
+
+Lesson::Lesson(const char16_t* name) : name(DupString(name)) {}
+
+Lesson::~Lesson() {
+    FreeString(name);
+    for (int32_t i = 0; i < entries.size; ++i) {
+        delete static_cast<Entry*>(entries.data[i]);
+    }
+    entries.SetSize(0);
+}
+
+int32_t Lesson::AddEntry(Entry* entry) {
+    return entries.Add(entry);
+}
+
+void Lesson::RemoveEntry(int32_t index) {
+    auto* removed = static_cast<Entry*>(entries.data[index]);
+    entries.RemoveAt(index, 1);
+    delete removed;
+}

@@ -1,0 +1,96 @@
+#include "model/ptr_array.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The model assumes that memory never runs out; ending here is better than corrupting data.
+void** Reallocate(void** old, int32_t slots) {
+    void* grown = std::realloc(old, static_cast<size_t>(slots) * sizeof(void*));
+    if (grown == nullptr) {
+        std::abort();
+    }
+    return static_cast<void**>(grown);
+}
+
+void ClearSlots(void** from, int32_t count) {
+    if (count > 0) {
+        std::memset(from, 0, static_cast<size_t>(count) * sizeof(void*));
+    }
+}
+
+} // namespace
+
+PtrArray::~PtrArray() {
+    std::free(data);
+}
+
+void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
+    if (newGrowBy != -1) {
+        growBy = newGrowBy;
+    }
+    if (newSize == 0) {
+        std::free(data);
+        data = nullptr;
+        capacity = 0;
+        size = 0;
+        return;
+    }
+    if (data == nullptr) {
+        data = Reallocate(nullptr, newSize);
+        ClearSlots(data, newSize);
+        capacity = newSize;
+        size = newSize;
+        return;
+    }
+    if (newSize <= capacity) {
+        if (newSize > size) {
+            ClearSlots(data + size, newSize - size);
+        }
+        size = newSize;
+        return;
+    }
+    int32_t grow = growBy;
+    if (grow == 0) {
+        grow = size / 8;
+        grow = grow < 4 ? 4 : (grow > 1024 ? 1024 : grow);
+    }
+    int32_t newCapacity = capacity + grow > newSize ? capacity + grow : newSize;
+    // realloc moves the slots as one block (or not at all when the block can be extended).
+    data = Reallocate(data, newCapacity);
+    ClearSlots(data + size, newSize - size);
+    capacity = newCapacity;
+    size = newSize;
+}
+
+int32_t PtrArray::Add(void* value) {
+    int32_t index = size;
+    SetSize(size + 1, -1);
+    data[index] = value;
+    return index;
+}
+
+void PtrArray::SetAtGrow(int32_t index, void* value) {
+    if (index >= size) {
+        SetSize(index + 1, -1);
+    }
+    data[index] = value;
+}
+
+void PtrArray::RemoveAt(int32_t index, int32_t count) {
+    int32_t behind = size - index - count;
+    if (behind != 0) {
+        std::memmove(data + index, data + index + count,
+                     static_cast<size_t>(behind) * sizeof(void*));
+    }
+    size -= count;
+}
+
+void PtrArray::Remove(void* value) {
+    for (int32_t index = 0; index < size; ++index) {
+        if (data[index] == value) {
+            RemoveAt(index, 1);
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// File services: create or replace, open, read, write, move the position, flush to storage,
+// close, remove, and reading a whole file. Paths are UTF-16 and reach the system as UTF-8.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+using FileHandle = intptr_t;
+constexpr FileHandle InvalidFile = -1;
+
+// Creates the file for writing, replacing (emptying) an existing one.
+FileHandle CreateFileForWriting(const char16_t* path);
+// Opens an existing file for reading.
+FileHandle OpenFileForReading(const char16_t* path);
+// Reads up to bytes; done receives the number delivered, 0 at the end of the file.
+bool ReadFile(FileHandle file, void* buffer, size_t bytes, size_t* done);
+// Writes every byte; false when the system refuses any of them (for instance on full storage).
+bool WriteFile(FileHandle file, const void* buffer, size_t bytes);
+// Moves the position by distance bytes from the current position.
+bool SeekFile(FileHandle file, int64_t distance);
+// Waits until what was written is on the storage.
+bool SyncFile(FileHandle file);
+bool CloseFile(FileHandle file);
+bool RemoveFile(const char16_t* path);
+bool FileExists(const char16_t* path);
+// The whole file's bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes);
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Conversion between the UTF-16 of the program and the UTF-8 of the terminal, the file system
+// and the command-line tool. Nothing is ever dropped silently: a lone surrogate becomes U+FFFD
+// in UTF-8, and each invalid UTF-8 sequence (cut short, overlong, a surrogate, beyond U+10FFFF
+// or a stray byte) becomes one U+FFFD per maximal invalid part.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+void AppendUtf8(std::string& out, std::u16string_view text);
+void AppendUtf16(std::u16string& out, std::string_view text);
+
+std::string ToUtf8(std::u16string_view text);
+std::u16string ToUtf16(std::string_view text);
+
+// none (null) is an empty text.
+std::string ToUtf8(const char16_t* text);
+
+} // namespace platform

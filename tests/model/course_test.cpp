@@ -1,0 +1,197 @@
+#include "model/course.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+#include "model/string_heap.h"
+#include "model/text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+std::u16string Text(const char16_t* text) {
+    return text != nullptr ? text : u"";
+}
+
+class ModelTest : public testing::Test {
+protected:
+    void SetUp() override { StringHeap::Create(); }
+    void TearDown() override { StringHeap::Destroy(); }
+};
+
+void ExpectPristine(const Course& course) {
+    ASSERT_EQ(course.LessonCount(), 1);
+    EXPECT_EQ(Text(course.LessonAt(0)->name), u"Lesson1");
+    EXPECT_EQ(course.LessonAt(0)->EntryCount(), 0);
+    EXPECT_EQ(course.currentLesson, 0);
+    EXPECT_EQ(course.direction, DirectionAToB);
+    EXPECT_EQ(course.path[0], 0);
+    EXPECT_EQ(course.modified, 0);
+}
+
+TEST_F(ModelTest, NewCourseAndResetTrueHoldOneEmptyLesson1) {
+    Course course;
+    ExpectPristine(course);
+    course.AddLesson(u"Other");
+    course.LessonAt(0)->AddEntry(new Entry(u"a", u"b"));
+    course.modified = 1;
+    course.direction = 0;
+    course.currentLesson = 1;
+    course.path[0] = u'x';
+    course.Reset(true);
+    ExpectPristine(course);
+}
+
+TEST_F(ModelTest, ResetFalseLeavesNoLessonsAndNoStorage) {
+    Course course;
+    course.AddLesson(u"Second");
+    course.Reset(false);
+    EXPECT_EQ(course.LessonCount(), 0);
+    EXPECT_EQ(course.lessons.data, nullptr);
+    EXPECT_EQ(course.lessons.capacity, 0);
+    EXPECT_EQ(course.currentLesson, -1);
+    EXPECT_EQ(course.direction, DirectionAToB);
+    EXPECT_EQ(course.CurrentLesson(), nullptr);
+}
+
+TEST_F(ModelTest, DupStringGivesNoneForEmptyAndCopiesOtherwise) {
+    size_t before = StringHeap::BlockCount();
+    EXPECT_EQ(DupString(nullptr), nullptr);
+    EXPECT_EQ(DupString(u""), nullptr);
+    EXPECT_EQ(StringHeap::BlockCount(), before);
+    FreeString(nullptr);
+    EXPECT_EQ(StringHeap::BlockCount(), before);
+
+    const char16_t source[] = u"Wörterbuch \U0001F600";
+    char16_t* copy = DupString(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(std::u16string(copy), source);
+    EXPECT_EQ(StringHeap::BlockCount(), before + 1);
+    FreeString(copy);
+    EXPECT_EQ(StringHeap::BlockCount(), before);
+}
+
+TEST_F(ModelTest, EntryStartsAtZeroAndSetScoreKeepsTextInStep) {
+    Entry entry(u"house", u"Haus");
+    EXPECT_EQ(Text(entry.textA), u"house");
+    EXPECT_EQ(Text(entry.textB), u"Haus");
+    EXPECT_EQ(entry.score, 0);
+    EXPECT_EQ(Text(entry.scoreText), u"0");
+    Entry empty;
+    EXPECT_EQ(empty.textA, nullptr);
+    EXPECT_EQ(Text(empty.scoreText), u"0");
+
+    // Scores outside -9999..99999 keep their value; the text is cut to the five characters
+    // that scoreText holds, and the slot after it stays untouched.
+    struct Case {
+        int32_t score;
+        const char16_t* text;
+    };
+    const Case cases[] = {{100, u"100"},      {50, u"50"},        {0, u"0"},
+                          {-1, u"-1"},        {-9999, u"-9999"},  {99999, u"99999"},
+                          {-10000, u"-1000"}, {123456, u"12345"}, {INT_MIN, u"-2147"},
+                          {INT_MAX, u"21474"}};
+    for (const Case& c : cases) {
+        entry.SetScore(c.score);
+        EXPECT_EQ(entry.score, c.score);
+        EXPECT_EQ(Text(entry.scoreText), c.text) << c.score;
+    }
+}
+
+TEST_F(ModelTest, QuestionAndAnswerFollowTheDirection) {
+    Course course;
+    course.LessonAt(0)->AddEntry(new Entry(u"A side", u"B side"));
+    course.LessonAt(0)->AddEntry(new Entry(nullptr, u"only B"));
+    struct Case {
+        int32_t direction;
+        const char16_t* question;
+        const char16_t* answer;
+    };
+    const Case cases[] = {{1, u"A side", u"B side"},
+                          {0, u"B side", u"A side"},
+                          {7, u"A side", u"B side"},
+                          {-1, u"A side", u"B side"}};
+    for (const Case& c : cases) {
+        course.direction = c.direction;
+        EXPECT_EQ(Text(course.QuestionText(0)), c.question) << c.direction;
+        EXPECT_EQ(Text(course.AnswerText(0)), c.answer) << c.direction;
+    }
+    course.direction = 1;
+    EXPECT_EQ(course.QuestionText(1), nullptr); // none: shown as empty
+    EXPECT_EQ(Text(course.AnswerText(1)), u"only B");
+}
+
+TEST_F(ModelTest, AddAndRemoveLessonsLeaveTheCurrentIndex) {
+    Course course;
+    course.AddLesson(u"L1");
+    course.AddLesson(u"L2");
+    course.currentLesson = 2;
+    EXPECT_EQ(course.AddLesson(u"L3"), 3);
+    EXPECT_EQ(course.currentLesson, 2);
+    course.RemoveLesson(1);
+    EXPECT_EQ(course.currentLesson, 2);
+    EXPECT_EQ(Text(course.CurrentLesson()->name), u"L3");
+    course.RemoveLesson(2);
+    // Now past the end: no current lesson for any user.
+    EXPECT_EQ(course.currentLesson, 2);
+    EXPECT_EQ(course.CurrentLesson(), nullptr);
+    course.currentLesson = -5;
+    EXPECT_EQ(course.CurrentLesson(), nullptr);
+}
+
+TEST_F(ModelTest, RemovingEveryLessonReleasesEveryText) {
+    size_t empty = StringHeap::BlockCount();
+    {
+        Course course;
+        for (int l = 0; l < 5; ++l) {
+            std::u16string name = u"Lesson " + std::u16string(1, char16_t(u'A' + l));
+            int32_t index = course.AddLesson(name.c_str());
+            for (int e = 0; e < 30; ++e) {
+                course.LessonAt(index)->AddEntry(new Entry(u"question", u"answer"));
+            }
+            course.LessonAt(index)->AddEntry(new Entry(u"", nullptr));
+        }
+        course.LessonAt(2)->RemoveEntry(4);
+        EXPECT_EQ(course.LessonAt(2)->EntryCount(), 30);
+        EXPECT_GT(StringHeap::BlockCount(), empty);
+        while (course.LessonCount() > 0) {
+            course.RemoveLesson(0);
+        }
+        EXPECT_EQ(StringHeap::BlockCount(), empty);
+        course.AddLesson(u"again");
+    }
+    // The destructor releases what is left.
+    EXPECT_EQ(StringHeap::BlockCount(), empty);
+}
+
+TEST_F(ModelTest, RemoveEntryMovesLaterEntriesDown) {
+    Lesson lesson(u"L");
+    for (const char16_t* a : {u"0", u"1", u"2"}) {
+        lesson.AddEntry(new Entry(a, u"x"));
+    }
+    lesson.RemoveEntry(1);
+    ASSERT_EQ(lesson.EntryCount(), 2);
+    EXPECT_EQ(Text(lesson.EntryAt(1)->textA), u"2");
+    Lesson unnamed;
+    EXPECT_EQ(unnamed.name, nullptr);
+}
+
+TEST(TextHelpers, LengthEqualityAndCopy) {
+    EXPECT_EQ(TextLength(nullptr), 0u);
+    EXPECT_EQ(TextLength(u"abc"), 3u);
+    EXPECT_TRUE(TextEqual(nullptr, u""));
+    EXPECT_FALSE(TextEqual(u"ab", u"abc"));
+    EXPECT_TRUE(TextEqualNoCase(u"lEsSoN1", u"Lesson1"));
+    EXPECT_FALSE(TextEqualNoCase(u"Lesson1 ", u"Lesson1"));
+    EXPECT_FALSE(TextEqualNoCase(nullptr, u"Lesson1"));
+    char16_t buffer[4];
+    EXPECT_EQ(CopyText(buffer, 4, u"abcdef"), 3u);
+    EXPECT_EQ(std::u16string(buffer), u"abc");
+    EXPECT_EQ(CopyText(buffer, 4, nullptr), 0u);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+} // namespace
