@@ -207,6 +207,9 @@ void TerminalFrontend::ReadTerminalSize() {
 void TerminalFrontend::HandleResize() {
     ReadTerminalSize();
     resize_term(terminalHeight_, terminalWidth_);
+    // The terminal may have moved or cut its lines while resizing: the next refresh clears
+    // it and sends every cell.
+    clearok(curscr, TRUE);
     placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
     fullRedraw_ = true;
     if (!placement_.fits)
