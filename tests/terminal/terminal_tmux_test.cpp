@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -74,6 +75,29 @@ TEST_F(TerminalTest, ColoursFollowTheTerminalsDepth) {
         for (const std::string& text : c.absent)
             EXPECT_EQ(screen.find(text), std::string::npos) << text;
     }
+}
+
+TEST_F(TerminalTest, FewColourPairsStillDrawTheWholeScreen) {
+    // A 256-colour terminal with 15 usable pairs: the demo's pattern needs far more, so the
+    // pairs are started afresh and the rest take the nearest pairs.
+    std::string dir = testing::TempDir() + "varnok-terminfo-" + std::to_string(getpid());
+    std::string source = dir + ".src";
+    std::ofstream(source) << "vk-fewpairs|256 colours and few pairs,\n\tpairs#16, "
+                             "use=tmux-256color,\n";
+    ASSERT_EQ(std::system(("mkdir -p " + ShellQuote(dir) + " && tic -x -o " + ShellQuote(dir) +
+                           " " + ShellQuote(source) + " 2>/dev/null")
+                              .c_str()),
+              0);
+    TmuxSession tmux(80, 24, DemoCommand("TERMINFO=" + ShellQuote(dir) + " TERM=vk-fewpairs"));
+    ASSERT_TRUE(tmux.WaitForText("ready")) << tmux.ScreenText();
+    EXPECT_NE(tmux.ScreenText(true).find("48;5;189m"), std::string::npos);
+    tmux.SendKeys({"x"});
+    EXPECT_TRUE(tmux.WaitForText("#1 key Char U+0078")) << tmux.ScreenText();
+    std::vector<std::string> rows = tmux.Screen();
+    ASSERT_GE(rows.size(), 24u);
+    EXPECT_TRUE(StartsWith(rows[2], " Scripts: Grüße Привет Γειά 日本語 😀 end")) << rows[2];
+    EXPECT_TRUE(StartsWith(rows[19], "TUVWXYZABCDEF")) << rows[19];
+    std::system(("rm -rf " + ShellQuote(dir) + " " + ShellQuote(source)).c_str());
 }
 
 TEST_F(TerminalTest, DecodesKeysClicksAndPastes) {
