@@ -82,6 +82,23 @@ TEST(ColourMap, DifferentColoursNeverBecomeTheSameEntry) {
     }
 }
 
+TEST(ColourMap, WithoutColoursLightOnDarkIsReversed) {
+    struct Case {
+        Rgb fg;
+        Rgb bg;
+        bool reverse;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, kPage, false},
+        {{0, 0, 0}, kButton, false},
+        {{255, 255, 255}, {0, 0, 128}, true}, // a selected line
+        {{255, 255, 0}, {128, 0, 0}, true},
+        {{0, 0, 0}, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MonoReverse(c.fg, c.bg), c.reverse) << int(c.fg.r) << " on " << int(c.bg.r);
+}
+
 TEST(PairCache, ReusesPairsAndReportsWhenFull) {
     PairCache cache(3);
     EXPECT_EQ(cache.Acquire(1, 2).pair, 1);

@@ -64,6 +64,8 @@ TEST_F(TerminalTest, ColoursFollowTheTerminalsDepth) {
         {"TERM=tmux-256color", {"48;5;189m", "48;5;249m", "38;5;16m"}, {"48;2;"}},
         // Eight colours: page and buttons are white, the text black.
         {"TERM=screen", {"[47m", "[30m"}, {"48;2;", "48;5;"}},
+        // No colours: the pattern's light text on dark colours is reversed.
+        {"TERM=vt100", {"[7m"}, {"48;", "[47m"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env);

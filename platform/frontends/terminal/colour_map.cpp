@@ -93,6 +93,10 @@ int DirectColour(Rgb colour) {
     return value < 8 ? 0x010101 : value;
 }
 
+bool MonoReverse(Rgb fg, Rgb bg) {
+    return Brightness(bg) < Brightness(fg);
+}
+
 ColourNumbers MapColours(ColourDepth depth, Rgb fg, Rgb bg) {
     switch (depth) {
     case ColourDepth::Mono:

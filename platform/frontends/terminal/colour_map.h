@@ -35,4 +35,8 @@ struct ColourNumbers {
 // stays readable.
 ColourNumbers MapColours(ColourDepth depth, Rgb fg, Rgb bg);
 
+// Without colours, light text on a dark background (a selection, a highlight) is shown in
+// reverse video, so that it still stands apart from dark text on a light page.
+bool MonoReverse(Rgb fg, Rgb bg);
+
 } // namespace platform

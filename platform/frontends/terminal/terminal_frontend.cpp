@@ -261,8 +261,11 @@ bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
         if (pair < 0)
             return false;
         wchar_t text[2] = {static_cast<wchar_t>(shown.ch), 0};
+        attr_t attrs = AttributesFor(cell.attrs);
+        if (depth_ == ColourDepth::Mono && MonoReverse(cell.fg, cell.bg))
+            attrs ^= A_REVERSE;
         cchar_t cc;
-        setcchar(&cc, text, AttributesFor(cell.attrs), 0, &pair);
+        setcchar(&cc, text, attrs, 0, &pair);
         mvadd_wch(placement_.top + y, placement_.left + x, &cc);
     }
     return true;
