@@ -121,6 +121,7 @@ TEST(InputDecoder, DecodesKeys) {
          {C(U'b')}},
         {"a control byte breaks a sequence", "\x1b[1\x01", {C(U'a', ModCtrl)}},
         {"unfinished sequence is dropped", "\x1b[1;5", {}},
+        {"codes that are no character", "\x1b[1114112u\x1b[55296u\x1b[27;5;155~", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShowAll(Decode(c.bytes)), c.expected) << c.name;

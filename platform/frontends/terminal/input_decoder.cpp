@@ -50,7 +50,8 @@ InputEvent KeyForCode(char32_t code, uint8_t modifiers) {
         return CharEvent(U'a' + code - 1, modifiers | ModCtrl);
     if (code >= 0x1C && code <= 0x1F)
         return CharEvent(code + 0x40, modifiers | ModCtrl);
-    if (code >= 0x80 && code < 0xA0)
+    // C1 controls and numbers that are no character (a report can carry any number).
+    if ((code >= 0x80 && code < 0xA0) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return {};
     // A shifted letter is its capital; the character carries the Shift.
     if ((modifiers & ModShift) && code >= U'a' && code <= U'z')
@@ -167,8 +168,8 @@ Params ReadParams(std::string_view text) {
         } else if (c >= '0' && c <= '9' && !sub && index < 4) {
             int& v = params.value[index];
             v = (v < 0 ? 0 : v);
-            if (v < 100000)
-                v = v * 10 + (c - '0');
+            // Saturates: an absurd number stays absurd rather than wrapping or being cut.
+            v = v < 10000000 ? v * 10 + (c - '0') : 99999999;
         }
     }
     params.count = index + 1;

@@ -161,7 +161,10 @@ bool TerminalFrontend::Start(std::string& error) {
     }
     pairs_ = PairCache(depth_ == ColourDepth::Mono ? 0 : std::min(COLOR_PAIRS - 1, 65535));
 
-    std::string restore(kModesOff);
+    // CAN first: a signal may cut the library's output inside an escape sequence, which
+    // would swallow the start of what follows.
+    std::string restore = "\x18";
+    restore += kModesOff;
     restore += Capability("sgr0");
     restore += Capability("cnorm");
     restore += Capability("rmcup");
@@ -362,7 +365,7 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             }
             HandleResize();
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             char buffer[4096];
             ssize_t n = read(inFd_, buffer, sizeof buffer);
             if (n > 0) {
