@@ -2,6 +2,7 @@
 // The screen as a grid of character cells with colours, and the rows changed since the last
 // flush. The window system draws into it; a front end only flushes it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,30 @@
+#pragma once
+// Where the fixed-size screen sits in a terminal of any size: centred when the terminal is
+// larger; a notice instead when it is smaller.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ScreenPlacement {
+    bool fits = false;
+    int left = 0; // the terminal column of the screen's column 0
+    int top = 0;  // the terminal row of the screen's row 0
+    int width = 0;
+    int height = 0;
+};
+
+ScreenPlacement PlaceScreen(int terminalWidth, int terminalHeight, int screenWidth,
+                            int screenHeight);
+
+// Maps a terminal cell to the screen's cell; false when the screen does not show there.
+bool TerminalToScreen(const ScreenPlacement& placement, int terminalX, int terminalY, int& x,
+                      int& y);
+
+// The notice shown while the terminal is too small, broken into lines at spaces so that each
+// fits the terminal's width (a word longer than the width is cut).
+std::vector<std::string> TooSmallNotice(int terminalWidth, int terminalHeight, int screenWidth,
+                                        int screenHeight);
+
+} // namespace platform

@@ -1,0 +1,383 @@
+#include "platform/frontends/terminal/terminal_frontend.h"
+
+#include "platform/frontends/terminal/cell_text.h"
+#include "platform/frontends/terminal/terminal_guard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace platform {
+
+namespace {
+
+// Mouse press and release reports in the extended (SGR) form, and bracketed paste.
+constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
+
+bool g_open = false;
+
+void WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+std::string Capability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1))
+        return {};
+    return value;
+}
+
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+attr_t AttributesFor(uint8_t attrs) {
+    attr_t result = A_NORMAL;
+    if (attrs & AttrBold)
+        result |= A_BOLD;
+    if (attrs & AttrUnderline)
+        result |= A_UNDERLINE;
+    if (attrs & AttrReverse)
+        result |= A_REVERSE;
+    return result;
+}
+
+// Distance between two of the terminal's colour numbers, for the fallback when pairs run out.
+int NumberDistance(ColourDepth depth, int a, int b) {
+    auto rgb = [depth](int n) {
+        if (depth == ColourDepth::Direct)
+            return Rgb{static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+                       static_cast<uint8_t>(n)};
+        return PaletteRgb(n);
+    };
+    return ColourDistance(rgb(a), rgb(b));
+}
+
+} // namespace
+
+std::string DirectColourTerm(std::string_view term, std::string_view colorterm) {
+    if (colorterm != "truecolor" && colorterm != "24bit")
+        return {};
+    if (term.empty() || term.find("direct") != std::string_view::npos)
+        return {};
+    size_t dash = term.find('-');
+    std::string_view family = term.substr(0, dash);
+    if (family.empty() || family == "dumb")
+        return {};
+    return std::string(family) + "-direct";
+}
+
+std::unique_ptr<TerminalFrontend> TerminalFrontend::Open(std::string& error) {
+    if (g_open) {
+        error = "the terminal is already in use";
+        return nullptr;
+    }
+    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
+    if (!frontend->Start(error))
+        return nullptr;
+    return frontend;
+}
+
+TerminalFrontend::~TerminalFrontend() {
+    Stop();
+}
+
+bool TerminalFrontend::Start(std::string& error) {
+    if (!isatty(inFd_) || !isatty(outFd_)) {
+        error = "standard input and output must be a terminal";
+        return false;
+    }
+    // Only the character type follows the user's locale: numbers and sorting stay as the
+    // program expects them.
+    if (!std::setlocale(LC_CTYPE, "") || !LocaleIsUtf8())
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    wakeRead_ = wake[0];
+    wakeWrite_ = wake[1];
+    // Armed before the curses library starts, so that it leaves the resize signal to us.
+    if (!TerminalGuard::Arm(inFd_, outFd_, kModesOff, wakeWrite_)) {
+        error = "cannot read the terminal's settings";
+        Stop();
+        return false;
+    }
+
+    const char* term = std::getenv("TERM");
+    const char* colorterm = std::getenv("COLORTERM");
+    std::string direct = DirectColourTerm(term ? term : "", colorterm ? colorterm : "");
+    if (!direct.empty())
+        screen_ = newterm(direct.c_str(), stdout, stdin);
+    if (screen_ == nullptr)
+        screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+        Stop();
+        return false;
+    }
+    g_open = true;
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE); // we decode the keys ourselves
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+
+    depth_ = ColourDepth::Mono;
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 0x1000000)
+            depth_ = ColourDepth::Direct;
+        else if (COLORS >= 256)
+            depth_ = ColourDepth::Palette256;
+        else if (COLORS >= 8)
+            depth_ = ColourDepth::Basic8;
+    }
+    pairs_ = PairCache(depth_ == ColourDepth::Mono ? 0 : std::min(COLOR_PAIRS - 1, 65535));
+
+    // CAN first: a signal may cut the library's output inside an escape sequence, which
+    // would swallow the start of what follows.
+    std::string restore = "\x18";
+    restore += kModesOff;
+    restore += Capability("sgr0");
+    restore += Capability("cnorm");
+    restore += Capability("rmcup");
+    TerminalGuard::SetRestoreBytes(restore);
+
+    ReadTerminalSize();
+    placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
+    erase();
+    refresh();
+    std::fflush(stdout);
+    WriteAll(outFd_, kModesOn);
+    fullRedraw_ = true;
+    return true;
+}
+
+void TerminalFrontend::Stop() {
+    if (screen_ != nullptr) {
+        WriteAll(outFd_, kModesOff);
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        g_open = false;
+    }
+    TerminalGuard::Disarm();
+    if (wakeRead_ >= 0)
+        close(wakeRead_);
+    if (wakeWrite_ >= 0)
+        close(wakeWrite_);
+    wakeRead_ = wakeWrite_ = -1;
+}
+
+void TerminalFrontend::ReadTerminalSize() {
+    winsize size{};
+    if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        terminalWidth_ = size.ws_col;
+        terminalHeight_ = size.ws_row;
+    } else {
+        terminalWidth_ = COLS;
+        terminalHeight_ = LINES;
+    }
+}
+
+void TerminalFrontend::HandleResize() {
+    ReadTerminalSize();
+    resize_term(terminalHeight_, terminalWidth_);
+    // The terminal may have moved or cut its lines while resizing: the next refresh clears
+    // it and sends every cell.
+    clearok(curscr, TRUE);
+    placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
+    fullRedraw_ = true;
+    if (!placement_.fits)
+        DrawNotice();
+
+    InputEvent event;
+    event.kind = InputEvent::Kind::Resize;
+    event.width = terminalWidth_;
+    event.height = terminalHeight_;
+    queue_.push_back(event);
+}
+
+void TerminalFrontend::DrawNotice() {
+    attrset(A_NORMAL);
+    erase();
+    std::vector<std::string> lines =
+        TooSmallNotice(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
+    int top = std::max(0, (terminalHeight_ - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < terminalHeight_; ++i) {
+        int left = std::max(0, (terminalWidth_ - static_cast<int>(lines[i].size())) / 2);
+        mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), terminalWidth_ - left);
+    }
+    refresh();
+}
+
+int TerminalFrontend::PairFor(const Cell& cell, bool fallback) {
+    if (depth_ == ColourDepth::Mono)
+        return 0;
+    ColourNumbers numbers = MapColours(depth_, cell.fg, cell.bg);
+    PairCache::Result result = pairs_.Acquire(numbers.fg, numbers.bg);
+    if (result.created)
+        init_extended_pair(result.pair, numbers.fg, numbers.bg);
+    if (result.pair != 0)
+        return result.pair;
+    if (!fallback)
+        return -1;
+    ColourDepth depth = depth_;
+    return pairs_.Closest(numbers.fg, numbers.bg,
+                          [depth](int a, int b) { return NumberDistance(depth, a, b); });
+}
+
+bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        ShownChar shown = ShowCell(grid, x, y, TerminalCharWidth);
+        if (shown.width == 0)
+            continue;
+        const Cell& cell = grid.At(x, y);
+        int pair = PairFor(cell, fallback);
+        if (pair < 0)
+            return false;
+        wchar_t text[2] = {static_cast<wchar_t>(shown.ch), 0};
+        attr_t attrs = AttributesFor(cell.attrs);
+        if (depth_ == ColourDepth::Mono && MonoReverse(cell.fg, cell.bg))
+            attrs ^= A_REVERSE;
+        cchar_t cc;
+        setcchar(&cc, text, attrs, 0, &pair);
+        mvadd_wch(placement_.top + y, placement_.left + x, &cc);
+    }
+    return true;
+}
+
+void TerminalFrontend::Flush(CellGrid& grid) {
+    if (screen_ == nullptr)
+        return;
+    if (grid.Width() != screenWidth_ || grid.Height() != screenHeight_) {
+        screenWidth_ = grid.Width();
+        screenHeight_ = grid.Height();
+        placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
+        fullRedraw_ = true;
+    }
+    if (!placement_.fits) {
+        // The notice stays until the terminal is large enough; then everything is drawn anew.
+        if (fullRedraw_)
+            DrawNotice();
+        grid.ClearDirty();
+        return;
+    }
+    if (fullRedraw_) {
+        attrset(A_NORMAL);
+        erase();
+        clearok(curscr, TRUE);
+        grid.MarkAllDirty();
+        fullRedraw_ = false;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        bool ranOut = false;
+        for (int y = 0; y < grid.Height() && !ranOut; ++y) {
+            if (grid.RowDirty(y))
+                ranOut = !DrawRow(grid, y, pass == 1);
+        }
+        if (!ranOut)
+            break;
+        // Defining a used pair anew would recolour cells already shown: start the pairs
+        // afresh and draw every row; a screen that needs more pairs than there are takes the
+        // nearest ones.
+        pairs_.Reset();
+        grid.MarkAllDirty();
+    }
+    refresh();
+    grid.ClearDirty();
+}
+
+void TerminalFrontend::Deliver(std::vector<InputEvent>& decoded) {
+    for (InputEvent& event : decoded) {
+        if (event.kind == InputEvent::Kind::Click) {
+            int x = 0;
+            int y = 0;
+            if (!TerminalToScreen(placement_, event.x, event.y, x, y))
+                continue;
+            event.x = x;
+            event.y = y;
+        }
+        queue_.push_back(std::move(event));
+    }
+    decoded.clear();
+}
+
+bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
+    std::vector<InputEvent> decoded;
+    for (;;) {
+        if (!queue_.empty()) {
+            event = std::move(queue_.front());
+            queue_.pop_front();
+            return true;
+        }
+        if (inputEnded_) {
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::Quit;
+            return true;
+        }
+        int timeout = decoder_.Pending() ? kEscapeDelayMs : (wait ? -1 : 0);
+        pollfd fds[2] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        int ready = poll(fds, 2, timeout);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            inputEnded_ = true;
+            continue;
+        }
+        if (ready == 0) {
+            if (!decoder_.Pending())
+                return false;
+            decoder_.Expire(decoded);
+            Deliver(decoded);
+            continue;
+        }
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+            HandleResize();
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            char buffer[4096];
+            ssize_t n = read(inFd_, buffer, sizeof buffer);
+            if (n > 0) {
+                decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), decoded);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // The terminal is gone (end of input or hang-up).
+                decoder_.Finish(decoded);
+                inputEnded_ = true;
+            }
+            Deliver(decoded);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// The front end for people: shows the cell grid on the terminal of standard input and output
+// through the curses library and decodes the terminal's keys, mouse taps and pastes.
+
+#include "platform/frontends/frontend.h"
+#include "platform/frontends/terminal/colour_map.h"
+#include "platform/frontends/terminal/input_decoder.h"
+#include "platform/frontends/terminal/pair_cache.h"
+#include "platform/frontends/terminal/screen_placement.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+struct screen; // the curses library's screen, kept out of this header
+
+namespace platform {
+
+class TerminalFrontend : public Frontend {
+public:
+    // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
+    static constexpr int kEscapeDelayMs = 25;
+
+    // Takes over the terminal. Null, with the reason in error, when standard input or output
+    // is no terminal or its description cannot be loaded. Only one may be open at a time.
+    static std::unique_ptr<TerminalFrontend> Open(std::string& error);
+    // Restores the terminal: modes off, line settings and screen as they were.
+    ~TerminalFrontend() override;
+
+    TerminalFrontend(const TerminalFrontend&) = delete;
+    TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+    bool NextEvent(InputEvent& event, bool wait) override;
+    void Flush(CellGrid& grid) override;
+
+    ColourDepth Depth() const { return depth_; }
+    int TerminalWidth() const { return terminalWidth_; }
+    int TerminalHeight() const { return terminalHeight_; }
+
+private:
+    TerminalFrontend() = default;
+    bool Start(std::string& error);
+    void Stop();
+    void ReadTerminalSize();
+    void HandleResize();
+    void DrawNotice();
+    // Draws one row; false when the colour pairs ran out (only when fallback is false).
+    bool DrawRow(const CellGrid& grid, int y, bool fallback);
+    int PairFor(const Cell& cell, bool fallback);
+    void Deliver(std::vector<InputEvent>& decoded);
+
+    ::screen* screen_ = nullptr;
+    int inFd_ = 0;
+    int outFd_ = 1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    ColourDepth depth_ = ColourDepth::Mono;
+    PairCache pairs_{0};
+    InputDecoder decoder_;
+    std::deque<InputEvent> queue_;
+    bool inputEnded_ = false;
+    int terminalWidth_ = 80;
+    int terminalHeight_ = 24;
+    int screenWidth_ = 80;
+    int screenHeight_ = 24;
+    ScreenPlacement placement_;
+    bool fullRedraw_ = true;
+};
+
+// The direct-colour variant of a terminal description to try when the terminal says that it
+// shows 24-bit colour (COLORTERM truecolor or 24bit): "xterm-256color" -> "xterm-direct".
+// Empty when there is none to try.
+std::string DirectColourTerm(std::string_view term, std::string_view colorterm);
+
+} // namespace platform

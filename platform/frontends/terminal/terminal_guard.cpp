@@ -1,0 +1,172 @@
+#include "platform/frontends/terminal/terminal_guard.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Signals that end the process, and faults. Each is caught only while the guard is armed.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kMaxRestore = 512;
+
+struct GuardState {
+    std::atomic<bool> armed{false};
+    int inFd = -1;
+    int outFd = -1;
+    int resizeFd = -1;
+    termios saved{};
+    char restore[kMaxRestore] = {};
+    size_t restoreLength = 0;
+    struct sigaction oldEnd[std::size(kEndSignals)] = {};
+    bool installedEnd[std::size(kEndSignals)] = {};
+    struct sigaction oldFault[std::size(kFaultSignals)] = {};
+    struct sigaction oldResize = {};
+    std::terminate_handler oldTerminate = nullptr;
+    bool atExitRegistered = false;
+};
+
+GuardState& State() {
+    static GuardState state;
+    return state;
+}
+
+void WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void OnResize(int) {
+    int saved = errno;
+    GuardState& s = State();
+    if (s.resizeFd >= 0) {
+        char byte = 'r';
+        [[maybe_unused]] ssize_t n = write(s.resizeFd, &byte, 1);
+    }
+    errno = saved;
+}
+
+void OnEndSignal(int sig) {
+    GuardState& s = State();
+    TerminalGuard::RestoreNow();
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (kEndSignals[i] == sig)
+            sigaction(sig, &s.oldEnd[i], nullptr);
+    }
+    // Die of the same signal, so that the parent sees how the process ended.
+    raise(sig);
+}
+
+void OnFault(int sig) {
+    GuardState& s = State();
+    TerminalGuard::RestoreNow();
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+        if (kFaultSignals[i] == sig)
+            sigaction(sig, &s.oldFault[i], nullptr);
+    }
+    // A fault happens again on return and reaches the earlier handler (a sanitizer's report,
+    // or the default core dump); a raised abort is raised anew.
+    if (sig == SIGABRT)
+        raise(sig);
+}
+
+void OnTerminate() {
+    TerminalGuard::RestoreNow();
+    std::terminate_handler next = State().oldTerminate;
+    if (next)
+        next();
+    std::abort();
+}
+
+void OnExit() {
+    TerminalGuard::RestoreNow();
+}
+
+} // namespace
+
+bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int resizeFd) {
+    GuardState& s = State();
+    if (tcgetattr(inFd, &s.saved) != 0)
+        return false;
+    s.inFd = inFd;
+    s.outFd = outFd;
+    s.resizeFd = resizeFd;
+    SetRestoreBytes(restoreBytes);
+
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnEndSignal;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        sigaction(kEndSignals[i], nullptr, &s.oldEnd[i]);
+        // A signal the caller ignores (a hang-up under nohup) stays ignored.
+        s.installedEnd[i] = s.oldEnd[i].sa_handler != SIG_IGN;
+        if (s.installedEnd[i])
+            sigaction(kEndSignals[i], &action, nullptr);
+    }
+    action.sa_handler = OnFault;
+    action.sa_flags = SA_NODEFER;
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+        sigaction(kFaultSignals[i], &action, &s.oldFault[i]);
+    action.sa_handler = OnResize;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &s.oldResize);
+
+    s.oldTerminate = std::set_terminate(OnTerminate);
+    if (!s.atExitRegistered) {
+        std::atexit(OnExit);
+        s.atExitRegistered = true;
+    }
+    s.armed = true;
+    return true;
+}
+
+void TerminalGuard::SetRestoreBytes(std::string_view restoreBytes) {
+    GuardState& s = State();
+    size_t length = std::min(restoreBytes.size(), kMaxRestore);
+    // Not yet armed while the bytes change, so that a signal never sees half of them.
+    bool wasArmed = s.armed.exchange(false);
+    std::memcpy(s.restore, restoreBytes.data(), length);
+    s.restoreLength = length;
+    s.armed = wasArmed;
+}
+
+void TerminalGuard::Disarm() {
+    GuardState& s = State();
+    s.armed = false;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (s.installedEnd[i])
+            sigaction(kEndSignals[i], &s.oldEnd[i], nullptr);
+        s.installedEnd[i] = false;
+    }
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+        sigaction(kFaultSignals[i], &s.oldFault[i], nullptr);
+    sigaction(SIGWINCH, &s.oldResize, nullptr);
+    std::set_terminate(s.oldTerminate);
+    s.resizeFd = -1;
+}
+
+void TerminalGuard::RestoreNow() {
+    GuardState& s = State();
+    if (!s.armed.exchange(false))
+        return;
+    WriteAll(s.outFd, s.restore, s.restoreLength);
+    tcsetattr(s.inFd, TCSADRAIN, &s.saved);
+}
+
+} // namespace platform
