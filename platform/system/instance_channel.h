@@ -21,7 +21,7 @@ public:
     // Longest title a request may carry; longer titles are refused on both sides.
     static constexpr size_t kMaxTitleLength = 255;
     // Requests delivered by one Poll at most, so a flood cannot hold up the caller's loop.
-    static constexpr int kMaxRequestsPerPoll = 16;
+    static constexpr int kMaxRequestsPerPoll = 8;
 
     InstanceChannel() = default;
     ~InstanceChannel() { Close(); }
