@@ -223,15 +223,23 @@ TEST_F(NamedMutexTest, LockIsNotHandedToStartedPrograms) {
 }
 
 TEST_F(NamedMutexTest, UnopenableLockReportsAccessDenied) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root opens any file";
-    }
     runtime.Dir().File("guard.lock");
     chmod((runtime.Dir() / "guard.lock").c_str(), 0);
-    const MutexHandle handle = CreateNamedMutex(u"guard");
-    EXPECT_NE(handle, nullptr);
-    EXPECT_EQ(GetLastError(), ErrorCode::AccessDenied);
-    CloseNamedMutex(handle);
+    // Root opens any file, so as root the check runs as an ordinary user in a child process.
+    constexpr uid_t kOrdinary = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(runtime.Dir().Path().c_str(), kOrdinary, kOrdinary), 0);
+        ASSERT_EQ(chown((runtime.Dir() / "guard.lock").c_str(), kOrdinary, kOrdinary), 0);
+    }
+    const bool asRoot = geteuid() == 0;
+    EXPECT_EQ(RunInChild([asRoot] {
+                  if (asRoot && (setgid(kOrdinary) != 0 || setuid(kOrdinary) != 0)) {
+                      return 2;
+                  }
+                  const MutexHandle handle = CreateNamedMutex(u"guard");
+                  return handle != nullptr && GetLastError() == ErrorCode::AccessDenied ? 0 : 1;
+              }),
+              0);
 }
 
 TEST_F(NamedMutexTest, UntrustedRuntimeFolderIsNotUsed) {
