@@ -14,6 +14,10 @@
 
 namespace platform {
 
+// The name under which a running copy's window system listens for requests about its
+// top-level windows, so that a later copy can find it without knowing anything else.
+inline constexpr char16_t kTopLevelWindowsChannel[] = u"top-level-windows";
+
 class InstanceChannel {
 public:
     using ForegroundRequest = std::function<void(std::u16string_view title)>;
@@ -45,7 +49,8 @@ public:
 
     // Asks the listener of that name to bring its window with that title forward. True when
     // the request was handed to a listener; false when none listens, the title is empty, too
-    // long or holds a NUL, or the listener's queue is full. Never blocks.
+    // long or holds a NUL, or the listener's queue is full (the system queues about ten
+    // requests). Never blocks.
     static bool RequestForeground(const char16_t* name, const char16_t* title);
 
 private:

@@ -1,4 +1,6 @@
 #include "platform/system/instance_channel.h"
+#include "platform/system/last_error.h"
+#include "platform/system/named_mutex.h"
 #include "tests/system/system_test_support.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,29 @@ TEST_F(InstanceChannelTest, AnotherProcessAsksToComeForward) {
     EXPECT_EQ(poll(&ready, 1, 0), 1);
     EXPECT_EQ(PollAll(channel), std::vector<std::u16string>{u"Varnok \u00e9\U0001F600"});
     EXPECT_TRUE(PollAll(channel).empty());
+}
+
+// The start-up of a second copy: the guard is taken, so it asks the first copy to come forward
+// and ends with 1.
+TEST_F(InstanceChannelTest, SecondCopyAsksTheFirstAndEnds) {
+    const platform::MutexHandle guard = platform::CreateNamedMutex(u"start guard");
+    ASSERT_EQ(platform::GetLastError(), platform::ErrorCode::Success);
+    InstanceChannel windows;
+    ASSERT_TRUE(windows.Listen(platform::kTopLevelWindowsChannel));
+
+    EXPECT_EQ(RunInChild([] {
+                  const platform::MutexHandle handle = platform::CreateNamedMutex(u"start guard");
+                  const uint32_t error = platform::GetLastError();
+                  if (handle == nullptr || (error != platform::ErrorCode::AlreadyExists &&
+                                            error != platform::ErrorCode::AccessDenied)) {
+                      return 0; // would go on as the only copy
+                  }
+                  InstanceChannel::RequestForeground(platform::kTopLevelWindowsChannel, u"Varnok");
+                  return 1;
+              }),
+              1);
+    EXPECT_EQ(PollAll(windows), std::vector<std::u16string>{u"Varnok"});
+    platform::CloseNamedMutex(guard);
 }
 
 TEST_F(InstanceChannelTest, OneListenerPerName) {
