@@ -22,14 +22,31 @@ std::u16string Join(std::u16string_view folder, std::u16string_view name) {
     return path;
 }
 
-// An absolute form without trailing '/' of a folder given absolute or relative to base.
+// An absolute form of a folder given absolute or relative to base, with "." and ".." taken
+// away by name, as a shell's "cd" does, so that going up is always the parent shown.
 std::u16string Absolute(std::u16string_view folder, std::u16string_view base) {
-    std::u16string path =
+    const std::u16string joined =
         !folder.empty() && folder.front() == u'/' ? std::u16string(folder) : Join(base, folder);
-    while (path.size() > 1 && path.back() == u'/') {
-        path.pop_back();
+    std::vector<std::u16string_view> parts;
+    std::u16string_view rest = joined;
+    while (!rest.empty()) {
+        const size_t slash = rest.find(u'/');
+        const std::u16string_view part = rest.substr(0, slash);
+        rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
+        if (part == u"..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
     }
-    return path;
+    std::u16string path;
+    for (const std::u16string_view part : parts) {
+        path.push_back(u'/');
+        path.append(part);
+    }
+    return path.empty() ? std::u16string(u"/") : path;
 }
 
 std::u16string_view Trim(std::u16string_view text) {

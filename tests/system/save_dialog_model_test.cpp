@@ -122,6 +122,9 @@ TEST_F(SaveDialogModelTest, ProposedNameGivesFolderAndName) {
         {docsPath, Text(dir / "Docs"), u"x.vkc"},
         {u"Docs/y.vkc", Text(dir / "Docs"), u"y.vkc"},
         {u"Docs/", Text(dir / "Docs"), u""},
+        {u"./Docs/../Docs//y.vkc", Text(dir / "Docs"), u"y.vkc"},
+        {u"Docs/../../" + Text(dir.Path().substr(dir.Path().rfind('/') + 1)) + u"/y.vkc",
+         Text(dir.Path()), u"y.vkc"},
         {u"/no/such/folder/z.vkc", Text(dir.Path()), u"z.vkc"},
         {u"/z.vkc", u"/", u"z.vkc"},
     };
