@@ -1,10 +1,12 @@
 #pragma once
 // Owns a file descriptor and closes it at the end of its life.
 
-#include <unistd.h>
 #include <utility>
 
 namespace platform {
+
+// Closes a descriptor (kept out of line so that this header brings in no system header).
+void CloseDescriptor(int fd);
 
 class UniqueFd {
 public:
@@ -27,7 +29,7 @@ public:
     int Release() { return std::exchange(fd_, -1); }
     void Reset(int fd = -1) {
         if (fd_ >= 0) {
-            close(fd_);
+            CloseDescriptor(fd_);
         }
         fd_ = fd;
     }
