@@ -90,6 +90,17 @@ void ScanOne(DIR* dir, const std::string& nativeFolder, std::u16string_view rela
         if (name[0] == '.') {
             continue; // hidden, "." and ".."
         }
+        // The entry's type, when the folder reports it, spares a status call for most entries.
+        const std::u16string fileName = TextFromNative(name);
+        if (entry->d_type == DT_DIR) {
+            if (subfolders != nullptr) {
+                subfolders->emplace_back(name);
+            }
+            continue;
+        }
+        if (entry->d_type != DT_UNKNOWN && !MatchesPattern(fileName, patterns)) {
+            continue;
+        }
         struct stat info {};
         if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -103,7 +114,6 @@ void ScanOne(DIR* dir, const std::string& nativeFolder, std::u16string_view rela
         if (S_ISLNK(info.st_mode) && fstatat(dirFd, name, &info, 0) != 0) {
             continue; // a dangling link
         }
-        const std::u16string fileName = TextFromNative(name);
         if (!S_ISREG(info.st_mode) || !MatchesPattern(fileName, patterns)) {
             continue;
         }
