@@ -248,6 +248,8 @@ TEST_F(NamedMutexTest, UntrustedRuntimeFolderIsNotUsed) {
     chmod(runtime.Dir().Path().c_str(), 0700);
     EXPECT_TRUE(FolderNames(runtime.Dir().Path()).empty());
     CloseNamedMutex(handle);
+    // The lock went to the fallback folder instead; leave nothing behind there.
+    unlink(("/tmp/varnok-" + std::to_string(geteuid()) + "/guard-untrusted-test.lock").c_str());
 }
 
 } // namespace
