@@ -1,0 +1,122 @@
+#include "platform/system/process.h"
+
+#include "platform/system/native_text.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::vector<pid_t>& StartedProcesses() {
+    static std::vector<pid_t> started;
+    return started;
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+        ok_ = posix_spawnattr_init(&attributes_) == 0 && ok_;
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // Quiet standard streams, a new session (no controlling terminal), a clean signal state.
+    bool Prepare() {
+        if (!ok_) {
+            return false;
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN,
+                           SIGTTOU, SIGWINCH}) {
+            sigaddset(&defaults, signal);
+        }
+        return posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+               posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+               posix_spawn_file_actions_adddup2(&actions_, 1, 2) == 0 &&
+               posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+               posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+               posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                          POSIX_SPAWN_SETSIGDEF) == 0;
+    }
+
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
+
+private:
+    bool ok_ = false;
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
+};
+
+} // namespace
+
+int ReapStartedProcesses() {
+    auto& started = StartedProcesses();
+    const auto ended = std::remove_if(started.begin(), started.end(), [](pid_t pid) {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
+        // A pid that is no longer our child (collected elsewhere) is forgotten too.
+        return result == pid || result < 0;
+    });
+    const int count = static_cast<int>(started.end() - ended);
+    started.erase(ended, started.end());
+    return count;
+}
+
+bool StartProcess(const char16_t* program, const char16_t* commandLine) {
+    ReapStartedProcesses();
+    if (program == nullptr || *program == u'\0') {
+        return false;
+    }
+    std::string file = NativeFromText(program);
+    std::string argument = commandLine != nullptr ? NativeFromText(commandLine) : std::string();
+    std::vector<char*> argv{file.data()};
+    if (!argument.empty()) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    SpawnSetup setup;
+    if (!setup.Prepare()) {
+        return false;
+    }
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, file.c_str(), setup.Actions(), setup.Attributes(), argv.data(),
+                     environ) != 0) {
+        return false;
+    }
+    StartedProcesses().push_back(pid);
+    return true;
+}
+
+bool StartHelpViewer(const char16_t* commandLine) {
+    const auto present = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (commandLine == nullptr || *commandLine == u'\0' ||
+        (!present("DISPLAY") && !present("WAYLAND_DISPLAY"))) {
+        return false;
+    }
+    return StartProcess(u"xdg-open", commandLine);
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/system/runtime_folder.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kMaxPlainLength = 48;
+constexpr size_t kCutLength = 32;
+
+void AppendHex(std::string& out, uint64_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out.push_back(kDigits[(value >> shift) & 0xF]);
+    }
+}
+
+bool IsPlain(char16_t c, bool first) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || (c == u'.' && !first);
+}
+
+} // namespace
+
+bool PreparePrivateFolder(const std::string& path, bool create) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 0700) == 0700 &&
+           (info.st_mode & 0077) == 0;
+}
+
+bool FindRuntimeFolder(std::string& folder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && PreparePrivateFolder(runtime, false)) {
+        folder = runtime;
+        return true;
+    }
+    std::string fallback = "/tmp/varnok-" + std::to_string(geteuid());
+    if (PreparePrivateFolder(fallback, true)) {
+        folder = std::move(fallback);
+        return true;
+    }
+    return false;
+}
+
+std::string RuntimeFileName(std::u16string_view name) {
+    std::string plain;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (IsPlain(name[i], i == 0)) {
+            plain.push_back(static_cast<char>(name[i]));
+        } else {
+            plain.push_back('_');
+            AppendHex(plain, name[i], 4);
+        }
+    }
+    if (plain.empty()) {
+        return "_";
+    }
+    if (plain.size() <= kMaxPlainLength) {
+        return plain;
+    }
+    // Cut at a boundary between whole code units, then add a 64-bit FNV-1a hash of the name.
+    size_t cut = 0;
+    while (cut < plain.size()) {
+        const size_t next = cut + (plain[cut] == '_' ? 5 : 1);
+        if (next > kCutLength) {
+            break;
+        }
+        cut = next;
+    }
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (char16_t c : name) {
+        hash = (hash ^ (c & 0xFF)) * 0x100000001b3ULL;
+        hash = (hash ^ (c >> 8)) * 0x100000001b3ULL;
+    }
+    std::string shortened = plain.substr(0, cut);
+    shortened.push_back('~');
+    AppendHex(shortened, hash, 16);
+    return shortened;
+}
+
+} // namespace platform
