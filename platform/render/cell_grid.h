@@ -2,6 +2,7 @@
 // The screen as a grid of character cells with colours, and the rows changed since the last
 // flush. The window system draws into it; a front end only flushes it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Cell {
     Rgb fg{0, 0, 0};
     Rgb bg{255, 255, 255};
     uint8_t attrs = AttrNone;
+    // One combining mark drawn on ch (0 when none); further marks are not kept.
+    char32_t mark = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
