@@ -16,6 +16,21 @@ using LResult = std::intptr_t;
 
 using WindowProcedure = LResult (*)(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
 
+// A dialog procedure has the same shape: its result is "handled" (non-zero) or the direct result
+// of the few messages that return one.
+using DialogProcedure = WindowProcedure;
+
+struct MenuTag;
+using Hmenu = MenuTag*;
+
+struct DeviceContextTag;
+using Hdc = DeviceContextTag*;
+
+struct GdiObjectTag;
+using Hgdiobj = GdiObjectTag*;
+using Hbrush = Hgdiobj;
+using Hpen = Hgdiobj;
+
 struct Point {
     int32_t x = 0;
     int32_t y = 0;
@@ -29,6 +44,10 @@ struct Rect {
     int32_t bottom = 0;
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -27,6 +27,8 @@ struct Cell {
     Rgb fg{0, 0, 0};
     Rgb bg{255, 255, 255};
     uint8_t attrs = AttrNone;
+    // One combining mark drawn on ch (0 when none); further marks are not kept.
+    char32_t mark = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

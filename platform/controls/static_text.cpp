@@ -1,0 +1,99 @@
+#include "platform/controls/static_text.h"
+
+#include "platform/controls/control_styles.h"
+#include "platform/core/builtin_classes.h"
+#include "platform/core/default_proc.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/paint.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+
+#include <string>
+
+namespace platform {
+namespace {
+
+// How each kind of static draws its text.
+struct StaticKind {
+    uint32_t type;
+    bool drawsText;
+    uint32_t format;
+};
+constexpr StaticKind StaticKinds[] = {
+    {StaticStyle::Left, true, TextFormat::Left | TextFormat::WordBreak},
+    {StaticStyle::Center, true, TextFormat::Center | TextFormat::WordBreak},
+    {StaticStyle::Right, true, TextFormat::Right | TextFormat::WordBreak},
+    {StaticStyle::Icon, false, 0},
+};
+
+const StaticKind& KindOf(Hwnd window) {
+    const uint32_t type =
+        static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style)) & StaticStyle::TypeMask;
+    for (const StaticKind& kind : StaticKinds)
+        if (kind.type == type)
+            return kind;
+    return StaticKinds[0];
+}
+
+LResult StaticPaint(Hwnd window) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(window, &paint);
+    const uint32_t style = static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style));
+    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorStatic,
+                                                      reinterpret_cast<WParam>(dc),
+                                                      reinterpret_cast<LParam>(window)));
+    if (!brush)
+        brush = GetSysColorBrush(SysColour::Window);
+    Rect client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, brush);
+    const StaticKind& kind = KindOf(window);
+    if (kind.drawsText) {
+        if (style & Style::Disabled)
+            SetTextColor(dc, GetSysColor(SysColour::GrayText));
+        const int length = GetWindowTextLength(window);
+        std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+        GetWindowText(window, text.data(), length + 1);
+        uint32_t format = kind.format;
+        if (style & StaticStyle::NoPrefix)
+            format |= TextFormat::NoPrefix;
+        DrawText(dc, text.c_str(), -1, &client, format);
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LResult StaticSetText(Hwnd window, LParam text) {
+    const LResult result = DefWindowProc(window, Msg::SetText, 0, text);
+    InvalidateRect(window, nullptr, true);
+    return result;
+}
+
+} // namespace
+
+LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::Paint:
+        return StaticPaint(window);
+    case Msg::SetText:
+        return StaticSetText(window, lParam);
+    case Msg::GetDialogCode:
+        return DialogCode::Static;
+    case Msg::EraseBackground:
+        return 1; // the paint fills the background with the parent's brush
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void RegisterStaticClass(WindowSystem& system) {
+    WindowClass info;
+    info.procedure = StaticProc;
+    info.className = ControlClass::Static;
+    system.AddClass(info);
+}
+
+} // namespace platform

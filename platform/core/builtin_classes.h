@@ -1,0 +1,19 @@
+#pragma once
+// The classes that every window system has from the start (platform-internal). Each control
+// kind registers itself here; WindowSystem's constructor calls them in order.
+
+#include "platform/core/handle.h"
+
+namespace platform {
+
+class WindowSystem;
+
+void RegisterSystemClasses(WindowSystem& system); // desktop and navigation bar
+void RegisterDialogClass(WindowSystem& system);
+void RegisterStaticClass(WindowSystem& system);
+void RegisterButtonClass(WindowSystem& system);
+
+// Creates the desktop and the navigation bar windows.
+void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar);
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+// The default processing of messages that a window procedure leaves alone.
+
+#include "platform/core/handle.h"
+
+#include <cstdint>
+
+namespace platform {
+
+LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/core/focus.h"
+
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/window_internal.h"
+#include "platform/core/windows.h"
+
+namespace platform {
+
+using namespace internal;
+
+namespace internal {
+
+void ActivateAnother(WindowSystem& system, Hwnd leaving) {
+    if (system.active && system.active != leaving)
+        return;
+    system.active = nullptr;
+    auto usable = [&](Hwnd w) {
+        const WindowRecord* r = system.Find(w);
+        return r && w != leaving && !r->destroying && (r->style & Style::Visible) &&
+               !(r->style & Style::Disabled) && !(r->exStyle & ExStyle::NoActivate);
+    };
+    Hwnd next = nullptr;
+    if (const WindowRecord* r = system.Find(leaving); r && usable(r->owner))
+        next = r->owner;
+    if (!next)
+        for (Hwnd top : system.Find(system.Desktop())->children)
+            if (usable(top)) {
+                next = top;
+                break;
+            }
+    if (next) {
+        SetActiveWindow(next);
+        return;
+    }
+    if (system.focus && TopLevelOf(system, system.focus) == leaving)
+        SetFocus(nullptr);
+    InvalidateRect(system.NavigationBar(), nullptr, true);
+}
+
+} // namespace internal
+
+Hwnd SetFocus(Hwnd window) {
+    WindowSystem* system = System();
+    if (!system)
+        return nullptr;
+    const Hwnd old = system->Find(system->focus) ? system->focus : nullptr;
+    if (window) {
+        WindowRecord* record = system->Find(window);
+        if (!record || window == system->Desktop())
+            return nullptr;
+        const Hwnd top = TopLevelOf(*system, window);
+        WindowRecord* topRecord = system->Find(top);
+        if (!topRecord)
+            return nullptr;
+        topRecord->lastFocus = window;
+        if (!VisibleChain(*system, *topRecord))
+            return old; // given when the window is shown and activated
+        if (system->active != top) {
+            SetActiveWindow(top);
+            if (!system->Find(window))
+                return old;
+        }
+    }
+    if (system->focus == window)
+        return old;
+    system->focus = window;
+    if (old)
+        SendMessage(old, Msg::KillFocus, reinterpret_cast<WParam>(window), 0);
+    if (window && system->focus == window)
+        SendMessage(window, Msg::SetFocus, reinterpret_cast<WParam>(old), 0);
+    return old;
+}
+
+Hwnd GetFocus() {
+    WindowSystem* system = System();
+    return system && system->Find(system->focus) ? system->focus : nullptr;
+}
+
+Hwnd SetActiveWindow(Hwnd window) {
+    WindowSystem* system = System();
+    if (!system)
+        return nullptr;
+    const Hwnd old = system->Find(system->active) ? system->active : nullptr;
+    const Hwnd top = TopLevelOf(*system, window);
+    const WindowRecord* record = system->Find(top);
+    if (!record || (record->exStyle & ExStyle::NoActivate) || record->destroying)
+        return old;
+    if (old == top)
+        return old;
+    system->active = top;
+    Raise(*system, top);
+    InvalidateRect(system->NavigationBar(), nullptr, true);
+    if (old)
+        SendMessage(old, Msg::Activate, ActivateState::Inactive, reinterpret_cast<LParam>(top));
+    if (system->active == top)
+        SendMessage(top, Msg::Activate, ActivateState::Active, reinterpret_cast<LParam>(old));
+    return old;
+}
+
+Hwnd GetActiveWindow() {
+    WindowSystem* system = System();
+    return system && system->Find(system->active) ? system->active : nullptr;
+}
+
+bool SetForegroundWindow(Hwnd window) {
+    WindowSystem* system = System();
+    const Hwnd top = system ? TopLevelOf(*system, window) : nullptr;
+    if (!top)
+        return false;
+    SetActiveWindow(top);
+    Raise(*system, top);
+    return true;
+}
+
+Hwnd GetForegroundWindow() {
+    return GetActiveWindow();
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Keyboard focus, activation and the foreground window.
+
+#include "platform/core/handle.h"
+
+namespace platform {
+
+// Gives the keyboard focus to the window (null: to none) and returns the previous focus.
+// The window's top-level window is activated first. When that top-level window is hidden,
+// the focus is only remembered and given when it is activated.
+Hwnd SetFocus(Hwnd window);
+Hwnd GetFocus();
+// Activates a top-level window (raising it) and returns the previously active one.
+Hwnd SetActiveWindow(Hwnd window);
+Hwnd GetActiveWindow();
+// Raises and activates the window's top-level window.
+bool SetForegroundWindow(Hwnd window);
+Hwnd GetForegroundWindow();
+
+} // namespace platform

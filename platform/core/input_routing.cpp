@@ -1,0 +1,228 @@
+#include "platform/core/input_routing.h"
+
+#include "platform/core/message_loop.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/core/window_internal.h"
+#include "platform/core/windows.h"
+#include "platform/render/geometry.h"
+
+#include <string>
+
+namespace platform::internal {
+namespace {
+
+// Strict UTF-8 to UTF-16; anything malformed becomes U+FFFD.
+std::u16string FromUtf8(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0xFFFD;
+        size_t length = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            const size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t value = c & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+            size_t k = 1;
+            for (; k < need && i + k < text.size(); ++k) {
+                const unsigned char d = static_cast<unsigned char>(text[i + k]);
+                if ((d & 0xC0) != 0x80)
+                    break;
+                value = (value << 6) | (d & 0x3F);
+            }
+            if (k == need) {
+                const bool overlong =
+                    (need == 3 && value < 0x800) || (need == 4 && value < 0x10000);
+                const bool bad =
+                    overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF);
+                if (!bad)
+                    cp = value;
+                length = need;
+            } else {
+                length = k;
+            }
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+uint32_t VirtualKeyOf(const InputEvent& event, char32_t* character) {
+    *character = 0;
+    switch (event.key) {
+    case Key::Char: {
+        const char32_t ch = event.ch;
+        *character = ch;
+        if (ch >= U'a' && ch <= U'z')
+            return static_cast<uint32_t>(ch - 32);
+        if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9') || ch == U' ')
+            return static_cast<uint32_t>(ch);
+        return VirtualKey::Packet;
+    }
+    case Key::Enter:
+        *character = U'\r';
+        return VirtualKey::Return;
+    case Key::Tab:
+    case Key::BackTab:
+        *character = U'\t';
+        return VirtualKey::Tab;
+    case Key::Escape:
+        *character = 0x1B;
+        return VirtualKey::Escape;
+    case Key::Backspace:
+        *character = 0x08;
+        return VirtualKey::Back;
+    case Key::Delete:
+        return VirtualKey::Delete;
+    case Key::Insert:
+        return VirtualKey::Insert;
+    case Key::Up:
+        return VirtualKey::Up;
+    case Key::Down:
+        return VirtualKey::Down;
+    case Key::Left:
+        return VirtualKey::Left;
+    case Key::Right:
+        return VirtualKey::Right;
+    case Key::Home:
+        return VirtualKey::Home;
+    case Key::End:
+        return VirtualKey::End;
+    case Key::PageUp:
+        return VirtualKey::Prior;
+    case Key::PageDown:
+        return VirtualKey::Next;
+    default:
+        if (event.key >= Key::F1 && event.key <= Key::F12)
+            return VirtualKey::F1 +
+                   (static_cast<uint32_t>(event.key) - static_cast<uint32_t>(Key::F1));
+        return 0;
+    }
+}
+
+void Push(WindowSystem& system, Hwnd window, uint32_t message, WParam wParam, LParam lParam,
+          char32_t character, uint8_t modifiers) {
+    Message m;
+    m.window = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = system.tick;
+    m.character = character;
+    m.modifiers = modifiers;
+    system.input.push_back(m);
+}
+
+Hwnd Deepest(WindowSystem& system, Hwnd window, Point cell) {
+    const WindowRecord* record = system.Find(window);
+    if (!record)
+        return nullptr;
+    for (Hwnd child : record->children) {
+        const WindowRecord* c = system.Find(child);
+        if (c && (c->style & Style::Visible) && ScreenCells(system, *c).Contains(cell))
+            return Deepest(system, child, cell);
+    }
+    return window;
+}
+
+void Visit(WindowSystem& system, Hwnd window, Hwnd* found) {
+    const WindowRecord* record = system.Find(window);
+    if (!record || !(record->style & Style::Visible) || *found)
+        return;
+    if (record->invalid) {
+        *found = window;
+        return;
+    }
+    for (auto it = record->children.rbegin(); it != record->children.rend(); ++it)
+        Visit(system, *it, found);
+}
+
+} // namespace
+
+Hwnd WindowAtCell(WindowSystem& system, Point cell) {
+    const WindowRecord* desk = system.Find(system.Desktop());
+    for (Hwnd top : desk->children) {
+        const WindowRecord* r = system.Find(top);
+        if (r && (r->style & Style::Visible) && ScreenCells(system, *r).Contains(cell))
+            return Deepest(system, top, cell);
+    }
+    return nullptr;
+}
+
+Hwnd FirstInvalidWindow(WindowSystem& system) {
+    Hwnd found = nullptr;
+    Visit(system, system.Desktop(), &found);
+    return found;
+}
+
+void RouteInput(WindowSystem& system, const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Key: {
+        if (event.key == Key::F1) {
+            if (system.Find(system.active))
+                Push(system, system.active, Msg::Help, 0, 0, 0, event.modifiers);
+            return;
+        }
+        Hwnd target = system.Find(system.focus) ? system.focus : system.active;
+        if (!system.Find(target))
+            return;
+        char32_t character = 0;
+        const uint32_t vk = VirtualKeyOf(event, &character);
+        if (vk == 0)
+            return;
+        uint8_t modifiers = event.modifiers;
+        if (event.key == Key::BackTab)
+            modifiers |= ModShift;
+        Push(system, target, Msg::KeyDown, vk, 1, character, modifiers);
+        Push(system, target, Msg::KeyUp, vk, static_cast<LParam>(0xC0000001u), 0, modifiers);
+        return;
+    }
+    case InputEvent::Kind::Click: {
+        const Point cell{event.x, event.y};
+        const Hwnd window = WindowAtCell(system, cell);
+        const WindowRecord* record = system.Find(window);
+        if (!record)
+            return;
+        // A disabled window, or one in a disabled top-level window, takes no tap.
+        for (const WindowRecord* r = record; r && r->handle != system.Desktop();
+             r = system.Find(r->parent))
+            if (r->style & Style::Disabled)
+                return;
+        Point pixel = CellCentre(cell);
+        const Rect screen = ScreenRect(system, *record);
+        pixel.x -= screen.left;
+        pixel.y -= screen.top;
+        const LParam where = MakeLParam(pixel.x, pixel.y);
+        Push(system, window, Msg::LButtonDown, MouseLeftButton, where, 0, event.modifiers);
+        Push(system, window, Msg::LButtonUp, 0, where, 0, event.modifiers);
+        return;
+    }
+    case InputEvent::Kind::Paste: {
+        system.clipboard = FromUtf8(event.text);
+        Hwnd target = system.Find(system.focus) ? system.focus : system.active;
+        if (system.Find(target))
+            Push(system, target, Msg::Paste, 0, 0, 0, event.modifiers);
+        return;
+    }
+    case InputEvent::Kind::Resize:
+        system.Screen().MarkAllDirty();
+        return;
+    case InputEvent::Kind::Quit:
+        system.inputEnded = true;
+        PostQuitMessage(0);
+        return;
+    case InputEvent::Kind::None:
+        return;
+    }
+}
+
+} // namespace platform::internal

@@ -1,0 +1,250 @@
+#include "platform/core/paint.h"
+
+#include "platform/core/input_routing.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/window_internal.h"
+#include "platform/core/windows.h"
+#include "platform/gdi/device_context.h"
+#include "platform/render/geometry.h"
+
+#include <algorithm>
+
+namespace platform {
+
+using namespace internal;
+
+namespace internal {
+namespace {
+
+void Mark(std::vector<uint8_t>& mask, int width, int height, const Rect& r, uint8_t value) {
+    const int top = std::max(0, r.top), bottom = std::min(height, r.bottom);
+    const int left = std::max(0, r.left), right = std::min(width, r.right);
+    for (int y = top; y < bottom; ++y)
+        std::fill(mask.begin() + y * width + left, mask.begin() + y * width + right, value);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window) {
+    const int width = system.Screen().Width(), height = system.Screen().Height();
+    std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
+    const WindowRecord* record = system.Find(window);
+    if (!record || !VisibleChain(system, *record))
+        return mask;
+    Rect area =
+        window == system.Desktop() ? Rect{0, 0, width, height} : ScreenCells(system, *record);
+    for (const WindowRecord* a = system.Find(record->parent); a && a->handle != system.Desktop();
+         a = system.Find(a->parent))
+        area = Intersect(area, ScreenCells(system, *a));
+    if (area.Empty())
+        return mask;
+    Mark(mask, width, height, area, 1);
+    // Windows above this one or above one of its ancestors cover it.
+    for (const WindowRecord* n = record; n && n->handle != system.Desktop();
+         n = system.Find(n->parent)) {
+        const WindowRecord* parent = system.Find(n->parent);
+        if (!parent)
+            break;
+        for (Hwnd sibling : parent->children) {
+            if (sibling == n->handle)
+                break;
+            const WindowRecord* s = system.Find(sibling);
+            if (s && (s->style & Style::Visible))
+                Mark(mask, width, height, ScreenCells(system, *s), 0);
+        }
+    }
+    for (Hwnd child : record->children) {
+        const WindowRecord* c = system.Find(child);
+        if (c && (c->style & Style::Visible))
+            Mark(mask, width, height, ScreenCells(system, *c), 0);
+    }
+    return mask;
+}
+
+void InvalidateScreenCells(WindowSystem& system, const Rect& cells) {
+    std::vector<Hwnd> stack{system.Desktop()};
+    while (!stack.empty()) {
+        const Hwnd window = stack.back();
+        stack.pop_back();
+        WindowRecord* record = system.Find(window);
+        if (!record || !(record->style & Style::Visible))
+            continue;
+        const Rect mine = window == system.Desktop()
+                              ? Rect{0, 0, system.Screen().Width(), system.Screen().Height()}
+                              : ScreenCells(system, *record);
+        if (Intersect(mine, cells).Empty())
+            continue;
+        InvalidateRect(window, nullptr, true);
+        for (Hwnd child : record->children)
+            stack.push_back(child);
+    }
+}
+
+void InvalidateTree(WindowSystem& system, Hwnd window) {
+    WindowRecord* record = system.Find(window);
+    if (!record)
+        return;
+    InvalidateRect(window, nullptr, true);
+    for (Hwnd child : record->children)
+        if (const WindowRecord* c = system.Find(child); c && (c->style & Style::Visible))
+            InvalidateTree(system, child);
+}
+
+} // namespace internal
+
+bool InvalidateRect(Hwnd window, const Rect* rect, bool erase) {
+    WindowSystem* system = System();
+    if (!system)
+        return false;
+    if (!window) {
+        InvalidateScreenCells(*system,
+                              Rect{0, 0, system->Screen().Width(), system->Screen().Height()});
+        return true;
+    }
+    WindowRecord* record = system->Find(window);
+    if (!record)
+        return false;
+    const Rect client{0, 0, record->rect.Width(), record->rect.Height()};
+    Rect r = rect ? Rect{std::max(rect->left, 0), std::max(rect->top, 0),
+                         std::min(rect->right, client.right), std::min(rect->bottom, client.bottom)}
+                  : client;
+    if (r.Empty() && !client.Empty())
+        return true;
+    if (record->invalid)
+        r = Rect{std::min(r.left, record->invalidRect.left),
+                 std::min(r.top, record->invalidRect.top),
+                 std::max(r.right, record->invalidRect.right),
+                 std::max(r.bottom, record->invalidRect.bottom)};
+    record->invalidRect = r;
+    record->invalid = true;
+    record->erase = record->erase || erase;
+    return true;
+}
+
+bool ValidateRect(Hwnd window, const Rect*) {
+    WindowRecord* record = Record(window);
+    if (!record)
+        return false;
+    record->invalid = false;
+    record->erase = false;
+    record->invalidRect = Rect{};
+    return true;
+}
+
+bool GetUpdateRect(Hwnd window, Rect* rect, bool) {
+    const WindowRecord* record = Record(window);
+    if (!record)
+        return false;
+    if (rect)
+        *rect = record->invalid ? record->invalidRect : Rect{};
+    return record->invalid;
+}
+
+bool UpdateWindow(Hwnd window) {
+    const WindowRecord* record = Record(window);
+    if (!record)
+        return false;
+    if (record->invalid) {
+        Message m;
+        m.window = window;
+        m.message = Msg::Paint;
+        DispatchMessage(&m);
+    }
+    return true;
+}
+
+namespace {
+
+Hdc MakeContext(WindowSystem& system, Hwnd window, const Rect* clientLimit) {
+    const WindowRecord* record = system.Find(window);
+    if (!record)
+        return nullptr;
+    std::vector<uint8_t> clip = VisibleCells(system, window);
+    const Rect screen = ScreenRect(system, *record);
+    if (clientLimit) {
+        const Rect limit =
+            PixelsToCells(Rect{clientLimit->left + screen.left, clientLimit->top + screen.top,
+                               clientLimit->right + screen.left, clientLimit->bottom + screen.top});
+        const int width = system.Screen().Width();
+        for (size_t i = 0; i < clip.size(); ++i)
+            if (!limit.Contains(
+                    Point{static_cast<int32_t>(i % width), static_cast<int32_t>(i / width)}))
+                clip[i] = 0;
+    }
+    const Rect cells = window == system.Desktop()
+                           ? Rect{0, 0, system.Screen().Width(), system.Screen().Height()}
+                           : PixelsToCells(screen);
+    return system.NewDeviceContext(std::make_unique<DeviceContext>(
+        system.Screen(), window, Point{screen.left, screen.top}, cells, std::move(clip)));
+}
+
+} // namespace
+
+Hdc BeginPaint(Hwnd window, PaintRecord* paint) {
+    WindowSystem* system = System();
+    WindowRecord* record = system ? system->Find(window) : nullptr;
+    if (!record || !paint)
+        return nullptr;
+    const Rect area = record->invalid ? record->invalidRect : Rect{};
+    const bool erase = record->erase;
+    record->invalid = false;
+    record->erase = false;
+    record->invalidRect = Rect{};
+    *paint = PaintRecord{};
+    paint->paint = area;
+    Hdc dc = MakeContext(*system, window, &area);
+    paint->dc = dc;
+    if (erase && dc)
+        paint->erase =
+            SendMessage(window, Msg::EraseBackground, reinterpret_cast<WParam>(dc), 0) == 0;
+    return dc;
+}
+
+bool EndPaint(Hwnd, const PaintRecord* paint) {
+    WindowSystem* system = System();
+    if (!system || !paint)
+        return false;
+    system->FreeDeviceContext(paint->dc);
+    return true;
+}
+
+Hdc GetDC(Hwnd window) {
+    WindowSystem* system = System();
+    return system ? MakeContext(*system, window, nullptr) : nullptr;
+}
+
+int ReleaseDC(Hwnd, Hdc dc) {
+    WindowSystem* system = System();
+    if (!system || !system->FindDeviceContext(dc))
+        return 0;
+    system->FreeDeviceContext(dc);
+    return 1;
+}
+
+void WindowSystem::UpdateScreen() {
+    // Painting may invalidate other windows; a window that keeps invalidating others cannot
+    // keep this going for ever.
+    for (int paints = 0; paints < 4096; ++paints) {
+        const Hwnd window = FirstInvalidWindow(*this);
+        if (!window)
+            break;
+        Message m;
+        m.window = window;
+        m.message = Msg::Paint;
+        DispatchMessage(&m);
+    }
+}
+
+void WindowSystem::FlushScreen() {
+    UpdateScreen();
+    if (frontend_)
+        frontend_->Flush(grid_);
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers shared by the window-system sources (platform-internal).
+
+#include "platform/core/window_system.h"
+
+#include <vector>
+
+namespace platform::internal {
+
+inline WindowSystem* System() {
+    return WindowSystem::Current();
+}
+inline WindowRecord* Record(Hwnd window) {
+    WindowSystem* system = System();
+    return system ? system->Find(window) : nullptr;
+}
+
+bool IsTopLevel(const WindowSystem& system, const WindowRecord& record);
+Hwnd TopLevelOf(const WindowSystem& system, Hwnd window);
+// Screen pixels of the window's rectangle and the cells it covers.
+Rect ScreenRect(const WindowSystem& system, const WindowRecord& record);
+Rect ScreenCells(const WindowSystem& system, const WindowRecord& record);
+bool VisibleChain(const WindowSystem& system, const WindowRecord& record);
+
+// The screen cells where the window itself shows: inside every ancestor, not under a window
+// above it and not under its own visible children. One byte per cell of the grid.
+std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window);
+
+// Every visible window whose cells meet the area repaints (a window appeared, moved or went).
+void InvalidateScreenCells(WindowSystem& system, const Rect& cells);
+// The window and its visible descendants repaint wholly.
+void InvalidateTree(WindowSystem& system, Hwnd window);
+
+// After the active window went away: activates its owner or the topmost window that can be.
+void ActivateAnother(WindowSystem& system, Hwnd leaving);
+// Raises a top-level window, then the windows it owns above it.
+void Raise(WindowSystem& system, Hwnd window);
+
+} // namespace platform::internal

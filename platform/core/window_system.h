@@ -1,0 +1,152 @@
+#pragma once
+// The one object that holds all window-system state: windows, classes, the queues, focus and
+// activation, device contexts, brushes and the screen. A front end or a test creates it; the
+// free functions of platform/ work on the current one (the most recently created that still
+// exists). Nothing else is global.
+
+#include "platform/core/handle.h"
+#include "platform/core/messages.h"
+#include "platform/core/window_class.h"
+#include "platform/core/window_data.h"
+#include "platform/frontends/frontend.h"
+#include "platform/gdi/colour.h"
+#include "platform/render/cell_grid.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DeviceContext;
+
+// What the window system keeps for one window (platform-internal).
+struct WindowRecord {
+    Hwnd handle = nullptr;
+    size_t classIndex = 0;
+    WindowProcedure procedure = nullptr;
+    Hwnd parent = nullptr;      // the desktop for top-level windows
+    Hwnd owner = nullptr;       // top-level windows only
+    std::vector<Hwnd> children; // z-order: top first; a dialog's tab order
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    Rect rect; // in the parent's client pixels (screen pixels for top-level windows)
+    std::u16string text;
+    LParam userData = 0;
+    uintptr_t id = 0;
+    Instance instance = nullptr;
+    std::vector<LParam> extra; // one pointer-sized slot per 4 bytes of the class's extra bytes
+    std::unique_ptr<WindowData> data;
+    Hwnd lastFocus = nullptr; // top-level windows: the focus to give back on activation
+    bool invalid = false;
+    bool erase = false;
+    Rect invalidRect; // client pixels
+    bool destroying = false;
+};
+
+struct ClassRecord {
+    WindowClass info;
+    std::u16string name;
+    uint16_t atom = 0;
+};
+
+struct GdiObject {
+    enum class Kind : uint8_t { Brush, Pen };
+    Kind kind = Kind::Brush;
+    ColorRef colour = 0;
+    bool null = false;  // the null brush or pen: draws nothing
+    bool stock = false; // never deleted
+    int selected = 0;   // contexts that hold it
+};
+
+class WindowSystem {
+public:
+    explicit WindowSystem(Frontend* frontend = nullptr);
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    static WindowSystem* Current();
+
+    CellGrid& Screen() { return grid_; }
+    Frontend* GetFrontend() const { return frontend_; }
+    // Paints every window that has an invalid region, now.
+    void UpdateScreen();
+    // Paints, then hands the grid's changed rows to the front end.
+    void FlushScreen();
+
+    // ---- platform-internal from here on ----
+    WindowRecord* Find(Hwnd window) const;
+    Hwnd Desktop() const { return desktop_; }
+    Hwnd NavigationBar() const { return navigationBar_; }
+    const ClassRecord* FindClass(const char16_t* name) const;
+    const ClassRecord& ClassOf(const WindowRecord& record) const {
+        return classes_[record.classIndex];
+    }
+
+    Hwnd NewWindow(size_t classIndex); // a record in a free slot; null when full
+    void FreeWindow(Hwnd window);      // the handle goes stale; memory kept until safe
+
+    uint16_t AddClass(const WindowClass& info);
+    size_t IndexOfClass(const ClassRecord* record) const {
+        return static_cast<size_t>(record - classes_.data());
+    }
+
+    Hgdiobj NewGdiObject(const GdiObject& object);
+    GdiObject* FindGdiObject(Hgdiobj object);
+    bool FreeGdiObject(Hgdiobj object);
+    Hgdiobj Stock(int index) const;
+
+    Hdc NewDeviceContext(std::unique_ptr<DeviceContext> context);
+    DeviceContext* FindDeviceContext(Hdc dc) const;
+    void FreeDeviceContext(Hdc dc);
+
+    // The routed input and the posted messages.
+    std::deque<Message> posted;
+    std::deque<Message> input;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool inputEnded = false;
+
+    Hwnd focus = nullptr;
+    Hwnd active = nullptr;
+    uint8_t keyModifiers = 0; // of the key message last taken from the queue
+    std::u16string clipboard;
+    uint32_t tick = 0;
+    int depth = 0; // procedures running (sends and dispatches)
+
+    // Frees the records of destroyed windows; only when no procedure is running.
+    void ReleaseGraveyard();
+
+private:
+    struct WindowSlot {
+        uint32_t generation = 1;
+        std::unique_ptr<WindowRecord> record;
+    };
+    struct GdiSlot {
+        uint32_t generation = 1;
+        bool used = false;
+        GdiObject object;
+    };
+    struct ContextSlot {
+        uint32_t generation = 1;
+        std::unique_ptr<DeviceContext> context;
+    };
+
+    WindowSystem* previous_ = nullptr;
+    Frontend* frontend_ = nullptr;
+    CellGrid grid_{80, 24};
+    std::vector<WindowSlot> windows_;
+    std::vector<uint32_t> freeWindows_;
+    std::vector<std::unique_ptr<WindowRecord>> graveyard_;
+    std::vector<ClassRecord> classes_;
+    std::vector<GdiSlot> gdi_;
+    std::vector<uint32_t> freeGdi_;
+    std::vector<Hgdiobj> stock_;
+    std::vector<ContextSlot> contexts_;
+    Hwnd desktop_ = nullptr;
+    Hwnd navigationBar_ = nullptr;
+};
+
+} // namespace platform

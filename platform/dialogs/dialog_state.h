@@ -1,0 +1,18 @@
+#pragma once
+// What the window system keeps for a dialog window (platform-internal).
+
+#include "platform/core/handle.h"
+#include "platform/core/window_data.h"
+
+namespace platform {
+
+struct DialogState : WindowData {
+    bool modal = false;
+    bool ended = false;
+    LResult result = 0;
+    Hwnd disabledOwner = nullptr; // the owner that the modal run disabled
+};
+
+DialogState* FindDialogState(Hwnd dialog);
+
+} // namespace platform

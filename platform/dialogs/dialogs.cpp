@@ -1,0 +1,183 @@
+#include "platform/dialogs/dialogs.h"
+
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/styles.h"
+#include "platform/core/window_internal.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_state.h"
+#include "platform/render/geometry.h"
+
+namespace platform {
+
+DialogState* FindDialogState(Hwnd dialog) {
+    WindowSystem* system = WindowSystem::Current();
+    const WindowRecord* record = system ? system->Find(dialog) : nullptr;
+    if (!record || !record->data)
+        return nullptr;
+    return dynamic_cast<DialogState*>(record->data.get());
+}
+
+namespace {
+
+Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
+                        DialogProcedure procedure, LParam param, bool modal) {
+    if (!t)
+        return nullptr;
+    const bool child = t->style & Style::Child;
+    int x = DialogUnitsToPixelsX(t->x);
+    int y = DialogUnitsToPixelsY(t->y);
+    if (!child)
+        y += ClientTopPixel;
+    const Hwnd dialog =
+        CreateWindowEx(t->exStyle, DialogClassName, t->title, t->style & ~Style::Visible, x, y,
+                       DialogUnitsToPixelsX(t->cx), DialogUnitsToPixelsY(t->cy), owner, nullptr,
+                       instance, nullptr);
+    if (!dialog)
+        return nullptr;
+    auto state = std::make_unique<DialogState>();
+    state->modal = modal;
+    SetWindowData(dialog, std::move(state));
+    SetWindowLong(dialog, DialogLong::Procedure, reinterpret_cast<LParam>(procedure));
+
+    for (const DialogItemTemplate& item : t->items) {
+        const Hwnd control = CreateWindowEx(
+            item.exStyle, item.className, item.text, item.style | Style::Child,
+            DialogUnitsToPixelsX(item.x), DialogUnitsToPixelsY(item.y),
+            DialogUnitsToPixelsX(item.cx), DialogUnitsToPixelsY(item.cy), dialog,
+            reinterpret_cast<Hmenu>(static_cast<uintptr_t>(item.id)), instance, nullptr);
+        if (!control) {
+            DestroyWindow(dialog);
+            return nullptr;
+        }
+    }
+    const Hwnd first = GetNextDlgTabItem(dialog, nullptr, false);
+    const LResult focusFirst =
+        SendMessage(dialog, Msg::InitDialog, reinterpret_cast<WParam>(first), param);
+    if (!IsWindow(dialog))
+        return nullptr;
+    if (focusFirst && first && IsWindow(first))
+        SetFocus(first); // remembered until the dialog is shown and active
+    if ((t->style & Style::Visible) && !FindDialogState(dialog)->ended)
+        ShowWindow(dialog, ShowCommand::Show);
+    return IsWindow(dialog) ? dialog : nullptr;
+}
+
+} // namespace
+
+Hwnd CreateDialogIndirectParam(Instance instance, const DialogTemplate* dialogTemplate, Hwnd owner,
+                               DialogProcedure procedure, LParam param) {
+    return CreateDialogWindow(instance, dialogTemplate, owner, procedure, param, false);
+}
+
+LResult DialogBoxIndirectParam(Instance instance, const DialogTemplate* dialogTemplate, Hwnd owner,
+                               DialogProcedure procedure, LParam param) {
+    if (!WindowSystem::Current() || !dialogTemplate)
+        return -1;
+    const Hwnd ownerTop = GetTopLevelWindow(owner);
+    Hwnd disabled = nullptr;
+    if (ownerTop && IsWindowEnabled(ownerTop)) {
+        EnableWindow(ownerTop, false);
+        disabled = ownerTop;
+    }
+    const Hwnd dialog =
+        CreateDialogWindow(instance, dialogTemplate, ownerTop, procedure, param, true);
+    if (!dialog) {
+        if (disabled)
+            EnableWindow(disabled, true);
+        return -1;
+    }
+    DialogState* state = FindDialogState(dialog);
+    state->disabledOwner = disabled;
+    if (!state->ended)
+        ShowWindow(dialog, ShowCommand::Show);
+
+    LResult result = 0;
+    for (;;) {
+        state = FindDialogState(dialog);
+        if (!state)
+            break;
+        if (state->ended) {
+            result = state->result;
+            break;
+        }
+        Message message;
+        if (!GetMessage(&message, nullptr, 0, 0)) {
+            // The outer loop must see the quit message too.
+            if (message.message == Msg::Quit && !WindowSystem::Current()->inputEnded)
+                PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (!IsDialogMessage(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+    if (disabled && IsWindow(disabled) && !IsWindowEnabled(disabled))
+        EnableWindow(disabled, true);
+    if (IsWindow(dialog)) {
+        // The owner is active again before the dialog goes, as the user expects.
+        if (GetActiveWindow() == dialog && disabled && IsWindowVisible(disabled))
+            SetActiveWindow(disabled);
+        DestroyWindow(dialog);
+    }
+    return result;
+}
+
+bool EndDialog(Hwnd dialog, LResult result) {
+    DialogState* state = FindDialogState(dialog);
+    if (!state)
+        return false;
+    state->ended = true;
+    state->result = result;
+    const Hwnd owner = state->disabledOwner;
+    const bool modal = state->modal;
+    if (modal && owner && IsWindow(owner))
+        EnableWindow(owner, true);
+    ShowWindow(dialog, ShowCommand::Hide);
+    return true;
+}
+
+Hwnd GetDlgItem(Hwnd dialog, int id) {
+    WindowSystem* system = WindowSystem::Current();
+    const WindowRecord* record = system ? system->Find(dialog) : nullptr;
+    if (!record)
+        return nullptr;
+    for (Hwnd child : record->children)
+        if (const WindowRecord* c = system->Find(child);
+            c && c->id == static_cast<uintptr_t>(static_cast<uint16_t>(id)))
+            return child;
+    return nullptr;
+}
+
+int GetDlgCtrlID(Hwnd window) {
+    return static_cast<int>(GetWindowLong(window, WindowLong::Id));
+}
+
+bool SetDlgItemText(Hwnd dialog, int id, const char16_t* text) {
+    return SetWindowText(GetDlgItem(dialog, id), text);
+}
+
+int GetDlgItemText(Hwnd dialog, int id, char16_t* buffer, int maxCount) {
+    const Hwnd item = GetDlgItem(dialog, id);
+    if (!item) {
+        if (buffer && maxCount > 0)
+            buffer[0] = 0;
+        return 0;
+    }
+    return GetWindowText(item, buffer, maxCount);
+}
+
+LResult SendDlgItemMessage(Hwnd dialog, int id, uint32_t message, WParam wParam, LParam lParam) {
+    return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+bool MapDialogRect(Hwnd dialog, Rect* rect) {
+    if (!IsWindow(dialog) || !rect)
+        return false;
+    *rect = Rect{DialogUnitsToPixelsX(rect->left), DialogUnitsToPixelsY(rect->top),
+                 DialogUnitsToPixelsX(rect->right), DialogUnitsToPixelsY(rect->bottom)};
+    return true;
+}
+
+} // namespace platform

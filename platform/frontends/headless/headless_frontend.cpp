@@ -1,0 +1,141 @@
+#include "platform/frontends/headless/headless_frontend.h"
+
+namespace platform {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+} // namespace
+
+void HeadlessFrontend::Queue(const InputEvent& event) {
+    script_.emplace_back(event);
+}
+
+void HeadlessFrontend::QueueKey(Key key, uint8_t modifiers) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    e.modifiers = modifiers;
+    Queue(e);
+}
+
+void HeadlessFrontend::QueueChar(char32_t ch, uint8_t modifiers) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = Key::Char;
+    e.ch = ch;
+    e.modifiers = modifiers;
+    Queue(e);
+}
+
+void HeadlessFrontend::QueueText(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t ch = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        QueueChar(ch);
+        i += n;
+    }
+}
+
+void HeadlessFrontend::QueueClick(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Click;
+    e.x = x;
+    e.y = y;
+    Queue(e);
+}
+
+void HeadlessFrontend::QueuePaste(std::string utf8) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Paste;
+    e.text = std::move(utf8);
+    Queue(e);
+}
+
+void HeadlessFrontend::QueueStep(std::function<void()> step) {
+    script_.emplace_back(std::move(step));
+}
+
+bool HeadlessFrontend::NextEvent(InputEvent& event, bool wait) {
+    for (;;) {
+        if (script_.empty()) {
+            if (!wait)
+                return false;
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::Quit;
+            return true;
+        }
+        if (auto* e = std::get_if<InputEvent>(&script_.front())) {
+            event = *e;
+            script_.pop_front();
+            return true;
+        }
+        if (!wait)
+            return false;
+        // The loop is idle: run the step, which may queue more input.
+        std::function<void()> step = std::move(std::get<std::function<void()>>(script_.front()));
+        script_.pop_front();
+        step();
+        if (!script_.empty() && std::holds_alternative<InputEvent>(script_.front()))
+            continue;
+        // The step may have posted messages instead: let the loop look again.
+        event = InputEvent{};
+        event.kind = InputEvent::Kind::None;
+        return true;
+    }
+}
+
+void HeadlessFrontend::Flush(CellGrid& grid) {
+    ++flushes_;
+    grid.ClearDirty();
+}
+
+std::string ScreenLine(const CellGrid& grid, int row) {
+    std::string line;
+    for (int x = 0; x < grid.Width(); ++x) {
+        const Cell& cell = grid.At(x, row);
+        if (cell.ch == 0)
+            continue;
+        AppendUtf8(line, cell.ch);
+        if (cell.mark)
+            AppendUtf8(line, cell.mark);
+    }
+    return line;
+}
+
+std::vector<std::string> ScreenLines(const CellGrid& grid) {
+    std::vector<std::string> lines;
+    for (int y = 0; y < grid.Height(); ++y)
+        lines.push_back(ScreenLine(grid, y));
+    return lines;
+}
+
+std::string ScreenText(const CellGrid& grid) {
+    std::string text;
+    for (int y = 0; y < grid.Height(); ++y) {
+        text += ScreenLine(grid, y);
+        text.push_back('\n');
+    }
+    return text;
+}
+
+} // namespace platform

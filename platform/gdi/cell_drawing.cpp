@@ -1,0 +1,81 @@
+#include "platform/gdi/cell_drawing.h"
+
+#include "platform/core/window_internal.h"
+#include "platform/gdi/device_context.h"
+#include "platform/render/geometry.h"
+#include "platform/render/text_cells.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+namespace {
+
+DeviceContext* Context(Hdc dc) {
+    WindowSystem* system = WindowSystem::Current();
+    return system ? system->FindDeviceContext(dc) : nullptr;
+}
+
+} // namespace
+
+Rect GetClientCells(Hwnd window) {
+    WindowSystem* system = WindowSystem::Current();
+    const WindowRecord* record = system ? system->Find(window) : nullptr;
+    if (!record)
+        return Rect{};
+    const Rect cells = internal::ScreenCells(*system, *record);
+    return Rect{0, 0, cells.Width(), cells.Height()};
+}
+
+Rect GetClientCells(Hdc dc) {
+    DeviceContext* c = Context(dc);
+    return c ? Rect{0, 0, c->Cells().Width(), c->Cells().Height()} : Rect{};
+}
+
+Point ClientPixelToCell(Hwnd window, Point pixel) {
+    WindowSystem* system = WindowSystem::Current();
+    const WindowRecord* record = system ? system->Find(window) : nullptr;
+    if (!record)
+        return Point{};
+    const Rect screen = internal::ScreenRect(*system, *record);
+    const Rect cells = PixelsToCells(screen);
+    const Point cell = PixelToCell(Point{pixel.x + screen.left, pixel.y + screen.top});
+    return Point{cell.x - cells.left, cell.y - cells.top};
+}
+
+int TextOutCells(Hdc dc, int column, int row, std::u16string_view text, int maxCells) {
+    DeviceContext* c = Context(dc);
+    if (!c)
+        return 0;
+    const Rect& cells = c->Cells();
+    const int x = cells.left + column;
+    const int y = cells.top + row;
+    if (row < 0 || y >= cells.bottom || column < 0)
+        return 0;
+    int limit = cells.right;
+    if (maxCells >= 0)
+        limit = std::min(limit, x + maxCells);
+    if (x >= limit)
+        return 0;
+    const std::vector<Glyph> glyphs = TextToGlyphs(text);
+    return c->Text(x, y, limit, glyphs, 0, glyphs.size()) - x;
+}
+
+void FillCells(Hdc dc, const Rect& area, ColorRef colour) {
+    DeviceContext* c = Context(dc);
+    if (!c)
+        return;
+    const Rect& cells = c->Cells();
+    const Rect screen{std::max(cells.left, cells.left + area.left),
+                      std::max(cells.top, cells.top + area.top),
+                      std::min(cells.right, cells.left + area.right),
+                      std::min(cells.bottom, cells.top + area.bottom)};
+    c->Fill(screen, ToRgb(colour));
+}
+
+uint8_t SetCellAttributes(Hdc dc, uint8_t attributes) {
+    DeviceContext* c = Context(dc);
+    return c ? std::exchange(c->attributes, attributes) : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// A fresh window system per test with a headless front end, and a window class that records
+// the messages it receives.
+
+#include "platform/core/default_proc.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/window_class.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/frontends/headless/headless_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+using namespace platform;
+
+struct Logged {
+    Hwnd window;
+    uint32_t message;
+    WParam wParam;
+    LParam lParam;
+};
+
+// What the recording class's windows receive, and an optional handler that runs first.
+inline std::vector<Logged>& Log() {
+    static std::vector<Logged> log;
+    return log;
+}
+inline std::function<bool(Hwnd, uint32_t, WParam, LParam, LResult*)>& Handler() {
+    static std::function<bool(Hwnd, uint32_t, WParam, LParam, LResult*)> handler;
+    return handler;
+}
+
+inline LResult RecordingProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    Log().push_back({window, message, wParam, lParam});
+    LResult result = 0;
+    if (Handler() && Handler()(window, message, wParam, lParam, &result))
+        return result;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+inline constexpr char16_t RecordingClass[] = u"Recording";
+
+class WindowSystemTest : public ::testing::Test {
+protected:
+    WindowSystemTest() {
+        Log().clear();
+        Handler() = nullptr;
+        WindowClass info;
+        info.procedure = RecordingProc;
+        info.className = RecordingClass;
+        info.background = SystemColourBackground | (5 + 1);
+        RegisterClass(&info);
+    }
+    ~WindowSystemTest() override { Handler() = nullptr; }
+
+    Hwnd TopLevel(int x = 0, int y = 26, int width = 240, int height = 268, bool visible = true) {
+        return CreateWindowEx(0, RecordingClass, u"Top",
+                              Style::Popup | (visible ? Style::Visible : 0), x, y, width, height,
+                              nullptr, nullptr, nullptr, nullptr);
+    }
+    Hwnd Child(Hwnd parent, int id, int x, int y, int width, int height) {
+        return CreateWindowEx(
+            0, RecordingClass, u"", Style::Child | Style::Visible | Style::TabStop, x, y, width,
+            height, parent, reinterpret_cast<Hmenu>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    }
+    // Messages of one number received by a window since the log was cleared.
+    static int Count(Hwnd window, uint32_t message) {
+        int n = 0;
+        for (const Logged& l : Log())
+            n += l.window == window && l.message == message;
+        return n;
+    }
+    std::string Line(int row) { return ScreenLine(system.Screen(), row); }
+
+    HeadlessFrontend frontend;
+    WindowSystem system{&frontend};
+};
+
+} // namespace test

@@ -1,0 +1,375 @@
+#include "test_support.h"
+
+#include "platform/core/focus.h"
+#include "platform/core/paint.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+
+using namespace platform;
+using test::Handler;
+using test::Log;
+
+class WindowTest : public test::WindowSystemTest {};
+
+TEST_F(WindowTest, SendRunsNestedAndPostWaitsForTheLoop) {
+    const Hwnd a = TopLevel();
+    const Hwnd b = TopLevel();
+    std::vector<std::string> order;
+    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult* r) {
+        if (m == Msg::User && w == a) {
+            order.push_back("a begins");
+            PostMessage(b, Msg::User + 1, 0, 0);
+            *r = SendMessage(b, Msg::User + 2, 0, 0);
+            order.push_back("a ends with " + std::to_string(*r));
+            return true;
+        }
+        if (m == Msg::User + 1) {
+            order.push_back("posted");
+            PostQuitMessage(7);
+            return true;
+        }
+        if (m == Msg::User + 2) {
+            order.push_back("sent");
+            *r = 42;
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(SendMessage(a, Msg::User, 0, 0), 42);
+    EXPECT_EQ(order, (std::vector<std::string>{"a begins", "sent", "a ends with 42"}));
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(m.message, Msg::Quit);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_EQ(order.back(), "posted");
+}
+
+TEST_F(WindowTest, DestroyedHandlesGoStaleEverywhere) {
+    const Hwnd top = TopLevel();
+    const Hwnd child = Child(top, 5, 0, 0, 30, 13);
+    ASSERT_TRUE(IsWindow(child));
+    Log().clear();
+    EXPECT_TRUE(DestroyWindow(top));
+    // Destroy goes to the parent before the child; the final message to the child first.
+    std::vector<std::pair<Hwnd, uint32_t>> seen;
+    for (const auto& l : Log())
+        if (l.message == Msg::Destroy || l.message == Msg::NcDestroy)
+            seen.push_back({l.window, l.message});
+    EXPECT_EQ(seen, (std::vector<std::pair<Hwnd, uint32_t>>{{top, Msg::Destroy},
+                                                            {child, Msg::Destroy},
+                                                            {child, Msg::NcDestroy},
+                                                            {top, Msg::NcDestroy}}));
+    for (Hwnd stale : {top, child}) {
+        EXPECT_FALSE(IsWindow(stale));
+        EXPECT_EQ(SendMessage(stale, Msg::User, 0, 0), 0);
+        EXPECT_FALSE(PostMessage(stale, Msg::User, 0, 0));
+        EXPECT_FALSE(ShowWindow(stale, ShowCommand::Show));
+        EXPECT_FALSE(SetWindowText(stale, u"x"));
+        EXPECT_EQ(GetWindowLong(stale, WindowLong::UserData), 0);
+        EXPECT_FALSE(DestroyWindow(stale));
+    }
+    // A new window in the same slot does not answer to the old handle.
+    const Hwnd again = TopLevel();
+    EXPECT_NE(again, top);
+    EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(WindowTest, MessagesPostedToADestroyedWindowAreDropped) {
+    const Hwnd a = TopLevel();
+    PostMessage(a, Msg::User, 0, 0);
+    DestroyWindow(a);
+    PostQuitMessage(0);
+    Message m;
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+}
+
+TEST_F(WindowTest, WindowSlotsAndTexts) {
+    const Hwnd w = TopLevel();
+    EXPECT_EQ(SetWindowLong(w, WindowLong::UserData, 1234), 0);
+    EXPECT_EQ(GetWindowLong(w, WindowLong::UserData), 1234);
+    const LParam proc = GetWindowLong(w, WindowLong::Procedure);
+    EXPECT_EQ(proc, reinterpret_cast<LParam>(&test::RecordingProc));
+    EXPECT_TRUE(GetWindowLong(w, WindowLong::Style) & Style::Visible);
+
+    // Replacing the procedure routes the next message to the new one.
+    static int calls = 0;
+    calls = 0;
+    WindowProcedure replacement = [](Hwnd h, uint32_t m, WParam wp, LParam lp) -> LResult {
+        ++calls;
+        return DefWindowProc(h, m, wp, lp);
+    };
+    EXPECT_EQ(SetWindowLong(w, WindowLong::Procedure, reinterpret_cast<LParam>(replacement)), proc);
+    SendMessage(w, Msg::User, 0, 0);
+    EXPECT_EQ(calls, 1);
+
+    struct Case {
+        const char16_t* text;
+        int maxCount;
+        std::u16string expected;
+    };
+    const char16_t pair[] = {u'a', 0xD83D, 0xDE00, 0}; // "a" and an emoji as a surrogate pair
+    for (const Case& c : {Case{u"Hello", 100, u"Hello"}, Case{u"Hello", 3, u"He"},
+                          Case{u"Hello", 1, u""}, Case{pair, 3, u"a"}, Case{pair, 4, pair}}) {
+        SetWindowText(w, c.text);
+        char16_t buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        const int n = GetWindowText(w, buffer, c.maxCount);
+        EXPECT_EQ(std::u16string(buffer), c.expected);
+        EXPECT_EQ(n, static_cast<int>(c.expected.size()));
+    }
+    char16_t untouched[2] = {u'#', u'#'};
+    EXPECT_EQ(GetWindowText(w, untouched, 0), 0);
+    EXPECT_EQ(untouched[0], u'#');
+}
+
+TEST_F(WindowTest, TreeAndZOrder) {
+    const Hwnd owner = TopLevel();
+    const Hwnd owned = CreateWindowEx(0, test::RecordingClass, u"Owned", Style::Popup, 0, 26, 50,
+                                      50, owner, nullptr, nullptr, nullptr);
+    const Hwnd first = Child(owner, 1, 0, 0, 10, 10);
+    const Hwnd second = Child(owner, 2, 0, 20, 10, 10);
+    const Hwnd grandchild = Child(first, 3, 0, 0, 5, 5);
+    EXPECT_EQ(GetParent(first), owner);
+    EXPECT_EQ(GetParent(owned), owner); // the owner of a top-level window
+    EXPECT_EQ(GetWindow(owned, Relation::Owner), owner);
+    EXPECT_TRUE(IsChild(owner, grandchild));
+    EXPECT_FALSE(IsChild(owner, owned));
+    EXPECT_EQ(GetTopLevelWindow(grandchild), owner);
+    // Children keep their creation order, which is the tab order.
+    EXPECT_EQ(GetWindow(owner, Relation::Child), first);
+    EXPECT_EQ(GetWindow(first, Relation::Next), second);
+    EXPECT_TRUE(
+        SetWindowPos(second, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize));
+    EXPECT_EQ(GetWindow(owner, Relation::Child), second);
+    Rect r;
+    ASSERT_TRUE(GetWindowRect(grandchild, &r));
+    EXPECT_EQ(r, (Rect{0, 26, 5, 31}));
+    EXPECT_TRUE(
+        SetWindowPos(second, nullptr, 7, 9, 0, 0, PositionFlag::NoSize | PositionFlag::NoZOrder));
+    GetWindowRect(second, &r);
+    EXPECT_EQ(r, (Rect{7, 35, 17, 45}));
+    EXPECT_TRUE(
+        SetWindowPos(owner, nullptr, 0, 0, 100, 60, PositionFlag::NoMove | PositionFlag::NoZOrder));
+    GetClientRect(owner, &r);
+    EXPECT_EQ(r, (Rect{0, 0, 100, 60}));
+    EXPECT_EQ(FindWindow(nullptr, u"Owned"), owned);
+    // The owner's destruction takes the owned window with it.
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_EQ(GetSystemMetrics(Metric::ScreenWidth), 240);
+    EXPECT_EQ(GetSystemMetrics(Metric::ScreenHeight), 320);
+}
+
+TEST_F(WindowTest, ShowHideEnableAndActivation) {
+    const Hwnd a = TopLevel();
+    const Hwnd b = TopLevel(0, 26, 240, 268, false);
+    const Hwnd field = Child(b, 1, 0, 0, 30, 13);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_FALSE(IsWindowVisible(field));
+
+    // Focus given to a window of a hidden top-level window waits for its activation.
+    SetFocus(field);
+    EXPECT_NE(GetFocus(), field);
+    EXPECT_FALSE(ShowWindow(b, ShowCommand::Show));
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_EQ(Count(a, Msg::Activate), 2); // active at creation, then inactive
+
+    // Disabling the focus window takes the focus away.
+    EXPECT_FALSE(EnableWindow(field, false));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(field));
+    EXPECT_TRUE(EnableWindow(field, true));
+
+    // Hiding the active window activates the next one.
+    EXPECT_TRUE(ShowWindow(b, ShowCommand::Hide));
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_FALSE(ShowWindow(b, ShowCommand::Hide));
+
+    // The foreground call raises and activates.
+    ShowWindow(b, ShowCommand::Show);
+    EXPECT_TRUE(SetForegroundWindow(a));
+    EXPECT_EQ(GetForegroundWindow(), a);
+
+    // Destroying the active window activates another.
+    DestroyWindow(a);
+    EXPECT_EQ(GetActiveWindow(), b);
+}
+
+TEST_F(WindowTest, FocusMessagesNameEachOther) {
+    const Hwnd top = TopLevel();
+    const Hwnd one = Child(top, 1, 0, 0, 30, 13);
+    const Hwnd two = Child(top, 2, 0, 20, 30, 13);
+    SetFocus(one);
+    Log().clear();
+    EXPECT_EQ(SetFocus(two), one);
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_EQ(Log()[0].window, one);
+    EXPECT_EQ(Log()[0].message, Msg::KillFocus);
+    EXPECT_EQ(Log()[0].wParam, reinterpret_cast<WParam>(two));
+    EXPECT_EQ(Log()[1].window, two);
+    EXPECT_EQ(Log()[1].message, Msg::SetFocus);
+    EXPECT_EQ(Log()[1].wParam, reinterpret_cast<WParam>(one));
+}
+
+TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
+    const Hwnd top = TopLevel();
+    const Hwnd field = Child(top, 1, 0, 0, 30, 13);
+    SetFocus(field);
+    frontend.QueueChar(U'ä');
+    frontend.QueueChar(U'😀');
+    frontend.QueueKey(Key::BackTab);
+    frontend.QueueKey(Key::F1);
+    std::vector<WParam> chars;
+    bool shiftOnTab = false;
+    Handler() = [&](Hwnd, uint32_t m, WParam w, LParam, LResult*) {
+        if (m == Msg::Char)
+            chars.push_back(w);
+        if (m == Msg::KeyDown && w == VirtualKey::Tab)
+            shiftOnTab = GetKeyState(VirtualKey::Shift) < 0;
+        return false;
+    };
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(chars, (std::vector<WParam>{0xE4, 0xD83D, 0xDE00, u'\t'}));
+    EXPECT_TRUE(shiftOnTab);
+    EXPECT_EQ(Count(top, Msg::Help), 1); // F1 goes to the active window
+    EXPECT_EQ(Count(field, Msg::Help), 0);
+}
+
+TEST_F(WindowTest, PasteGoesToTheFocusAsOneMessage) {
+    const Hwnd top = TopLevel();
+    SetFocus(top);
+    frontend.QueuePaste("one\ntwo\xff");
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(Count(top, Msg::Paste), 1);
+    EXPECT_EQ(std::u16string(GetClipboardText()), u"one\ntwo\uFFFD");
+}
+
+TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
+    const Hwnd top = TopLevel();
+    const Hwnd left = Child(top, 1, 0, 0, 60, 30);
+    const Hwnd right = Child(top, 2, 90, 0, 60, 30);
+    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult* r) {
+        if (m != Msg::Paint)
+            return false;
+        PaintRecord paint;
+        Hdc dc = BeginPaint(w, &paint);
+        const char16_t* text = w == top ? u"top" : w == left ? u"left" : u"right";
+        TextOut(dc, 0, 0, text, -1);
+        EndPaint(w, &paint);
+        *r = 0;
+        return true;
+    };
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(0, 36), "left                          right ");
+    EXPECT_EQ(Count(top, Msg::Paint), 1);
+
+    Log().clear();
+    system.Screen().ClearDirty();
+    InvalidateRect(right, nullptr, false);
+    system.UpdateScreen();
+    EXPECT_EQ(Count(right, Msg::Paint), 1);
+    EXPECT_EQ(Count(left, Msg::Paint), 0);
+    EXPECT_EQ(Count(top, Msg::Paint), 0);
+    for (int y = 0; y < 24; ++y)
+        EXPECT_FALSE(system.Screen().RowDirty(y)) << y; // the same cells drawn again
+
+    // A window that ignores its paint message is validated by the dispatch.
+    Handler() = nullptr;
+    InvalidateRect(left, nullptr, true);
+    Message m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, 1));
+    EXPECT_EQ(m.message, Msg::Paint);
+    DispatchMessage(&m);
+    EXPECT_FALSE(GetUpdateRect(left, nullptr, false));
+
+    // Hiding a child repaints what was under it.
+    Log().clear();
+    ShowWindow(left, ShowCommand::Hide);
+    system.UpdateScreen();
+    EXPECT_EQ(Count(top, Msg::Paint), 1);
+    EXPECT_EQ(Line(1).substr(0, 4), "    ");
+}
+
+TEST_F(WindowTest, OverlappingWindowsClipToWhatShows) {
+    const Hwnd back = TopLevel(0, 26, 240, 100);
+    const Hwnd front = TopLevel(30, 26, 60, 100);
+    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult*) {
+        if (m != Msg::Paint)
+            return false;
+        PaintRecord paint;
+        Hdc dc = BeginPaint(w, &paint);
+        Rect client;
+        GetClientRect(w, &client);
+        DrawText(dc,
+                 w == back ? u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+                           : u"FRONT",
+                 -1, &client, TextFormat::SingleLine);
+        EndPaint(w, &paint);
+        return true;
+    };
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(0, 40),
+              std::string(10, 'b') + "FRONT" + std::string(15, ' ') + std::string(10, 'b'));
+    // The window behind repaints later without touching the window in front.
+    InvalidateRect(back, nullptr, true);
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(10, 5), "FRONT");
+    // Raising the back window covers the front one.
+    SetForegroundWindow(back);
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(10, 5), "bbbbb");
+    EXPECT_EQ(GetActiveWindow(), back);
+    EXPECT_TRUE(IsWindowVisible(front));
+}
+
+TEST_F(WindowTest, ATapActivatesAndReachesTheDeepestEnabledWindow) {
+    const Hwnd a = TopLevel(0, 26, 120, 268);
+    const Hwnd b = TopLevel(120, 26, 120, 268);
+    const Hwnd inA = Child(a, 1, 0, 0, 60, 50);
+    const Hwnd disabled = Child(b, 2, 0, 0, 60, 50);
+    EnableWindow(disabled, false);
+    EXPECT_EQ(GetActiveWindow(), b);
+    frontend.QueueClick(3, 2);  // inside inA
+    frontend.QueueClick(45, 2); // inside the disabled child of b: no tap
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(Count(inA, Msg::LButtonDown), 1);
+    EXPECT_EQ(Count(inA, Msg::LButtonUp), 1);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(Count(disabled, Msg::LButtonDown), 0);
+    EXPECT_EQ(Count(b, Msg::LButtonDown), 0);
+}
+
+TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
+    const Hwnd a = TopLevel();
+    SetWindowText(a, u"Varnok");
+    system.UpdateScreen();
+    EXPECT_EQ(Line(0).substr(0, 8), " Varnok ");
+    EXPECT_EQ(system.Screen().At(1, 0).bg, (Rgb{0, 0, 128}));
+    SetWindowText(a, u"Other");
+    system.UpdateScreen();
+    EXPECT_EQ(Line(0).substr(0, 8), " Other  ");
+}
+
+TEST_F(WindowTest, WithoutInputTheLoopEnds) {
+    TopLevel();
+    Message m;
+    int paints = 0;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+        paints += m.message == Msg::Paint;
+        DispatchMessage(&m);
+    }
+    EXPECT_GE(paints, 1);
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_GE(frontend.FlushCount(), 1);
+}
