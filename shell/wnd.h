@@ -1,0 +1,37 @@
+#pragma once
+// The base of every window object: the window it is attached to, the procedure a subclassed
+// window had before, and the menu bar the object made for its window.
+
+#include "platform/core/handle.h"
+
+#include <cstdint>
+
+class Wnd {
+public:
+    Wnd() = default;
+    Wnd(const Wnd&) = delete;
+    Wnd& operator=(const Wnd&) = delete;
+    // Destroys the attached window if it still exists.
+    virtual ~Wnd();
+
+    // `header` points at the notification record (source window, source id, code, ...).
+    virtual platform::LResult OnNotify(int32_t code, void* header, bool* handled);
+    virtual platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+                                        bool* handled);
+    virtual platform::LResult OnMessage(platform::Hwnd window, uint32_t message,
+                                        platform::WParam wParam, platform::LParam lParam,
+                                        bool* handled);
+    virtual bool OnInitDialog();
+
+    // handle when it still names a window, else null.
+    platform::Hwnd GetHandle() const;
+
+    platform::Hwnd CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
+                                 platform::Hwnd parent);
+    void FitToDesktop();
+    platform::Hmenu GetMenuBarMenu();
+
+    platform::Hwnd handle = nullptr;
+    platform::WindowProcedure previousProc = nullptr;
+    platform::Hwnd menuBar = nullptr;
+};
