@@ -21,8 +21,10 @@ std::vector<Hwnd> Items(Hwnd dialog) {
     return record ? record->children : std::vector<Hwnd>{};
 }
 
+// The item's own state: a dialog not shown yet still has items to go to.
 bool Usable(Hwnd window) {
-    return IsWindowVisible(window) && IsWindowEnabled(window);
+    const uint32_t style = static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style));
+    return (style & Style::Visible) && !(style & Style::Disabled);
 }
 
 uint32_t StyleOf(Hwnd window) {

@@ -94,7 +94,12 @@ bool HeadlessFrontend::NextEvent(InputEvent& event, bool wait) {
         // The loop is idle: run the step, which may queue more input.
         std::function<void()> step = std::move(std::get<std::function<void()>>(script_.front()));
         script_.pop_front();
+        // What the step queues comes before the rest of the script.
+        decltype(script_) rest;
+        rest.swap(script_);
         step();
+        for (auto& item : rest)
+            script_.push_back(std::move(item));
         if (!script_.empty() && std::holds_alternative<InputEvent>(script_.front()))
             continue;
         // The step may have posted messages instead: let the loop look again.

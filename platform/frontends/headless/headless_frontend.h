@@ -1,7 +1,8 @@
 #pragma once
 // A front end for tests: a script of input events and steps, and the screen as text.
 // Events are delivered in order; a step runs when the window system waits with no input left
-// before it (after it has painted), so a test drives modal loops from inside. When the script
+// before it (after it has painted), so a test drives modal loops from inside; what a step
+// queues comes next, before the rest of the script. When the script
 // is used up, waiting ends the input (the loops see the quit message).
 
 #include "platform/frontends/frontend.h"

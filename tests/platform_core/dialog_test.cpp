@@ -1,0 +1,321 @@
+#include "test_support.h"
+
+#include "platform/controls/control_styles.h"
+#include "platform/core/focus.h"
+#include "platform/core/paint.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+
+using namespace platform;
+
+namespace {
+
+// A small dialog: a label, a text-taking control, three buttons; 120 x 60 units at 10, 10.
+const DialogItemTemplate Items[] = {
+    {ControlClass::Static, NoControlId, u"Name:", 4, 4, 30, 8, StaticStyle::Left | Style::Visible},
+    {test::RecordingClass, 100, u"", 40, 4, 70, 10,
+     Style::Visible | Style::TabStop | Style::Border},
+    {ControlClass::Button, 101, u"Apply", 4, 24, 36, 14,
+     Style::Visible | Style::TabStop | Style::Group},
+    {ControlClass::Button, 102, u"Off", 44, 24, 36, 14,
+     Style::Visible | Style::TabStop | Style::Disabled},
+    {ControlClass::Button, 1, u"OK", 84, 24, 30, 14, Style::Visible | Style::TabStop},
+};
+const DialogTemplate Small{
+    Style::Popup | Style::Visible, 0, 10, 10, 120, 60, u"Small dialog", 8, u"Sans", Items};
+
+// What the dialog procedure saw, and what it does.
+struct Script {
+    std::vector<std::pair<uint16_t, uint16_t>> commands; // id, code
+    LParam initParam = 0;
+    WParam initFocus = 0;
+    Hwnd dialog = nullptr;
+    Hbrush staticBrush = nullptr;
+    Hbrush buttonBrush = nullptr;
+    bool endOnCommand = true;
+};
+Script* script = nullptr;
+
+LResult SmallProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::InitDialog:
+        script->dialog = dialog;
+        script->initParam = lParam;
+        script->initFocus = wParam;
+        return 1;
+    case Msg::Command:
+        script->commands.push_back({LowWord(wParam), HighWord(wParam)});
+        if (script->endOnCommand && (LowWord(wParam) == 1 || LowWord(wParam) == 2))
+            EndDialog(dialog, LowWord(wParam) == 1 ? 10 : 20);
+        return 1;
+    case Msg::CtlColorStatic:
+        if (!script->staticBrush)
+            return 0;
+        SetBkMode(reinterpret_cast<Hdc>(wParam), BackgroundMode::Transparent);
+        return reinterpret_cast<LResult>(script->staticBrush);
+    case Msg::CtlColorButton:
+        if (!script->buttonBrush)
+            return 0;
+        SetBkMode(reinterpret_cast<Hdc>(wParam), BackgroundMode::Transparent);
+        return reinterpret_cast<LResult>(script->buttonBrush);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+class DialogTest : public test::WindowSystemTest {
+protected:
+    DialogTest() { script = &s; }
+    ~DialogTest() override { script = nullptr; }
+    Script s;
+};
+
+TEST_F(DialogTest, TemplateUnitsBecomePixelsAndCells) {
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 77);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(s.dialog, dialog);
+    EXPECT_EQ(s.initParam, 77);
+    EXPECT_EQ(s.initFocus, reinterpret_cast<WParam>(GetDlgItem(dialog, 100)));
+    Rect r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r, (Rect{15, 26 + 16, 15 + 180, 26 + 16 + 97})); // x*6/4, y*13/8 below the bar
+    GetWindowRect(GetDlgItem(dialog, 101), &r);
+    EXPECT_EQ(r, (Rect{15 + 6, 42 + 39, 15 + 6 + 54, 42 + 39 + 22}));
+    EXPECT_EQ(GetDlgCtrlID(GetDlgItem(dialog, 101)), 101);
+    EXPECT_EQ(GetDlgItem(dialog, 555), nullptr);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 100)); // initialisation asked for the first tab stop
+    char16_t text[16];
+    EXPECT_EQ(GetDlgItemText(dialog, 101, text, 16), 5);
+    EXPECT_EQ(std::u16string(text), u"Apply");
+
+    system.UpdateScreen();
+    const std::vector<std::string> expected = {
+        " Small dialog",
+        "",
+        "",
+        "       Name:",
+        "",
+        "",
+        "       [     Apply      ]  [      Off       ]  [     OK      ]",
+    };
+    for (size_t row = 0; row < expected.size(); ++row)
+        if (!expected[row].empty())
+            EXPECT_EQ(Line(static_cast<int>(row)).substr(0, expected[row].size()), expected[row])
+                << "row " << row;
+}
+
+TEST_F(DialogTest, ItemsThatCannotBeMadeFailTheDialog) {
+    const DialogItemTemplate bad[] = {{u"NoSuchClass", 5, u"", 0, 0, 10, 10, Style::Visible}};
+    DialogTemplate t = Small;
+    t.items = bad;
+    const Hwnd owner = TopLevel();
+    EXPECT_EQ(CreateDialogIndirectParam(nullptr, &t, nullptr, SmallProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, owner, SmallProc, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, ModalLoopDisablesTheOwnerUntilTheEndValue) {
+    const Hwnd owner = TopLevel();
+    bool ownerDisabledDuring = false;
+    bool ownerEnabledAtEnd = false;
+    frontend.QueueStep([&] {
+        ownerDisabledDuring = !IsWindowEnabled(owner) && GetActiveWindow() == s.dialog;
+        // A tap on the owner while the dialog runs reaches nothing.
+        frontend.QueueClick(79, 22);
+    });
+    frontend.QueueStep([&] {
+        const Hwnd apply = GetDlgItem(s.dialog, 101);
+        SendMessage(apply, ButtonMsg::Click, 0, 0);
+        SendMessage(GetDlgItem(s.dialog, 1), ButtonMsg::Click, 0, 0);
+        ownerEnabledAtEnd = IsWindowEnabled(owner);
+    });
+    Hwnd dialog = nullptr;
+    test::Handler() = [&](Hwnd, uint32_t, WParam, LParam, LResult*) { return false; };
+    const LResult result = DialogBoxIndirectParam(nullptr, &Small, owner, SmallProc, 0);
+    dialog = s.dialog;
+    EXPECT_EQ(result, 10);
+    EXPECT_TRUE(ownerDisabledDuring);
+    EXPECT_TRUE(ownerEnabledAtEnd); // enabled as soon as the end value is set
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(Count(owner, Msg::LButtonDown), 0);
+    EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}, {1, 0}}));
+}
+
+TEST_F(DialogTest, ModalLoopPassesTheQuitMessageOn) {
+    frontend.QueueStep([] { PostQuitMessage(3); });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 0);
+    Message m;
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(DialogTest, DialogKeysEndOrPress) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // Key::Char stands for a typed space
+        std::vector<std::pair<uint16_t, uint16_t>> commands;
+        LResult result;
+    };
+    const Case cases[] = {
+        {"escape is the cancel command", {Key::Escape}, {{2, 0}}, 20},
+        {"enter in a field is the done command", {Key::Enter}, {{1, 0}}, 10},
+        {"enter on a focused button presses it",
+         {Key::Tab, Key::Enter, Key::Escape},
+         {{101, 0}, {2, 0}},
+         20},
+        {"space presses the focused button",
+         {Key::Tab, Key::Char, Key::Escape},
+         {{101, 0}, {2, 0}},
+         20},
+        {"enter on the focused done button", {Key::BackTab, Key::Enter}, {{1, 0}}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = Script{};
+        for (Key key : c.keys) {
+            if (key == Key::Char)
+                frontend.QueueChar(U' ');
+            else
+                frontend.QueueKey(key);
+        }
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), c.result);
+        EXPECT_EQ(s.commands, c.commands);
+        EXPECT_EQ(frontend.Pending(), 0u);
+    }
+}
+
+TEST_F(DialogTest, FocusFollowsTabBeforeTheDialogEnds) {
+    struct Case {
+        std::vector<Key> keys;
+        int focused;
+    };
+    for (const Case& c : {Case{{}, 100}, Case{{Key::Tab}, 101}, Case{{Key::Tab, Key::Tab}, 1},
+                          Case{{Key::Tab, Key::Tab, Key::Tab}, 100}, Case{{Key::BackTab}, 1},
+                          Case{{Key::Tab, Key::Right}, 1}, Case{{Key::Tab, Key::Left}, 1},
+                          Case{{Key::Tab, Key::Tab, Key::Right}, 101}}) {
+        s = Script{};
+        for (Key k : c.keys)
+            frontend.QueueKey(k);
+        int focused = -1;
+        frontend.QueueStep([&] {
+            focused = GetDlgCtrlID(GetFocus());
+            EndDialog(s.dialog, 0);
+        });
+        DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+        EXPECT_EQ(focused, c.focused) << c.keys.size() << " keys";
+    }
+}
+
+TEST_F(DialogTest, AControlThatWantsEnterKeepsIt) {
+    test::Handler() = [](Hwnd, uint32_t m, WParam, LParam, LResult* r) {
+        if (m != Msg::GetDialogCode)
+            return false;
+        *r = DialogCode::WantAllKeys;
+        return true;
+    };
+    frontend.QueueKey(Key::Enter);
+    frontend.QueueKey(Key::Escape);
+    frontend.QueueStep([&] { EndDialog(s.dialog, 5); });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 5);
+    EXPECT_TRUE(s.commands.empty());
+    const Hwnd field = test::Log().empty() ? nullptr : test::Log().back().window;
+    EXPECT_EQ(Count(field, Msg::Char), 2); // the carriage return and the escape
+}
+
+TEST_F(DialogTest, EscapeDoesNotCancelAModelessDialog) {
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    frontend.QueueKey(Key::Escape);
+    frontend.QueueKey(Key::Enter);
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        if (!IsDialogMessage(dialog, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 0}}));
+    // Ending a modeless dialog hides it; it stays a window.
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+TEST_F(DialogTest, ATapPressesAButtonAndADisabledOneIgnoresIt) {
+    s.endOnCommand = false;
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    system.UpdateScreen();
+    frontend.QueueClick(10, 6); // "Apply"
+    frontend.QueueClick(28, 6); // "Off", disabled
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        if (!IsDialogMessage(dialog, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}}));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+}
+
+TEST_F(DialogTest, ColourQueriesPaintTheControls) {
+    s.staticBrush = CreateSolidBrush(MakeRgb(204, 204, 255));
+    s.buttonBrush = CreateSolidBrush(MakeRgb(192, 176, 176));
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    SetFocus(GetDlgItem(dialog, 100));
+    system.UpdateScreen();
+    const CellGrid& grid = system.Screen();
+    const Rgb page{204, 204, 255}, button{192, 176, 176};
+    // "Name:" sits on the page colour, text and gaps alike (transparent background mode).
+    EXPECT_EQ(Line(3).substr(7, 5), "Name:");
+    EXPECT_EQ(grid.At(7, 3).bg, page);
+    EXPECT_EQ(grid.At(20, 3).bg, page);
+    EXPECT_EQ(grid.At(7, 3).fg, (Rgb{0, 0, 0}));
+    EXPECT_EQ(grid.At(22, 3).bg, (Rgb{255, 255, 255})); // the dialog itself, not the label
+    // The button's face, brackets and caption on the button colour; the disabled one grey.
+    EXPECT_EQ(Line(6).substr(7, 18), "[     Apply      ]");
+    EXPECT_EQ(grid.At(7, 6).bg, button);
+    EXPECT_EQ(grid.At(13, 6).bg, button);
+    EXPECT_EQ(grid.At(13, 6).fg, (Rgb{0, 0, 0}));
+    EXPECT_EQ(Line(6).substr(34, 3), "Off");
+    EXPECT_EQ(grid.At(34, 6).fg, (Rgb{128, 128, 128}));
+
+    // Without an answer the defaults apply: opaque text on the window colour.
+    s.staticBrush = nullptr;
+    InvalidateRect(dialog, nullptr, true);
+    InvalidateRect(GetDlgItem(dialog, NoControlId), nullptr, true);
+    system.UpdateScreen();
+    EXPECT_EQ(grid.At(7, 3).bg, (Rgb{255, 255, 255}));
+    DestroyWindow(dialog);
+    EXPECT_TRUE(DeleteObject(script->buttonBrush));
+}
+
+TEST_F(DialogTest, DirectResultMessagesReturnTheProcedureResult) {
+    static Hbrush brush = nullptr;
+    brush = CreateSolidBrush(MakeRgb(1, 2, 3));
+    auto proc = [](Hwnd d, uint32_t m, WParam, LParam) -> LResult {
+        if (m == Msg::CtlColorEdit)
+            return reinterpret_cast<LResult>(brush);
+        if (m == Msg::User) {
+            SetWindowLong(d, DialogLong::MessageResult, 99);
+            return 1;
+        }
+        if (m == Msg::User + 1)
+            return 5; // handled, but the stored result counts
+        return 0;
+    };
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, proc, 0);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(SendMessage(dialog, Msg::CtlColorEdit, 0, 0), reinterpret_cast<LResult>(brush));
+    EXPECT_EQ(SendMessage(dialog, Msg::User, 0, 0), 99);
+    EXPECT_EQ(SendMessage(dialog, Msg::User + 1, 0, 0), 99);
+    EXPECT_EQ(SendMessage(dialog, Msg::User + 2, 0, 0), 0);
+    EXPECT_EQ(SetWindowLong(dialog, DialogLong::User, 1234), 0);
+    EXPECT_EQ(GetWindowLong(dialog, DialogLong::User), 1234);
+    EXPECT_TRUE(IsDialogDirectResult(272));
+    EXPECT_TRUE(IsDialogDirectResult(312));
+    EXPECT_FALSE(IsDialogDirectResult(273));
+}
