@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "files/course_format.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -14,11 +15,6 @@
 #include "tools/vkc/import_header.h"
 
 namespace {
-
-// What the course file's 16-bit length and size fields can hold.
-constexpr size_t kMaxLessonName = 32765;
-constexpr size_t kMaxText = 32766;
-constexpr size_t kMaxEntryTexts = 32761;
 
 bool ParseScore(std::string_view text, int32_t& score) {
     if (!text.empty() && text.front() == '+') {
@@ -60,11 +56,10 @@ public:
         b_.clear();
         platform::AppendUtf16(a_, a);
         platform::AppendUtf16(b_, b);
-        if (a_.size() > kMaxText || b_.size() > kMaxText ||
-            a_.size() + b_.size() > kMaxEntryTexts) {
+        if (!EntryTextsFit(a_.size(), b_.size())) {
             Skip(line, "the texts are too long for a course file (" + std::to_string(a_.size()) +
                            " and " + std::to_string(b_.size()) + " characters; at most " +
-                           std::to_string(kMaxEntryTexts) + " together)");
+                           std::to_string(MaxEntryTextsLength) + " together)");
             return;
         }
         if (a_.find(u'\0') != std::u16string::npos || b_.find(u'\0') != std::u16string::npos) {
@@ -120,10 +115,10 @@ private:
         }
         name_.clear();
         platform::AppendUtf16(name_, name);
-        if (name_.size() > kMaxLessonName) {
+        if (!LessonNameFits(name_.size())) {
             Skip(line, "the lesson name is too long for a course file (" +
                            std::to_string(name_.size()) + " characters; at most " +
-                           std::to_string(kMaxLessonName) + ")");
+                           std::to_string(MaxLessonNameLength) + ")");
             return -1;
         }
         if (name_.find(u'\0') != std::u16string::npos) {
@@ -249,6 +244,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             return fail(std::string(request.file) + ": cannot be saved", 1);
         }
     }
+    // The skipped lines come before the summary on a terminal that shows both.
+    err.Flush();
     out.Write("added ");
     out.WriteInt(importer.Added());
     out.Write(", skipped ");
