@@ -101,6 +101,7 @@ RecordReader::Result RecordReader::Next() {
     spans_.clear();
     fields_.clear();
     recordLine_ = line_;
+    recordStart_ = pos_;
     blank_ = false;
     bool unclosed = false;
     for (;;) {

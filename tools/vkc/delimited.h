@@ -26,8 +26,10 @@ public:
 
     // Reads the next record. Unclosed: a quoted field ran to the end of the text.
     Result Next();
-    int32_t Line() const { return recordLine_; } // line on which the record starts
-    bool Blank() const { return blank_; }        // an empty line
+    int32_t Line() const { return recordLine_; }        // line on which the record starts
+    size_t RecordStart() const { return recordStart_; } // offset of the record in the text
+    int32_t NextLine() const { return line_; }          // line on which the next record starts
+    bool Blank() const { return blank_; }               // an empty line
     size_t FieldCount() const { return fields_.size(); }
     std::string_view Field(size_t index) const { return fields_[index]; }
 
@@ -45,6 +47,7 @@ private:
     char separator_;
     int32_t line_;
     int32_t recordLine_ = 0;
+    size_t recordStart_ = 0;
     bool blank_ = false;
     std::string scratch_;
     std::vector<Span> spans_;

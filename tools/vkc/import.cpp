@@ -13,6 +13,7 @@
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/line_input.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ private:
     int64_t skipped_ = 0;
 };
 
-void ImportBarLines(Importer& importer, std::string_view text, int32_t line) {
+// Lines by the bulk-add rule; returns the number of the line after them.
+int32_t ImportBarLines(Importer& importer, std::string_view text, int32_t line) {
     size_t pos = 0;
     while (pos < text.size()) {
         const char* at =
@@ -170,6 +172,7 @@ void ImportBarLines(Importer& importer, std::string_view text, int32_t line) {
         pos = end + 1;
         ++line;
     }
+    return line;
 }
 
 std::string_view FieldOrEmpty(const RecordReader& reader, int32_t column) {
@@ -177,14 +180,22 @@ std::string_view FieldOrEmpty(const RecordReader& reader, int32_t column) {
                                                                : std::string_view();
 }
 
-void ImportRecords(Importer& importer, std::string_view text, const ImportLayout& layout) {
-    RecordReader reader(text, layout.separator, layout.headerLines + 1);
+// Records of whole lines; returns how much of text was used. A record whose quotes are still
+// open at the end of text is left for the next call unless the input has ended.
+size_t ImportRecords(Importer& importer, std::string_view text, const ImportLayout& layout,
+                     bool last, int32_t& line) {
+    RecordReader reader(text, layout.separator, line);
     for (;;) {
         RecordReader::Result result = reader.Next();
         if (result == RecordReader::Result::End) {
-            return;
+            line = reader.NextLine();
+            return text.size();
         }
         if (result == RecordReader::Result::Unclosed) {
+            if (!last) {
+                line = reader.Line();
+                return reader.RecordStart();
+            }
             importer.Skip(reader.Line(), "a quoted field is not closed before the end");
             continue;
         }
@@ -195,6 +206,22 @@ void ImportRecords(Importer& importer, std::string_view text, const ImportLayout
                      FieldOrEmpty(reader, layout.columnB),
                      FieldOrEmpty(reader, layout.columnLesson),
                      FieldOrEmpty(reader, layout.columnScore));
+    }
+}
+
+// Reads the header lines; the input is then at the first data line.
+bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
+    input.ReadMore();
+    for (;;) {
+        std::string_view text = input.Lines();
+        if (ParseImportHeader(text, layout, error) != HeaderResult::Ok) {
+            return false;
+        }
+        if (layout.dataStart < text.size() || input.AtEnd()) {
+            input.Consume(layout.dataStart);
+            return true;
+        }
+        input.ReadMore();
     }
 }
 
@@ -211,9 +238,10 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     if (!CoursePath(request.file, path)) {
         return fail(std::string(request.file) + ": the path is too long for a course", 2);
     }
+    LineInput input(request.input, request.pieceSize);
     ImportLayout layout;
     std::string headerError;
-    if (ParseImportHeader(request.input, layout, headerError) != HeaderResult::Ok) {
+    if (!ReadHeader(input, layout, headerError)) {
         return fail(headerError, 2);
     }
     bool isNew = !PathExists(request.file);
@@ -230,11 +258,23 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     }
 
     Importer importer(course, request.lesson, err);
-    std::string_view data = request.input.substr(layout.dataStart);
-    if (layout.separator == 0) {
-        ImportBarLines(importer, data, layout.headerLines + 1);
-    } else {
-        ImportRecords(importer, data, layout);
+    int32_t line = layout.headerLines + 1;
+    for (;;) {
+        bool last = input.AtEnd();
+        std::string_view text = input.Lines();
+        if (layout.separator == 0) {
+            line = ImportBarLines(importer, text, line);
+            input.Consume(text.size());
+        } else {
+            input.Consume(ImportRecords(importer, text, layout, last, line));
+        }
+        if (last) {
+            break;
+        }
+        input.ReadMore();
+    }
+    if (input.Failed()) {
+        return fail("cannot read the input", 2);
     }
     if (isNew) {
         course.currentLesson = course.lessons.size > 0 ? 0 : -1;

@@ -99,21 +99,6 @@ bool IsHelpFlag(std::string_view arg) {
     return arg == "--help" || arg == "-h";
 }
 
-bool ReadAll(std::FILE* stream, std::string& text) {
-    size_t used = 0;
-    text.resize(size_t(1) << 20);
-    for (;;) {
-        size_t got = std::fread(text.data() + used, 1, text.size() - used, stream);
-        used += got;
-        if (used < text.size()) {
-            break;
-        }
-        text.resize(text.size() * 2);
-    }
-    text.resize(used);
-    return std::ferror(stream) == 0;
-}
-
 // The model lives in the string heap, which must exist before the course does.
 struct Model {
     Model() {
@@ -198,12 +183,7 @@ int Run(int argc, char** argv) {
     } else if (command == "export") {
         status = RunExport(*model.course, file, out, err);
     } else {
-        std::string input;
-        if (!ReadAll(stdin, input)) {
-            err.Write("vkc: cannot read stdin; nothing imported\n");
-            return 2;
-        }
-        ImportRequest request{file, lesson, input};
+        ImportRequest request{file, lesson, stdin};
         status = RunImport(*model.course, request, out, err);
     }
     if (!out.Flush()) {
