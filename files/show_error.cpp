@@ -1,0 +1,10 @@
+#include "files/show_error.h"
+
+#include "platform/commdlg/message_box.h"
+#include "resources/program_module.h"
+
+void ShowError(uint32_t stringId) {
+    char16_t text[300];
+    platform::LoadString(ProgramInstance(), stringId, text, 300);
+    platform::MessageBox(nullptr, text, u"Varnok", platform::BoxOk);
+}

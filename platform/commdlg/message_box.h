@@ -1,0 +1,19 @@
+#pragma once
+// The message box: a text, a caption and buttons, shown modally.
+
+#include "platform/core/handle.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// Styles: the low bits choose the buttons; 0 is an OK button alone, without an icon.
+constexpr uint32_t BoxOk = 0;
+
+// Answers: the button that closed the box.
+constexpr int BoxAnswerOk = 1;
+constexpr int BoxAnswerCancel = 2;
+
+int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, uint32_t style);
+
+} // namespace platform

@@ -1,0 +1,121 @@
+// The platform services that the course files stand on: UTF conversion of paths and texts,
+// the string table lookup and the common dialogs' default provider.
+
+#include "platform/commdlg/dialog_provider.h"
+#include "platform/commdlg/scripted_dialogs.h"
+#include "platform/system/file.h"
+#include "platform/system/module.h"
+#include "platform/system/utf.h"
+#include "resources/program_module.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Utf, Utf16ToUtf8) {
+    struct Case {
+        std::u16string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"abc", "abc"},
+        {u"é", "\xC3\xA9"},
+        {u"€", "\xE2\x82\xAC"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD"},         // lone high
+        {std::u16string(1, char16_t(0xDE00)) + u"x", "\xEF\xBF\xBDx"}, // lone low
+        {std::u16string{char16_t(0xDE00), char16_t(0xD83D)},
+         "\xEF\xBF\xBD\xEF\xBF\xBD"}, // reversed
+        {std::u16string(1, char16_t(0)), std::string(1, '\0')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ToUtf8(c.in), c.out);
+    }
+    EXPECT_EQ(platform::ToUtf8(static_cast<const char16_t*>(nullptr)), "");
+}
+
+TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
+    const std::u16string r(1, char16_t(0xFFFD));
+    struct Case {
+        std::string in;
+        std::u16string out;
+    };
+    const Case cases[] = {
+        {"abc", u"abc"},
+        {"\xC3\xA9", u"é"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\x80", r},                         // stray continuation byte
+        {"\xC3", r},                         // cut short at the end
+        {"\xC3x", r + u"x"},                 // cut short before ASCII
+        {"\xC0\xAF", r + r},                 // overlong lead byte
+        {"\xE0\x80\xAF", r + r + r},         // overlong three-byte form
+        {"\xED\xA0\x80", r + r + r},         // an encoded surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // beyond U+10FFFF
+        {"\xF0\x9F\x98", r},                 // four-byte form cut short
+        {"\xFF\xFEok", r + r + u"ok"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
+    }
+}
+
+TEST(Utf, RoundTripOfValidText) {
+    const std::u16string text = u"Ωmega – ünïcode \U0001F600 日本語 plain";
+    EXPECT_EQ(platform::ToUtf16(platform::ToUtf8(text)), text);
+}
+
+TEST(StringTable, LoadStringCopiesCutsAndMisses) {
+    char16_t buffer[300];
+    EXPECT_EQ(platform::LoadString(ProgramInstance(), 2001, buffer, 300), 17);
+    EXPECT_EQ(std::u16string(buffer), u"Course save error");
+    const std::pair<uint32_t, const char16_t*> table[] = {
+        {100, u"Varnok"}, {2000, u"Course loading error"},
+        {40003, u"File"}, {40017, u"Course"},
+        {40018, u"New"},  {40028, u"Lesson"}};
+    for (const auto& [id, text] : table) {
+        platform::LoadString(ProgramInstance(), id, buffer, 300);
+        EXPECT_EQ(std::u16string(buffer), text) << id;
+    }
+    EXPECT_EQ(platform::LoadString(ProgramInstance(), 2000, buffer, 7), 6);
+    EXPECT_EQ(std::u16string(buffer), u"Course");
+    EXPECT_EQ(platform::LoadString(ProgramInstance(), 4242, buffer, 300), 0);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(platform::LoadString(nullptr, 100, buffer, 300), 0);
+    EXPECT_EQ(platform::LoadString(ProgramInstance(), 100, buffer, 0), 0);
+    EXPECT_EQ(platform::FindDialogTemplate(ProgramInstance(), 105), nullptr);
+}
+
+TEST(CommonDialogs, DefaultCancelsTheSaveDialogAndScriptedOnesStack) {
+    char16_t name[260] = u"proposed";
+    platform::SaveFileRecord record;
+    record.fileName = name;
+    record.fileNameCapacity = 260;
+    EXPECT_FALSE(platform::GetSaveFileName(&record));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::MessageBox(nullptr, u"text", u"Caption", 0), platform::BoxAnswerOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: text\n");
+    {
+        platform::ScriptedDialogs outer;
+        {
+            platform::ScriptedDialogs inner;
+            inner.AnswerSave(std::u16string(300, u'x')); // longer than the buffer: refused
+            inner.AnswerSave(u"/tmp/chosen.vkc");
+            EXPECT_FALSE(platform::GetSaveFileName(&record));
+            EXPECT_EQ(std::u16string(name), u"proposed");
+            EXPECT_TRUE(platform::GetSaveFileName(&record));
+            EXPECT_EQ(std::u16string(name), u"/tmp/chosen.vkc");
+            platform::MessageBox(nullptr, u"inner", u"c", 0);
+            EXPECT_EQ(inner.boxes.size(), 1u);
+        }
+        platform::MessageBox(nullptr, u"outer", u"c", 0);
+        ASSERT_EQ(outer.boxes.size(), 1u);
+        EXPECT_EQ(outer.boxes[0].text, u"outer");
+    }
+    EXPECT_FALSE(platform::GetSaveFileName(&record));
+}
+
+} // namespace
