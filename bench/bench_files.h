@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bench/course_generator.h"
 #include "model/course.h"
 #include "model/string_heap.h"
@@ -35,18 +38,23 @@ inline const std::string& WorkFolder() {
     return folder;
 }
 
-// The generated course as a course file.
+// The generated course as a course file. It is made in a child process, so that this process
+// stays small: a process it starts inherits its peak memory figure until the start completes.
 inline const std::string& CourseFile() {
     static const std::string path = [] {
-        StringHeap::Create();
         std::string file = WorkFolder() + "/generated.vkc";
-        {
+        pid_t child = fork();
+        if (child == 0) {
+            StringHeap::Create();
             Course course;
             GenerateCourse(course, kLessons, kEntries);
-            if (!course.Write(platform::ToUtf16(file).c_str())) {
-                std::fprintf(stderr, "cannot write %s\n", file.c_str());
-                std::abort();
-            }
+            _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            std::abort();
         }
         return file;
     }();

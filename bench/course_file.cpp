@@ -27,6 +27,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 void ReadCourse(benchmark::State& state) {
     const std::string& file = bench::CourseFile();
     std::u16string path = platform::ToUtf16(file);
+    StringHeap::Create();
     Course course;
     for (auto _ : state) {
         course.Reset(false);
@@ -42,9 +43,11 @@ void ReadCourse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
 }
 
-// Floor: read the whole file into memory, walk its records and allocate each text once.
+// Floor: read the whole file into memory, walk its records and allocate each text once, from
+// the same string heap as the model.
 void ReadFloor(benchmark::State& state) {
     const std::string& file = bench::CourseFile();
+    StringHeap::Create();
     std::vector<char16_t*> texts;
     texts.reserve(size_t(bench::kEntries) * 2 + bench::kLessons);
     for (auto _ : state) {
@@ -55,7 +58,7 @@ void ReadFloor(benchmark::State& state) {
             uint16_t n;
             std::memcpy(&n, at, 2);
             size_t size = (size_t(n) + 1) * 2;
-            auto* text = static_cast<char16_t*>(std::malloc(size));
+            auto* text = static_cast<char16_t*>(StringHeap::Alloc(size));
             std::memcpy(text, at + 2, size);
             texts.push_back(text);
             at += 2 + size;
@@ -76,7 +79,7 @@ void ReadFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(texts.data());
         state.PauseTiming();
         for (char16_t* text : texts) {
-            std::free(text);
+            StringHeap::Free(text);
         }
         texts.clear();
         state.ResumeTiming();

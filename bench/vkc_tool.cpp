@@ -25,6 +25,7 @@ namespace {
 struct Outcome {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the process
     int64_t peakBytes = 0;
 };
 
@@ -53,6 +54,8 @@ Outcome Run(const std::vector<std::string>& args, const std::string& input,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             outcome.peakBytes = int64_t(usage.ru_maxrss) * 1024;
+            outcome.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -112,6 +115,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args,
         return;
     }
     int64_t peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         if (!removeBefore.empty()) {
             std::remove(removeBefore.c_str());
@@ -123,7 +127,10 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args,
         }
         state.SetIterationTime(outcome.seconds);
         peak = std::max(peak, outcome.peakBytes);
+        cpu += outcome.cpuSeconds;
     }
+    // The machine may be shared: the processor time shows the work apart from waiting.
+    state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
 }
 

@@ -9,6 +9,7 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "model/string_heap.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
@@ -16,6 +17,15 @@
 #include "tools/vkc/line_input.h"
 
 namespace {
+
+char16_t* HeapCopy(const std::u16string& text) {
+    size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    auto* copy = static_cast<char16_t*>(StringHeap::Alloc(bytes));
+    if (copy != nullptr) {
+        std::memcpy(copy, text.c_str(), bytes);
+    }
+    return copy;
+}
 
 bool ParseScore(std::string_view text, int32_t& score) {
     if (!text.empty() && text.front() == '+') {
@@ -71,7 +81,10 @@ public:
         if (index < 0) {
             return;
         }
-        auto* entry = new Entry(a_.c_str(), b_.c_str());
+        // The lengths are known: copy the texts straight into the string heap.
+        auto* entry = new Entry();
+        entry->textA = HeapCopy(a_);
+        entry->textB = HeapCopy(b_);
         if (score != 0) {
             entry->SetScore(score);
         }
