@@ -297,20 +297,25 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
     EXPECT_NE(run.err.find("line 1: skipped: the texts are too long"), std::string::npos);
 }
 
-TEST_F(VkcTool, ImportSkipsBadScoresUnclosedQuotesAndOverlongLessonNames) {
+TEST_F(VkcTool, ImportSkipsBadScoresNulCharactersUnclosedQuotesAndOverlongLessonNames) {
     std::string file = folder.File("new.vkc");
     std::string input = "#separator:tab\n#columns:A\tB\tLesson\tScore\n"
                         "a\tb\tL\tfifty\n" + // line 3
                         std::string("c\td\t") +
-                        std::string(33000, 'n') + "\t0\n" + // line 4
-                        "e\tf\tL\t+7\n"                     // line 5
-                        "g\t\"open\n";                      // line 6
+                        std::string(33000, 'n') + "\t0\n" +  // line 4
+                        "e\tf\tL\t+7\n" +                    // line 5
+                        std::string("n\0l\tx\tL\t0\n", 10) + // line 6
+                        "g\t\"open\n";                       // line 7
     ToolRun run = RunTool({"import", file}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "added 1, skipped 3\n");
-    EXPECT_NE(run.err.find("line 3: skipped: the score \"fifty\""), std::string::npos);
-    EXPECT_NE(run.err.find("line 4: skipped: the lesson name is too long"), std::string::npos);
-    EXPECT_NE(run.err.find("line 6: skipped: a quoted field is not closed"), std::string::npos);
+    EXPECT_EQ(run.out, "added 1, skipped 4\n");
+    for (const char* report : {"line 3: skipped: the score \"fifty\" is not a whole number",
+                               "line 4: skipped: the lesson name is too long for a course file "
+                               "(33000 characters; at most 32765)",
+                               "line 6: skipped: a text holds a NUL character",
+                               "line 7: skipped: a quoted field is not closed before the end"}) {
+        EXPECT_NE(run.err.find(report), std::string::npos) << report << "\n" << run.err;
+    }
     EXPECT_EQ(RunTool({"dump", file}).out,
               "lesson \"L\"\nentry \"e\" \"f\" 7\ncurrent 0\ndirection 1\n");
 }

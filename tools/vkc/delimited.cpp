@@ -104,17 +104,26 @@ RecordReader::Result RecordReader::Next() {
     recordStart_ = pos_;
     blank_ = false;
     bool unclosed = false;
+    const char* data = text_.data();
+    // Where the line ends unless a quoted field carries the record further.
+    size_t lineEnd = text_.size();
+    if (const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_)) {
+        lineEnd = size_t(static_cast<const char*>(at) - data);
+    }
     for (;;) {
         if (pos_ < text_.size() && text_[pos_] == '"') {
             ++pos_;
             if (!ReadQuoted()) {
                 unclosed = true;
             }
-        } else {
-            size_t end = pos_;
-            while (end < text_.size() && text_[end] != separator_ && text_[end] != '\n') {
-                ++end;
+            if (pos_ > lineEnd) {
+                const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_);
+                lineEnd =
+                    at != nullptr ? size_t(static_cast<const char*>(at) - data) : text_.size();
             }
+        } else {
+            const void* at = std::memchr(data + pos_, separator_, lineEnd - pos_);
+            size_t end = at != nullptr ? size_t(static_cast<const char*>(at) - data) : lineEnd;
             size_t keep = end;
             if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
                 text_[keep - 1] == '\r') {

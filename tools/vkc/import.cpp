@@ -63,6 +63,11 @@ public:
             Skip(line, "the score \"" + std::string(scoreText) + "\" is not a whole number");
             return;
         }
+        // A NUL byte is the only way to U+0000, which would cut the text short.
+        if (a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos) {
+            Skip(line, "a text holds a NUL character");
+            return;
+        }
         a_.clear();
         b_.clear();
         platform::AppendUtf16(a_, a);
@@ -73,10 +78,7 @@ public:
                            std::to_string(MaxEntryTextsLength) + " together)");
             return;
         }
-        if (a_.find(u'\0') != std::u16string::npos || b_.find(u'\0') != std::u16string::npos) {
-            Skip(line, "a text holds a NUL character");
-            return;
-        }
+
         int32_t index = LessonFor(line, lesson);
         if (index < 0) {
             return;
@@ -135,7 +137,7 @@ private:
                            std::to_string(MaxLessonNameLength) + ")");
             return -1;
         }
-        if (name_.find(u'\0') != std::u16string::npos) {
+        if (name.find('\0') != std::string_view::npos) {
             Skip(line, "the lesson name holds a NUL character");
             return -1;
         }
