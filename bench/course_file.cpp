@@ -13,15 +13,15 @@
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes(bench::FileSize(path));
+// Reads the whole file into bytes, whose storage is reused from one call to the next.
+void ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.resize(bench::FileSize(path));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     size_t got = file != nullptr ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
     if (file != nullptr) {
         std::fclose(file);
     }
     bytes.resize(got);
-    return bytes;
 }
 
 void ReadCourse(benchmark::State& state) {
@@ -50,8 +50,9 @@ void ReadFloor(benchmark::State& state) {
     StringHeap::Create();
     std::vector<char16_t*> texts;
     texts.reserve(size_t(bench::kEntries) * 2 + bench::kLessons);
+    std::vector<uint8_t> bytes;
     for (auto _ : state) {
-        std::vector<uint8_t> bytes = ReadAll(file);
+        ReadAll(file, bytes);
         const uint8_t* p = bytes.data();
         const uint8_t* end = p + bytes.size();
         auto take = [&](const uint8_t*& at) {
@@ -103,42 +104,58 @@ void WriteCourse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
 }
 
-// Floor: the same records written field by field through one buffered stream.
+// Floor: the same records, each put together in a small buffer and written with one call to
+// one buffered stream.
 void WriteFloor(benchmark::State& state) {
     StringHeap::Create();
     Course course;
     bench::GenerateCourse(course, bench::kLessons, bench::kEntries);
     std::string file = bench::WorkFolder() + "/floor.vkc";
-    auto put16 = [](std::FILE* out, uint16_t value) { std::fwrite(&value, 2, 1, out); };
-    auto putText = [&](std::FILE* out, const char16_t* text) {
-        uint16_t n = uint16_t(text != nullptr ? std::char_traits<char16_t>::length(text) : 0);
-        put16(out, n);
-        if (n > 0) {
-            std::fwrite(text, 2, n, out);
-        }
-        put16(out, 0);
+    std::vector<uint8_t> record;
+    auto put = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        record.insert(record.end(), bytes, bytes + size);
+    };
+    auto put16 = [&](uint16_t value) { put(&value, 2); };
+    auto putText = [&](const char16_t* text, size_t n) {
+        put16(uint16_t(n));
+        put(text != nullptr ? text : u"", (n + 1) * 2);
+    };
+    auto length = [](const char16_t* text) {
+        return text != nullptr ? std::char_traits<char16_t>::length(text) : 0;
     };
     for (auto _ : state) {
         std::FILE* out = std::fopen(file.c_str(), "wb");
-        put16(out, 1), put16(out, 2), put16(out, 1);
+        const uint16_t header[] = {1, 2, 1};
+        std::fwrite(header, 2, 3, out);
         for (int32_t l = 0; l < course.LessonCount(); ++l) {
             const Lesson* lesson = course.LessonAt(l);
-            size_t n = std::char_traits<char16_t>::length(lesson->name);
-            put16(out, 3), put16(out, uint16_t(2 * n + 4));
-            putText(out, lesson->name);
+            size_t n = length(lesson->name);
+            record.clear();
+            put16(3), put16(uint16_t(2 * n + 4));
+            putText(lesson->name, n);
+            std::fwrite(record.data(), 1, record.size(), out);
             for (int32_t e = 0; e < lesson->EntryCount(); ++e) {
                 const Entry* entry = lesson->EntryAt(e);
-                size_t na = std::char_traits<char16_t>::length(entry->textA);
-                size_t nb = std::char_traits<char16_t>::length(entry->textB);
-                put16(out, 4), put16(out, uint16_t(2 * na + 2 * nb + 12));
-                putText(out, entry->textA);
-                putText(out, entry->textB);
-                std::fwrite(&entry->score, 4, 1, out);
+                size_t na = length(entry->textA);
+                size_t nb = length(entry->textB);
+                record.clear();
+                put16(4), put16(uint16_t(2 * na + 2 * nb + 12));
+                putText(entry->textA, na);
+                putText(entry->textB, nb);
+                put(&entry->score, 4);
+                std::fwrite(record.data(), 1, record.size(), out);
             }
         }
-        int32_t tail[] = {0x00040005, course.currentLesson, 0x00040006, course.direction, 2};
+        const int32_t tail[] = {0x00040005, course.currentLesson, 0x00040006, course.direction, 2};
         std::fwrite(tail, 4, 5, out);
         std::fclose(out);
+    }
+    std::vector<uint8_t> written, expected;
+    ReadAll(file, written);
+    ReadAll(bench::CourseFile(), expected);
+    if (written != expected) {
+        state.SkipWithError("the floor wrote other bytes than the course file");
     }
     state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
 }
