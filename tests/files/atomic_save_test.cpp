@@ -2,8 +2,6 @@
 
 #include "files/course_format.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 class AtomicSaveTest : public FileTest {
@@ -82,9 +80,8 @@ TEST_F(AtomicSaveTest, WritesThroughASymbolicLinkToItsTarget) {
 TEST_F(AtomicSaveTest, KeepsThePermissionsOfTheReplacedFile) {
     std::filesystem::permissions(folder / "course.vkc", std::filesystem::perms(0640));
     ASSERT_TRUE(course.Write(PathOf("course.vkc").c_str()));
-    struct stat info;
-    ASSERT_EQ(stat((folder / "course.vkc").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::filesystem::status(folder / "course.vkc").permissions(),
+              std::filesystem::perms(0640));
 }
 
 TEST_F(AtomicSaveTest, PlacesThatCannotTakeTheFileFailCleanly) {
