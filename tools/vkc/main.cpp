@@ -43,7 +43,8 @@ constexpr std::string_view kExportHelp =
     "tools read: the header lines #separator:tab, #html:false, #columns:A B Lesson Score and\n"
     "#deck column:3, then one line per entry in course order with its A, B, lesson and score.\n"
     "A field holding a tab, a line break or a double quote is quoted (\"...\", with \"\" for\n"
-    "a quote inside).\n"
+    "a quote inside). An entry with an empty side is written too, but import skips such a\n"
+    "line.\n"
     "\n"
     "Exit status: 0 when written; 1 when FILE is not a course file or is cut off; 2 when it\n"
     "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
