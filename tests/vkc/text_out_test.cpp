@@ -43,6 +43,19 @@ TEST(Json, EscapesAsDumpPromises) {
         {u"\xDC00", R"("\uDC00")"},
         {u"\xD83D", R"("\uD83D")"},
         {u"\xDE00\xD83D", R"("\uDE00\uD83D")"},
+        // Long enough for the four-at-a-time path, with the special unit in each position.
+        {u"plain text of some length", R"("plain text of some length")"},
+        {u"abc\"defghij", R"("abc\"defghij")"},
+        {u"ab\\cdefghij", R"("ab\\cdefghij")"},
+        {u"a\x1F"
+         u"bcdefghij",
+         R"("a\u001Fbcdefghij")"},
+        {u"\x7F"
+         u"bcdefghij",
+         R"("\u007Fbcdefghij")"},
+        {u"abcd \x20~!efgh", R"("abcd  ~!efgh")"},
+        {u"abcdefg\u0100hij\u0080", "\"abcdefg\xC4\x80hij\\u0080\""},
+        {u"abcdefgh\xD83D\xDE00", "\"abcdefgh\xF0\x9F\x98\x80\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Json(c.text), c.json) << c.json;
