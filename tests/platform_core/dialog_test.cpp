@@ -103,10 +103,12 @@ TEST_F(DialogTest, TemplateUnitsBecomePixelsAndCells) {
         "",
         "       [     Apply      ]  [      Off       ]  [     OK      ]",
     };
-    for (size_t row = 0; row < expected.size(); ++row)
-        if (!expected[row].empty())
+    for (size_t row = 0; row < expected.size(); ++row) {
+        if (!expected[row].empty()) {
             EXPECT_EQ(Line(static_cast<int>(row)).substr(0, expected[row].size()), expected[row])
                 << "row " << row;
+        }
+    }
 }
 
 TEST_F(DialogTest, ItemsThatCannotBeMadeFailTheDialog) {
@@ -318,4 +320,47 @@ TEST_F(DialogTest, DirectResultMessagesReturnTheProcedureResult) {
     EXPECT_TRUE(IsDialogDirectResult(272));
     EXPECT_TRUE(IsDialogDirectResult(312));
     EXPECT_FALSE(IsDialogDirectResult(273));
+}
+
+TEST_F(DialogTest, AHandlerMayDestroyTheDialogOfTheButtonThatCalledIt) {
+    auto proc = [](Hwnd dialog, uint32_t message, WParam wParam, LParam) -> LResult {
+        if (message == Msg::Command && LowWord(wParam) == 101) {
+            DestroyWindow(dialog);
+            return 1;
+        }
+        return message == Msg::InitDialog;
+    };
+    // Modeless: a tap on "Apply" destroys the dialog while the button's procedure runs.
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, proc, 0);
+    const Hwnd apply = GetDlgItem(dialog, 101);
+    frontend.QueueClick(10, 6);
+    frontend.QueueKey(Key::Tab);
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        if (!IsDialogMessage(dialog, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindow(apply));
+
+    // Modal: the loop ends when its dialog is gone.
+    const Hwnd owner = TopLevel();
+    frontend.QueueKey(Key::Tab);
+    frontend.QueueKey(Key::Enter);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(DialogTest, EndingDuringInitialisationShowsNothing) {
+    auto proc = [](Hwnd dialog, uint32_t message, WParam, LParam) -> LResult {
+        if (message == Msg::InitDialog)
+            EndDialog(dialog, 9);
+        return 0;
+    };
+    const Hwnd owner = TopLevel();
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 9);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(Count(owner, Msg::Activate), 1); // never left
 }

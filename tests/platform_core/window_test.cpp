@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/core/focus.h"
+#include "platform/core/navigation_bar.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/gdi/drawing.h"
@@ -359,6 +360,23 @@ TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
     SetWindowText(a, u"Other");
     system.UpdateScreen();
     EXPECT_EQ(Line(0).substr(0, 8), " Other  ");
+
+    // The shell hooks the bar through its procedure slot; a tap there does not activate it.
+    static WindowProcedure previous = nullptr;
+    static int taps = 0;
+    taps = 0;
+    WindowProcedure hook = [](Hwnd w, uint32_t m, WParam wp, LParam lp) -> LResult {
+        taps += m == Msg::LButtonUp;
+        return CallWindowProc(previous, w, m, wp, lp);
+    };
+    previous = reinterpret_cast<WindowProcedure>(
+        SetWindowLong(GetNavigationBar(), WindowLong::Procedure, reinterpret_cast<LParam>(hook)));
+    frontend.QueueClick(78, 0);
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(GetActiveWindow(), a);
 }
 
 TEST_F(WindowTest, WithoutInputTheLoopEnds) {
