@@ -1,0 +1,67 @@
+#include "platform/shell/menu_state.h"
+#include "tests/shell_models/program_menus.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(MenuState, CheckMarksByCommand) {
+    const MenuTemplate* menu = ProgramMenu(106);
+    ASSERT_NE(menu, nullptr);
+    MenuState state(*menu);
+
+    struct Case {
+        uint32_t command;
+        uint32_t flags;
+        int32_t previous;
+        bool checkedAfter;
+    };
+    // Applied in order: each answer is the state the one before left.
+    const Case cases[] = {
+        {40008, MenuCheck::Checked, MenuCheck::Unchecked, true},
+        {40008, MenuCheck::Checked, MenuCheck::Checked, true},
+        {40009, MenuCheck::Unchecked, MenuCheck::Unchecked, false},
+        {40008, MenuCheck::Unchecked, MenuCheck::Checked, false},
+        {40009, MenuCheck::Checked, MenuCheck::Unchecked, true},
+        {40024, MenuCheck::Checked | 0x1000, MenuCheck::Unchecked, true}, // other bits ignored
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(state.CheckItem(c.command, c.flags), c.previous) << c.command;
+        ASSERT_NE(state.FindItem(c.command), nullptr);
+        EXPECT_EQ(state.FindItem(c.command)->checked, c.checkedAfter) << c.command;
+    }
+    // Only the items named were touched.
+    EXPECT_FALSE(state.FindItem(40008)->checked);
+    EXPECT_FALSE(state.FindItem(40015)->checked);
+
+    // Ids of no item: unknown ones, the separators' 0, and the bar's own button commands.
+    for (uint32_t command : {12345u, 0u, 40001u, 40016u, 40026u}) {
+        EXPECT_EQ(state.CheckItem(command, MenuCheck::Checked), MenuCheck::NoItem) << command;
+        EXPECT_EQ(state.FindItem(command), nullptr) << command;
+    }
+}
+
+TEST(MenuState, ItemsCopiedFromTheTemplate) {
+    const MenuItemTemplate items[] = {
+        {7, u"Seven", false, true},
+        {0, u"", true, false},
+        {7, u"Again", false, false},
+    };
+    const MenuPopupTemplate popups[] = {{u"Plain", 5, {}}, {u"Popup", 0, items}};
+    MenuState state(MenuTemplate{popups});
+
+    ASSERT_EQ(state.PopupCount(), 2);
+    EXPECT_EQ(state.Popup(1).items.size(), 3u);
+    EXPECT_EQ(state.Popup(2).items.size(), 0u); // outside the menu: an empty popup
+    EXPECT_EQ(state.Popup(-1).entry.command, 0u);
+    // The first item with a command wins, and it starts with the template's mark.
+    EXPECT_EQ(state.FindItem(7)->text, u"Seven");
+    EXPECT_EQ(state.CheckItem(7, MenuCheck::Unchecked), MenuCheck::Checked);
+    // A plain top-level entry is an item of its own.
+    EXPECT_EQ(state.CheckItem(5, MenuCheck::Checked), MenuCheck::Unchecked);
+    EXPECT_TRUE(state.Popup(0).entry.checked);
+}
+
+} // namespace
+} // namespace platform
