@@ -71,12 +71,16 @@ WindowSystem::WindowSystem(Frontend* frontend) : previous_(current), frontend_(f
     RegisterStaticClass(*this);
     RegisterButtonClass(*this);
     CreateSystemWindows(*this, &desktop_, &navigationBar_);
+    InstallShell(*this);
 }
 
 WindowSystem::~WindowSystem() {
     // Windows still alive get their destroy messages while the system is still current.
     WindowSystem* saved = current;
     current = this;
+    shell.reset();
+    idle = nullptr;
+    windowNotFound = nullptr;
     std::vector<Hwnd> tops;
     if (WindowRecord* desk = Find(desktop_))
         tops = desk->children;
