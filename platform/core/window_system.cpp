@@ -70,6 +70,10 @@ WindowSystem::WindowSystem(Frontend* frontend) : previous_(current), frontend_(f
     RegisterDialogClass(*this);
     RegisterStaticClass(*this);
     RegisterButtonClass(*this);
+    RegisterEditClass(*this);
+    RegisterListViewClass(*this);
+    RegisterComboBoxClass(*this);
+    RegisterDocumentListClass(*this);
     CreateSystemWindows(*this, &desktop_, &navigationBar_);
     InstallShell(*this);
 }
