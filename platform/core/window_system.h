@@ -2,7 +2,7 @@
 // The one object that holds all window-system state: windows, classes, the queues, focus and
 // activation, device contexts, brushes and the screen. A front end or a test creates it; the
 // free functions of platform/ work on the current one (the most recently created that still
-// exists). Nothing else is global.
+// exists). Nothing else is global but the list of live systems.
 
 #include "platform/core/handle.h"
 #include "platform/core/messages.h"
@@ -134,7 +134,6 @@ private:
         std::unique_ptr<DeviceContext> context;
     };
 
-    WindowSystem* previous_ = nullptr;
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};
     std::vector<WindowSlot> windows_;

@@ -391,3 +391,22 @@ TEST_F(WindowTest, WithoutInputTheLoopEnds) {
     EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
     EXPECT_GE(frontend.FlushCount(), 1);
 }
+
+TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
+    EXPECT_EQ(WindowSystem::Current(), nullptr);
+    EXPECT_EQ(CreateSolidBrush(0), nullptr); // nothing to work on
+    EXPECT_FALSE(IsWindow(GetDesktopWindow()));
+    auto first = std::make_unique<WindowSystem>();
+    Hwnd kept = nullptr;
+    {
+        auto second = std::make_unique<WindowSystem>();
+        EXPECT_EQ(WindowSystem::Current(), second.get());
+        // Destroyed out of order: the other one stays current.
+        first.reset();
+        EXPECT_EQ(WindowSystem::Current(), second.get());
+        kept = GetDesktopWindow();
+        EXPECT_TRUE(IsWindow(kept));
+    }
+    EXPECT_EQ(WindowSystem::Current(), nullptr);
+    EXPECT_FALSE(IsWindow(kept));
+}
