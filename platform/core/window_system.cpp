@@ -92,7 +92,9 @@ WindowSystem::~WindowSystem() {
     live.pop_back();
 }
 
-WindowSystem* WindowSystem::Current() { return Live().empty() ? nullptr : Live().back(); }
+WindowSystem* WindowSystem::Current() {
+    return Live().empty() ? nullptr : Live().back();
+}
 
 WindowRecord* WindowSystem::Find(Hwnd window) const {
     const uintptr_t value = reinterpret_cast<uintptr_t>(window);

@@ -113,6 +113,13 @@ public:
     Hwnd active = nullptr;
     uint8_t keyModifiers = 0; // of the key message last taken from the queue
     std::u16string clipboard;
+    struct Caret {
+        Hwnd window = nullptr;
+        int column = 0;
+        int row = 0;
+        bool shown = false;
+    };
+    Caret caret;
     uint32_t tick = 0;
     int depth = 0; // procedures running (sends and dispatches)
 
