@@ -13,6 +13,9 @@ void RegisterDialogClass(WindowSystem& system);
 void RegisterStaticClass(WindowSystem& system);
 void RegisterButtonClass(WindowSystem& system);
 
+// Installs the shell layer's hooks (platform/shell) on the system.
+void InstallShell(WindowSystem& system);
+
 // Creates the desktop and the navigation bar windows.
 void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar);
 

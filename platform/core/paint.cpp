@@ -239,6 +239,8 @@ void WindowSystem::UpdateScreen() {
         m.message = Msg::Paint;
         DispatchMessage(&m);
     }
+    if (shell)
+        shell->Decorate(grid_);
 }
 
 void WindowSystem::FlushScreen() {
