@@ -245,6 +245,7 @@ void WindowSystem::UpdateScreen() {
 
 void WindowSystem::FlushScreen() {
     UpdateScreen();
+    PlaceCursor(*this);
     if (frontend_)
         frontend_->Flush(grid_);
 }
