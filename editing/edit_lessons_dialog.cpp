@@ -173,9 +173,10 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
     switch (id) {
     case NewLessonId:
         if (course != nullptr) {
-            const int32_t row = InsertLessonRow(course->AddLesson(u"New Lesson"));
+            const int32_t added = course->AddLesson(u"New Lesson");
+            InsertLessonRow(added);
             SetFocus(lessons);
-            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(row), 0);
+            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(added), 0);
         }
         break;
     case DeleteLessonId:
