@@ -15,6 +15,12 @@ inline WindowRecord* Record(Hwnd window) {
     return system ? system->Find(window) : nullptr;
 }
 
+// Tells the shell that the active window or the set of shown top-level windows changed.
+inline void TellShell(WindowSystem& system) {
+    if (system.shell)
+        system.shell->TopLevelChanged();
+}
+
 bool IsTopLevel(const WindowSystem& system, const WindowRecord& record);
 Hwnd TopLevelOf(const WindowSystem& system, Hwnd window);
 // Screen pixels of the window's rectangle and the cells it covers.
@@ -33,6 +39,8 @@ void InvalidateTree(WindowSystem& system, Hwnd window);
 
 // After the active window went away: activates its owner or the topmost window that can be.
 void ActivateAnother(WindowSystem& system, Hwnd leaving);
+// Shows the caret as the grid's cursor when its window has the focus and the cell shows.
+void PlaceCursor(WindowSystem& system);
 // Raises a top-level window, then the windows it owns above it.
 void Raise(WindowSystem& system, Hwnd window);
 

@@ -2,10 +2,11 @@
 // The one object that holds all window-system state: windows, classes, the queues, focus and
 // activation, device contexts, brushes and the screen. A front end or a test creates it; the
 // free functions of platform/ work on the current one (the most recently created that still
-// exists). Nothing else is global.
+// exists). Nothing else is global but the list of live systems.
 
 #include "platform/core/handle.h"
 #include "platform/core/messages.h"
+#include "platform/core/shell_hooks.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/frontends/frontend.h"
@@ -13,6 +14,7 @@
 #include "platform/render/cell_grid.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,8 +115,24 @@ public:
     Hwnd active = nullptr;
     uint8_t keyModifiers = 0; // of the key message last taken from the queue
     std::u16string clipboard;
+    struct Caret {
+        Hwnd window = nullptr;
+        int column = 0;
+        int row = 0;
+        bool shown = false;
+    };
+    Caret caret;
     uint32_t tick = 0;
     int depth = 0; // procedures running (sends and dispatches)
+
+    // The shell layer, installed by the constructor; reset first when the system goes.
+    std::unique_ptr<ShellHooks> shell;
+    // Runs once each time a loop has nothing to do, before it waits (the process entry polls
+    // its other sources here).
+    std::function<void()> idle;
+    // FindWindow found no top-level window with this title (the process entry asks another
+    // copy of the program).
+    std::function<void(const char16_t* title)> windowNotFound;
 
     // Frees the records of destroyed windows; only when no procedure is running.
     void ReleaseGraveyard();
@@ -134,7 +152,6 @@ private:
         std::unique_ptr<DeviceContext> context;
     };
 
-    WindowSystem* previous_ = nullptr;
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};
     std::vector<WindowSlot> windows_;
