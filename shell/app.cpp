@@ -28,10 +28,14 @@ App* TheProgram() {
 bool App::InitInstance(platform::Instance previous, const char16_t* commandLine, int showCommand) {
     if (!AppBase::InitInstance(previous, commandLine, showCommand))
         return false;
+    ShowCourseBrowser();
+    return true;
+}
+
+void App::ShowCourseBrowser() {
     browser->CreateAndShow(mainWindow, BrowserMenuBarId, CourseFilesFilter);
     platform::SetWindowPos(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
                            platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
-    return true;
 }
 
 void App::CreateMainWindow() {

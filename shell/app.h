@@ -23,6 +23,9 @@ public:
                       int showCommand) override;
     // Creates the learning page, hidden, as a modeless dialog with the done button.
     void CreateMainWindow() override;
+    // Start-up's own step after the base: the course browser, aimed at the page, shown, with
+    // its document list on top.
+    void ShowCourseBrowser();
 
     LearningPage* page = nullptr;
     CourseBrowser* browser = nullptr;

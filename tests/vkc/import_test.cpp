@@ -67,9 +67,16 @@ TEST(ImportPieces, WherePiecesEndChangesNothing) {
             EXPECT_EQ(got.dump, expected.dump) << piece;
         }
     }
-    // The first input's outcome, spelled out once.
+    // The first input's outcome, spelled out once; a byte order mark before it changes nothing.
     TempFolder folder;
     Result first = Import(folder.File("first.vkc"), inputs[0], 5);
+    for (size_t piece : {1, 1024}) {
+        Result marked = Import(folder.File("marked" + std::to_string(piece) + ".vkc"),
+                               "\xEF\xBB\xBF" + inputs[0], piece);
+        EXPECT_EQ(marked.out, first.out);
+        EXPECT_EQ(marked.err, first.err);
+        EXPECT_EQ(marked.dump, first.dump);
+    }
     EXPECT_EQ(first.out, "added 3, skipped 2\n");
     EXPECT_EQ(first.err, "vkc: line 7: skipped: B is empty\n"
                          "vkc: line 9: skipped: a quoted field is not closed before the end\n");

@@ -226,7 +226,14 @@ size_t ImportRecords(Importer& importer, std::string_view text, const ImportLayo
 
 // Reads the header lines; the input is then at the first data line.
 bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
-    input.ReadMore();
+    // Text saved by spreadsheets often starts with a byte order mark; it is no part of the data.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    while (!input.AtEnd() && input.Pending().size() < kByteOrderMark.size()) {
+        input.ReadMore();
+    }
+    if (input.Pending().starts_with(kByteOrderMark)) {
+        input.Consume(kByteOrderMark.size());
+    }
     for (;;) {
         std::string_view text = input.Lines();
         if (ParseImportHeader(text, layout, error) != HeaderResult::Ok) {

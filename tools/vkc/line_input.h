@@ -17,6 +17,8 @@ public:
     // The text not yet consumed, up to and including its last line feed; at the end of the
     // stream, all of it.
     std::string_view Lines() const;
+    // The text not yet consumed, whole lines or not.
+    std::string_view Pending() const { return std::string_view(text_).substr(start_); }
     void Consume(size_t bytes) { start_ += bytes; }
     bool AtEnd() const { return end_; }
     bool Failed() const { return failed_; }

@@ -58,6 +58,8 @@ constexpr std::string_view kImportHelp =
     "    #columns: (A, B, Lesson, Score) and #deck column:, then one line per entry, with\n"
     "    quoted fields;\n"
     "  - without a #separator: line, plain A|B lines, split at the first |.\n"
+    "Input is UTF-8 (a byte order mark at the start is ignored; an invalid byte becomes\n"
+    "U+FFFD); a carriage return before a line feed is dropped.\n"
     "An entry goes to the lesson its line names, else to the lesson NAME, else to the current\n"
     "lesson (to \"Lesson1\" when there is none); a missing lesson is added at the end. The\n"
     "score is taken from the Score column, else 0. A line whose A or B is empty, or whose text\n"
