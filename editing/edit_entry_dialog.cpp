@@ -3,6 +3,7 @@
 #include "model/entry.h"
 #include "model/string_heap.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/shell/input_panel.h"
 #include "platform/shell/shell_services.h"
 
 #include <iterator>
@@ -21,7 +22,7 @@ bool EditEntryDialog::OnInitDialog() {
         platform::SetDlgItemText(dialog, TextABoxId, OrEmpty(entry->textA));
         platform::SetDlgItemText(dialog, TextBBoxId, OrEmpty(entry->textB));
     }
-    platform::ShowInputPanel(1);
+    platform::ShowInputPanel(platform::InputPanelShow::On);
     return true;
 }
 

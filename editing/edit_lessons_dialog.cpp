@@ -13,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/shell/input_panel.h"
 #include "platform/shell/shell_services.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ bool EditLessonsDialog::OnInitDialog() {
         ListSelectRow(lessons, current >= 0 && current < lessonCount ? current : 0);
     }
     UpdateButtons();
-    ShowInputPanel(0);
+    ShowInputPanel(InputPanelShow::Off);
     return true;
 }
 
@@ -172,9 +173,10 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
     switch (id) {
     case NewLessonId:
         if (course != nullptr) {
-            const int32_t row = InsertLessonRow(course->AddLesson(u"New Lesson"));
+            const int32_t added = course->AddLesson(u"New Lesson");
+            InsertLessonRow(added);
             SetFocus(lessons);
-            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(row), 0);
+            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(added), 0);
         }
         break;
     case DeleteLessonId:
@@ -228,7 +230,7 @@ void EditLessonsDialog::AddEntries() {
     AddEntriesDialog& dialog = TheAddEntriesDialog();
     dialog.course = course;
     dialog.DoModal(AddEntriesDialog::TemplateId, GetHandle());
-    ShowInputPanel(0);
+    ShowInputPanel(InputPanelShow::Off);
     // A course without a current lesson got a new one from the Add Entries dialog: list it
     // and select it, so that the entry list shows where the entries went.
     const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
