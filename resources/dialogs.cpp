@@ -13,9 +13,9 @@ using platform::NoControlId;
 namespace Class = platform::ControlClass;
 namespace Style = platform::Style;
 using platform::ButtonStyle::PushButton;
-using platform::ComboStyle::DropDownList;
+using platform::ComboBoxStyle::DropDownList;
 using platform::StaticStyle::Left;
-namespace EditStyle = platform::EditStyle;
+namespace EditStyle = platform::EditBoxStyle;
 namespace ListStyle = platform::ListViewStyle;
 
 // Every item of every template is a visible child.

@@ -70,8 +70,9 @@ LResult BarPaint(Hwnd window) {
                 TextOutCells(dc, local.left, local.top,
                              std::u16string(static_cast<size_t>(local.Width()), u' '),
                              local.Width());
-            const std::u16string_view caption =
-                static_cast<size_t>(i) < data->captions.size() ? data->captions[i] : u"";
+            std::u16string_view caption;
+            if (static_cast<size_t>(i) < data->captions.size())
+                caption = data->captions[static_cast<size_t>(i)];
             const int text = TextCells(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
@@ -179,9 +180,9 @@ void RegisterMenuBarClasses(WindowSystem& system) {
     system.AddClass(popup);
 }
 
-bool ShellCreateMenuBar(MenuBarRecord* record) {
+bool ShellCreateMenuBar(MenuBarCreateRecord* record) {
     Shell* shell = Shell::Current();
-    if (!shell || !record || record->size != sizeof(MenuBarRecord) || !IsWindow(record->parent))
+    if (!shell || !record || record->size != sizeof(MenuBarCreateRecord) || !IsWindow(record->parent))
         return false;
     auto data = std::make_unique<MenuBarData>();
     data->parent = record->parent;
