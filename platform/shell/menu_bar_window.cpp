@@ -182,7 +182,8 @@ void RegisterMenuBarClasses(WindowSystem& system) {
 
 bool ShellCreateMenuBar(MenuBarCreateRecord* record) {
     Shell* shell = Shell::Current();
-    if (!shell || !record || record->size != sizeof(MenuBarCreateRecord) || !IsWindow(record->parent))
+    if (!shell || !record || record->size != sizeof(MenuBarCreateRecord) ||
+        !IsWindow(record->parent))
         return false;
     auto data = std::make_unique<MenuBarData>();
     data->parent = record->parent;
