@@ -70,8 +70,9 @@ LResult BarPaint(Hwnd window) {
                 TextOutCells(dc, local.left, local.top,
                              std::u16string(static_cast<size_t>(local.Width()), u' '),
                              local.Width());
-            const std::u16string_view caption =
-                static_cast<size_t>(i) < data->captions.size() ? data->captions[i] : u"";
+            std::u16string_view caption;
+            if (static_cast<size_t>(i) < data->captions.size())
+                caption = data->captions[static_cast<size_t>(i)];
             const int text = TextCells(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
