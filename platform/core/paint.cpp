@@ -239,12 +239,11 @@ void WindowSystem::UpdateScreen() {
         m.message = Msg::Paint;
         DispatchMessage(&m);
     }
-    if (shell)
-        shell->Decorate(grid_);
 }
 
 void WindowSystem::FlushScreen() {
     UpdateScreen();
+    PlaceCursor(*this);
     if (frontend_)
         frontend_->Flush(grid_);
 }
