@@ -23,6 +23,14 @@ MenuBarState::MenuBarState(const MenuBarTemplate& bar, const MenuTemplate* menu)
         menu_ = MenuState(*menu);
 }
 
+const MenuBarButtonTemplate& MenuBarState::Button(int32_t index) const {
+    static const MenuBarButtonTemplate kNone{MenuBarButtonValue::NoImage,  0, 0, 0, 0, 0,
+                                             MenuBarButtonValue::NoSubmenu};
+    if (index < 0 || index >= ButtonCount())
+        return kNone;
+    return buttons_[index];
+}
+
 int32_t MenuBarState::PopupOf(int32_t button) const {
     if (button < 0 || button >= ButtonCount())
         return -1;

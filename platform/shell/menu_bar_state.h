@@ -50,7 +50,8 @@ public:
     MenuState& Menu() { return menu_; }
     const MenuState& Menu() const { return menu_; }
     int32_t ButtonCount() const { return static_cast<int32_t>(buttons_.size()); }
-    const MenuBarButtonTemplate& Button(int32_t index) const { return buttons_[index]; }
+    // The button at index; a disabled one without a command outside the bar.
+    const MenuBarButtonTemplate& Button(int32_t index) const;
     // The popup index a button opens, or -1 when it sends its command instead.
     int32_t PopupOf(int32_t button) const;
 

@@ -21,6 +21,10 @@ constexpr int ItemPadding = 1;   // after the longest text
 constexpr int Frame = 1;         // around a popup
 } // namespace MenuLayoutCells
 
+// The check mark in its column; the plain one where the terminal cannot show the other.
+constexpr char32_t CheckMarkGlyph = U'\u2713';
+constexpr char32_t PlainCheckMarkGlyph = U'*';
+
 // Cells a text takes on the terminal (wide characters two).
 int TextCells(std::u16string_view text);
 

@@ -133,6 +133,8 @@ TEST(MenuBarState, ButtonsWithoutAPopupSendTheirCommand) {
     MenuBarState empty;
     EXPECT_EQ(empty.Key(Open), kIgnored);
     EXPECT_FALSE(empty.Active());
+    EXPECT_FALSE(empty.Button(0).Enabled());
+    EXPECT_EQ(empty.PopupOf(0), -1);
 }
 
 // Both bars on the 80-column screen, bar on row 23. File [0,6), Course [6,14), Lesson [14,22).
