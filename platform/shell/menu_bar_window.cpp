@@ -8,6 +8,7 @@
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/shortcuts.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
@@ -33,6 +34,18 @@ std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts)
     return {texts.begin(), texts.end()};
 }
 
+// Whether a visible push button of the window or its descendants has a shortcut letter.
+bool HasShortcutButton(Hwnd window) {
+    for (Hwnd child = GetWindow(window, Relation::Child); child;
+         child = GetWindow(child, Relation::Next)) {
+        if (!IsWindowVisible(child))
+            continue;
+        if (ButtonShortcut(child) != 0 || HasShortcutButton(child))
+            return true;
+    }
+    return false;
+}
+
 LegendContext LegendFor(const MenuBarData& data) {
     LegendContext context;
     context.menu = data.state.ButtonCount() > 0;
@@ -41,9 +54,7 @@ LegendContext LegendFor(const MenuBarData& data) {
     context.done = shell && shell->HasDoneButton(active);
     const DialogState* dialog = FindDialogState(active);
     context.cancel = dialog && dialog->modal;
-    if (shell)
-        for (const Shell::Shortcut& s : shell->Shortcuts(active))
-            context.letters = context.letters || s.letter >= 0;
+    context.letters = HasShortcutButton(active);
     return context;
 }
 
@@ -139,7 +150,9 @@ LResult PopupPaint(Hwnd window) {
             }
             const bool hot = data->state.HotItem() == i;
             const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
-            std::u16string text = item.checked ? u"\u2713 " : u"  ";
+            std::u16string text =
+                item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
+                             : u"  ";
             text += item.text;
             const int used = TextCells(text);
             if (used < w - 2)
