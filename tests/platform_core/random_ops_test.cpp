@@ -11,6 +11,40 @@
 
 using namespace platform;
 
+namespace {
+
+const DialogItemTemplate Items[] = {
+    {ControlClass::Static, NoControlId, u"Label", 4, 4, 30, 8, Style::Visible},
+    {ControlClass::Button, 1, u"OK", 4, 20, 30, 14, Style::Visible | Style::TabStop},
+    {ControlClass::Button, 2, u"Cancel", 40, 20, 30, 14, Style::Visible | Style::TabStop},
+    {ControlClass::Button, 3, u"Close", 80, 20, 30, 14,
+     Style::Visible | Style::TabStop | Style::Group},
+    {ControlClass::Button, 4, u"Hide", 4, 40, 30, 14, Style::Visible | Style::TabStop},
+};
+const DialogTemplate Dialog{
+    Style::Popup | Style::Visible, 0, 10, 10, 120, 60, u"d", 8, nullptr, Items};
+
+// Commands end, destroy or hide the dialog, from inside the button that sent them.
+LResult DialogProc(Hwnd dialog, uint32_t message, WParam wParam, LParam) {
+    if (message != Msg::Command)
+        return message == Msg::InitDialog;
+    switch (LowWord(wParam)) {
+    case 1:
+    case 2:
+        EndDialog(dialog, LowWord(wParam));
+        break;
+    case 3:
+        DestroyWindow(dialog);
+        break;
+    default:
+        ShowWindow(dialog, ShowCommand::Hide);
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
 class RandomOpsTest : public test::WindowSystemTest,
                       public ::testing::WithParamInterface<unsigned> {};
 
@@ -26,7 +60,7 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
     for (int step = 0; step < 3000; ++step) {
         const Hwnd a = pick();
         const Hwnd b = pick();
-        switch (random() % 14) {
+        switch (random() % 16) {
         case 0:
         case 1: {
             const bool child = a && random() % 3 != 0;
@@ -82,6 +116,35 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
             while (PeekMessage(&m, nullptr, 0, 0, 1)) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);
+            }
+            break;
+        }
+        case 13:
+            if (const Hwnd d = CreateDialogIndirectParam(nullptr, &Dialog, a, DialogProc, 0))
+                handles.push_back(d);
+            break;
+        case 14: {
+            const Key keys[] = {Key::Tab,  Key::BackTab, Key::Enter, Key::Escape,
+                                Key::Left, Key::Down,    Key::Char};
+            for (int k = 0; k < 4; ++k) {
+                const Key key = keys[random() % 7];
+                if (key == Key::Char)
+                    frontend.QueueChar(random() % 2 ? U' ' : U"ocnhx"[random() % 5]);
+                else
+                    frontend.QueueKey(key);
+            }
+            Message m;
+            while (PeekMessage(&m, nullptr, 0, 0, 1)) {
+                bool taken = false;
+                for (Hwnd h : handles)
+                    if (IsWindow(h) && IsDialogMessage(h, &m)) {
+                        taken = true;
+                        break;
+                    }
+                if (!taken) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
             }
             break;
         }
