@@ -135,6 +135,8 @@ bool EndDialog(Hwnd dialog, LResult result) {
     if (modal && owner && IsWindow(owner))
         EnableWindow(owner, true);
     ShowWindow(dialog, ShowCommand::Hide);
+    // Wakes a modal loop that waits for input, so that it sees the end value.
+    PostMessage(dialog, Msg::Null, 0, 0);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A front end for tests: a script of input events and steps, and the screen as text.
 // Events are delivered in order; a step runs when the window system waits with no input left
-// before it (after it has painted), so a test drives modal loops from inside. When the script
+// before it (after it has painted), so a test drives modal loops from inside; what a step
+// queues comes next, before the rest of the script. When the script
 // is used up, waiting ends the input (the loops see the quit message).
 
 #include "platform/frontends/frontend.h"
@@ -33,7 +34,13 @@ public:
     size_t Pending() const { return script_.size(); }
 
 private:
-    std::deque<std::variant<InputEvent, std::function<void()>>> script_;
+    using Item = std::variant<InputEvent, std::function<void()>>;
+    void Add(Item item);
+    void PopFront();
+
+    std::deque<Item> script_;
+    // For each step running (innermost last): how many items it has put at the script's front.
+    std::vector<size_t> front_;
     int flushes_ = 0;
 };
 
