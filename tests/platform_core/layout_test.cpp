@@ -35,12 +35,12 @@ const DialogItemTemplate LearningPage[] = {
     {ControlClass::ComboBox, 1056, nullptr, 43, 5, 73, 63, Visible | Tab | Style::VScroll},
     {ControlClass::Static, 1012, u"1. Read the question", 5, 21, 60, 8, Visible | Style::Group},
     {ControlClass::Edit, 1007, nullptr, 5, 34, 150, 24,
-     Visible | Tab | Style::Border | Style::Disabled | EditStyle::MultiLine},
+     Visible | Tab | Style::Border | Style::Disabled | EditBoxStyle::MultiLine},
     {ControlClass::Static, 1013, u"2. Say/think the answer", 5, 65, 78, 8, Visible | Style::Group},
     {ControlClass::Static, 1014, u"3.", 5, 84, 7, 8, Visible | Style::Group},
     {ControlClass::Button, 1009, u"Show answer", 14, 81, 52, 14, Visible | Tab},
     {ControlClass::Edit, 1008, nullptr, 5, 97, 150, 24,
-     Visible | Tab | Style::Border | Style::Disabled | EditStyle::MultiLine},
+     Visible | Tab | Style::Border | Style::Disabled | EditBoxStyle::MultiLine},
     {ControlClass::Static, 1015, u"4. Mark your knowledge", 5, 127, 79, 8, Visible | Style::Group},
     {ControlClass::Button, 1017, u"Excellent", 15, 141, 39, 14, Visible | Tab},
     {ControlClass::Button, 1011, u"Average", 61, 141, 39, 14, Visible | Tab},
@@ -48,8 +48,8 @@ const DialogItemTemplate LearningPage[] = {
 };
 const DialogItemTemplate AddEntries[] = {
     {ControlClass::Edit, 1016, nullptr, 6, 6, 148, 95,
-     Visible | Tab | Style::Border | EditStyle::MultiLine | EditStyle::AutoVScroll |
-         EditStyle::AutoHScroll | EditStyle::WantReturn},
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll |
+         EditBoxStyle::AutoHScroll | EditBoxStyle::WantReturn},
     {ControlClass::Static, 1012,
      u"Add entries separated by |. Example:\r\nDog|Der Hund\r\nCat|Die Katze", 6, 104, 148, 28,
      Visible},
@@ -58,9 +58,9 @@ const DialogItemTemplate EditEntry[] = {
     {ControlClass::Static, NoControlId, u"A:", 26, 10, 10, 8, Visible},
     {ControlClass::Static, NoControlId, u"B:", 25, 57, 10, 8, Visible},
     {ControlClass::Edit, 1023, nullptr, 39, 5, 117, 40,
-     Visible | Tab | Style::Border | EditStyle::MultiLine | EditStyle::AutoVScroll},
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll},
     {ControlClass::Edit, 1024, nullptr, 39, 52, 117, 40,
-     Visible | Tab | Style::Border | EditStyle::MultiLine | EditStyle::AutoVScroll},
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll},
 };
 
 struct Case {
