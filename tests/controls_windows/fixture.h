@@ -50,6 +50,7 @@ struct Recorder {
     std::vector<uint32_t> colourQueries;
     LResult notifyAnswer = 0;
     std::function<void(Hwnd dialog, const NotifyHeader&)> onNotify;
+    std::function<void(uint16_t id, uint16_t code)> onCommand;
 };
 
 inline Recorder*& CurrentRecorder() {
@@ -66,6 +67,8 @@ inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam,
         return 1;
     case Msg::Command:
         r->commands.push_back({LowWord(wParam), HighWord(wParam)});
+        if (r->onCommand)
+            r->onCommand(LowWord(wParam), HighWord(wParam));
         return 1;
     case Msg::CtlColorEdit:
     case Msg::CtlColorStatic:
@@ -116,7 +119,7 @@ inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam,
 }
 
 class ControlsTest : public ::testing::Test {
-protected:
+public:
     ControlsTest() { CurrentRecorder() = &recorder; }
     ~ControlsTest() override { CurrentRecorder() = nullptr; }
 
