@@ -431,3 +431,26 @@ TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
     EXPECT_TRUE(s.commands.empty());
     EXPECT_GE(Count(GetDlgItem(small, 100), Msg::Char), 1);
 }
+
+TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
+    // The outer dialog's step opens an inner modal dialog from inside; the inner one is driven
+    // by what that step queues, the outer one by the rest of the script.
+    std::vector<std::string> order;
+    frontend.QueueStep([&] {
+        const Hwnd outer = s.dialog;
+        frontend.QueueStep([&] {
+            order.push_back("inner waits");
+            frontend.QueueKey(Key::Escape); // ends the inner dialog
+        });
+        const LResult inner = DialogBoxIndirectParam(nullptr, &Small, outer, SmallProc, 0);
+        order.push_back("inner ended with " + std::to_string(inner));
+        EXPECT_TRUE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetActiveWindow(), outer);
+        s.dialog = outer;
+    });
+    frontend.QueueStep([&] { order.push_back("outer waits"); });
+    frontend.QueueKey(Key::Enter); // for the outer dialog
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 10);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"inner waits", "inner ended with 20", "outer waits"}));
+}
