@@ -7,10 +7,10 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t Item = Style::Visible | Style::TabStop | Style::Border;
-constexpr uint32_t Single = Item | EditStyle::AutoHScroll;
-constexpr uint32_t MultiWrap = Item | EditStyle::MultiLine | EditStyle::AutoVScroll;
-constexpr uint32_t MultiReturn = Item | EditStyle::MultiLine | EditStyle::AutoVScroll |
-                                 EditStyle::AutoHScroll | EditStyle::WantReturn;
+constexpr uint32_t Single = Item | EditBoxStyle::AutoHScroll;
+constexpr uint32_t MultiWrap = Item | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll;
+constexpr uint32_t MultiReturn = Item | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll |
+                                 EditBoxStyle::AutoHScroll | EditBoxStyle::WantReturn;
 
 // The box under test is 100; a button 1 stands for the dialog's Enter.
 std::vector<DialogItemTemplate> Items(uint32_t style) {
