@@ -10,6 +10,7 @@
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/shortcuts.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
@@ -74,8 +75,19 @@ LResult ButtonPaint(Hwnd window) {
         TextOutCells(dc, cells.Width() - 1, row, u"]", 1);
     }
     const int length = GetWindowTextLength(window);
-    std::u16string caption(static_cast<size_t>(length) + 1, u'\0');
-    GetWindowText(window, caption.data(), length + 1);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    GetWindowText(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    // The shortcut letter is drawn underlined: the caption gets the mark before it.
+    const int shortcut = ButtonShortcutIndex(window);
+    std::u16string caption;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<int>(i) == shortcut)
+            caption.push_back(u'&');
+        caption.push_back(text[i]);
+        if (text[i] == u'&')
+            caption.push_back(u'&');
+    }
     const bool focused = GetFocus() == window;
     const uint8_t previous = SetCellAttributes(dc, focused ? AttrReverse : AttrNone);
     Rect inside = client;

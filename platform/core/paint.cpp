@@ -243,6 +243,7 @@ void WindowSystem::UpdateScreen() {
 
 void WindowSystem::FlushScreen() {
     UpdateScreen();
+    PlaceCursor(*this);
     if (frontend_)
         frontend_->Flush(grid_);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/messages.h"
+#include "platform/core/navigation_bar.h"
 #include "platform/core/paint.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
@@ -58,6 +59,11 @@ LResult NavigationBarProc(Hwnd window, uint32_t message, WParam wParam, LParam l
 }
 
 } // namespace
+
+Hwnd GetNavigationBar() {
+    WindowSystem* system = WindowSystem::Current();
+    return system ? system->NavigationBar() : nullptr;
+}
 
 void RegisterSystemClasses(WindowSystem& system) {
     WindowClass desktop;

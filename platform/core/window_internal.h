@@ -33,6 +33,8 @@ void InvalidateTree(WindowSystem& system, Hwnd window);
 
 // After the active window went away: activates its owner or the topmost window that can be.
 void ActivateAnother(WindowSystem& system, Hwnd leaving);
+// Shows the caret as the grid's cursor when its window has the focus and the cell shows.
+void PlaceCursor(WindowSystem& system);
 // Raises a top-level window, then the windows it owns above it.
 void Raise(WindowSystem& system, Hwnd window);
 

@@ -12,7 +12,11 @@
 namespace platform {
 namespace {
 
-WindowSystem* current = nullptr;
+// The live systems, newest last; the newest is the current one.
+std::vector<WindowSystem*>& Live() {
+    static std::vector<WindowSystem*> live;
+    return live;
+}
 
 constexpr uint32_t MaxSlots = 0xFFFE;
 
@@ -50,8 +54,8 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 } // namespace
 
-WindowSystem::WindowSystem(Frontend* frontend) : previous_(current), frontend_(frontend) {
-    current = this;
+WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
+    Live().push_back(this);
     const ColorRef stockColours[] = {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192),
                                      MakeRgb(128, 128, 128), MakeRgb(64, 64, 64), MakeRgb(0, 0, 0)};
     for (ColorRef c : stockColours)
@@ -78,9 +82,10 @@ WindowSystem::WindowSystem(Frontend* frontend) : previous_(current), frontend_(f
 }
 
 WindowSystem::~WindowSystem() {
-    // Windows still alive get their destroy messages while the system is still current.
-    WindowSystem* saved = current;
-    current = this;
+    // Windows still alive get their destroy messages while this system is the current one.
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    live.push_back(this);
     std::vector<Hwnd> tops;
     if (WindowRecord* desk = Find(desktop_))
         tops = desk->children;
@@ -88,11 +93,11 @@ WindowSystem::~WindowSystem() {
         if (top != navigationBar_)
             DestroyWindow(top);
     DestroyWindow(navigationBar_);
-    current = saved == this ? previous_ : saved;
+    live.pop_back();
 }
 
 WindowSystem* WindowSystem::Current() {
-    return current;
+    return Live().empty() ? nullptr : Live().back();
 }
 
 WindowRecord* WindowSystem::Find(Hwnd window) const {

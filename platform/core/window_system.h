@@ -2,7 +2,7 @@
 // The one object that holds all window-system state: windows, classes, the queues, focus and
 // activation, device contexts, brushes and the screen. A front end or a test creates it; the
 // free functions of platform/ work on the current one (the most recently created that still
-// exists). Nothing else is global.
+// exists). Nothing else is global but the list of live systems.
 
 #include "platform/core/handle.h"
 #include "platform/core/messages.h"
@@ -113,6 +113,13 @@ public:
     Hwnd active = nullptr;
     uint8_t keyModifiers = 0; // of the key message last taken from the queue
     std::u16string clipboard;
+    struct Caret {
+        Hwnd window = nullptr;
+        int column = 0;
+        int row = 0;
+        bool shown = false;
+    };
+    Caret caret;
     uint32_t tick = 0;
     int depth = 0; // procedures running (sends and dispatches)
 
@@ -134,7 +141,6 @@ private:
         std::unique_ptr<DeviceContext> context;
     };
 
-    WindowSystem* previous_ = nullptr;
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};
     std::vector<WindowSlot> windows_;

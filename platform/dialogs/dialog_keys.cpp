@@ -8,6 +8,7 @@
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/shortcuts.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,6 +61,28 @@ void PressEnter(Hwnd dialog) {
         return;
     SendMessage(dialog, Msg::Command, MakeWParam(id, ButtonClicked),
                 reinterpret_cast<LParam>(button));
+}
+
+// A typed letter or digit presses the button whose shortcut it is, unless an edit box has the
+// focus.
+bool PressShortcut(Hwnd dialog, const Message& message) {
+    if (GetKeyState(VirtualKey::Control) < 0 || GetKeyState(VirtualKey::Menu) < 0)
+        return false;
+    char16_t ch = static_cast<char16_t>(message.wParam);
+    if (ch >= u'a' && ch <= u'z')
+        ch = static_cast<char16_t>(ch - 32);
+    if (!((ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9')))
+        return false;
+    const LResult code = SendMessage(message.window, Msg::GetDialogCode, message.wParam,
+                                     reinterpret_cast<LParam>(&message));
+    if (code & (DialogCode::HasSetSelection | DialogCode::WantAllKeys))
+        return false;
+    for (Hwnd item : Items(dialog))
+        if (ButtonShortcut(item) == ch && Usable(item)) {
+            SendMessage(item, 245 /* click */, 0, 0);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -148,6 +171,8 @@ bool IsDialogMessage(Hwnd dialog, Message* message) {
             }
         }
     }
+    if (message->message == Msg::Char && PressShortcut(dialog, *message))
+        return true;
     TranslateMessage(message);
     DispatchMessage(message);
     return true;

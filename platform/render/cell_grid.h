@@ -57,6 +57,16 @@ public:
         }
     }
     bool RowDirty(int y) const { return dirty_[y]; }
+
+    // Where the terminal shows its cursor (the caret of the focused edit box), if anywhere.
+    struct Cursor {
+        bool visible = false;
+        int x = 0;
+        int y = 0;
+        friend bool operator==(const Cursor&, const Cursor&) = default;
+    };
+    void SetCursor(const Cursor& cursor) { cursor_ = cursor; }
+    const Cursor& GetCursor() const { return cursor_; }
     void MarkAllDirty() { dirty_.assign(height_, true); }
     void ClearDirty() { dirty_.assign(height_, false); }
 
@@ -65,6 +75,7 @@ private:
     int height_ = 0;
     std::vector<Cell> cells_;
     std::vector<bool> dirty_;
+    Cursor cursor_;
 };
 
 } // namespace platform

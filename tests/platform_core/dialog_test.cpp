@@ -5,8 +5,10 @@
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/shortcuts.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/render/geometry.h"
 
 using namespace platform;
 
@@ -103,10 +105,12 @@ TEST_F(DialogTest, TemplateUnitsBecomePixelsAndCells) {
         "",
         "       [     Apply      ]  [      Off       ]  [     OK      ]",
     };
-    for (size_t row = 0; row < expected.size(); ++row)
-        if (!expected[row].empty())
+    for (size_t row = 0; row < expected.size(); ++row) {
+        if (!expected[row].empty()) {
             EXPECT_EQ(Line(static_cast<int>(row)).substr(0, expected[row].size()), expected[row])
                 << "row " << row;
+        }
+    }
 }
 
 TEST_F(DialogTest, ItemsThatCannotBeMadeFailTheDialog) {
@@ -318,4 +322,184 @@ TEST_F(DialogTest, DirectResultMessagesReturnTheProcedureResult) {
     EXPECT_TRUE(IsDialogDirectResult(272));
     EXPECT_TRUE(IsDialogDirectResult(312));
     EXPECT_FALSE(IsDialogDirectResult(273));
+}
+
+TEST_F(DialogTest, AHandlerMayDestroyTheDialogOfTheButtonThatCalledIt) {
+    auto proc = [](Hwnd dialog, uint32_t message, WParam wParam, LParam) -> LResult {
+        if (message == Msg::Command && LowWord(wParam) == 101) {
+            DestroyWindow(dialog);
+            return 1;
+        }
+        return message == Msg::InitDialog;
+    };
+    // Modeless: a tap on "Apply" destroys the dialog while the button's procedure runs.
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, proc, 0);
+    const Hwnd apply = GetDlgItem(dialog, 101);
+    frontend.QueueClick(10, 6);
+    frontend.QueueKey(Key::Tab);
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        if (!IsDialogMessage(dialog, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindow(apply));
+
+    // Modal: the loop ends when its dialog is gone.
+    const Hwnd owner = TopLevel();
+    frontend.QueueKey(Key::Tab);
+    frontend.QueueKey(Key::Enter);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(DialogTest, EndingDuringInitialisationShowsNothing) {
+    auto proc = [](Hwnd dialog, uint32_t message, WParam, LParam) -> LResult {
+        if (message == Msg::InitDialog)
+            EndDialog(dialog, 9);
+        return 0;
+    };
+    const Hwnd owner = TopLevel();
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 9);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(Count(owner, Msg::Activate), 1); // never left
+}
+
+TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
+    const DialogItemTemplate buttons[] = {
+        {ControlClass::Button, 1019, u"New", 0, 0, 36, 12, Style::Visible},
+        {ControlClass::Button, 1020, u"Delete", 0, 14, 36, 12, Style::Visible},
+        {ControlClass::Button, 1010, u"Rename", 0, 28, 36, 12, Style::Visible},
+        {ControlClass::Button, 1021, u"Add...", 40, 0, 36, 12, Style::Visible},
+        {ControlClass::Button, 1004, u"Delete", 40, 14, 36, 12, Style::Visible},
+        {ControlClass::Button, 1022, u"Edit...", 40, 28, 36, 12, Style::Visible},
+        {ControlClass::Button, 1023, u"...", 80, 0, 36, 12, Style::Visible},
+    };
+    DialogTemplate t = Small;
+    t.items = buttons;
+    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &t, nullptr, SmallProc, 0);
+    std::u16string keys;
+    for (const auto& b : buttons)
+        keys.push_back(ButtonShortcut(GetDlgItem(dialog, b.id))
+                           ? ButtonShortcut(GetDlgItem(dialog, b.id))
+                           : u'-');
+    EXPECT_EQ(keys, u"NDRAEI-");
+    system.UpdateScreen();
+    // The letter is underlined: "Delete" of the second column shows its "e".
+    Rect r;
+    GetWindowRect(GetDlgItem(dialog, 1004), &r);
+    const Rect cells = PixelsToCells(r);
+    const int row = cells.top + (cells.Height() - 1) / 2;
+    const std::string line = Line(row).substr(static_cast<size_t>(cells.left), 18);
+    const size_t at = line.find("Delete");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(system.Screen().At(cells.left + static_cast<int>(at) + 1, row).attrs &
+                AttrUnderline);
+    EXPECT_FALSE(system.Screen().At(cells.left + static_cast<int>(at), row).attrs & AttrUnderline);
+    DestroyWindow(dialog);
+
+    // Typing the letter presses the button, except while an edit box has the focus.
+    s.endOnCommand = false;
+    const Hwnd small = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    auto run = [&] {
+        Message m;
+        while (PeekMessage(&m, nullptr, 0, 0, 1))
+            if (!IsDialogMessage(small, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    SetFocus(GetDlgItem(small, 100));
+    frontend.QueueChar(U'a');
+    frontend.QueueChar(U'k');
+    frontend.QueueChar(U'o'); // "Off" is disabled
+    frontend.QueueChar(U'a', ModCtrl);
+    run();
+    EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}, {1, 0}}));
+    s.commands.clear();
+    SetFocus(GetDlgItem(small, 100));
+    test::Handler() = [](Hwnd, uint32_t m, WParam, LParam, LResult* r) {
+        if (m != Msg::GetDialogCode)
+            return false;
+        *r = DialogCode::HasSetSelection | DialogCode::WantChars;
+        return true;
+    };
+    frontend.QueueChar(U'a');
+    run();
+    EXPECT_TRUE(s.commands.empty());
+    EXPECT_GE(Count(GetDlgItem(small, 100), Msg::Char), 1);
+}
+
+TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
+    // The outer dialog's step opens an inner modal dialog from inside; the inner one is driven
+    // by what that step queues, the outer one by the rest of the script.
+    std::vector<std::string> order;
+    frontend.QueueStep([&] {
+        const Hwnd outer = s.dialog;
+        frontend.QueueStep([&] {
+            order.push_back("inner waits");
+            frontend.QueueKey(Key::Escape); // ends the inner dialog
+        });
+        const LResult inner = DialogBoxIndirectParam(nullptr, &Small, outer, SmallProc, 0);
+        order.push_back("inner ended with " + std::to_string(inner));
+        EXPECT_TRUE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetActiveWindow(), outer);
+        s.dialog = outer;
+    });
+    frontend.QueueStep([&] { order.push_back("outer waits"); });
+    frontend.QueueKey(Key::Enter); // for the outer dialog
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 10);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"inner waits", "inner ended with 20", "outer waits"}));
+}
+
+TEST_F(DialogTest, TwoPagesTakeTurnsOnScreen) {
+    // A frame window with a list control, and a hidden modeless page: the way the program
+    // switches between its course browser and its learning page.
+    const Hwnd frame = CreateWindowEx(0, test::RecordingClass, u"Varnok", Style::ClipChildren, 0,
+                                      26, GetSystemMetrics(Metric::ScreenWidth),
+                                      GetSystemMetrics(Metric::ScreenHeight) - 52, nullptr, nullptr,
+                                      nullptr, nullptr);
+    const Hwnd list =
+        CreateWindowEx(0, ControlClass::Static, u"course files", Style::Child | Style::Visible, 0,
+                       0, 240, 100, frame, reinterpret_cast<Hmenu>(9292), nullptr, nullptr);
+    DialogTemplate hidden = Small;
+    hidden.style &= ~Style::Visible;
+    hidden.title = nullptr;
+    s.endOnCommand = false;
+    const Hwnd page = CreateDialogIndirectParam(nullptr, &hidden, nullptr, SmallProc, 0);
+    SetWindowText(page, u"Varnok");
+    ShowWindow(frame, ShowCommand::Show);
+    SetActiveWindow(frame);
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(0, 12), "course files");
+    EXPECT_FALSE(IsWindowVisible(page));
+
+    // A document is chosen: the page comes forward, the browser goes.
+    ShowWindow(page, ShowCommand::Show);
+    ShowWindow(list, ShowCommand::Hide);
+    ShowWindow(frame, ShowCommand::Hide);
+    SetForegroundWindow(page);
+    system.UpdateScreen();
+    EXPECT_EQ(GetActiveWindow(), page);
+    EXPECT_EQ(Line(0).substr(0, 7), " Varnok");
+    EXPECT_EQ(Line(3).substr(7, 5), "Name:");
+    EXPECT_EQ(Line(1), std::string(80, ' '));
+
+    // The page's done button: the browser again, raised with flags 3.
+    ShowWindow(list, ShowCommand::Show);
+    ShowWindow(frame, ShowCommand::Show);
+    ShowWindow(page, ShowCommand::Hide);
+    SetForegroundWindow(frame);
+    SetActiveWindow(list);
+    SetWindowPos(frame, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize);
+    system.UpdateScreen();
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(Line(1).substr(0, 12), "course files");
+    EXPECT_EQ(Line(3).substr(7, 5), "     ");
+    Rect r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r, (Rect{0, 26, 240, 294}));
 }

@@ -1,10 +1,14 @@
 #include "test_support.h"
 
+#include "platform/core/caret.h"
 #include "platform/core/focus.h"
+#include "platform/core/navigation_bar.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/render/geometry.h"
 
 using namespace platform;
 using test::Handler;
@@ -359,6 +363,23 @@ TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
     SetWindowText(a, u"Other");
     system.UpdateScreen();
     EXPECT_EQ(Line(0).substr(0, 8), " Other  ");
+
+    // The shell hooks the bar through its procedure slot; a tap there does not activate it.
+    static WindowProcedure previous = nullptr;
+    static int taps = 0;
+    taps = 0;
+    WindowProcedure hook = [](Hwnd w, uint32_t m, WParam wp, LParam lp) -> LResult {
+        taps += m == Msg::LButtonUp;
+        return CallWindowProc(previous, w, m, wp, lp);
+    };
+    previous = reinterpret_cast<WindowProcedure>(
+        SetWindowLong(GetNavigationBar(), WindowLong::Procedure, reinterpret_cast<LParam>(hook)));
+    frontend.QueueClick(78, 0);
+    Message m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(GetActiveWindow(), a);
 }
 
 TEST_F(WindowTest, WithoutInputTheLoopEnds) {
@@ -372,4 +393,54 @@ TEST_F(WindowTest, WithoutInputTheLoopEnds) {
     EXPECT_GE(paints, 1);
     EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
     EXPECT_GE(frontend.FlushCount(), 1);
+}
+
+TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
+    EXPECT_EQ(WindowSystem::Current(), nullptr);
+    EXPECT_EQ(CreateSolidBrush(0), nullptr); // nothing to work on
+    EXPECT_FALSE(IsWindow(GetDesktopWindow()));
+    auto first = std::make_unique<WindowSystem>();
+    Hwnd kept = nullptr;
+    {
+        auto second = std::make_unique<WindowSystem>();
+        EXPECT_EQ(WindowSystem::Current(), second.get());
+        // Destroyed out of order: the other one stays current.
+        first.reset();
+        EXPECT_EQ(WindowSystem::Current(), second.get());
+        kept = GetDesktopWindow();
+        EXPECT_TRUE(IsWindow(kept));
+    }
+    EXPECT_EQ(WindowSystem::Current(), nullptr);
+    EXPECT_FALSE(IsWindow(kept));
+}
+
+TEST_F(WindowTest, TheCaretShowsAsTheCursorWhileItsWindowHasTheFocus) {
+    const Hwnd top = TopLevel();
+    const Hwnd field = Child(top, 1, 30, 13, 60, 26); // cells 10.., rows 2..
+    const Hwnd cover = TopLevel(0, 26, 240, 30, false);
+    SetFocus(field);
+    EXPECT_TRUE(CreateCaret(field));
+    EXPECT_TRUE(SetCaretCell(field, 3, 1));
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible); // not shown yet
+    ShowCaret(field);
+    system.FlushScreen();
+    const Rect cells = GetClientCells(field);
+    ASSERT_GE(cells.Height(), 2);
+    Rect r;
+    GetWindowRect(field, &r);
+    const Rect screen = PixelsToCells(r);
+    EXPECT_EQ(system.Screen().GetCursor(),
+              (CellGrid::Cursor{true, screen.left + 3, screen.top + 1}));
+    // Covered by another window, or without the focus, the cursor hides.
+    ShowWindow(cover, ShowCommand::Show);
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible);
+    DestroyWindow(cover);
+    SetFocus(top);
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible);
+    EXPECT_FALSE(SetCaretCell(top, 0, 0)); // not the caret's window
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_FALSE(ShowCaret(field));
 }

@@ -1,0 +1,72 @@
+#include "platform/core/caret.h"
+
+#include "platform/core/window_internal.h"
+
+namespace platform {
+
+using namespace internal;
+
+bool CreateCaret(Hwnd window) {
+    WindowSystem* system = System();
+    if (!system || !system->Find(window))
+        return false;
+    system->caret = WindowSystem::Caret{window, 0, 0, false};
+    return true;
+}
+
+bool DestroyCaret() {
+    WindowSystem* system = System();
+    if (!system || !system->caret.window)
+        return false;
+    system->caret = WindowSystem::Caret{};
+    return true;
+}
+
+bool SetCaretCell(Hwnd window, int column, int row) {
+    WindowSystem* system = System();
+    if (!system || !window || system->caret.window != window || !system->Find(window))
+        return false;
+    system->caret.column = column;
+    system->caret.row = row;
+    return true;
+}
+
+bool ShowCaret(Hwnd window) {
+    WindowSystem* system = System();
+    if (!system || !window || system->caret.window != window || !system->Find(window))
+        return false;
+    system->caret.shown = true;
+    return true;
+}
+
+bool HideCaret(Hwnd window) {
+    WindowSystem* system = System();
+    if (!system || !window || system->caret.window != window || !system->Find(window))
+        return false;
+    system->caret.shown = false;
+    return true;
+}
+
+namespace internal {
+
+void PlaceCursor(WindowSystem& system) {
+    CellGrid::Cursor cursor;
+    const WindowSystem::Caret& caret = system.caret;
+    const WindowRecord* record = system.Find(caret.window);
+    if (record && caret.shown && system.focus == caret.window) {
+        const Rect cells = ScreenCells(system, *record);
+        const int x = cells.left + caret.column;
+        const int y = cells.top + caret.row;
+        const std::vector<uint8_t> visible = VisibleCells(system, caret.window);
+        const int width = system.Screen().Width();
+        if (caret.column >= 0 && caret.row >= 0 && x < cells.right && y < cells.bottom &&
+            x < width && y < system.Screen().Height() &&
+            visible[static_cast<size_t>(y) * width + x])
+            cursor = CellGrid::Cursor{true, x, y};
+    }
+    system.Screen().SetCursor(cursor);
+}
+
+} // namespace internal
+
+} // namespace platform

@@ -1,0 +1,217 @@
+// Every control of the program's dialogs lands on its own cells at 80 x 24 and shows its
+// whole text. The templates are repeated here as data, positions and sizes in dialog units.
+
+#include "test_support.h"
+
+#include "platform/controls/control_styles.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/render/geometry.h"
+#include "platform/render/text_cells.h"
+
+#include <string_view>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t Visible = Style::Visible;
+constexpr uint32_t Tab = Style::TabStop;
+
+const DialogItemTemplate About[] = {
+    {ControlClass::Static, NoControlId, u"", 2, 6, 20, 20, Visible | StaticStyle::Icon, 0, 104},
+    {ControlClass::Static, NoControlId, u"Varnok v. 1.0 (1)", 27, 15, 82, 8, Visible},
+};
+const DialogItemTemplate EditLessons[] = {
+    {ControlClass::ListView, 1018, nullptr, 4, 5, 111, 40, Visible | Tab | Style::Border},
+    {ControlClass::Button, 1019, u"New", 120, 5, 36, 12, Visible | Tab},
+    {ControlClass::Button, 1020, u"Delete", 120, 19, 36, 12, Visible | Tab},
+    {ControlClass::Button, 1010, u"Rename", 120, 33, 36, 12, Visible | Tab},
+    {ControlClass::ListView, 1002, nullptr, 4, 49, 152, 92, Visible | Tab | Style::Border},
+    {ControlClass::Button, 1021, u"Add...", 13, 146, 38, 14, Visible | Tab},
+    {ControlClass::Button, 1004, u"Delete", 60, 146, 38, 14, Visible | Tab},
+    {ControlClass::Button, 1022, u"Edit...", 107, 146, 38, 14, Visible | Tab},
+};
+const DialogItemTemplate LearningPage[] = {
+    {ControlClass::ComboBox, 1056, nullptr, 43, 5, 73, 63, Visible | Tab | Style::VScroll},
+    {ControlClass::Static, 1012, u"1. Read the question", 5, 21, 60, 8, Visible | Style::Group},
+    {ControlClass::Edit, 1007, nullptr, 5, 34, 150, 24,
+     Visible | Tab | Style::Border | Style::Disabled | EditBoxStyle::MultiLine},
+    {ControlClass::Static, 1013, u"2. Say/think the answer", 5, 65, 78, 8, Visible | Style::Group},
+    {ControlClass::Static, 1014, u"3.", 5, 84, 7, 8, Visible | Style::Group},
+    {ControlClass::Button, 1009, u"Show answer", 14, 81, 52, 14, Visible | Tab},
+    {ControlClass::Edit, 1008, nullptr, 5, 97, 150, 24,
+     Visible | Tab | Style::Border | Style::Disabled | EditBoxStyle::MultiLine},
+    {ControlClass::Static, 1015, u"4. Mark your knowledge", 5, 127, 79, 8, Visible | Style::Group},
+    {ControlClass::Button, 1017, u"Excellent", 15, 141, 39, 14, Visible | Tab},
+    {ControlClass::Button, 1011, u"Average", 61, 141, 39, 14, Visible | Tab},
+    {ControlClass::Button, 1010, u"Bad", 107, 141, 39, 14, Visible | Tab},
+};
+const DialogItemTemplate AddEntries[] = {
+    {ControlClass::Edit, 1016, nullptr, 6, 6, 148, 95,
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll |
+         EditBoxStyle::AutoHScroll | EditBoxStyle::WantReturn},
+    {ControlClass::Static, 1012,
+     u"Add entries separated by |. Example:\r\nDog|Der Hund\r\nCat|Die Katze", 6, 104, 148, 28,
+     Visible},
+};
+const DialogItemTemplate EditEntry[] = {
+    {ControlClass::Static, NoControlId, u"A:", 26, 10, 10, 8, Visible},
+    {ControlClass::Static, NoControlId, u"B:", 25, 57, 10, 8, Visible},
+    {ControlClass::Edit, 1023, nullptr, 39, 5, 117, 40,
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll},
+    {ControlClass::Edit, 1024, nullptr, 39, 52, 117, 40,
+     Visible | Tab | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll},
+};
+
+struct Case {
+    int id;
+    DialogTemplate dialog;
+};
+const Case Templates[] = {
+    {105,
+     {Style::Popup | Style::Caption | Style::SysMenu | Visible, 0, 0, 0, 139, 144, u"About Varnok",
+      8, u"System", About}},
+    {107, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", EditLessons}},
+    {108, {Style::Popup, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", LearningPage}},
+    {109, {Style::Popup | Visible, 0, 0, 0, 159, 169, nullptr, 8, u"MS Sans Serif", AddEntries}},
+    {112, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", EditEntry}},
+};
+
+LResult Quiet(Hwnd, uint32_t message, WParam, LParam) {
+    return message == Msg::InitDialog;
+}
+
+// A drop-down list's window is as tall as its closed box, one row; the template's height is
+// the height of the list it opens.
+LResult ComboStandIn(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    if (message == Msg::Create) {
+        const auto* create = reinterpret_cast<const CreateRecord*>(lParam);
+        SetWindowPos(window, nullptr, 0, 0, create->width, 12,
+                     PositionFlag::NoMove | PositionFlag::NoZOrder | PositionFlag::NoActivate);
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The lines of a text as a static draws them (line breaks only: these texts need no wrapping).
+std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == u'\n') {
+            std::u16string_view line = text.substr(start, i - start);
+            if (!line.empty() && line.back() == u'\r')
+                line.remove_suffix(1);
+            lines.push_back(line);
+            start = i + 1;
+        }
+    return lines;
+}
+
+} // namespace
+
+class LayoutTest : public test::WindowSystemTest {
+protected:
+    LayoutTest() {
+        // Stand-ins for the controls that other parts of the platform provide.
+        for (const char16_t* name :
+             {ControlClass::Edit, ControlClass::ComboBox, ControlClass::ListView}) {
+            WindowClass info;
+            info.procedure =
+                std::u16string_view(name) == ControlClass::ComboBox ? ComboStandIn : DefWindowProc;
+            info.className = name;
+            RegisterClass(&info);
+        }
+    }
+};
+
+TEST_F(LayoutTest, TheFullScreenTemplateFillsTheSpaceBetweenTheBars) {
+    EXPECT_EQ(DialogUnitsToPixelsX(160), 240);
+    EXPECT_EQ(DialogUnitsToPixelsY(165), 268);
+    EXPECT_EQ(PixelsToCells(Rect{0, ClientTopPixel, 240, ClientTopPixel + 268}),
+              (Rect{0, 1, 80, 23}));
+    EXPECT_EQ(PixelsToCells(Rect{0, 0, 240, 26}), (Rect{0, 0, 80, 1}));
+    EXPECT_EQ(PixelsToCells(Rect{0, 294, 240, 320}), (Rect{0, 23, 80, 24}));
+    // A thin rectangle still covers a cell; an empty one covers none.
+    EXPECT_EQ(PixelsToCells(Rect{10, 100, 11, 101}).Width(), 1);
+    EXPECT_EQ(PixelsToCells(Rect{10, 100, 11, 101}).Height(), 1);
+    EXPECT_TRUE(PixelsToCells(Rect{10, 100, 10, 120}).Empty());
+    // Every cell's centre maps back to the cell.
+    for (int y = 0; y < ScreenRows; ++y)
+        for (int x = 0; x < ScreenColumns; ++x)
+            EXPECT_EQ(PixelToCell(CellCentre(Point{x, y})), (Point{x, y}));
+}
+
+TEST_F(LayoutTest, ProgramDialogsKeepEveryControlApartAndReadable) {
+    for (const Case& c : Templates) {
+        SCOPED_TRACE(c.id);
+        const Hwnd dialog = CreateDialogIndirectParam(nullptr, &c.dialog, nullptr, Quiet, 0);
+        ASSERT_TRUE(dialog);
+        Rect dialogPixels;
+        GetWindowRect(dialog, &dialogPixels);
+        const Rect dialogCells = PixelsToCells(dialogPixels);
+        std::vector<std::pair<int, Rect>> placed;
+        size_t index = 0;
+        for (Hwnd item = GetWindow(dialog, Relation::Child); item;
+             item = GetWindow(item, Relation::Next), ++index) {
+            const DialogItemTemplate& t = c.dialog.items[index];
+            Rect pixels;
+            GetWindowRect(item, &pixels);
+            const Rect cells = PixelsToCells(pixels);
+            EXPECT_GE(cells.left, dialogCells.left) << index;
+            EXPECT_LE(cells.right, dialogCells.right) << index;
+            EXPECT_GE(cells.top, std::max(1, dialogCells.top)) << index;
+            EXPECT_LE(cells.bottom, std::min(ScreenRows - 1, dialogCells.bottom)) << index;
+            for (const auto& [other, r] : placed)
+                EXPECT_TRUE(cells.right <= r.left || r.right <= cells.left ||
+                            cells.bottom <= r.top || r.bottom <= cells.top)
+                    << "item " << index << " overlaps item " << other;
+            placed.push_back({static_cast<int>(index), cells});
+            if (!t.text)
+                continue;
+            const std::vector<std::u16string_view> lines = Lines(t.text);
+            EXPECT_LE(static_cast<int>(lines.size()), cells.Height()) << index;
+            // A button keeps a cell at each end for its brackets.
+            const int room =
+                cells.Width() - (std::u16string_view(t.className) == ControlClass::Button ? 2 : 0);
+            for (std::u16string_view line : lines)
+                EXPECT_LE(TextWidthCells(line), room) << index;
+        }
+        EXPECT_EQ(index, c.dialog.items.size());
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(LayoutTest, TheLearningPageOnScreen) {
+    const Hwnd page = CreateDialogIndirectParam(nullptr, &Templates[2].dialog, nullptr, Quiet, 0);
+    SetWindowText(page, u"Varnok");
+    ShowWindow(page, ShowCommand::Show);
+    system.UpdateScreen();
+    const std::vector<std::string> expected = {
+        " Varnok",
+        "",
+        "",
+        "",
+        "  1. Read the question",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "  2. Say/think the answer",
+        "",
+        "  3.   [      Show answer       ]",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "  4. Mark your knowledge",
+        "",
+        "       [    Excellent     ]   [     Average      ]   [       Bad        ]",
+    };
+    for (size_t row = 0; row < expected.size(); ++row) {
+        std::string line = Line(static_cast<int>(row));
+        line.erase(line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(line, expected[row]) << "row " << row;
+    }
+}
