@@ -7,7 +7,7 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t ComboItem =
-    Style::Visible | Style::TabStop | Style::VScroll | ComboStyle::DropDownList;
+    Style::Visible | Style::TabStop | Style::VScroll | ComboBoxStyle::DropDownList;
 
 // A lesson box at the top as on the learning page, another near the bottom, and a button.
 const DialogItemTemplate Items[] = {

@@ -7,10 +7,10 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t Item = Style::Visible | Style::TabStop | Style::Border;
-constexpr uint32_t Single = Item | EditStyle::AutoHScroll;
-constexpr uint32_t MultiWrap = Item | EditStyle::MultiLine | EditStyle::AutoVScroll;
-constexpr uint32_t MultiReturn = Item | EditStyle::MultiLine | EditStyle::AutoVScroll |
-                                 EditStyle::AutoHScroll | EditStyle::WantReturn;
+constexpr uint32_t Single = Item | EditBoxStyle::AutoHScroll;
+constexpr uint32_t MultiWrap = Item | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll;
+constexpr uint32_t MultiReturn = Item | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll |
+                                 EditBoxStyle::AutoHScroll | EditBoxStyle::WantReturn;
 
 // The box under test is 100; a button 1 stands for the dialog's Enter.
 std::vector<DialogItemTemplate> Items(uint32_t style) {
@@ -194,6 +194,12 @@ TEST_F(EditBoxTest, TapPlacesTheCaretAndTheCaretShowsReversed) {
     frontend.QueueText("X");
     Pump();
     EXPECT_EQ(Text(box), u"abcXdef");
+    // The terminal's cursor follows the caret while the box has the focus.
+    system.FlushScreen();
+    EXPECT_EQ(system.Screen().GetCursor(), (CellGrid::Cursor{true, cell.x + 1, cell.y}));
+    SetFocus(Item(1));
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible);
 }
 
 TEST_F(EditBoxTest, TabIntoTheBoxSelectsItsText) {
