@@ -258,6 +258,22 @@ TEST_F(EditLessonsTest, DeletingALessonSelectsTheOneThatTakesItsPlace) {
     }
 }
 
+// The button is disabled for the first lesson; a command that comes all the same leaves no
+// current lesson behind that does not exist.
+TEST_F(EditLessonsTest, DeletingTheOnlyLessonLeavesNoCurrentLesson) {
+    Fill({{u"Only", {{u"a", u"b"}}}}, 0);
+    Run([&] {
+        Step([&] {
+            Command(Dlg(), E::DeleteLessonId);
+            EXPECT_EQ(Shown(E::LessonListId), Lines{});
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
+            EXPECT_EQ(Enabled(), (Buttons{false, false, false, false, false}));
+        });
+    });
+    EXPECT_EQ(course->LessonCount(), 0);
+    EXPECT_EQ(course->currentLesson, -1);
+}
+
 TEST_F(EditLessonsTest, NewLessonStartsItsLabelEdit) {
     struct Case {
         const char* name;
