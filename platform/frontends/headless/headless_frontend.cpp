@@ -23,8 +23,27 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 } // namespace
 
+void HeadlessFrontend::Add(Item item) {
+    if (front_.empty()) {
+        script_.push_back(std::move(item));
+        return;
+    }
+    // A running step's items go before the rest of the script, after what it queued before.
+    script_.insert(script_.begin() + static_cast<std::ptrdiff_t>(front_.back()), std::move(item));
+    ++front_.back();
+}
+
+void HeadlessFrontend::PopFront() {
+    script_.pop_front();
+    for (auto it = front_.rbegin(); it != front_.rend(); ++it)
+        if (*it > 0) {
+            --*it;
+            break;
+        }
+}
+
 void HeadlessFrontend::Queue(const InputEvent& event) {
-    script_.emplace_back(event);
+    Add(event);
 }
 
 void HeadlessFrontend::QueueKey(Key key, uint8_t modifiers) {
@@ -72,7 +91,7 @@ void HeadlessFrontend::QueuePaste(std::string utf8) {
 }
 
 void HeadlessFrontend::QueueStep(std::function<void()> step) {
-    script_.emplace_back(std::move(step));
+    Add(std::move(step));
 }
 
 bool HeadlessFrontend::NextEvent(InputEvent& event, bool wait) {
@@ -86,20 +105,22 @@ bool HeadlessFrontend::NextEvent(InputEvent& event, bool wait) {
         }
         if (auto* e = std::get_if<InputEvent>(&script_.front())) {
             event = *e;
-            script_.pop_front();
+            PopFront();
             return true;
         }
         if (!wait)
             return false;
         // The loop is idle: run the step, which may queue more input.
         std::function<void()> step = std::move(std::get<std::function<void()>>(script_.front()));
-        script_.pop_front();
-        // What the step queues comes before the rest of the script.
-        decltype(script_) rest;
-        rest.swap(script_);
+        PopFront();
+        // What the step queues comes next, also when the step runs a loop of its own (a modal
+        // dialog) that takes input while the step is still running.
+        front_.push_back(0);
         step();
-        for (auto& item : rest)
-            script_.push_back(std::move(item));
+        const size_t left = front_.back();
+        front_.pop_back();
+        if (!front_.empty())
+            front_.back() += left;
         if (!script_.empty() && std::holds_alternative<InputEvent>(script_.front()))
             continue;
         // The step may have posted messages instead: let the loop look again.

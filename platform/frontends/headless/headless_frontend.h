@@ -34,7 +34,13 @@ public:
     size_t Pending() const { return script_.size(); }
 
 private:
-    std::deque<std::variant<InputEvent, std::function<void()>>> script_;
+    using Item = std::variant<InputEvent, std::function<void()>>;
+    void Add(Item item);
+    void PopFront();
+
+    std::deque<Item> script_;
+    // For each step running (innermost last): how many items it has put at the script's front.
+    std::vector<size_t> front_;
     int flushes_ = 0;
 };
 
