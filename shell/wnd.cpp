@@ -41,7 +41,7 @@ platform::Hwnd Wnd::GetHandle() const {
 
 platform::Hwnd Wnd::CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
                                   platform::Hwnd parent) {
-    platform::MenuBarCreateRecord record;
+    platform::MenuBarRecord record;
     record.parent = parent != nullptr ? parent : handle;
     record.flags = menuId == 0 ? platform::MenuBarRecordFlag::Empty : 0;
     record.menuBarId = menuId;

@@ -7,11 +7,11 @@ namespace platform {
 
 EditBoxFlags EditBoxFlagsOf(uint32_t style) {
     EditBoxFlags flags;
-    flags.multiLine = style & EditStyle::MultiLine;
-    flags.wantReturn = style & EditStyle::WantReturn;
-    flags.autoHScroll = style & EditStyle::AutoHScroll;
-    flags.autoVScroll = style & EditStyle::AutoVScroll;
-    flags.readOnly = style & EditStyle::ReadOnly;
+    flags.multiLine = style & EditBoxStyle::MultiLine;
+    flags.wantReturn = style & EditBoxStyle::WantReturn;
+    flags.autoHScroll = style & EditBoxStyle::AutoHScroll;
+    flags.autoVScroll = style & EditBoxStyle::AutoVScroll;
+    flags.readOnly = style & EditBoxStyle::ReadOnly;
     flags.border = style & Style::Border;
     flags.disabled = style & Style::Disabled;
     return flags;

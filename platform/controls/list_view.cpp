@@ -217,7 +217,7 @@ LResult BeginEdit(Hwnd window, WParam rowParam) {
     const std::u16string initial = state->model.EditingInitialText();
     const Hwnd editor = CreateWindowEx(
         0, ControlClass::Edit, initial.c_str(),
-        Style::Child | Style::Visible | Style::Border | EditStyle::AutoHScroll, pixels.left,
+        Style::Child | Style::Visible | Style::Border | EditBoxStyle::AutoHScroll, pixels.left,
         pixels.top, pixels.Width(), pixels.Height(), window, nullptr, nullptr, nullptr);
     state = State(window);
     if (!editor || !state) {

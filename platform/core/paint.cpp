@@ -239,8 +239,6 @@ void WindowSystem::UpdateScreen() {
         m.message = Msg::Paint;
         DispatchMessage(&m);
     }
-    if (shell)
-        shell->Decorate(grid_);
 }
 
 void WindowSystem::FlushScreen() {

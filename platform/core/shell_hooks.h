@@ -7,7 +7,6 @@
 
 namespace platform {
 
-class CellGrid;
 struct InputEvent;
 
 class ShellHooks {
@@ -17,8 +16,6 @@ public:
     virtual void TopLevelChanged() {}
     // Input before it becomes messages; true when the shell took it.
     virtual bool TakeInput(const InputEvent&) { return false; }
-    // After painting, before the screen is shown: marks drawn over the windows' cells.
-    virtual void Decorate(CellGrid&) {}
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/shortcuts.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
@@ -33,6 +34,18 @@ std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts)
     return {texts.begin(), texts.end()};
 }
 
+// Whether a visible push button of the window or its descendants has a shortcut letter.
+bool HasShortcutButton(Hwnd window) {
+    for (Hwnd child = GetWindow(window, Relation::Child); child;
+         child = GetWindow(child, Relation::Next)) {
+        if (!IsWindowVisible(child))
+            continue;
+        if (ButtonShortcut(child) != 0 || HasShortcutButton(child))
+            return true;
+    }
+    return false;
+}
+
 LegendContext LegendFor(const MenuBarData& data) {
     LegendContext context;
     context.menu = data.state.ButtonCount() > 0;
@@ -41,9 +54,7 @@ LegendContext LegendFor(const MenuBarData& data) {
     context.done = shell && shell->HasDoneButton(active);
     const DialogState* dialog = FindDialogState(active);
     context.cancel = dialog && dialog->modal;
-    if (shell)
-        for (const Shell::Shortcut& s : shell->Shortcuts(active))
-            context.letters = context.letters || s.letter >= 0;
+    context.letters = HasShortcutButton(active);
     return context;
 }
 
@@ -70,8 +81,9 @@ LResult BarPaint(Hwnd window) {
                 TextOutCells(dc, local.left, local.top,
                              std::u16string(static_cast<size_t>(local.Width()), u' '),
                              local.Width());
-            const std::u16string_view caption =
-                static_cast<size_t>(i) < data->captions.size() ? data->captions[i] : u"";
+            std::u16string_view caption;
+            if (static_cast<size_t>(i) < data->captions.size())
+                caption = data->captions[static_cast<size_t>(i)];
             const int text = TextCells(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());

@@ -18,6 +18,9 @@ namespace {
 constexpr ColorRef BarColour = MakeRgb(0, 0, 128);
 constexpr ColorRef TitleColour = MakeRgb(255, 255, 255);
 
+// The core's procedure, which gets what the shell leaves (the same in every window system).
+WindowProcedure corePrevious = nullptr;
+
 LResult NavigationBarPaint(Hwnd window) {
     PaintRecord paint;
     const Hdc dc = BeginPaint(window, &paint);
@@ -65,14 +68,18 @@ LResult ShellNavigationBarProc(Hwnd window, uint32_t message, WParam wParam, LPa
     case Msg::EraseBackground:
         return 1;
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return corePrevious ? CallWindowProc(corePrevious, window, message, wParam, lParam)
+                            : DefWindowProc(window, message, wParam, lParam);
     }
 }
 
 } // namespace
 
 void SubclassNavigationBar(Hwnd bar) {
-    SetWindowLong(bar, WindowLong::Procedure, reinterpret_cast<LParam>(ShellNavigationBarProc));
+    const auto previous = reinterpret_cast<WindowProcedure>(SetWindowLong(
+        bar, WindowLong::Procedure, reinterpret_cast<LParam>(ShellNavigationBarProc)));
+    if (previous && previous != ShellNavigationBarProc)
+        corePrevious = previous;
 }
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/shell/shell.h"
 
-#include "platform/controls/control_styles.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/focus.h"
 #include "platform/core/input_routing.h"
@@ -8,10 +7,7 @@
 #include "platform/core/paint.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
-#include "platform/dialogs/dialog_template.h"
-#include "platform/render/char_width.h"
 #include "platform/render/geometry.h"
-#include "platform/shell/button_letters.h"
 #include "platform/shell/cell_rects.h"
 #include "platform/shell/menu_bar_window.h"
 #include "platform/shell/navigation_bar.h"
@@ -194,66 +190,6 @@ bool Shell::MenuKey(const InputEvent& event) {
     return true;
 }
 
-std::vector<Shell::Shortcut> Shell::Shortcuts(Hwnd topLevel) const {
-    std::vector<Shortcut> found;
-    const ClassRecord* buttonClass = system_.FindClass(ControlClass::Button);
-    // Depth first in child order: the tab order of a dialog's items.
-    auto visit = [&](auto&& self, Hwnd window) -> void {
-        const WindowRecord* record = system_.Find(window);
-        if (!record || !(record->style & Style::Visible))
-            return;
-        if (buttonClass && &system_.ClassOf(*record) == buttonClass) {
-            const uint32_t type = record->style & ButtonStyle::TypeMask;
-            if (type == ButtonStyle::PushButton || type == ButtonStyle::DefaultPushButton)
-                found.push_back(Shortcut{window, record->text, -1});
-        }
-        for (Hwnd child : record->children)
-            self(self, child);
-    };
-    if (topLevel)
-        visit(visit, topLevel);
-    std::vector<std::u16string> captions;
-    for (const Shortcut& s : found)
-        captions.push_back(s.caption);
-    const std::vector<int> letters = ChooseShortcutLetters(captions);
-    for (size_t i = 0; i < found.size(); ++i)
-        found[i].letter = letters[i];
-    return found;
-}
-
-namespace {
-
-// The focus takes typed characters itself: an edit box, or a control that asks for them.
-bool FocusTakesCharacters(WindowSystem& system) {
-    const Hwnd focus = GetFocus();
-    const WindowRecord* record = system.Find(focus);
-    if (!record)
-        return false;
-    if (system.ClassOf(*record).name == ControlClass::Edit)
-        return true;
-    const LResult code = SendMessage(focus, Msg::GetDialogCode, 0, 0);
-    return (code & (DialogCode::WantChars | DialogCode::WantAllKeys)) != 0;
-}
-
-} // namespace
-
-bool Shell::ShortcutKey(const InputEvent& event) {
-    if (event.key != Key::Char || (event.modifiers & (ModCtrl | ModAlt)) != 0)
-        return false;
-    const char16_t key = platform::ShortcutKey(event.ch);
-    const Hwnd active = GetActiveWindow();
-    if (key == 0 || !active || !IsWindowEnabled(active) || FocusTakesCharacters(system_))
-        return false;
-    for (const Shortcut& s : Shortcuts(active)) {
-        if (s.letter < 0 || platform::ShortcutKey(s.caption[s.letter]) != key)
-            continue;
-        if (IsWindowEnabled(s.button))
-            PostMessage(s.button, ButtonMsg::Click, 0, 0);
-        return true;
-    }
-    return false;
-}
-
 bool Shell::TakeInput(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Key:
@@ -261,7 +197,7 @@ bool Shell::TakeInput(const InputEvent& event) {
             return true;
         if (event.key == Key::F2 && (event.modifiers & (ModCtrl | ModAlt)) == 0)
             return PressDoneButton();
-        return ShortcutKey(event);
+        return false;
     case InputEvent::Kind::Click: {
         MenuBarData* data = FindMenuBarData(shownBar_);
         if (!data)
@@ -282,48 +218,6 @@ bool Shell::TakeInput(const InputEvent& event) {
     default:
         return false;
     }
-}
-
-void Shell::MarkLetters(CellGrid& grid) {
-    const Hwnd active = GetActiveWindow();
-    if (!active)
-        return;
-    for (const Shortcut& s : Shortcuts(active)) {
-        const WindowRecord* record = system_.Find(s.button);
-        if (s.letter < 0 || !record || !internal::VisibleChain(system_, *record))
-            continue;
-        const Rect cells = internal::ScreenCells(system_, *record);
-        const int row = cells.top + (cells.Height() - 1) / 2;
-        if (row < 0 || row >= grid.Height())
-            continue;
-        // Find the caption where the button drew it on its middle row.
-        const int left = std::max(0, cells.left);
-        const int right = std::min(grid.Width(), cells.right);
-        for (int x = left; x < right; ++x) {
-            int at = x;
-            size_t i = 0;
-            int mark = -1;
-            for (; i < s.caption.size() && at < right; ++i) {
-                if (grid.At(at, row).ch != static_cast<char32_t>(s.caption[i]))
-                    break;
-                if (static_cast<int>(i) == s.letter)
-                    mark = at;
-                at += std::max(1, CharWidth(s.caption[i]));
-            }
-            if (i != s.caption.size() || mark < 0)
-                continue;
-            if (internal::WindowAtCell(system_, Point{mark, row}) != s.button)
-                break;
-            Cell cell = grid.At(mark, row);
-            cell.attrs |= AttrUnderline;
-            grid.Set(mark, row, cell);
-            break;
-        }
-    }
-}
-
-void Shell::Decorate(CellGrid& grid) {
-    MarkLetters(grid);
 }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // The shell layer of one window system (platform-internal): the done buttons of top-level
 // windows, the menu bars and the one of them that shows, the input panel, and what the shell
-// takes before the windows: F2 (the done button), F10 and the keys of an open menu, taps on
-// the bar and its popup, and the shortcut letters of push buttons.
+// takes before the windows: F2 (the done button), F10 and the keys of an open menu and taps on
+// the bar and its popup.
 
 #include "platform/core/shell_hooks.h"
 #include "platform/core/window_system.h"
@@ -41,24 +41,12 @@ public:
     void MenuChanged(Hwnd bar);
     Hwnd PopupWindow() const { return popup_; }
 
-    // The visible push buttons of a window and its descendants, in tab order, and the index
-    // in each caption of its shortcut letter (-1: none).
-    struct Shortcut {
-        Hwnd button = nullptr;
-        std::u16string caption;
-        int letter = -1;
-    };
-    std::vector<Shortcut> Shortcuts(Hwnd topLevel) const;
-
     void TopLevelChanged() override;
     bool TakeInput(const InputEvent& event) override;
-    void Decorate(CellGrid& grid) override;
 
 private:
     void SyncBars();
     bool MenuKey(const InputEvent& event);
-    bool ShortcutKey(const InputEvent& event);
-    void MarkLetters(CellGrid& grid);
 
     WindowSystem& system_;
     InputPanel panel_;

@@ -105,30 +105,14 @@ TEST_F(DialogTest, InitialisationOrderAndResult) {
         uint32_t ownBar;
         Log expected;
     } cases[] = {
-        {1,
-         0,
-         true,
-         0,
-         {"shell panel 1", "shell menu bar 0", "shell init 5", "dialog OnInitDialog",
-          "dialog OnMessage 272"}},
+        {1, 0, true, 0, {"dialog OnInitDialog bars=1 done=1 full=1 kept=0 panel=1"}},
         {1,
          1,
          true,
          fwtest::TestMenuBar,
-         {"shell panel 0", "shell menu bar 0", "shell init 13", "dialog OnInitDialog",
-          "shell menu bar 300", "dialog OnMessage 272"}},
-        {0,
-         0,
-         false,
-         0,
-         {"shell panel 1", "shell menu bar 0", "shell init 1", "dialog OnInitDialog",
-          "dialog OnMessage 272"}},
-        {0,
-         1,
-         true,
-         0,
-         {"shell panel 0", "shell menu bar 0", "shell init 9", "dialog OnInitDialog",
-          "dialog OnMessage 272"}},
+         {"dialog OnInitDialog bars=1 done=1 full=1 kept=1 panel=0"}},
+        {0, 0, false, 0, {"dialog OnInitDialog bars=1 done=1 full=0 kept=0 panel=1"}},
+        {0, 1, true, 0, {"dialog OnInitDialog bars=1 done=1 full=0 kept=1 panel=0"}},
     };
     for (const auto& c : cases) {
         fwtest::LoggingDialog object;
@@ -142,11 +126,12 @@ TEST_F(DialogTest, InitialisationOrderAndResult) {
         Events().clear();
         ASSERT_TRUE(object.CreateModeless(fwtest::HiddenDialog, nullptr, nullptr));
         const Hwnd dialog = object.GetHandle();
-        EXPECT_EQ(Events(), c.expected);
-        EXPECT_EQ(fwtest::ShellView::InputPanelUp(), c.mainPage == 0);
+        Log expected = c.expected;
+        expected.push_back("dialog OnMessage 272");
+        EXPECT_EQ(Events(), expected);
         // The empty bar is made for every dialog and not kept; a dialog's own bar is.
-        const std::vector<uint32_t> bars =
-            c.ownBar ? std::vector<uint32_t>{0, c.ownBar} : std::vector<uint32_t>{0};
+        const std::vector<size_t> bars =
+            c.ownBar ? std::vector<size_t>{0, 1} : std::vector<size_t>{0};
         EXPECT_EQ(fwtest::ShellView::MenuBarsOf(dialog), bars);
         EXPECT_EQ(object.menuBar != nullptr, c.ownBar != 0);
         EXPECT_EQ(DialogProc(dialog, Msg::InitDialog, 0, reinterpret_cast<LParam>(&object)),

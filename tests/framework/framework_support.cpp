@@ -1,6 +1,13 @@
 #include "framework_support.h"
 
+#include "platform/core/focus.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/shell/menu_bar_window.h"
+#include "platform/shell/menu_template.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_services.h"
+
+#include <algorithm>
 
 #include <string_view>
 
@@ -27,8 +34,16 @@ const DialogTemplate Visible{
     Style::Popup | Style::Visible, 0, 0, 0, 160, 100, u"Test", 8, u"Sans", Items};
 const DialogTemplate Hidden{Style::Popup, 0, 0, 0, 160, 100, u"Hidden", 8, u"Sans", Items};
 
-const StringResource Strings[] = {{100, u"Varnok"}};
+const StringResource Strings[] = {{100, u"Varnok"}, {301, u"Go"}};
 const DialogResource Dialogs[] = {{VisibleDialog, &Visible}, {HiddenDialog, &Hidden}};
+const MenuPopupTemplate Popups[] = {{u"Go", 40015, {}}};
+const MenuTemplate Menu{Popups};
+const MenuResource Menus[] = {{TestMenuBar, &Menu}};
+const MenuBarButtonTemplate Buttons[] = {
+    {MenuBarButtonValue::NoImage, 40015, MenuBarButtonValue::StateEnabled,
+     MenuBarButtonValue::StyleAutoSize, 301, 0, MenuBarButtonValue::NoSubmenu}};
+const MenuBarTemplate Bar{TestMenuBar, Buttons};
+const MenuBarResource Bars[] = {{TestMenuBar, &Bar}};
 
 std::string Handled(const bool* handled) {
     return *handled ? " handled" : "";
@@ -38,7 +53,7 @@ std::string Handled(const bool* handled) {
 
 Instance TestModule() {
     static const Module module{
-        .strings = Strings, .dialogs = Dialogs, .menus = {}, .menuBars = {}, .icons = {}};
+        .strings = Strings, .dialogs = Dialogs, .menus = Menus, .menuBars = Bars, .icons = {}};
     return &module;
 }
 
@@ -47,8 +62,6 @@ LResult PlainProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
         Event("plain " + std::to_string(wParam));
     if (message == Msg::User + 1)
         return 55;
-    if (message == 1426) // a menu bar's answer: its menu
-        return 0x1426;
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -77,7 +90,14 @@ LResult LoggingDialog::OnMessage(Hwnd, uint32_t message, WParam, LParam, bool* h
 }
 
 bool LoggingDialog::OnInitDialog() {
-    Event(name_ + " OnInitDialog");
+    // What the framework had the shell do before this handler runs.
+    Rect r;
+    GetWindowRect(handle, &r);
+    Event(name_ + " OnInitDialog bars=" + std::to_string(ShellView::MenuBarsOf(handle).size()) +
+          " done=" + std::to_string(ShellView::HasDoneButton(handle)) +
+          " full=" + std::to_string(r == Rect{0, 26, 240, 294}) +
+          " kept=" + std::to_string(ShellView::KeptDown(handle)) +
+          " panel=" + std::to_string(ShellView::InputPanelUp()));
     if (ownMenuBar != 0)
         menuBar = CreateMenuBar(ownMenuBar, 0, 0, nullptr);
     return initAnswer;
@@ -136,7 +156,6 @@ void TestApp::CreateMainWindow() {
 
 FrameworkTest::FrameworkTest() {
     Events().clear();
-    ShellView::Reset();
     ModelessList.SetSize(0);
     app.instance = TestModule();
     RegisterWindowClass();
@@ -157,6 +176,36 @@ LResult FrameworkTest::Notify(Hwnd target, Hwnd source, int32_t code) {
     header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(source));
     header.code = code;
     return SendMessage(target, Msg::Notify, header.sourceId, reinterpret_cast<LParam>(&header));
+}
+
+std::vector<size_t> ShellView::MenuBarsOf(Hwnd parent) {
+    std::vector<size_t> bars;
+    for (Hwnd w = GetWindow(GetDesktopWindow(), Relation::Child); w != nullptr;
+         w = GetWindow(w, Relation::Next))
+        if (const MenuBarData* data = FindMenuBarData(w); data && data->parent == parent)
+            bars.push_back(data->captions.size());
+    std::sort(bars.begin(), bars.end());
+    return bars;
+}
+
+bool ShellView::InputPanelUp() {
+    return Shell::Current()->Panel().Shown();
+}
+
+void ShellView::SetInputPanel(bool up) {
+    ShowInputPanel(up ? 1 : 0);
+}
+
+bool ShellView::KeptDown(Hwnd window) {
+    return Shell::Current()->Panel().KeptDown(window);
+}
+
+bool ShellView::HasDoneButton(Hwnd window) {
+    return Shell::Current()->HasDoneButton(window);
+}
+
+Hwnd ShellView::BarOfMenu(Hmenu menu) {
+    return Shell::Current()->BarOfMenu(menu);
 }
 
 } // namespace fwtest

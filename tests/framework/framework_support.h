@@ -32,7 +32,7 @@ void Event(std::string text);
 constexpr uint16_t VisibleDialog = 200;
 constexpr uint16_t HiddenDialog = 201;
 constexpr uint16_t MissingDialog = 299;
-// A menu-bar resource the shell knows.
+// A menu-bar resource with one button.
 constexpr uint32_t TestMenuBar = 300;
 platform::Instance TestModule();
 
@@ -43,12 +43,14 @@ platform::LResult PlainProc(platform::Hwnd window, uint32_t message, platform::W
 
 // The shell as these tests see it.
 struct ShellView {
-    // Menu bars created on a parent window, in order: the resource id (0 for an empty bar).
-    static std::vector<uint32_t> MenuBarsOf(platform::Hwnd parent);
+    // The menu bars made for a parent window: the number of buttons of each, sorted (an
+    // empty bar has none).
+    static std::vector<size_t> MenuBarsOf(platform::Hwnd parent);
     static bool InputPanelUp();
     static void SetInputPanel(bool up);
-    // Forgets what earlier tests asked of it.
-    static void Reset();
+    static bool KeptDown(platform::Hwnd window);
+    static bool HasDoneButton(platform::Hwnd window);
+    static platform::Hwnd BarOfMenu(platform::Hmenu menu);
 };
 
 // A dialog object that logs every handler call as "Name ..." and can be told what to answer.

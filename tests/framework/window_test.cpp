@@ -150,15 +150,18 @@ TEST_F(WindowTest, MenuBarRequestAndMenu) {
     const Hwnd bar = object.CreateMenuBar(fwtest::TestMenuBar, 0, 0, nullptr);
     EXPECT_NE(bar, nullptr);
     EXPECT_EQ(object.menuBar, nullptr); // not kept by the call
-    EXPECT_EQ(fwtest::ShellView::MenuBarsOf(object.GetHandle()),
-              std::vector<uint32_t>{fwtest::TestMenuBar});
-    EXPECT_EQ(object.CreateMenuBar(999, 0, 0, nullptr), nullptr); // the shell refuses
+    EXPECT_EQ(fwtest::ShellView::MenuBarsOf(object.GetHandle()), std::vector<size_t>{1});
+    fwtest::LoggingWindow other("other");
+    other.Create(0, nullptr, u"Other", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
+    EXPECT_NE(object.CreateMenuBar(0, 0, 0, other.GetHandle()), nullptr);
+    EXPECT_EQ(fwtest::ShellView::MenuBarsOf(other.GetHandle()), std::vector<size_t>{0});
+    EXPECT_EQ(object.CreateMenuBar(999, 0, 0, nullptr), nullptr); // no such resource
 
-    // The bar answers 1426 with its menu.
-    const Hwnd menuWindow = CreateWindowEx(0, fwtest::PlainClass, u"", Style::Popup, 0, 0, 1, 1,
-                                           nullptr, nullptr, nullptr, nullptr);
-    object.menuBar = menuWindow;
-    EXPECT_EQ(object.GetMenuBarMenu(), reinterpret_cast<Hmenu>(uintptr_t{0x1426}));
+    // The bar answers 1426 with its live menu.
+    object.menuBar = bar;
+    const Hmenu menu = object.GetMenuBarMenu();
+    EXPECT_NE(menu, nullptr);
+    EXPECT_EQ(fwtest::ShellView::BarOfMenu(menu), bar);
     object.menuBar = nullptr;
     EXPECT_EQ(object.GetMenuBarMenu(), nullptr);
 }
@@ -170,8 +173,8 @@ TEST_F(WindowTest, FitToDesktop) {
         int32_t width;
         int32_t height;
     } cases[] = {
-        {false, true, 240, 268 - 26}, // the bar stands inside the visible desktop
-        {false, false, 240, 268},
+        {false, true, 240, 294 - 26}, // the bar stands inside the visible desktop
+        {false, false, 240, 294},
         {true, true, 240, 188}, // a docked panel already ends the desktop above the bar
     };
     for (const auto& c : cases) {
