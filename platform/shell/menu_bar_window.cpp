@@ -150,7 +150,9 @@ LResult PopupPaint(Hwnd window) {
             }
             const bool hot = data->state.HotItem() == i;
             const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
-            std::u16string text = item.checked ? u"\u2713 " : u"  ";
+            std::u16string text =
+                item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
+                             : u"  ";
             text += item.text;
             const int used = TextCells(text);
             if (used < w - 2)
