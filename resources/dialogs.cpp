@@ -13,9 +13,9 @@ using platform::NoControlId;
 namespace Class = platform::ControlClass;
 namespace Style = platform::Style;
 using platform::ButtonStyle::PushButton;
-using platform::ComboStyle::DropDownList;
+using platform::ComboBoxStyle::DropDownList;
 using platform::StaticStyle::Left;
-namespace EditStyle = platform::EditStyle;
+namespace EditStyle = platform::EditBoxStyle;
 namespace ListStyle = platform::ListViewStyle;
 
 // Every item of every template is a visible child.
@@ -127,9 +127,8 @@ constexpr platform::DialogResource kDialogs[] = {
     {109, &kAddEntries}, {112, &kEditEntry},
 };
 
-// 104: a card with the program's initial, three rows of four cells.
-constexpr const char16_t* kIconRows[] = {u"\u250C\u2500\u2500\u2510", u"\u2502Vk\u2502",
-                                         u"\u2514\u2500\u2500\u2518"};
+// 104: a card with the program's initials, two rows of four cells.
+constexpr const char16_t* kIconRows[] = {u"\u250CVk\u2510", u"\u2514\u2500\u2500\u2518"};
 constexpr platform::IconResource kProgramIcon{kIconRows, platform::MakeRgb(0, 0, 128),
                                               platform::MakeRgb(255, 255, 255)};
 constexpr platform::IconEntry kIcons[] = {{104, &kProgramIcon}};

@@ -13,8 +13,8 @@ namespace MenuBarRecordFlag {
 constexpr uint32_t Empty = 1; // a bar without buttons; the resource id is not read
 } // namespace MenuBarRecordFlag
 
-struct MenuBarRecord {
-    uint32_t size = sizeof(MenuBarRecord);
+struct MenuBarCreateRecord {
+    uint32_t size = sizeof(MenuBarCreateRecord);
     Hwnd parent = nullptr;
     uint32_t flags = 0;
     uint32_t menuBarId = 0;      // menu-bar record resource
@@ -24,9 +24,6 @@ struct MenuBarRecord {
     Hwnd menuBar = nullptr; // filled in by the shell
 };
 
-static_assert(sizeof(void*) != 4 || sizeof(MenuBarRecord) == 32);
-
-// The name the record had first.
-using MenuBarCreateRecord = MenuBarRecord;
+static_assert(sizeof(void*) != 4 || sizeof(MenuBarCreateRecord) == 32);
 
 } // namespace platform

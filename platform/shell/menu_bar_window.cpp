@@ -193,9 +193,10 @@ void RegisterMenuBarClasses(WindowSystem& system) {
     system.AddClass(popup);
 }
 
-bool ShellCreateMenuBar(MenuBarRecord* record) {
+bool ShellCreateMenuBar(MenuBarCreateRecord* record) {
     Shell* shell = Shell::Current();
-    if (!shell || !record || record->size != sizeof(MenuBarRecord) || !IsWindow(record->parent))
+    if (!shell || !record || record->size != sizeof(MenuBarCreateRecord) ||
+        !IsWindow(record->parent))
         return false;
     auto data = std::make_unique<MenuBarData>();
     data->parent = record->parent;

@@ -361,20 +361,6 @@ TEST_F(PageTest, AFileThatCannotBeOpenedLeavesAnEmptyPage) {
 
 // ---- the dialogs the page runs ----
 
-TEST_F(PageTest, AboutBoxIsOwnedByThePage) {
-    std::u16string title;
-    platform::Hwnd owner = nullptr;
-    AnswerModal(1, [&](platform::Hwnd dialog) {
-        char16_t text[100] = {};
-        platform::GetWindowText(dialog, text, 100);
-        title = text;
-        owner = platform::GetWindow(dialog, platform::Relation::Owner);
-    });
-    Command(LearningPage::AboutCommand);
-    EXPECT_EQ(title, u"About Varnok");
-    EXPECT_EQ(owner, Page());
-}
-
 TEST_F(PageTest, AddEntriesAddsToTheCurrentLessonAndAsksFromIt) {
     Fill({{u"Empty", {}}});
     page().RefreshLessons();

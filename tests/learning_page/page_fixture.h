@@ -24,6 +24,7 @@
 #include "resources/program_module.h"
 #include "shell/app.h"
 #include "shell/course_browser.h"
+#include "shell/modeless_list.h"
 #include "shell/window.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ protected:
             (std::filesystem::temp_directory_path() / "varnok-page-XXXXXX").string();
         folder = std::filesystem::path(mkdtemp(pattern.data()));
         ProgramExiting = 0;
+        // A page whose window went before its object leaves its handle listed for good.
+        ModelessList.SetSize(0);
         platform::ResetRandom();
         platform::ClearFileFaults();
         app.instance = ProgramInstance();

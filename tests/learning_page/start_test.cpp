@@ -62,18 +62,46 @@ TEST_F(PageTest, ButtonsAndStaticTextsGetThePageColours) {
               false);
 }
 
-// The learning page at 80 x 24 with a course open: every control in its place with its text.
+// The learning page at 80 x 24 with a course open and the answer shown: every control in its
+// place with its whole text, the done button above and the menu bar with the key legend below.
 TEST_F(PageTest, ScreenOfTheLearningPage) {
     WriteCourse("words.vkc", {{u"Animals", {{u"the dog", u"der Hund"}}}, {u"Food", {}}});
     ChooseDocument(PathOf("words.vkc"));
     Command(LearningPage::ShowAnswerId);
     system.UpdateScreen();
-    const std::string screen = platform::ScreenText(system.Screen());
-    EXPECT_EQ(screen, "") << screen;
+    const std::vector<std::string> expected = {
+        " Varnok                                                                    [ok] ",
+        "┌──────────────────────────────────────────────────────────────────────────────┐",
+        "│                    Animals                             ▼                     │",
+        "│                                                                              │",
+        "│ 1. Read the question                                                         │",
+        "│                                                                              │",
+        "│ │the dog                                                                  │  │",
+        "│ │                                                                         │  │",
+        "│ │                                                                         │  │",
+        "│                                                                              │",
+        "│ 2. Say/think the answer                                                      │",
+        "│                                                                              │",
+        "│ 3.   [      Show answer       ]                                              │",
+        "│                                                                              │",
+        "│ │der Hund                                                                 │  │",
+        "│ │                                                                         │  │",
+        "│ │                                                                         │  │",
+        "│                                                                              │",
+        "│ 4. Mark your knowledge                                                       │",
+        "│                                                                              │",
+        "│      [    Excellent     ]   [     Average      ]   [       Bad        ]      │",
+        "│                                                                              │",
+        "└──────────────────────────────────────────────────────────────────────────────┘",
+        " File  Course  Lesson     Enter:press  key:underlined  F1:help  F10:menu  F2:ok ",
+    };
+    EXPECT_EQ(platform::ScreenLines(system.Screen()), expected)
+        << platform::ScreenText(system.Screen());
 
     // The page's background between the controls is its own colour.
-    const platform::Cell& cell = system.Screen().At(70, 5);
-    EXPECT_EQ(cell.bg, platform::ToRgb(LearningPage::PageColour));
+    EXPECT_EQ(system.Screen().At(70, 4).bg, platform::ToRgb(LearningPage::PageColour));
+    EXPECT_EQ(system.Screen().At(4, 4).bg, platform::ToRgb(LearningPage::PageColour))
+        << "static texts share the page's colour";
 }
 
 // ---- the whole run, in a child process: the program's name is held once per process ----
@@ -89,6 +117,7 @@ namespace {
     if (runtime == nullptr)
         std::_Exit(90);
     setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ModelessList.SetSize(0); // what earlier tests of this process left
     if (anotherCopyRuns)
         platform::CreateNamedMutex(u"ZLibStartMutext");
     int code = 0;
