@@ -63,6 +63,7 @@ void BM_AddEntriesFullBox(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * lines);
+    state.counters["lines"] = lines;
     dialog.reset();
     course.reset();
 }
