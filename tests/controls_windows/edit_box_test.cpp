@@ -194,6 +194,12 @@ TEST_F(EditBoxTest, TapPlacesTheCaretAndTheCaretShowsReversed) {
     frontend.QueueText("X");
     Pump();
     EXPECT_EQ(Text(box), u"abcXdef");
+    // The terminal's cursor follows the caret while the box has the focus.
+    system.FlushScreen();
+    EXPECT_EQ(system.Screen().GetCursor(), (CellGrid::Cursor{true, cell.x + 1, cell.y}));
+    SetFocus(Item(1));
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible);
 }
 
 TEST_F(EditBoxTest, TabIntoTheBoxSelectsItsText) {

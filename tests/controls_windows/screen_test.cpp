@@ -18,12 +18,12 @@ constexpr uint32_t ListStyle = Visible | Style::Border | ListViewStyle::Report |
 
 const DialogItemTemplate Items[] = {
     {ControlClass::ComboBox, 1056, nullptr, 43, 5, 73, 63,
-     Visible | Style::VScroll | ComboStyle::DropDownList},
+     Visible | Style::VScroll | ComboBoxStyle::DropDownList},
     {ControlClass::Edit, 1007, nullptr, 5, 21, 150, 24,
-     Visible | Style::Border | EditStyle::MultiLine | Style::Disabled},
+     Visible | Style::Border | EditBoxStyle::MultiLine | Style::Disabled},
     {ControlClass::Edit, 1016, nullptr, 5, 48, 150, 24,
-     Visible | Style::Border | EditStyle::MultiLine | EditStyle::AutoVScroll |
-         EditStyle::AutoHScroll | EditStyle::WantReturn},
+     Visible | Style::Border | EditBoxStyle::MultiLine | EditBoxStyle::AutoVScroll |
+         EditBoxStyle::AutoHScroll | EditBoxStyle::WantReturn},
     {ControlClass::ListView, 1002, nullptr, 4, 75, 152, 40, ListStyle},
 };
 
