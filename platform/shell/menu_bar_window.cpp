@@ -145,7 +145,7 @@ LResult PopupPaint(Hwnd window) {
             const MenuItemState& item = popup.items[static_cast<size_t>(i)];
             const int y = 1 + i;
             if (item.separator) {
-                TextOutCells(dc, 1, y, line, w - 2);
+                TextOutCells(dc, 0, y, u"\u251C" + line + u"\u2524", w);
                 continue;
             }
             const bool hot = data->state.HotItem() == i;

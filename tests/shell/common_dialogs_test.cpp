@@ -102,3 +102,184 @@ TEST_F(DialogsTest, MessageBoxWrapsALongText) {
     });
     Modal([&] { return MessageBox(nullptr, text.c_str(), u"Long", 0); });
 }
+
+namespace {
+
+// A folder made afresh: "sub/a.vkc", "c.vkc" and "b.txt".
+class SaveDialogTest : public DialogsTest {
+protected:
+    SaveDialogTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vk-save-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            root = std::filesystem::canonical(pattern).string();
+        std::filesystem::create_directories(root + "/sub");
+        for (const char* file : {"/sub/a.vkc", "/c.vkc", "/b.txt"})
+            std::ofstream(root + file) << "x";
+        folder = ToUtf16(root);
+        record.filter = u"Course files (*.vkc)\0*.vkc\0";
+        record.fileName = buffer;
+        record.fileNameCapacity = 260;
+        record.initialFolder = folder.c_str();
+        record.title = u"Save Course As";
+        record.flags = SaveFlagHideReadOnly;
+        record.defaultExtension = u"vkc";
+    }
+    ~SaveDialogTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    bool Save() {
+        return Modal([&] { return GetSaveFileName(&record); });
+    }
+    std::string Chosen() const { return ToUtf8(buffer); }
+
+    std::string root;
+    std::u16string folder;
+    char16_t buffer[260] = {};
+    SaveFileRecord record;
+};
+
+} // namespace
+
+TEST_F(SaveDialogTest, ShowsTheFolderItsFoldersAndMatchingFiles) {
+    Look([&] {
+        EXPECT_EQ(Line(0).substr(0, 16), " Save Course As ");
+        EXPECT_NE(Line(2).find("Folder: " + root), std::string::npos) << Screen();
+        EXPECT_NE(Line(4).find(" ../"), std::string::npos) << Screen();
+        EXPECT_NE(Line(5).find(" sub/"), std::string::npos);
+        EXPECT_NE(Line(6).find(" c.vkc"), std::string::npos);
+        EXPECT_EQ(Screen().find("b.txt"), std::string::npos);
+        EXPECT_NE(Line(19).find("Name:"), std::string::npos);
+        EXPECT_NE(Line(21).find("[   OK   ]  [ Cancel ]"), std::string::npos) << Screen();
+        frontend.QueueKey(Key::Escape);
+    });
+    EXPECT_FALSE(Save());
+}
+
+TEST_F(SaveDialogTest, TypedNameGetsTheDefaultExtension) {
+    struct Case {
+        const char* typed;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"course", "/course.vkc"},
+        {"notes.txt", "/notes.txt"},
+        {"  spaced  ", "/spaced.vkc"},
+    };
+    for (const Case& c : cases) {
+        buffer[0] = 0;
+        frontend.QueueText(c.typed);
+        frontend.QueueKey(Key::Enter);
+        EXPECT_TRUE(Save()) << c.typed;
+        EXPECT_EQ(Chosen(), root + c.chosen);
+    }
+    // The record's other fields are as the caller left them.
+    EXPECT_EQ(record.fileName, buffer);
+    EXPECT_EQ(record.fileNameCapacity, 260u);
+    EXPECT_EQ(record.initialFolder, folder.c_str());
+    EXPECT_EQ(std::u16string(record.title), u"Save Course As");
+    EXPECT_EQ(record.flags, SaveFlagHideReadOnly);
+    EXPECT_EQ(std::u16string(record.defaultExtension), u"vkc");
+}
+
+TEST_F(SaveDialogTest, MovesBetweenFoldersByKeysAndTaps) {
+    // Keys: from the name field back to the list, down to "sub", Enter; then a name.
+    frontend.QueueKey(Key::BackTab);
+    frontend.QueueKey(Key::Down);
+    frontend.QueueKey(Key::Enter);
+    Look([&] {
+        EXPECT_NE(Line(2).find(root + "/sub"), std::string::npos) << Screen();
+        EXPECT_NE(Line(5).find(" a.vkc"), std::string::npos) << Screen();
+        frontend.QueueKey(Key::Tab);
+        frontend.QueueText("x");
+        frontend.QueueKey(Key::Enter);
+    });
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/sub/x.vkc");
+
+    // Taps: "sub", then "..", then the file "c.vkc", whose name the field takes; then OK.
+    buffer[0] = 0;
+    frontend.QueueClick(5, 5);
+    frontend.QueueClick(5, 4);
+    frontend.QueueClick(5, 6);
+    frontend.QueueClick(56, 21);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/c.vkc");
+
+    // A folder's name typed in the field goes there too.
+    buffer[0] = 0;
+    frontend.QueueText("sub");
+    frontend.QueueKey(Key::Enter);
+    frontend.QueueText("y");
+    frontend.QueueKey(Key::Enter);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/sub/y.vkc");
+}
+
+TEST_F(SaveDialogTest, ProposedPathStartsInItsFolderWithItsName) {
+    const std::u16string proposed = folder + u"/sub/a.vkc";
+    std::copy(proposed.begin(), proposed.end(), buffer);
+    buffer[proposed.size()] = 0;
+    record.initialFolder = nullptr;
+    Look([&] {
+        EXPECT_NE(Line(2).find(root + "/sub"), std::string::npos) << Screen();
+        EXPECT_NE(Line(19).find("a.vkc"), std::string::npos) << Screen();
+        frontend.QueueKey(Key::Enter);
+    });
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/sub/a.vkc");
+}
+
+TEST_F(SaveDialogTest, CancelGivesFalseAndLeavesTheBuffer) {
+    for (bool tap : {false, true}) {
+        const std::u16string proposed = u"old";
+        std::copy(proposed.begin(), proposed.end(), buffer);
+        buffer[proposed.size()] = 0;
+        frontend.QueueText("new");
+        if (tap)
+            frontend.QueueClick(70, 21);
+        else
+            frontend.QueueKey(Key::Escape);
+        EXPECT_FALSE(Save());
+        EXPECT_EQ(Chosen(), "old");
+    }
+}
+
+TEST_F(SaveDialogTest, UnusableNamesKeepTheDialogOpenWithANotice) {
+    struct Case {
+        std::string typed;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"", "Type a file name."},
+        {"a/b", "That name cannot be a file name."},
+        {"..x/..", "That name cannot be a file name."},
+        {std::string(300, 'n'), "That name is too long."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        buffer[0] = 0;
+        frontend.QueueText(c.typed);
+        frontend.QueueKey(Key::Enter);
+        Look([&] {
+            EXPECT_NE(Line(20).find(c.notice), std::string::npos) << Screen();
+            frontend.QueueKey(Key::Escape);
+        });
+        EXPECT_FALSE(Save());
+        EXPECT_EQ(buffer[0], 0);
+    }
+}
+
+TEST_F(SaveDialogTest, UnusableRecordsFailAtOnce) {
+    EXPECT_FALSE(dialogs.GetSaveFileName(nullptr));
+    SaveFileRecord noBuffer = record;
+    noBuffer.fileName = nullptr;
+    EXPECT_FALSE(dialogs.GetSaveFileName(&noBuffer));
+    SaveFileRecord noRoom = record;
+    noRoom.fileNameCapacity = 0;
+    EXPECT_FALSE(dialogs.GetSaveFileName(&noRoom));
+    SaveFileRecord wrongSize = record;
+    wrongSize.recordSize = 12;
+    EXPECT_FALSE(dialogs.GetSaveFileName(&wrongSize));
+}
