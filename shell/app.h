@@ -2,6 +2,7 @@
 // The application object: the one course, the course browser and the learning page, which is
 // also the main window. Start-up builds the page hidden and shows the browser.
 
+#include "platform/entry/program_entry.h" // WinMain, which shell/app.cpp defines
 #include "platform/system/module.h"
 #include "shell/app_base.h"
 
@@ -38,8 +39,3 @@ App* TheProgram();
 // The browser's menu bar and document filter (description and pattern, then one more NUL).
 inline constexpr uint32_t BrowserMenuBarId = 107;
 inline constexpr char16_t CourseFilesFilter[] = u"Course Files\0*.vkc\0";
-
-// The program's entry routine: start-up, the message loop and the end of the run. Returns
-// the exit code: 0 after Exit, 1 when start-up was refused.
-int WinMain(platform::Instance instance, platform::Instance previousInstance,
-            const char16_t* commandLine, int showCommand);

@@ -26,4 +26,7 @@ struct MenuBarCreateRecord {
 
 static_assert(sizeof(void*) != 4 || sizeof(MenuBarCreateRecord) == 32);
 
+// The shorter name the shell's own code uses.
+using MenuBarRecord = MenuBarCreateRecord;
+
 } // namespace platform
