@@ -83,22 +83,21 @@ protected:
             SendMessage(List(E::LessonListId), ListViewMsg::GetLabelEditor, 0, 0));
     }
 
-    // The rows that a list shows on the screen, inside its border, each as its column texts
-    // joined by " / " (columns are told apart by runs of two or more blanks).
+    // The rows that a list shows on the screen (the header row included), each as its column
+    // texts joined by " / ": columns are told apart by runs of two or more blanks, and the
+    // border counts as blank.
     Lines Shown(int id) {
         system.UpdateScreen();
         Rect pixels;
         GetWindowRect(List(id), &pixels);
         const Rect cells = PixelsToCells(pixels);
         Lines lines;
-        for (int row = cells.top + 1; row < cells.bottom - 1; ++row) {
-            const std::string full = ScreenLine(system.Screen(), row);
-            const std::string inside = full.substr(static_cast<size_t>(cells.left + 1),
-                                                   static_cast<size_t>(cells.Width() - 2));
+        for (int y = cells.top; y < cells.bottom; ++y) {
             std::string line;
-            size_t blanks = 0;
-            for (char c : inside) {
-                if (c == ' ') {
+            int blanks = 0;
+            for (int x = cells.left; x < cells.right; ++x) {
+                const char32_t c = system.Screen().At(x, y).ch;
+                if (c == U' ' || c > 0x7F) {
                     ++blanks;
                     continue;
                 }
@@ -106,7 +105,7 @@ protected:
                     line += blanks > 1 ? " / " : " ";
                 }
                 blanks = 0;
-                line += c;
+                line += static_cast<char>(c);
             }
             if (!line.empty()) {
                 lines.push_back(line);
@@ -259,6 +258,22 @@ TEST_F(EditLessonsTest, DeletingALessonSelectsTheOneThatTakesItsPlace) {
     }
 }
 
+// The button is disabled for the first lesson; a command that comes all the same leaves no
+// current lesson behind that does not exist.
+TEST_F(EditLessonsTest, DeletingTheOnlyLessonLeavesNoCurrentLesson) {
+    Fill({{u"Only", {{u"a", u"b"}}}}, 0);
+    Run([&] {
+        Step([&] {
+            Command(Dlg(), E::DeleteLessonId);
+            EXPECT_EQ(Shown(E::LessonListId), Lines{});
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
+            EXPECT_EQ(Enabled(), (Buttons{false, false, false, false, false}));
+        });
+    });
+    EXPECT_EQ(course->LessonCount(), 0);
+    EXPECT_EQ(course->currentLesson, -1);
+}
+
 TEST_F(EditLessonsTest, NewLessonStartsItsLabelEdit) {
     struct Case {
         const char* name;
@@ -346,16 +361,17 @@ TEST_F(EditLessonsTest, CancelledRenameWithoutTypingKeepsTheName) {
 TEST_F(EditLessonsTest, AddListsTheNewEntriesAtTheEnd) {
     Run([&] {
         Step([&] {
+            // The Add Entries dialog's own loop runs this step.
+            Step([&] {
+                EXPECT_EQ(addEntries.course, course.get());
+                EXPECT_TRUE(InputPanelUp());
+                SetDlgItemText(addEntries.GetHandle(), AddEntriesDialog::TextBoxId, u"Blue|Blau");
+                Command(addEntries.GetHandle(), 1);
+            });
             Command(Dlg(), E::AddEntriesId);
             EXPECT_EQ(Shown(E::EntryListId),
                       (Lines{"A / B / R", "Red / Rot / 50", "Blue / Blau / 0"}));
             EXPECT_FALSE(InputPanelUp());
-        });
-        Step([&] {
-            EXPECT_EQ(addEntries.course, course.get());
-            EXPECT_TRUE(InputPanelUp());
-            SetDlgItemText(addEntries.GetHandle(), AddEntriesDialog::TextBoxId, u"Blue|Blau");
-            Command(addEntries.GetHandle(), 1);
         });
     });
     EXPECT_EQ(Sides(1), (std::vector<std::pair<std::u16string, std::u16string>>{
@@ -374,21 +390,22 @@ TEST_F(EditLessonsTest, EditRebuildsTheListAfterOkAndCancel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        course->currentLesson = 0;
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}}}, 0);
         Run([&] {
             Step([&] {
                 SetSelected(E::EntryListId, 1, true);
+                // The Edit Entry dialog's own loop runs this step.
+                Step([&] {
+                    Hwnd edit = GetActiveWindow();
+                    EXPECT_EQ(ItemText(edit, EditEntryDialog::TextABoxId), u"Cat");
+                    SetDlgItemText(edit, EditEntryDialog::TextABoxId, u"Kitten");
+                    Command(edit, c.endId);
+                });
                 Command(Dlg(), E::EditEntryId);
                 EXPECT_EQ(Shown(E::EntryListId), c.rows);
                 EXPECT_EQ(Selected(E::EntryListId), -1);
                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::EditEntryId)));
                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::DeleteEntryId)));
-            });
-            Step([&] {
-                Hwnd edit = GetActiveWindow();
-                EXPECT_EQ(ItemText(edit, EditEntryDialog::TextABoxId), u"Cat");
-                SetDlgItemText(edit, EditEntryDialog::TextABoxId, u"Kitten");
-                Command(edit, c.endId);
             });
         });
     }
@@ -410,7 +427,7 @@ TEST_F(EditLessonsTest, EntryDeleteRemovesTheSelectedEntry) {
 }
 
 // With the lesson row cleared the entry list still shows the current lesson: Edit... works on
-// it, entry Delete does nothing.
+// it, entry Delete does nothing, and the rebuild after Edit... leaves the list empty.
 TEST_F(EditLessonsTest, WithoutALessonRowEditWorksAndEntryDeleteDoesNothing) {
     Run([&] {
         Step([&] {
@@ -418,12 +435,15 @@ TEST_F(EditLessonsTest, WithoutALessonRowEditWorksAndEntryDeleteDoesNothing) {
             SetSelected(E::EntryListId, 0, true);
             Command(Dlg(), E::DeleteEntryId);
             EXPECT_EQ(Shown(E::EntryListId), ColourRows);
+            SetSelected(E::EntryListId, 0, true);
+            Step([&] {
+                Hwnd edit = GetActiveWindow();
+                SetDlgItemText(edit, EditEntryDialog::TextBBoxId, u"Rouge");
+                Command(edit, 1);
+            });
             Command(Dlg(), E::EditEntryId);
-        });
-        Step([&] {
-            Hwnd edit = GetActiveWindow();
-            SetDlgItemText(edit, EditEntryDialog::TextBBoxId, u"Rouge");
-            Command(edit, 1);
+            // The rebuild finds no lesson row and leaves the list empty.
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
         });
     });
     EXPECT_EQ(Sides(1),
