@@ -86,7 +86,7 @@ TEST(StringTable, LoadStringCopiesCutsAndMisses) {
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(platform::LoadString(nullptr, 100, buffer, 300), 0);
     EXPECT_EQ(platform::LoadString(ProgramInstance(), 100, buffer, 0), 0);
-    EXPECT_EQ(platform::FindDialogTemplate(ProgramInstance(), 105), nullptr);
+    EXPECT_EQ(platform::FindDialogTemplate(ProgramInstance(), 4242), nullptr);
 }
 
 TEST(CommonDialogs, DefaultCancelsTheSaveDialogAndScriptedOnesStack) {

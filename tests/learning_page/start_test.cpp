@@ -154,6 +154,17 @@ TEST(ProgramRun, ExitFromTheBrowserEndsTheProcessWithZero) {
                 testing::ExitedWithCode(0), "");
 }
 
+TEST(ProgramRun, WithoutACourseObjectStartUpIsRefused) {
+    EXPECT_EXIT(RunProgram(
+                    [](platform::HeadlessFrontend& frontend) {
+                        delete TheProgram()->course;
+                        TheProgram()->course = nullptr; // as if its allocation had failed
+                        frontend.QueueStep([] { std::_Exit(81); });
+                    },
+                    false),
+                testing::ExitedWithCode(1), "");
+}
+
 TEST(ProgramRun, ASecondCopyEndsWithOneAndMakesNoWindow) {
     EXPECT_EXIT(RunProgram(
                     [](platform::HeadlessFrontend& frontend) {
