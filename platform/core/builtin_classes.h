@@ -12,6 +12,10 @@ void RegisterSystemClasses(WindowSystem& system); // desktop and navigation bar
 void RegisterDialogClass(WindowSystem& system);
 void RegisterStaticClass(WindowSystem& system);
 void RegisterButtonClass(WindowSystem& system);
+void RegisterEditClass(WindowSystem& system);
+void RegisterListViewClass(WindowSystem& system);
+void RegisterComboBoxClass(WindowSystem& system); // the box and its popup list
+void RegisterDocumentListClass(WindowSystem& system);
 
 // Creates the desktop and the navigation bar windows.
 void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar);

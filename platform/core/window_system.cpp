@@ -74,6 +74,10 @@ WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     RegisterDialogClass(*this);
     RegisterStaticClass(*this);
     RegisterButtonClass(*this);
+    RegisterEditClass(*this);
+    RegisterListViewClass(*this);
+    RegisterComboBoxClass(*this);
+    RegisterDocumentListClass(*this);
     CreateSystemWindows(*this, &desktop_, &navigationBar_);
 }
 

@@ -1,0 +1,52 @@
+#include "platform/controls/cell_place.h"
+
+#include "platform/core/windows.h"
+#include "platform/render/geometry.h"
+
+namespace platform {
+namespace {
+
+// The first pixel whose edge reaches the cell edge; edges are monotonic in the pixel.
+int PixelOfColumnEdge(int column) {
+    for (int x = -PixelsPerColumn; x <= ScreenWidthPixels + PixelsPerColumn; ++x)
+        if (ColumnEdge(x) >= column)
+            return x;
+    return column * PixelsPerColumn;
+}
+
+int PixelOfRowEdge(int row) {
+    for (int y = 0; y <= ScreenHeightPixels + NavigationBarPixels; ++y)
+        if (RowEdge(y) >= row)
+            return y;
+    return ScreenHeightPixels;
+}
+
+} // namespace
+
+Rect ScreenCellsToPixels(const Rect& cells) {
+    return Rect{PixelOfColumnEdge(cells.left), PixelOfRowEdge(cells.top),
+                PixelOfColumnEdge(cells.right), PixelOfRowEdge(cells.bottom)};
+}
+
+Rect WindowScreenCells(Hwnd window) {
+    Rect screen;
+    if (!GetWindowRect(window, &screen))
+        return Rect{};
+    return PixelsToCells(screen);
+}
+
+Rect ClientCellsToPixels(Hwnd parent, const Rect& cells) {
+    Rect parentScreen;
+    if (!GetWindowRect(parent, &parentScreen))
+        return Rect{};
+    const Rect origin = PixelsToCells(parentScreen);
+    Rect pixels = ScreenCellsToPixels(Rect{origin.left + cells.left, origin.top + cells.top,
+                                           origin.left + cells.right, origin.top + cells.bottom});
+    pixels.left -= parentScreen.left;
+    pixels.right -= parentScreen.left;
+    pixels.top -= parentScreen.top;
+    pixels.bottom -= parentScreen.top;
+    return pixels;
+}
+
+} // namespace platform

@@ -1,0 +1,369 @@
+#include "platform/controls/document_list.h"
+
+#include "platform/controls/list_view_model.h"
+#include "platform/core/builtin_classes.h"
+#include "platform/core/default_proc.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gdi/cell_drawing.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/render/text_cells.h"
+#include "platform/system/doc_folder.h"
+#include "platform/system/name_match.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr char16_t EmptyLine[] = u"No course files here yet. Choose New to start one.";
+constexpr char16_t UnreadableLine[] = u"This folder cannot be read.";
+
+struct DocListState : WindowData {
+    std::u16string folder;   // empty: the working folder
+    std::u16string patterns; // empty: every file
+    std::vector<DocumentInfo> documents;
+    bool readable = true;
+    int width = -1; // the cells the columns were laid out for
+    ListViewModel model{ListViewOptions{.singleSelection = true, .header = true}};
+};
+
+DocListState* State(Hwnd window) {
+    return dynamic_cast<DocListState*>(GetWindowData(window));
+}
+
+struct KeyBinding {
+    uint32_t virtualKey;
+    ListKey key;
+};
+constexpr KeyBinding KeyBindings[] = {
+    {VirtualKey::Up, ListKey::Up},        {VirtualKey::Down, ListKey::Down},
+    {VirtualKey::Home, ListKey::Home},    {VirtualKey::End, ListKey::End},
+    {VirtualKey::Prior, ListKey::PageUp}, {VirtualKey::Next, ListKey::PageDown},
+};
+
+// The fixed columns; the name and the folder share what is left, two to one.
+constexpr int DateCells = 17; // "2026-12-16 15:55" and a blank
+constexpr int SizeCells = 8;
+
+std::u16string Ascii(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string DateText(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return u"";
+    char buffer[32];
+    const size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+    return Ascii(std::string(buffer, n));
+}
+
+std::u16string SizeText(uint64_t bytes) {
+    if (bytes < 1024)
+        return Ascii(std::to_string(bytes) + " B");
+    if (bytes < 1024 * 1024)
+        return Ascii(std::to_string((bytes + 1023) / 1024) + " KB");
+    const uint64_t tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
+    return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB");
+}
+
+int TitleRows(Hwnd window) {
+    return GetWindowTextLength(window) > 0 ? 1 : 0;
+}
+
+// Reads the folder again and fills the rows, keeping the chosen document selected when it is
+// still there, else the first one.
+void Refresh(Hwnd window, DocListState& state) {
+    std::u16string selectedPath;
+    if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
+        selectedPath = state.documents[static_cast<size_t>(row)].path;
+    state.documents.clear();
+    state.readable = ScanDocuments(state.folder, state.patterns.empty() ? u"*" : state.patterns,
+                                   state.documents);
+    state.model.DeleteAllRows();
+    int32_t select = state.documents.empty() ? -1 : 0;
+    for (size_t i = 0; i < state.documents.size(); ++i) {
+        const DocumentInfo& doc = state.documents[i];
+        const int32_t row = state.model.InsertRow(static_cast<int32_t>(i), doc.name);
+        state.model.SetRowText(row, 1, doc.folder);
+        state.model.SetRowText(row, 2, DateText(doc.modified));
+        state.model.SetRowText(row, 3, SizeText(doc.size));
+        if (doc.path == selectedPath)
+            select = row;
+    }
+    if (select >= 0) {
+        state.model.Click(select);
+        state.model.EnsureVisible(select);
+    }
+    InvalidateRect(window, nullptr, true);
+}
+
+void SetViewRows(Hwnd window, DocListState& state) {
+    state.model.SetViewRows(std::max(1, GetClientCells(window).Height() - TitleRows(window)));
+}
+
+// Columns that fit the width. The model is made anew, so the rows are read again.
+void Layout(Hwnd window, DocListState& state) {
+    const int width = GetClientCells(window).Width();
+    state.width = width;
+    const int rest = std::max(0, width - DateCells - SizeCells);
+    const int name = rest * 2 / 3;
+    const ListColumn columns[] = {
+        {u"Name", name, ColumnAlign::Left},
+        {u"Folder", rest - name, ColumnAlign::Left},
+        {u"Date", DateCells, ColumnAlign::Left},
+        {u"Size", SizeCells, ColumnAlign::Right},
+    };
+    ListViewModel fresh(state.model.Options());
+    for (const ListColumn& column : columns)
+        fresh.InsertColumn(fresh.ColumnCount(), column);
+    state.model = std::move(fresh);
+    SetViewRows(window, state);
+    Refresh(window, state);
+}
+
+// Sends the choice of row to the parent. The path is copied first: the parent may refresh
+// the list while it handles the notification.
+void Choose(Hwnd window, int32_t row) {
+    DocListState* state = State(window);
+    if (!state || row < 0 || row >= static_cast<int32_t>(state->documents.size()))
+        return;
+    const std::u16string path = state->documents[static_cast<size_t>(row)].path;
+    DocChosenRecord record;
+    record.header.source = window;
+    record.header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(window));
+    record.header.code = DocListNotify::DocumentChosen;
+    record.index = row;
+    record.path = path.c_str();
+    SendMessage(GetParent(window), Msg::Notify, record.header.sourceId,
+                reinterpret_cast<LParam>(&record));
+}
+
+LResult DocCreate(Hwnd window, const CreateRecord* create) {
+    auto state = std::make_unique<DocListState>();
+    const auto* record =
+        create ? static_cast<const DocListCreateRecord*>(create->createParam) : nullptr;
+    if (record) {
+        if (record->folder)
+            state->folder = record->folder;
+        const std::vector<FilterPair> pairs = ParseFilter(record->filter);
+        const size_t index = record->filterIndex > 0 ? record->filterIndex - 1u : 0u;
+        if (index < pairs.size())
+            state->patterns = pairs[index].pattern;
+        else if (!pairs.empty())
+            state->patterns = pairs.front().pattern;
+    }
+    DocListState& s = *state;
+    SetWindowData(window, std::move(state));
+    Layout(window, s);
+    return 0;
+}
+
+void DrawText(Hdc dc, std::u16string_view text, int x, int y, int room, ColumnAlign align) {
+    if (room <= 0)
+        return;
+    const int width = TextWidthCells(text);
+    if (align == ColumnAlign::Right && width < room)
+        x += room - width;
+    TextOutCells(dc, x, y, text, room);
+}
+
+LResult DocPaint(Hwnd window) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(window, &paint);
+    DocListState* state = State(window);
+    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorListBox,
+                                                      reinterpret_cast<WParam>(dc),
+                                                      reinterpret_cast<LParam>(window)));
+    if (!brush)
+        brush = GetSysColorBrush(SysColour::Window);
+    Rect client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, brush);
+    if (!state) {
+        EndPaint(window, &paint);
+        return 0;
+    }
+    const Rect cells = GetClientCells(dc);
+    const int width = cells.Width();
+    int y = 0;
+    if (const int length = GetWindowTextLength(window); length > 0) {
+        std::u16string title(static_cast<size_t>(length) + 1, u'\0');
+        title.resize(static_cast<size_t>(GetWindowText(window, title.data(), length + 1)));
+        const uint8_t previous = SetCellAttributes(dc, AttrBold);
+        TextOutCells(dc, 0, y++, title, width);
+        SetCellAttributes(dc, previous);
+    }
+    const ListViewModel& model = state->model;
+    const std::vector<ColumnSpan> spans = model.ColumnSpans(1);
+    {
+        const uint8_t previous = SetCellAttributes(dc, AttrUnderline);
+        for (size_t c = 0; c < spans.size(); ++c)
+            DrawText(dc, model.Column(static_cast<int32_t>(c))->text, spans[c].x, y,
+                     spans[c].width - 1, spans[c].align);
+        SetCellAttributes(dc, previous);
+        ++y;
+    }
+    if (model.RowCount() == 0) {
+        DrawText(dc, state->readable ? EmptyLine : UnreadableLine, 1, y + 1, width - 1,
+                 ColumnAlign::Left);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    const RowRange range = model.VisibleRange();
+    for (int32_t row = range.first; row < range.last; ++row, ++y) {
+        const bool selected = model.GetRowState(row, RowState::Selected);
+        const uint8_t previous = SetCellAttributes(dc, selected ? AttrReverse : AttrNone);
+        if (selected)
+            TextOutCells(dc, 0, y, std::u16string(static_cast<size_t>(width), u' '), width);
+        for (size_t c = 0; c < spans.size(); ++c)
+            DrawText(dc, model.RowText(row, static_cast<int32_t>(c)), spans[c].x, y,
+                     spans[c].width - 1, spans[c].align);
+        SetCellAttributes(dc, previous);
+    }
+    // Marks where more rows lie.
+    if (range.first > 0)
+        TextOutCells(dc, width - 1, TitleRows(window) + 1, u"▲", 1);
+    if (range.last < model.RowCount())
+        TextOutCells(dc, width - 1, cells.Height() - 1, u"▼", 1);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LResult DocRefresh(Hwnd window) {
+    if (DocListState* state = State(window))
+        Refresh(window, *state);
+    return 0;
+}
+
+LResult DocSize(Hwnd window) {
+    if (DocListState* state = State(window)) {
+        if (state->width != GetClientCells(window).Width())
+            Layout(window, *state);
+        SetViewRows(window, *state);
+    }
+    InvalidateRect(window, nullptr, true);
+    return 0;
+}
+
+LResult DocSetText(Hwnd window, LParam text) {
+    const LResult result = DefWindowProc(window, Msg::SetText, 0, text);
+    if (DocListState* state = State(window))
+        SetViewRows(window, *state); // the title line comes or goes
+    InvalidateRect(window, nullptr, true);
+    return result;
+}
+
+LResult DocKeyDown(Hwnd window, WParam key) {
+    DocListState* state = State(window);
+    if (!state)
+        return 0;
+    if (key == VirtualKey::Return) {
+        Choose(window, state->model.FindNextRow(-1, RowState::Selected));
+        return 0;
+    }
+    for (const KeyBinding& binding : KeyBindings)
+        if (binding.virtualKey == key) {
+            state->model.Key(binding.key);
+            InvalidateRect(window, nullptr, true);
+        }
+    return 0;
+}
+
+LResult DocMouseDown(Hwnd window, LParam where) {
+    SetFocus(window);
+    DocListState* state = State(window);
+    if (!state)
+        return 0;
+    const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
+    const int y = cell.y - TitleRows(window);
+    if (y < 1)
+        return 0; // the title and the column header choose nothing
+    const int32_t row = state->model.HitTest(cell.x, y, 1);
+    if (row < 0)
+        return 0;
+    state->model.Click(row);
+    InvalidateRect(window, nullptr, true);
+    Choose(window, row);
+    return 0;
+}
+
+LResult DocDialogCode(LParam message) {
+    LResult code = DialogCode::WantArrows;
+    const auto* m = reinterpret_cast<const Message*>(message);
+    if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return)
+        code |= DialogCode::WantAllKeys; // Enter chooses the document
+    return code;
+}
+
+} // namespace
+
+Hwnd CreateDocumentList(const DocListCreateRecord* record) {
+    if (!record ||
+        (record->size != DocListCreateRecordSize && record->size != sizeof(DocListCreateRecord)) ||
+        !IsWindow(record->parent))
+        return nullptr;
+    Rect client;
+    GetClientRect(record->parent, &client);
+    const Hwnd list =
+        CreateWindowEx(0, DocumentListClassName, u"", record->flags | Style::Child, 0, 0,
+                       client.Width(), client.Height(), record->parent,
+                       reinterpret_cast<Hmenu>(static_cast<uintptr_t>(record->controlId)), nullptr,
+                       const_cast<DocListCreateRecord*>(record));
+    // The keys go to the list once its window is active, without a tap first. A hidden window
+    // only remembers the focus; a visible one is not activated by it.
+    const Hwnd top = GetTopLevelWindow(list);
+    if (list && (!IsWindowVisible(top) || GetActiveWindow() == top))
+        SetFocus(list);
+    return list;
+}
+
+LResult DocumentListProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::Create:
+        return DocCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
+    case Msg::Size:
+        return DocSize(window);
+    case Msg::Paint:
+        return DocPaint(window);
+    case Msg::SetText:
+        return DocSetText(window, lParam);
+    case DocListMsg::Refresh:
+        return DocRefresh(window);
+    case Msg::KeyDown:
+        return DocKeyDown(window, wParam);
+    case Msg::LButtonDown:
+        return DocMouseDown(window, lParam);
+    case Msg::GetDialogCode:
+        return DocDialogCode(lParam);
+    case Msg::SetFocus:
+    case Msg::KillFocus:
+        InvalidateRect(window, nullptr, true);
+        return DefWindowProc(window, message, wParam, lParam);
+    case Msg::EraseBackground:
+        return 1; // the paint fills the background with the parent's brush
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void RegisterDocumentListClass(WindowSystem& system) {
+    WindowClass info;
+    info.procedure = DocumentListProc;
+    info.className = DocumentListClassName;
+    system.AddClass(info);
+}
+
+} // namespace platform

@@ -1,0 +1,362 @@
+#include "platform/controls/edit_box.h"
+
+#include "platform/controls/control_styles.h"
+#include "platform/controls/edit_model.h"
+#include "platform/core/builtin_classes.h"
+#include "platform/core/caret.h"
+#include "platform/core/default_proc.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/paint.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gdi/cell_drawing.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/render/cell_grid.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct EditState : WindowData {
+    EditModel model;
+    bool border = false;
+    char16_t pendingHigh = 0; // the first half of a pair typed as two character messages
+};
+
+EditState* State(Hwnd window) {
+    return dynamic_cast<EditState*>(GetWindowData(window));
+}
+
+// Keys of the edit model by virtual key.
+struct KeyBinding {
+    uint32_t virtualKey;
+    EditKey key;
+};
+constexpr KeyBinding KeyBindings[] = {
+    {VirtualKey::Left, EditKey::Left},      {VirtualKey::Right, EditKey::Right},
+    {VirtualKey::Up, EditKey::Up},          {VirtualKey::Down, EditKey::Down},
+    {VirtualKey::Home, EditKey::Home},      {VirtualKey::End, EditKey::End},
+    {VirtualKey::Prior, EditKey::PageUp},   {VirtualKey::Next, EditKey::PageDown},
+    {VirtualKey::Back, EditKey::Backspace}, {VirtualKey::Delete, EditKey::Delete},
+    {VirtualKey::Return, EditKey::Enter},
+};
+
+// The text area: a border takes one column on each side.
+int Inset(const EditState& state) {
+    return state.border ? 1 : 0;
+}
+
+void Layout(Hwnd window, EditState& state) {
+    const Rect cells = GetClientCells(window);
+    state.model.SetViewSize(cells.Width() - 2 * Inset(state), cells.Height());
+}
+
+// Tells the parent that the user changed the text. Nothing of the box is used afterwards.
+void NotifyChanged(Hwnd window) {
+    InvalidateRect(window, nullptr, true);
+    SendMessage(GetParent(window), Msg::Command,
+                MakeWParam(static_cast<uint16_t>(GetDlgCtrlID(window)), EditNotify::Changed),
+                reinterpret_cast<LParam>(window));
+}
+
+LResult Apply(Hwnd window, EditResult result) {
+    if (result == EditResult::Changed)
+        NotifyChanged(window);
+    else if (result == EditResult::Handled)
+        InvalidateRect(window, nullptr, true);
+    return result == EditResult::Ignored ? 0 : 1;
+}
+
+// The model's options from the style bits.
+struct StyleFlag {
+    uint32_t bit;
+    bool EditStyle::*option;
+};
+constexpr StyleFlag StyleFlags[] = {
+    {EditBoxStyle::MultiLine, &EditStyle::multiLine},
+    {EditBoxStyle::WantReturn, &EditStyle::wantReturn},
+    {EditBoxStyle::AutoHScroll, &EditStyle::autoHScroll},
+    {EditBoxStyle::AutoVScroll, &EditStyle::autoVScroll},
+    {EditBoxStyle::ReadOnly, &EditStyle::readOnly},
+};
+
+LResult EditCreate(Hwnd window, const CreateRecord* create) {
+    const uint32_t style = create ? create->style : 0;
+    EditStyle options;
+    for (const StyleFlag& flag : StyleFlags)
+        options.*flag.option = (style & flag.bit) != 0;
+    auto state = std::make_unique<EditState>();
+    state->model = EditModel(options);
+    state->border = style & Style::Border;
+    state->model.SetEnabled(!(style & Style::Disabled));
+    if (create && create->title)
+        state->model.SetText(create->title);
+    EditState& s = *state;
+    SetWindowData(window, std::move(state));
+    Layout(window, s);
+    return 0;
+}
+
+// Draws text[begin, end) from cell x of row y; returns the cell after it.
+int DrawPiece(Hdc dc, const std::u16string& text, size_t begin, size_t end, int x, int y, int limit,
+              uint8_t attributes) {
+    if (begin >= end || x >= limit)
+        return x;
+    const uint8_t previous = SetCellAttributes(dc, attributes);
+    const int used =
+        TextOutCells(dc, x, y, std::u16string_view(text).substr(begin, end - begin), limit - x);
+    SetCellAttributes(dc, previous);
+    return x + used;
+}
+
+LResult EditPaint(Hwnd window) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(window, &paint);
+    EditState* state = State(window);
+    const bool enabled = IsWindowEnabled(window);
+    const bool quiet = !enabled || (state && state->model.ReadOnly());
+    auto brush = reinterpret_cast<Hbrush>(
+        SendMessage(GetParent(window), quiet ? Msg::CtlColorStatic : Msg::CtlColorEdit,
+                    reinterpret_cast<WParam>(dc), reinterpret_cast<LParam>(window)));
+    if (!brush)
+        brush = GetSysColorBrush(SysColour::Window);
+    Rect client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, brush);
+    if (!enabled)
+        SetTextColor(dc, GetSysColor(SysColour::GrayText));
+    if (!state) {
+        EndPaint(window, &paint);
+        return 0;
+    }
+    const Rect cells = GetClientCells(dc);
+    const int inset = Inset(*state);
+    if (state->border && cells.Width() >= 2)
+        for (int y = 0; y < cells.Height(); ++y) {
+            TextOutCells(dc, 0, y, u"│", 1);
+            TextOutCells(dc, cells.Width() - 1, y, u"│", 1);
+        }
+    const EditModel& model = state->model;
+    const std::u16string& text = model.Text();
+    const bool focused = enabled && GetFocus() == window;
+    const size_t selStart = focused ? model.SelectionStart() : 0;
+    const size_t selEnd = focused ? model.SelectionEnd() : 0;
+    const int limit = cells.Width() - inset;
+    const std::vector<EditRow> rows = model.VisibleRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const EditRow& row = rows[i];
+        const int y = static_cast<int>(i);
+        // Before, inside and after the selection.
+        const size_t a = std::clamp(selStart, row.begin, row.end);
+        const size_t b = std::clamp(selEnd, row.begin, row.end);
+        int x = inset + row.column;
+        x = DrawPiece(dc, text, row.begin, a, x, y, limit, AttrNone);
+        x = DrawPiece(dc, text, a, b, x, y, limit, AttrReverse);
+        DrawPiece(dc, text, b, row.end, x, y, limit, AttrNone);
+    }
+    // The caret: the cell it stands on, reversed, and the terminal's cursor there.
+    const EditCaretCell caret = model.CaretCell();
+    if (focused) {
+        SetCaretCell(window, inset + caret.x, caret.y);
+        if (caret.visible)
+            ShowCaret(window);
+        else
+            HideCaret(window);
+    }
+    if (focused && caret.visible) {
+        std::u16string under = u" ";
+        const size_t at = model.Caret();
+        if (at < text.size() && text[at] != u'\r' && text[at] != u'\n') {
+            size_t next = at + 1;
+            DecodeAt(text, at, &next);
+            under = text.substr(at, next - at);
+        }
+        const uint8_t previous = SetCellAttributes(dc, AttrReverse);
+        TextOutCells(dc, inset + caret.x, caret.y, under, limit - inset - caret.x);
+        SetCellAttributes(dc, previous);
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LResult EditSetText(Hwnd window, LParam text) {
+    DefWindowProc(window, Msg::SetText, 0, text);
+    if (EditState* state = State(window))
+        state->model.SetText(text ? reinterpret_cast<const char16_t*>(text) : u"");
+    InvalidateRect(window, nullptr, true);
+    return 1;
+}
+
+LResult EditGetText(Hwnd window, WParam maxCount, LParam buffer) {
+    EditState* state = State(window);
+    if (!state || maxCount == 0)
+        return 0;
+    const int32_t count = static_cast<int32_t>(std::min<WParam>(maxCount, 0x7FFFFFFF));
+    return state->model.GetText(reinterpret_cast<char16_t*>(buffer), count);
+}
+
+LResult EditGetTextLength(Hwnd window) {
+    EditState* state = State(window);
+    return state ? state->model.TextLength() : 0;
+}
+
+bool Editable(Hwnd window) {
+    return IsWindowEnabled(window);
+}
+
+LResult EditChar(Hwnd window, WParam wParam) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    const char16_t unit = static_cast<char16_t>(wParam & 0xFFFF);
+    if (IsHighSurrogate(unit)) {
+        state->pendingHigh = unit;
+        return 0;
+    }
+    char32_t ch = unit;
+    if (IsLowSurrogate(unit)) {
+        if (!state->pendingHigh)
+            return 0;
+        ch = 0x10000 + ((static_cast<char32_t>(state->pendingHigh) - 0xD800) << 10) +
+             (unit - 0xDC00);
+    }
+    state->pendingHigh = 0;
+    // Control characters come as keys (Enter, Backspace, Tab, Esc) and are no text.
+    if (ch < 0x20 || ch == 0x7F)
+        return 0;
+    return Apply(window, state->model.Type(ch));
+}
+
+LResult EditKeyDown(Hwnd window, WParam key) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    for (const KeyBinding& binding : KeyBindings)
+        if (binding.virtualKey == key)
+            return Apply(window, state->model.Key(binding.key, GetKeyState(VirtualKey::Shift) < 0,
+                                                  GetKeyState(VirtualKey::Control) < 0));
+    return 0;
+}
+
+LResult EditPaste(Hwnd window) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    return Apply(window, state->model.Paste(GetClipboardText()));
+}
+
+LResult EditMouseDown(Hwnd window, LParam where) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    SetFocus(window);
+    if (!IsWindow(window))
+        return 0;
+    const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
+    state->model.Click(std::max(0, cell.x - Inset(*state)), cell.y,
+                       GetKeyState(VirtualKey::Shift) < 0);
+    InvalidateRect(window, nullptr, true);
+    return 0;
+}
+
+LResult EditDialogCode(Hwnd window, LParam message) {
+    LResult code = DialogCode::WantChars | DialogCode::HasSetSelection | DialogCode::WantArrows;
+    // A want-return box keeps Enter from the dialog; any multi-line box keeps Ctrl+Enter,
+    // which breaks the line there.
+    const auto* m = reinterpret_cast<const Message*>(message);
+    const EditState* state = State(window);
+    if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return && state &&
+        state->model.Style().multiLine &&
+        (state->model.Style().wantReturn || GetKeyState(VirtualKey::Control) < 0))
+        code |= DialogCode::WantAllKeys;
+    return code;
+}
+
+LResult EditSetSelection(Hwnd window, WParam start, LParam end) {
+    if (EditState* state = State(window)) {
+        state->model.SetSelection(static_cast<int32_t>(static_cast<LParam>(start)),
+                                  static_cast<int32_t>(end));
+        InvalidateRect(window, nullptr, true);
+    }
+    return 1;
+}
+
+LResult EditSize(Hwnd window) {
+    if (EditState* state = State(window))
+        Layout(window, *state);
+    InvalidateRect(window, nullptr, true);
+    return 0;
+}
+
+LResult EditEnable(Hwnd window, WParam enable) {
+    if (EditState* state = State(window))
+        state->model.SetEnabled(enable != 0);
+    InvalidateRect(window, nullptr, true);
+    return 0;
+}
+
+// The caret lives while the box has the focus; the paint places it.
+LResult EditFocusChange(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    if (message == Msg::SetFocus)
+        CreateCaret(window);
+    else
+        DestroyCaret();
+    InvalidateRect(window, nullptr, true);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+LResult EditProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::Create:
+        return EditCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
+    case Msg::Size:
+        return EditSize(window);
+    case Msg::Paint:
+        return EditPaint(window);
+    case Msg::SetText:
+        return EditSetText(window, lParam);
+    case Msg::GetText:
+        return EditGetText(window, wParam, lParam);
+    case Msg::GetTextLength:
+        return EditGetTextLength(window);
+    case Msg::Char:
+        return EditChar(window, wParam);
+    case Msg::KeyDown:
+        return EditKeyDown(window, wParam);
+    case Msg::Paste:
+        return EditPaste(window);
+    case Msg::LButtonDown:
+        return EditMouseDown(window, lParam);
+    case Msg::GetDialogCode:
+        return EditDialogCode(window, lParam);
+    case EditMsg::SetSelection:
+        return EditSetSelection(window, wParam, lParam);
+    case Msg::Enable:
+        return EditEnable(window, wParam);
+    case Msg::SetFocus:
+    case Msg::KillFocus:
+        return EditFocusChange(window, message, wParam, lParam);
+    case Msg::EraseBackground:
+        return 1; // the paint fills the background with the parent's brush
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void RegisterEditClass(WindowSystem& system) {
+    WindowClass info;
+    info.procedure = EditProc;
+    info.className = ControlClass::Edit;
+    system.AddClass(info);
+}
+
+} // namespace platform

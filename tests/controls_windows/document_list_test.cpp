@@ -1,0 +1,180 @@
+#include "fixture.h"
+
+#include "platform/core/default_proc.h"
+#include "platform/core/window_class.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t Filter[] = u"Course Files\0*.vkc\0";
+
+std::u16string Wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// The frame records the notifications of its document list.
+LResult FrameProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    if (message == Msg::Notify)
+        return test::RecordingDialogProc(window, message, wParam, lParam);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+constexpr char16_t FrameClass[] = u"TestFrame";
+
+class DocumentListTest : public test::ControlsTest {
+public:
+    DocumentListTest() {
+        root = fs::temp_directory_path() /
+               ("varnok-doclist-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        WindowClass info;
+        info.procedure = FrameProc;
+        info.className = FrameClass;
+        RegisterClass(&info);
+        frame = CreateWindowEx(0, FrameClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240,
+                               268, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~DocumentListTest() override {
+        DestroyWindow(frame);
+        fs::remove_all(root);
+    }
+    void Write(const std::string& relative, size_t bytes = 10) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << std::string(bytes, 'x');
+    }
+    Hwnd Create(uint32_t size = DocListCreateRecordSize) {
+        folder = Wide(root.string());
+        DocListCreateRecord record;
+        record.size = size;
+        record.parent = frame;
+        record.folder = folder.c_str();
+        record.filter = Filter;
+        record.filterIndex = 0;
+        record.controlId = 9292;
+        record.flags = 0x50000000;
+        list = CreateDocumentList(&record);
+        return list;
+    }
+    // The name column of the listed rows, as shown.
+    std::vector<std::string> Names() {
+        system.UpdateScreen();
+        std::vector<std::string> names;
+        const Point first = CellOf(list, 0, 1 + (GetWindowTextLength(list) > 0));
+        for (int y = first.y; y < 23; ++y) {
+            std::string name = Cells(Point{first.x, y}, 20);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (name.empty())
+                break;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    fs::path root;
+    std::u16string folder;
+    Hwnd frame = nullptr;
+    Hwnd list = nullptr;
+};
+
+TEST_F(DocumentListTest, CreationChecksTheRecord) {
+    struct Case {
+        uint32_t size;
+        bool made;
+    };
+    for (const Case c : {Case{24, true}, Case{sizeof(DocListCreateRecord), true}, Case{20, false},
+                         Case{0, false}}) {
+        const Hwnd made = Create(c.size);
+        EXPECT_EQ(made != nullptr, c.made) << c.size;
+        if (made) {
+            EXPECT_EQ(GetParent(made), frame);
+            EXPECT_EQ(GetDlgCtrlID(made), 9292);
+            EXPECT_TRUE(IsWindowVisible(made)) << "the flags are its style";
+            DestroyWindow(made);
+        }
+    }
+    EXPECT_EQ(CreateDocumentList(nullptr), nullptr);
+}
+
+TEST_F(DocumentListTest, ListsCourseFilesHereAndOneLevelDownAndRefreshes) {
+    Write("Verbs.vkc");
+    Write("animals.VKC", 3000);
+    Write("notes.txt");
+    Write(".hidden.vkc");
+    Write("french/Colours.vkc");
+    Write("french/deeper/Too deep.vkc");
+    Create();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"animals", "Colours", "Verbs"}));
+    system.UpdateScreen();
+    const Point row = CellOf(list, 0, 2);
+    const std::string line = Cells(row, 80);
+    EXPECT_NE(line.find("french"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Colours"), 0u);
+    const Point first = CellOf(list, 0, 1);
+    EXPECT_NE(Cells(first, 80).find("3 KB"), std::string::npos) << "the size column";
+    EXPECT_EQ(Cells(CellOf(list, 0, 0), 80).substr(0, 4), "Name");
+
+    Write("Another.vkc");
+    EXPECT_EQ(Names().size(), 3u) << "read again only when asked";
+    SendMessage(list, DocListMsg::Refresh, 0, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"animals", "Another", "Colours", "Verbs"}));
+
+    SetWindowText(list, u"Varnok");
+    system.UpdateScreen();
+    EXPECT_EQ(Cells(CellOf(list, 0, 0), 6), "Varnok") << "the title line";
+    EXPECT_EQ(Names().size(), 4u);
+}
+
+TEST_F(DocumentListTest, ListOfAHiddenFrameHasTheKeysOnceTheFrameIsShown) {
+    ShowWindow(frame, ShowCommand::Hide);
+    const Hwnd other = CreateWindowEx(0, FrameClass, u"Other", Style::Popup | Style::Visible, 0, 26,
+                                      240, 268, nullptr, nullptr, nullptr, nullptr);
+    Create();
+    EXPECT_EQ(GetActiveWindow(), other) << "creating the list activates nothing";
+    ShowWindow(frame, ShowCommand::Show);
+    EXPECT_EQ(GetFocus(), list);
+    DestroyWindow(other);
+}
+
+TEST_F(DocumentListTest, EmptyFolderShowsHowToStart) {
+    Create();
+    system.UpdateScreen();
+    const std::string line = Cells(CellOf(list, 1, 2), 60);
+    EXPECT_EQ(line.substr(0, 50), "No course files here yet. Choose New to start one.");
+}
+
+TEST_F(DocumentListTest, ChoosingSendsThePathInTheNotification) {
+    Write("a.vkc");
+    Write("b.vkc");
+    Write("sub/c.vkc");
+    Create();
+    EXPECT_EQ(GetFocus(), list) << "the list of the active window takes the keys";
+    frontend.QueueKey(Key::Down);
+    frontend.QueueKey(Key::Enter);
+    Pump();
+    const Point third = CellOf(list, 2, 3);
+    frontend.QueueClick(third.x, third.y);
+    Pump();
+    ASSERT_EQ(recorder.notices.size(), 2u);
+    const std::u16string base = Wide(root.string());
+    struct Expected {
+        int32_t row;
+        std::u16string path;
+    };
+    const Expected expected[] = {{1, base + u"/b.vkc"}, {2, base + u"/sub/c.vkc"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const test::Notice& n = recorder.notices[i];
+        EXPECT_EQ(n.code, DocListNotify::DocumentChosen);
+        EXPECT_EQ(n.id, 9292u);
+        EXPECT_EQ(n.row, expected[i].row);
+        EXPECT_EQ(n.text, expected[i].path);
+    }
+}
+
+} // namespace

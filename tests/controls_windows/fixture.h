@@ -1,0 +1,168 @@
+#pragma once
+// A fresh window system with a headless front end, a modeless dialog from a template, and a
+// dialog procedure that records the commands and notifications its controls send.
+
+#include "platform/controls/combo_box.h"
+#include "platform/controls/control_styles.h"
+#include "platform/controls/document_list.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/frontends/headless/headless_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace test {
+
+using namespace platform;
+
+struct Command {
+    uint16_t id;
+    uint16_t code;
+    friend bool operator==(const Command&, const Command&) = default;
+};
+
+// One notification as the parent saw it while it was being sent.
+struct Notice {
+    int32_t code = 0;
+    uintptr_t id = 0;
+    int32_t row = -1;
+    uint32_t newState = 0;
+    uint32_t oldState = 0;
+    bool hasText = false;
+    std::u16string text;         // -176: the record's text; 11000: the path
+    std::u16string editorText;   // -176: the editor's text read through 4120
+    int32_t selectedDuring = -2; // -101: the selected row read back during the notification
+};
+
+struct Recorder {
+    std::vector<Command> commands;
+    std::vector<Notice> notices;
+    std::vector<uint32_t> colourQueries;
+    LResult notifyAnswer = 0;
+    std::function<void(Hwnd dialog, const NotifyHeader&)> onNotify;
+    std::function<void(uint16_t id, uint16_t code)> onCommand;
+};
+
+inline Recorder*& CurrentRecorder() {
+    static Recorder* recorder = nullptr;
+    return recorder;
+}
+
+inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+    Recorder* r = CurrentRecorder();
+    if (!r)
+        return 0;
+    switch (message) {
+    case Msg::InitDialog:
+        return 1;
+    case Msg::Command:
+        r->commands.push_back({LowWord(wParam), HighWord(wParam)});
+        if (r->onCommand)
+            r->onCommand(LowWord(wParam), HighWord(wParam));
+        return 1;
+    case Msg::CtlColorEdit:
+    case Msg::CtlColorStatic:
+        r->colourQueries.push_back(message);
+        return 0;
+    case Msg::Notify: {
+        const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+        Notice n;
+        n.code = header->code;
+        n.id = header->sourceId;
+        if (header->code == ListViewNotify::RowChanged) {
+            const auto* rec = reinterpret_cast<const RowChangedRecord*>(lParam);
+            n.row = rec->row;
+            n.newState = rec->newState;
+            n.oldState = rec->oldState;
+            n.selectedDuring =
+                static_cast<int32_t>(SendMessage(header->source, ListViewMsg::FindNextRow,
+                                                 static_cast<WParam>(-1), RowState::Selected));
+        } else if (header->code == ListViewNotify::EndLabelEdit) {
+            const auto* rec = reinterpret_cast<const LabelEditEndRecord*>(lParam);
+            n.row = rec->row;
+            n.hasText = rec->text != nullptr;
+            if (rec->text)
+                n.text = rec->text;
+            const auto editor = reinterpret_cast<Hwnd>(
+                SendMessage(header->source, ListViewMsg::GetLabelEditor, 0, 0));
+            char16_t buffer[200] = {};
+            if (editor) {
+                GetWindowText(editor, buffer, 200);
+                n.editorText = buffer;
+            }
+        } else if (header->code == DocListNotify::DocumentChosen) {
+            const auto* rec = reinterpret_cast<const DocChosenRecord*>(lParam);
+            n.row = rec->index;
+            n.hasText = rec->path != nullptr;
+            if (rec->path)
+                n.text = rec->path;
+        }
+        r->notices.push_back(n);
+        if (r->onNotify)
+            r->onNotify(dialog, *header);
+        SetWindowLong(dialog, DialogLong::MessageResult, r->notifyAnswer);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+class ControlsTest : public ::testing::Test {
+public:
+    ControlsTest() { CurrentRecorder() = &recorder; }
+    ~ControlsTest() override { CurrentRecorder() = nullptr; }
+
+    // A visible full-screen dialog (160 x 165 units) holding the items.
+    Hwnd Dialog(std::span<const DialogItemTemplate> items) {
+        dialogTemplate = DialogTemplate{
+            Style::Popup | Style::Visible, 0, 0, 0, 160, 165, u"Controls", 8, u"Sans", items};
+        dialog =
+            CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, RecordingDialogProc, 0);
+        return dialog;
+    }
+    Hwnd Item(int id) { return GetDlgItem(dialog, id); }
+
+    // Runs the loop with the dialog's keys until the queued input is used up.
+    void Pump() {
+        Message m;
+        while (GetMessage(&m, nullptr, 0, 0))
+            if (!dialog || !IsDialogMessage(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        system.inputEnded = false;
+        system.quitPosted = false;
+        system.UpdateScreen();
+    }
+
+    std::u16string Text(Hwnd window) {
+        std::u16string text(static_cast<size_t>(GetWindowTextLength(window)) + 1, u'\0');
+        text.resize(
+            static_cast<size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+    std::string Line(int row) { return ScreenLine(system.Screen(), row); }
+    // n cells of a screen row from column x as UTF-8 (continuation cells skipped).
+    std::string Cells(Point at, int n);
+    // The screen cell of a window's top-left cell plus (dx, dy).
+    Point CellOf(Hwnd window, int dx = 0, int dy = 0);
+
+    Recorder recorder;
+    HeadlessFrontend frontend;
+    WindowSystem system{&frontend};
+    DialogTemplate dialogTemplate;
+    Hwnd dialog = nullptr;
+};
+
+} // namespace test
