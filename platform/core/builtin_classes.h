@@ -17,6 +17,9 @@ void RegisterListViewClass(WindowSystem& system);
 void RegisterComboBoxClass(WindowSystem& system); // the box and its popup list
 void RegisterDocumentListClass(WindowSystem& system);
 
+// Installs the shell layer's hooks (platform/shell) on the system.
+void InstallShell(WindowSystem& system);
+
 // Creates the desktop and the navigation bar windows.
 void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar);
 

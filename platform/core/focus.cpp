@@ -37,6 +37,7 @@ void ActivateAnother(WindowSystem& system, Hwnd leaving) {
     if (system.focus && TopLevelOf(system, system.focus) == leaving)
         SetFocus(nullptr);
     InvalidateRect(system.NavigationBar(), nullptr, true);
+    TellShell(system);
 }
 
 } // namespace internal
@@ -112,6 +113,7 @@ Hwnd SetActiveWindow(Hwnd window) {
         SendMessage(old, Msg::Activate, ActivateState::Inactive, reinterpret_cast<LParam>(top));
     if (system->active == top)
         SendMessage(top, Msg::Activate, ActivateState::Active, reinterpret_cast<LParam>(old));
+    TellShell(*system);
     return old;
 }
 

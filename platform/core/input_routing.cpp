@@ -165,6 +165,8 @@ Hwnd FirstInvalidWindow(WindowSystem& system) {
 }
 
 void RouteInput(WindowSystem& system, const InputEvent& event) {
+    if (system.shell && system.shell->TakeInput(event))
+        return;
     switch (event.kind) {
     case InputEvent::Kind::Key: {
         if (event.key == Key::F1) {

@@ -117,6 +117,7 @@ bool GetMessage(Message* message, Hwnd, uint32_t, uint32_t) {
     WindowSystem* system = System();
     if (!system || !message)
         return false;
+    bool idleDone = false;
     for (;;) {
         if (system->depth == 0)
             system->ReleaseGraveyard();
@@ -127,6 +128,13 @@ bool GetMessage(Message* message, Hwnd, uint32_t, uint32_t) {
         }
         if (take == Take::Quit)
             return false;
+        if (system->idle && !idleDone) {
+            // Idle work may queue messages (a request from another copy): look again first.
+            idleDone = true;
+            system->idle();
+            continue;
+        }
+        idleDone = false;
         // Idle: show the screen, then wait for input.
         system->FlushScreen();
         Frontend* frontend = system->GetFrontend();

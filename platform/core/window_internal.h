@@ -15,6 +15,12 @@ inline WindowRecord* Record(Hwnd window) {
     return system ? system->Find(window) : nullptr;
 }
 
+// Tells the shell that the active window or the set of shown top-level windows changed.
+inline void TellShell(WindowSystem& system) {
+    if (system.shell)
+        system.shell->TopLevelChanged();
+}
+
 bool IsTopLevel(const WindowSystem& system, const WindowRecord& record);
 Hwnd TopLevelOf(const WindowSystem& system, Hwnd window);
 // Screen pixels of the window's rectangle and the cells it covers.

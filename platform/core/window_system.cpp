@@ -79,6 +79,7 @@ WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     RegisterComboBoxClass(*this);
     RegisterDocumentListClass(*this);
     CreateSystemWindows(*this, &desktop_, &navigationBar_);
+    InstallShell(*this);
 }
 
 WindowSystem::~WindowSystem() {
@@ -86,6 +87,9 @@ WindowSystem::~WindowSystem() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     live.push_back(this);
+    shell.reset();
+    idle = nullptr;
+    windowNotFound = nullptr;
     std::vector<Hwnd> tops;
     if (WindowRecord* desk = Find(desktop_))
         tops = desk->children;

@@ -6,6 +6,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/messages.h"
+#include "platform/core/shell_hooks.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/frontends/frontend.h"
@@ -13,6 +14,7 @@
 #include "platform/render/cell_grid.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,15 @@ public:
     Caret caret;
     uint32_t tick = 0;
     int depth = 0; // procedures running (sends and dispatches)
+
+    // The shell layer, installed by the constructor; reset first when the system goes.
+    std::unique_ptr<ShellHooks> shell;
+    // Runs once each time a loop has nothing to do, before it waits (the process entry polls
+    // its other sources here).
+    std::function<void()> idle;
+    // FindWindow found no top-level window with this title (the process entry asks another
+    // copy of the program).
+    std::function<void(const char16_t* title)> windowNotFound;
 
     // Frees the records of destroyed windows; only when no procedure is running.
     void ReleaseGraveyard();

@@ -241,6 +241,8 @@ bool DestroyWindow(Hwnd window) {
     if (wasActive && !system->active)
         ActivateAnother(*system, window);
     InvalidateRect(system->NavigationBar(), nullptr, true);
+    if (topLevel)
+        TellShell(*system);
     return true;
 }
 
@@ -326,6 +328,8 @@ Hwnd FindWindow(const char16_t* className, const char16_t* title) {
             continue;
         return top;
     }
+    if (title && system->windowNotFound)
+        system->windowNotFound(title);
     return nullptr;
 }
 
@@ -353,6 +357,8 @@ bool ShowWindow(Hwnd window, int command) {
         }
         if (topLevel && system->active == window)
             ActivateAnother(*system, window);
+        if (topLevel)
+            TellShell(*system);
         return true;
     }
     if (!wasVisible) {
@@ -365,6 +371,8 @@ bool ShowWindow(Hwnd window, int command) {
     }
     if (topLevel && !(record->exStyle & ExStyle::NoActivate) && system->active != window)
         SetActiveWindow(window);
+    if (topLevel && !wasVisible)
+        TellShell(*system);
     return wasVisible;
 }
 

@@ -1,0 +1,240 @@
+#include "platform/shell/menu_bar_window.h"
+
+#include "platform/core/default_proc.h"
+#include "platform/core/focus.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/shortcuts.h"
+#include "platform/gdi/cell_drawing.h"
+#include "platform/gdi/drawing.h"
+#include "platform/render/geometry.h"
+#include "platform/shell/key_legend.h"
+#include "platform/shell/menu_bar.h"
+#include "platform/shell/menu_bar_messages.h"
+#include "platform/shell/menu_bar_record.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_services.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr ColorRef BarColour = MakeRgb(224, 224, 224);
+constexpr ColorRef TextColour = MakeRgb(0, 0, 0);
+constexpr ColorRef LegendColour = MakeRgb(80, 80, 80);
+constexpr ColorRef PopupColour = MakeRgb(255, 255, 255);
+constexpr int LegendGap = 2;
+
+std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
+// Whether a visible push button of the window or its descendants has a shortcut letter.
+bool HasShortcutButton(Hwnd window) {
+    for (Hwnd child = GetWindow(window, Relation::Child); child;
+         child = GetWindow(child, Relation::Next)) {
+        if (!IsWindowVisible(child))
+            continue;
+        if (ButtonShortcut(child) != 0 || HasShortcutButton(child))
+            return true;
+    }
+    return false;
+}
+
+LegendContext LegendFor(const MenuBarData& data) {
+    LegendContext context;
+    context.menu = data.state.ButtonCount() > 0;
+    const Shell* shell = Shell::Current();
+    const Hwnd active = GetActiveWindow();
+    context.done = shell && shell->HasDoneButton(active);
+    const DialogState* dialog = FindDialogState(active);
+    context.cancel = dialog && dialog->modal;
+    context.letters = HasShortcutButton(active);
+    return context;
+}
+
+LResult BarPaint(Hwnd window) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(window, &paint);
+    const Rect cells = GetClientCells(dc);
+    FillCells(dc, cells, BarColour);
+    SetBkMode(dc, BackgroundMode::Transparent);
+    int used = 0;
+    if (const MenuBarData* data = FindMenuBarData(window)) {
+        const int barRow = ScreenRows - 1;
+        for (int32_t i = 0; i < data->state.ButtonCount(); ++i) {
+            const Rect button = data->state.ButtonRect(i);
+            if (button.Empty())
+                continue;
+            const bool hot = data->state.HotButton() == i;
+            const bool enabled = data->state.Button(i).Enabled();
+            SetTextColor(dc, enabled ? TextColour : GetSysColor(SysColour::GrayText));
+            const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
+            const Rect local{button.left, button.top - barRow, button.right,
+                             button.bottom - barRow};
+            if (hot)
+                TextOutCells(dc, local.left, local.top,
+                             std::u16string(static_cast<size_t>(local.Width()), u' '),
+                             local.Width());
+            std::u16string_view caption;
+            if (static_cast<size_t>(i) < data->captions.size())
+                caption = data->captions[static_cast<size_t>(i)];
+            const int text = TextCells(caption);
+            TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
+                         caption, local.Width());
+            SetCellAttributes(dc, previous);
+            used = std::max(used, button.right);
+        }
+        const int room = cells.Width() - used - (used > 0 ? LegendGap : 1);
+        const std::u16string legend = KeyLegend(LegendFor(*data), room);
+        SetTextColor(dc, LegendColour);
+        TextOutCells(dc, cells.Width() - 1 - static_cast<int>(legend.size()), 0, legend);
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LResult BarProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::Paint:
+        return BarPaint(window);
+    case Msg::EraseBackground:
+        return 1;
+    case MenuBarMsg::GetMenu: {
+        MenuBarData* data = FindMenuBarData(window);
+        return data ? reinterpret_cast<LResult>(&data->state.Menu()) : 0;
+    }
+    case Msg::Destroy:
+        if (Shell* shell = Shell::Current())
+            shell->RemoveBar(window);
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+LResult PopupPaint(Hwnd window) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(window, &paint);
+    const Rect cells = GetClientCells(dc);
+    FillCells(dc, cells, PopupColour);
+    SetBkMode(dc, BackgroundMode::Transparent);
+    SetTextColor(dc, TextColour);
+    const Hwnd bar = reinterpret_cast<Hwnd>(GetWindowLong(window, WindowLong::UserData));
+    const MenuBarData* data = FindMenuBarData(bar);
+    if (data && data->state.PopupOpen() && cells.Width() >= 2 && cells.Height() >= 2) {
+        const int w = cells.Width();
+        const int h = cells.Height();
+        const std::u16string line(static_cast<size_t>(w - 2), u'\u2500');
+        TextOutCells(dc, 0, 0, u"\u250C" + line + u"\u2510");
+        TextOutCells(dc, 0, h - 1, u"\u2514" + line + u"\u2518");
+        for (int y = 1; y < h - 1; ++y) {
+            TextOutCells(dc, 0, y, u"\u2502", 1);
+            TextOutCells(dc, w - 1, y, u"\u2502", 1);
+        }
+        const MenuPopupLayout layout = data->state.PopupLayout();
+        const MenuPopupState& popup =
+            data->state.Menu().Popup(data->state.PopupOf(data->state.HotButton()));
+        const int rows = layout.items.Height();
+        for (int i = 0; i < rows && i < static_cast<int>(popup.items.size()); ++i) {
+            const MenuItemState& item = popup.items[static_cast<size_t>(i)];
+            const int y = 1 + i;
+            if (item.separator) {
+                TextOutCells(dc, 0, y, u"\u251C" + line + u"\u2524", w);
+                continue;
+            }
+            const bool hot = data->state.HotItem() == i;
+            const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
+            std::u16string text =
+                item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
+                             : u"  ";
+            text += item.text;
+            const int used = TextCells(text);
+            if (used < w - 2)
+                text.append(static_cast<size_t>(w - 2 - used), u' ');
+            TextOutCells(dc, 1, y, text, w - 2);
+            SetCellAttributes(dc, previous);
+        }
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LResult PopupProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::Paint:
+        return PopupPaint(window);
+    case Msg::EraseBackground:
+        return 1;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+MenuBarData* FindMenuBarData(Hwnd bar) {
+    return bar ? dynamic_cast<MenuBarData*>(GetWindowData(bar)) : nullptr;
+}
+
+void RegisterMenuBarClasses(WindowSystem& system) {
+    WindowClass bar;
+    bar.procedure = BarProc;
+    bar.className = MenuBarClassName;
+    system.AddClass(bar);
+    WindowClass popup;
+    popup.procedure = PopupProc;
+    popup.className = MenuPopupClassName;
+    system.AddClass(popup);
+}
+
+bool ShellCreateMenuBar(MenuBarRecord* record) {
+    Shell* shell = Shell::Current();
+    if (!shell || !record || record->size != sizeof(MenuBarRecord) || !IsWindow(record->parent))
+        return false;
+    auto data = std::make_unique<MenuBarData>();
+    data->parent = record->parent;
+    if (!(record->flags & MenuBarRecordFlag::Empty)) {
+        const MenuBarTemplate* bar = FindMenuBar(record->instance, record->menuBarId);
+        if (!bar)
+            return false;
+        data->state = MenuBarState(*bar, FindMenu(record->instance, bar->menuId));
+        for (const MenuBarButtonTemplate& button : bar->buttons) {
+            char16_t caption[128] = {};
+            LoadString(record->instance, button.captionId, caption, 128);
+            data->captions.emplace_back(caption);
+        }
+        const std::vector<std::u16string_view> views = Views(data->captions);
+        data->state.Arrange(views, ScreenColumns, ScreenRows - 1);
+    }
+    // Owned by the parent's top-level window, so it goes when that window goes.
+    const Hwnd window =
+        CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, MenuBarClassName, u"", Style::Popup,
+                       0, ClientBottomPixel, ScreenWidthPixels, MenuBarPixels,
+                       GetTopLevelWindow(record->parent), nullptr, record->instance, nullptr);
+    if (!window)
+        return false;
+    SetWindowData(window, std::move(data));
+    record->menuBar = window;
+    shell->AddBar(window);
+    return true;
+}
+
+int32_t MarkMenuCommand(Hmenu menu, uint32_t command, uint32_t flags) {
+    Shell* shell = Shell::Current();
+    const Hwnd bar = shell ? shell->BarOfMenu(menu) : nullptr;
+    MenuBarData* data = FindMenuBarData(bar);
+    if (!data)
+        return MenuCheck::NoItem;
+    const int32_t previous = data->state.Menu().CheckItem(command, flags);
+    if (IsWindow(shell->PopupWindow()))
+        InvalidateRect(shell->PopupWindow(), nullptr, true);
+    return previous;
+}
+
+} // namespace platform

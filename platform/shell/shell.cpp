@@ -1,0 +1,224 @@
+#include "platform/shell/shell.h"
+
+#include "platform/core/builtin_classes.h"
+#include "platform/core/focus.h"
+#include "platform/core/input_routing.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/paint.h"
+#include "platform/core/window_internal.h"
+#include "platform/core/windows.h"
+#include "platform/render/geometry.h"
+#include "platform/shell/cell_rects.h"
+#include "platform/shell/menu_bar_window.h"
+#include "platform/shell/navigation_bar.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void InstallShell(WindowSystem& system) {
+    system.shell = std::make_unique<Shell>(system);
+}
+
+Shell::Shell(WindowSystem& system) : system_(system) {
+    RegisterMenuBarClasses(system);
+    SubclassNavigationBar(system.NavigationBar());
+}
+
+Shell::~Shell() = default;
+
+Shell* Shell::Current() {
+    WindowSystem* system = WindowSystem::Current();
+    return system ? dynamic_cast<Shell*>(system->shell.get()) : nullptr;
+}
+
+void Shell::SetDoneButton(Hwnd topLevel, bool show) {
+    auto at = std::find(doneButtons_.begin(), doneButtons_.end(), topLevel);
+    if (show && at == doneButtons_.end())
+        doneButtons_.push_back(topLevel);
+    else if (!show && at != doneButtons_.end())
+        doneButtons_.erase(at);
+    InvalidateRect(system_.NavigationBar(), nullptr, true);
+    if (shownBar_)
+        InvalidateRect(shownBar_, nullptr, true); // the legend names F2
+}
+
+bool Shell::HasDoneButton(Hwnd topLevel) const {
+    return topLevel &&
+           std::find(doneButtons_.begin(), doneButtons_.end(), topLevel) != doneButtons_.end();
+}
+
+bool Shell::PressDoneButton() {
+    const Hwnd active = GetActiveWindow();
+    if (!HasDoneButton(active) || !IsWindowEnabled(active))
+        return false;
+    // Posted: the tap or key arrives inside the loop, never inside a procedure.
+    return PostMessage(active, Msg::Command, MakeWParam(1, 0), 0);
+}
+
+void Shell::AddBar(Hwnd bar) {
+    bars_.push_back(bar);
+    SyncBars();
+}
+
+void Shell::RemoveBar(Hwnd bar) {
+    bars_.erase(std::remove(bars_.begin(), bars_.end(), bar), bars_.end());
+    if (shownBar_ == bar) {
+        shownBar_ = nullptr;
+        if (IsWindow(popup_))
+            ShowWindow(popup_, ShowCommand::Hide);
+    }
+}
+
+Hwnd Shell::BarOfMenu(Hmenu menu) const {
+    for (Hwnd bar : bars_)
+        if (MenuBarData* data = FindMenuBarData(bar);
+            data && reinterpret_cast<Hmenu>(&data->state.Menu()) == menu)
+            return bar;
+    return nullptr;
+}
+
+void Shell::MenuChanged(Hwnd bar) {
+    MenuBarData* data = FindMenuBarData(bar);
+    if (!data)
+        return;
+    InvalidateRect(bar, nullptr, true);
+    if (!data->state.PopupOpen() || bar != shownBar_) {
+        if (IsWindow(popup_))
+            ShowWindow(popup_, ShowCommand::Hide);
+        return;
+    }
+    const Rect pixels = CellsToPixels(data->state.PopupLayout().frame);
+    if (!IsWindow(popup_))
+        popup_ = CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, MenuPopupClassName, u"",
+                                Style::Popup, pixels.left, pixels.top, pixels.Width(),
+                                pixels.Height(), nullptr, nullptr, nullptr, nullptr);
+    if (!popup_)
+        return;
+    SetWindowLong(popup_, WindowLong::UserData, reinterpret_cast<LParam>(bar));
+    SetWindowPos(popup_, InsertAtTop, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
+                 PositionFlag::NoActivate);
+    InvalidateRect(popup_, nullptr, true);
+    ShowWindow(popup_, ShowCommand::Show);
+}
+
+void Shell::SyncBars() {
+    if (syncing_)
+        return;
+    syncing_ = true;
+    // Forget what has gone.
+    std::erase_if(doneButtons_, [](Hwnd w) { return !IsWindow(w); });
+    std::erase_if(bars_, [](Hwnd w) { return !IsWindow(w); });
+    const Hwnd active = GetActiveWindow();
+    if (active && active != lastActive_)
+        panel_.WindowActivated(active); // only a change of the active window moves the panel
+    lastActive_ = active;
+
+    Hwnd want = nullptr;
+    for (Hwnd bar : bars_) {
+        const MenuBarData* data = FindMenuBarData(bar);
+        if (data && active && GetTopLevelWindow(data->parent) == active)
+            want = bar;
+    }
+    if (want != shownBar_) {
+        if (MenuBarData* old = FindMenuBarData(shownBar_))
+            old->state.Close();
+        if (IsWindow(popup_))
+            ShowWindow(popup_, ShowCommand::Hide);
+        shownBar_ = want;
+    }
+    for (Hwnd bar : bars_) {
+        const bool show = bar == want;
+        if (IsWindowVisible(bar) != show)
+            ShowWindow(bar, show ? ShowCommand::Show : ShowCommand::Hide);
+    }
+    if (shownBar_)
+        InvalidateRect(shownBar_, nullptr, true);
+    syncing_ = false;
+}
+
+void Shell::TopLevelChanged() {
+    SyncBars();
+}
+
+bool Shell::MenuKey(const InputEvent& event) {
+    MenuBarData* data = FindMenuBarData(shownBar_);
+    if (!data)
+        return false;
+    const bool plain = (event.modifiers & (ModCtrl | ModAlt)) == 0;
+    if (!data->state.Active()) {
+        if (event.key != Key::F10 || !plain || data->state.ButtonCount() == 0)
+            return false;
+        data->state.Key(platform::MenuKey::Open);
+        MenuChanged(shownBar_);
+        return true;
+    }
+    platform::MenuKey key;
+    switch (event.key) {
+    case Key::F10:
+        key = platform::MenuKey::Open;
+        break;
+    case Key::Left:
+        key = platform::MenuKey::Left;
+        break;
+    case Key::Right:
+        key = platform::MenuKey::Right;
+        break;
+    case Key::Up:
+        key = platform::MenuKey::Up;
+        break;
+    case Key::Down:
+        key = platform::MenuKey::Down;
+        break;
+    case Key::Enter:
+        key = platform::MenuKey::Enter;
+        break;
+    case Key::Escape:
+        key = platform::MenuKey::Escape;
+        break;
+    default:
+        // Any other key closes the menu and is not used for anything else.
+        data->state.Close();
+        MenuChanged(shownBar_);
+        return true;
+    }
+    const MenuResult result = data->state.Key(key);
+    const Hwnd bar = shownBar_;
+    if (result.action == MenuAction::Command)
+        PostMessage(data->parent, Msg::Command,
+                    MakeWParam(static_cast<uint16_t>(result.command), 0), 0);
+    MenuChanged(bar);
+    return true;
+}
+
+bool Shell::TakeInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        if (MenuKey(event))
+            return true;
+        if (event.key == Key::F2 && (event.modifiers & (ModCtrl | ModAlt)) == 0)
+            return PressDoneButton();
+        return false;
+    case InputEvent::Kind::Click: {
+        MenuBarData* data = FindMenuBarData(shownBar_);
+        if (!data)
+            return false;
+        const Point cell{event.x, event.y};
+        const WindowRecord* bar = system_.Find(shownBar_);
+        const bool onBar = bar && internal::ScreenCells(system_, *bar).Contains(cell);
+        if (!data->state.Active() && !onBar)
+            return false;
+        const MenuResult result = data->state.Tap(cell);
+        const Hwnd shown = shownBar_;
+        if (result.action == MenuAction::Command)
+            PostMessage(data->parent, Msg::Command,
+                        MakeWParam(static_cast<uint16_t>(result.command), 0), 0);
+        MenuChanged(shown);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The shell layer of one window system (platform-internal): the done buttons of top-level
+// windows, the menu bars and the one of them that shows, the input panel, and what the shell
+// takes before the windows: F2 (the done button), F10 and the keys of an open menu and taps on
+// the bar and its popup.
+
+#include "platform/core/shell_hooks.h"
+#include "platform/core/window_system.h"
+#include "platform/shell/input_panel.h"
+
+#include <vector>
+
+namespace platform {
+
+class Shell : public ShellHooks {
+public:
+    explicit Shell(WindowSystem& system);
+    ~Shell() override;
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // The shell of the current window system; null when there is none.
+    static Shell* Current();
+
+    InputPanel& Panel() { return panel_; }
+
+    // The done button of a top-level window.
+    void SetDoneButton(Hwnd topLevel, bool show);
+    bool HasDoneButton(Hwnd topLevel) const;
+    // Sends command 1 to the active window when its done button shows and it is enabled.
+    bool PressDoneButton();
+
+    // Menu bars, in the order of creation.
+    void AddBar(Hwnd bar);
+    void RemoveBar(Hwnd bar);
+    // The bar on the bottom row: the newest bar of the active window; null when it has none.
+    Hwnd ShownBar() const { return shownBar_; }
+    // The bar whose live menu this is; null when it is none of them.
+    Hwnd BarOfMenu(Hmenu menu) const;
+    // Repaints the bar and places, shows or hides the popup window for its state.
+    void MenuChanged(Hwnd bar);
+    Hwnd PopupWindow() const { return popup_; }
+
+    void TopLevelChanged() override;
+    bool TakeInput(const InputEvent& event) override;
+
+private:
+    void SyncBars();
+    bool MenuKey(const InputEvent& event);
+
+    WindowSystem& system_;
+    InputPanel panel_;
+    std::vector<Hwnd> doneButtons_;
+    std::vector<Hwnd> bars_;
+    Hwnd shownBar_ = nullptr;
+    Hwnd popup_ = nullptr;
+    Hwnd lastActive_ = nullptr;
+    bool syncing_ = false;
+};
+
+} // namespace platform
