@@ -6,6 +6,10 @@
 
 #include "tools/vkc/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint64_t kLanes = 0x0001000100010001ull; // one in each 16-bit lane
@@ -24,6 +28,23 @@ inline bool FourPlain(uint64_t w) {
     return (ZeroLanes(w >> 5 & (kLanes * 0x3)) | ZeroLanes(w ^ (kLanes * 0x7F)) |
             ZeroLanes(w ^ (kLanes * '"')) | ZeroLanes(w ^ (kLanes * '\\'))) == 0;
 }
+
+#if defined(__SSE2__)
+// Eight code units at once: when all are plain, their low bytes go to out and the result is
+// true. A unit of 0x8000 or more is negative as a signed lane and fails the lower bound.
+inline bool EightPlain(const char16_t* units, char* out) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    __m128i inRange = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)),
+                                    _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
+    __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
+                                   _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    if (_mm_movemask_epi8(_mm_andnot_si128(special, inRange)) != 0xFFFF) {
+        return false;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+    return true;
+}
+#endif
 
 char* PutEscape(char* out, char16_t c) {
     static const char hex[] = "0123456789ABCDEF";
@@ -51,6 +72,13 @@ void WriteJsonString(OutBuffer& out, const char16_t* text) {
     const char16_t* p = text;
     const char16_t* end = text + n;
     while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 8 && EightPlain(p, o)) {
+            p += 8;
+            o += 8;
+            continue;
+        }
+#endif
         if (std::endian::native == std::endian::little && end - p >= 4) {
             uint64_t w;
             std::memcpy(&w, p, 8);
