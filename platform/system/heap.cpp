@@ -129,7 +129,6 @@ namespace {
 // right after it, 8-byte aligned.
 constexpr uint64_t kLargeMarker = ~uint64_t{0};
 constexpr size_t kRunHeader = 8;
-constexpr size_t kGranule = 8;
 
 uint8_t* RunOf(void* block) {
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) &
@@ -188,13 +187,13 @@ void* PrivateHeap::Alloc(size_t bytes) {
     if (bytes > kMaxSmall) {
         return AllocLarge(bytes);
     }
-    size_t cls = bytes == 0 ? 0 : (bytes - 1) / kGranule;
+    size_t cls = ClassOf(bytes);
     void* block;
     if (FreeBlock* head = freeLists[cls]) {
         freeLists[cls] = head->next;
         block = head;
     } else {
-        size_t size = (cls + 1) * kGranule;
+        size_t size = ClassSize(cls);
         if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls)) {
             return nullptr;
         }

@@ -69,8 +69,8 @@ public:
     // Chunks grow by doubling up to this size; chunks from kHugePageSize on use huge pages.
     static constexpr size_t kMaxChunk = size_t{32} << 20;
     static constexpr size_t kRunSize = size_t{64} << 10;
-    // Blocks above this size are large: each has a region of its own.
-    static constexpr size_t kMaxSmall = 1024;
+    // Blocks above this size are large: each has a region of its own, in whole runs.
+    static constexpr size_t kMaxSmall = kRunSize / 4;
 
 private:
     struct FreeBlock {
@@ -86,7 +86,16 @@ private:
     void FreeLarge(void* block);
     bool NewRun(size_t cls);
 
-    static constexpr size_t kClassCount = 128; // payloads of 8, 16, ... 1024 bytes
+    // Payloads of 8, 16, ... 1024 bytes, then 1280, 1536, ... kMaxSmall bytes.
+    static constexpr size_t kFineClasses = 128;
+    static constexpr size_t kClassCount = kFineClasses + (kMaxSmall - 1024) / 256;
+    static size_t ClassOf(size_t bytes) {
+        return bytes <= 1024 ? (bytes == 0 ? 0 : (bytes - 1) / 8)
+                             : kFineClasses + (bytes - 1025) / 256;
+    }
+    static size_t ClassSize(size_t cls) {
+        return cls < kFineClasses ? (cls + 1) * 8 : 1024 + (cls - kFineClasses + 1) * 256;
+    }
     FreeBlock* freeLists[kClassCount] = {};
     uint8_t* runNext[kClassCount] = {};
     uint8_t* runEnd[kClassCount] = {};

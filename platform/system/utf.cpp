@@ -1,5 +1,8 @@
 #include "platform/system/utf.h"
 
+#include <bit>
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -70,43 +73,59 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 
 namespace {
 
-// Widens the run of ASCII bytes at the start of text into out, which has room for all of
-// text; returns how many bytes it took.
-size_t WidenAscii(const char* text, size_t n, char16_t* out) {
-    size_t i = 0;
+// Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
+// units; returns how many bytes it took.
 #if defined(__SSE2__)
+// Sixteen bytes at a time, the last block reading past the end of text when that stays inside
+// the page that text ends on (so the read is safe): the address sanitizer cannot know that,
+// so it leaves this function alone.
+__attribute__((no_sanitize_address)) size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    constexpr uintptr_t kPageSize = 4096; // the smallest page the platform has
     const __m128i zero = _mm_setzero_si128();
-    while (n - i >= 16) {
+    size_t i = 0;
+    for (;;) {
+        size_t left = n - i;
+        if (left < 16 &&
+            (reinterpret_cast<uintptr_t>(text + i) & (kPageSize - 1)) > kPageSize - 16) {
+            break; // the block would reach into the next page
+        }
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        if (_mm_movemask_epi8(bytes) != 0) {
-            break; // a byte of 0x80 or more: the scalar loop finds where
+        unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
+        if (left < 16) {
+            high |= 1u << left; // the end stops the run like such a byte
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-        i += 16;
-    }
-    if (n - i >= 8) {
-        __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
-        if (_mm_movemask_epi8(bytes) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-            i += 8;
+        if (high == 0) {
+            i += 16;
+            continue;
         }
+        return i + size_t(std::countr_zero(high));
     }
-#endif
     while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
         out[i] = static_cast<unsigned char>(text[i]);
         ++i;
     }
     return i;
 }
+#else
+size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+#endif
 
 } // namespace
 
 void AppendUtf16(std::u16string& out, std::string_view text) {
     // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
-    // byte lets the ASCII runs be widened in place, many at a time.
+    // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
     size_t base = out.size();
-    out.resize(base + text.size());
+    out.resize(base + text.size() + 16);
     char16_t* units = out.data() + base;
     size_t written = 0;
     size_t i = 0;
@@ -183,6 +202,34 @@ std::u16string ToUtf16(std::string_view text) {
     AppendUtf16(out, text);
     return out;
 }
+
+#if defined(__SSE2__)
+// Reads whole 16-byte blocks that start on a 16-byte boundary: such a block never crosses a
+// page, so the bytes it reads before the text and past its terminator are safe to read; the
+// address sanitizer cannot know that, so it leaves this function alone.
+__attribute__((no_sanitize_address)) size_t UnitCount(const char16_t* text) {
+    const __m128i zero = _mm_setzero_si128();
+    auto at = reinterpret_cast<uintptr_t>(text);
+    auto* block = reinterpret_cast<const __m128i*>(at & ~uintptr_t{15});
+    unsigned skip = unsigned(at & 15); // bytes of the first block that lie before the text
+    unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    nul = nul >> skip << skip;
+    while (nul == 0) {
+        ++block;
+        nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    }
+    auto* found = reinterpret_cast<const char*>(block) + std::countr_zero(nul);
+    return size_t(found - reinterpret_cast<const char*>(text)) / 2;
+}
+#else
+size_t UnitCount(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) {
+        ++n;
+    }
+    return n;
+}
+#endif
 
 std::string ToUtf8(const char16_t* text) {
     return text != nullptr ? ToUtf8(std::u16string_view(text)) : std::string();

@@ -48,7 +48,9 @@ TEST(PrivateHeap, BigHeapsGrowIntoHugeChunksAndFindEachBlocksClass) {
     std::vector<std::pair<uint32_t*, size_t>> blocks;
     size_t bytes = 0;
     for (uint32_t i = 0; bytes < (size_t{80} << 20); ++i) {
-        size_t size = i % 1000 == 999 ? 5000 : 8 * (1 + i % 128);
+        size_t size = i % 1000 == 999 ? 70000
+                      : i % 100 == 99 ? 1025 + i % 15000
+                                      : 8 * (1 + i % 128);
         auto* block = static_cast<uint32_t*>(heap.Alloc(size));
         ASSERT_NE(block, nullptr);
         ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 8, 0u);
