@@ -107,7 +107,7 @@ public:
     // Whether the text that the next lines come from holds a NUL byte anywhere: when it does
     // not, no field needs looking at for one.
     void SetMayHoldNul(std::string_view text) {
-        mayHoldNul_ = std::memchr(text.data(), 0, text.size()) != nullptr;
+        mayHoldNul_ = !text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr;
     }
 
     int64_t Added() const { return added_; }
