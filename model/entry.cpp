@@ -69,5 +69,18 @@ size_t FormatScore(int32_t value, char16_t* text, size_t capacity) {
 
 void Entry::SetScore(int32_t value) {
     score = value;
+    if (value >= 0 && value < 1000) {
+        // The marks 0, 50 and 100 are nearly every score: their digits without a division loop.
+        char16_t* at = scoreText;
+        if (value >= 100) {
+            *at++ = static_cast<char16_t>(u'0' + value / 100);
+        }
+        if (value >= 10) {
+            *at++ = static_cast<char16_t>(u'0' + value / 10 % 10);
+        }
+        *at++ = static_cast<char16_t>(u'0' + value % 10);
+        *at = 0;
+        return;
+    }
     FormatScore(value, scoreText, sizeof scoreText / sizeof scoreText[0]);
 }

@@ -92,10 +92,11 @@ TEST_F(ModelTest, EntryStartsAtZeroAndSetScoreKeepsTextInStep) {
         int32_t score;
         const char16_t* text;
     };
-    const Case cases[] = {{100, u"100"},      {50, u"50"},        {0, u"0"},
-                          {-1, u"-1"},        {-9999, u"-9999"},  {99999, u"99999"},
-                          {-10000, u"-1000"}, {123456, u"12345"}, {INT_MIN, u"-2147"},
-                          {INT_MAX, u"21474"}};
+    const Case cases[] = {{100, u"100"},       {50, u"50"},        {0, u"0"},
+                          {-1, u"-1"},         {-9999, u"-9999"},  {99999, u"99999"},
+                          {-10000, u"-1000"},  {123456, u"12345"}, {INT_MIN, u"-2147"},
+                          {INT_MAX, u"21474"}, {7, u"7"},          {999, u"999"},
+                          {1000, u"1000"}};
     for (const Case& c : cases) {
         entry.SetScore(c.score);
         EXPECT_EQ(entry.score, c.score);

@@ -125,6 +125,13 @@ void WriteJsonString(OutBuffer& out, const char16_t* text) {
             ++p;
             continue;
         }
+        if (c >= 0xA0 && c < 0x800) {
+            // Two bytes: the letters of most alphabets beside the Latin one.
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+            ++p;
+            continue;
+        }
         switch (c) {
         case '"':
             *o++ = '\\', *o++ = '"';

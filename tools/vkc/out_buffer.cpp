@@ -29,13 +29,7 @@ void OutBuffer::MakeRoom(size_t n) {
     }
 }
 
-void OutBuffer::Write(std::string_view bytes) {
-    char* out = Reserve(bytes.size());
-    std::memcpy(out, bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
-void OutBuffer::WriteInt(long long value) {
+void OutBuffer::WriteLongInt(long long value) {
     char* out = Reserve(24);
     Commit(std::to_chars(out, out + 24, value).ptr);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,29 @@ public:
     void Commit(char* end) { used_ = size_t(end - Base()); }
 
     void Put(char c) { *Reserve(1) = c, ++used_; }
-    void Write(std::string_view bytes);
-    void WriteInt(long long value);
+    void Write(std::string_view bytes) {
+        char* out = Reserve(bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(out, bytes.data(), bytes.size());
+        }
+        used_ += bytes.size();
+    }
+    void WriteInt(long long value) {
+        if (value >= 0 && value < 1000) {
+            // Scores are 0, 50 or 100 nearly always: no conversion call for them.
+            char* out = Reserve(3);
+            if (value >= 100) {
+                *out++ = char('0' + value / 100);
+            }
+            if (value >= 10) {
+                *out++ = char('0' + value / 10 % 10);
+            }
+            *out++ = char('0' + value % 10);
+            Commit(out);
+            return;
+        }
+        WriteLongInt(value);
+    }
 
     // Sends what is buffered to the stream; false when a write failed now or earlier.
     bool Flush();
@@ -38,6 +60,7 @@ public:
 
 private:
     void MakeRoom(size_t n);
+    void WriteLongInt(long long value);
     char* Base() const { return reinterpret_cast<char*>(data_.Data()); }
 
     std::FILE* stream_;
