@@ -1,5 +1,12 @@
 #include "platform/system/utf.h"
 
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -24,14 +31,16 @@ void PutUtf8(std::string& out, char32_t c) {
     }
 }
 
-void PutUtf16(std::u16string& out, char32_t c) {
+// Stores c at units[at] as one unit or a surrogate pair; returns the index after it.
+size_t PutUtf16(char16_t* units, size_t at, char32_t c) {
     if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
+        units[at++] = static_cast<char16_t>(c);
     } else {
         c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        units[at++] = static_cast<char16_t>(0xD800 + (c >> 10));
+        units[at++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     }
+    return at;
 }
 
 bool IsHigh(char16_t c) {
@@ -62,15 +71,71 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     }
 }
 
+namespace {
+
+// Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
+// units; returns how many bytes it took.
+#if defined(__SSE2__)
+// Sixteen bytes at a time, the last block reading past the end of text when that stays inside
+// the page that text ends on (so the read is safe): the address sanitizer cannot know that,
+// so it leaves this function alone.
+__attribute__((no_sanitize_address)) size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    constexpr uintptr_t kPageSize = 4096; // the smallest page the platform has
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (;;) {
+        size_t left = n - i;
+        if (left < 16 &&
+            (reinterpret_cast<uintptr_t>(text + i) & (kPageSize - 1)) > kPageSize - 16) {
+            break; // the block would reach into the next page
+        }
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
+        if (left < 16) {
+            high |= 1u << left; // the end stops the run like such a byte
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (high == 0) {
+            i += 16;
+            continue;
+        }
+        return i + size_t(std::countr_zero(high));
+    }
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+#else
+size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
 void AppendUtf16(std::u16string& out, std::string_view text) {
-    out.reserve(out.size() + text.size());
+    // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
+    // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
+    size_t base = out.size();
+    out.resize(base + text.size() + 16);
+    char16_t* units = out.data() + base;
+    size_t written = 0;
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
         auto b0 = static_cast<unsigned char>(text[i]);
         if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
+            size_t run = WidenAscii(text.data() + i, n - i, units + written);
+            i += run;
+            written += run;
             continue;
         }
         // Lead byte: the number of continuation bytes and the range of the second byte that
@@ -98,7 +163,7 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
                 high = 0x8F;
             }
         } else {
-            out.push_back(static_cast<char16_t>(kReplacement));
+            units[written++] = static_cast<char16_t>(kReplacement);
             ++i;
             continue;
         }
@@ -119,9 +184,11 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
             c = (c << 6) | (b & 0x3F);
         }
         // An invalid sequence is replaced once and reading resumes at the byte that broke it.
-        PutUtf16(out, valid ? c : kReplacement);
+        // Every unit written has a byte of its own (a pair has four), so the room suffices.
+        written = PutUtf16(units, written, valid ? c : kReplacement);
         i = j;
     }
+    out.resize(base + written);
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -135,6 +202,34 @@ std::u16string ToUtf16(std::string_view text) {
     AppendUtf16(out, text);
     return out;
 }
+
+#if defined(__SSE2__)
+// Reads whole 16-byte blocks that start on a 16-byte boundary: such a block never crosses a
+// page, so the bytes it reads before the text and past its terminator are safe to read; the
+// address sanitizer cannot know that, so it leaves this function alone.
+__attribute__((no_sanitize_address)) size_t UnitCount(const char16_t* text) {
+    const __m128i zero = _mm_setzero_si128();
+    auto at = reinterpret_cast<uintptr_t>(text);
+    auto* block = reinterpret_cast<const __m128i*>(at & ~uintptr_t{15});
+    unsigned skip = unsigned(at & 15); // bytes of the first block that lie before the text
+    unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    nul = nul >> skip << skip;
+    while (nul == 0) {
+        ++block;
+        nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    }
+    auto* found = reinterpret_cast<const char*>(block) + std::countr_zero(nul);
+    return size_t(found - reinterpret_cast<const char*>(text)) / 2;
+}
+#else
+size_t UnitCount(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) {
+        ++n;
+    }
+    return n;
+}
+#endif
 
 std::string ToUtf8(const char16_t* text) {
     return text != nullptr ? ToUtf8(std::u16string_view(text)) : std::string();
