@@ -76,24 +76,14 @@ namespace {
 // Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
 // units; returns how many bytes it took.
 #if defined(__SSE2__)
-// Sixteen bytes at a time, the last block reading past the end of text when that stays inside
-// the page that text ends on (so the read is safe): the address sanitizer cannot know that,
-// so it leaves this function alone.
-__attribute__((no_sanitize_address)) size_t WidenAscii(const char* text, size_t n, char16_t* out) {
-    constexpr uintptr_t kPageSize = 4096; // the smallest page the platform has
+// Sixteen bytes at a time while whole blocks are left; the tail goes byte by byte, so nothing
+// past the end of text is ever read.
+size_t WidenAscii(const char* text, size_t n, char16_t* out) {
     const __m128i zero = _mm_setzero_si128();
     size_t i = 0;
-    for (;;) {
-        size_t left = n - i;
-        if (left < 16 &&
-            (reinterpret_cast<uintptr_t>(text + i) & (kPageSize - 1)) > kPageSize - 16) {
-            break; // the block would reach into the next page
-        }
+    while (n - i >= 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
-        if (left < 16) {
-            high |= 1u << left; // the end stops the run like such a byte
-        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
         if (high == 0) {
@@ -203,25 +193,7 @@ std::u16string ToUtf16(std::string_view text) {
     return out;
 }
 
-#if defined(__SSE2__)
-// Reads whole 16-byte blocks that start on a 16-byte boundary: such a block never crosses a
-// page, so the bytes it reads before the text and past its terminator are safe to read; the
-// address sanitizer cannot know that, so it leaves this function alone.
-__attribute__((no_sanitize_address)) size_t UnitCount(const char16_t* text) {
-    const __m128i zero = _mm_setzero_si128();
-    auto at = reinterpret_cast<uintptr_t>(text);
-    auto* block = reinterpret_cast<const __m128i*>(at & ~uintptr_t{15});
-    unsigned skip = unsigned(at & 15); // bytes of the first block that lie before the text
-    unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-    nul = nul >> skip << skip;
-    while (nul == 0) {
-        ++block;
-        nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-    }
-    auto* found = reinterpret_cast<const char*>(block) + std::countr_zero(nul);
-    return size_t(found - reinterpret_cast<const char*>(text)) / 2;
-}
-#else
+// A plain scan: a faster one would have to read past the terminator.
 size_t UnitCount(const char16_t* text) {
     size_t n = 0;
     while (text[n] != 0) {
@@ -229,7 +201,6 @@ size_t UnitCount(const char16_t* text) {
     }
     return n;
 }
-#endif
 
 std::string ToUtf8(const char16_t* text) {
     return text != nullptr ? ToUtf8(std::u16string_view(text)) : std::string();

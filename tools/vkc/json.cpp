@@ -31,19 +31,12 @@ inline bool FourPlain(uint64_t w) {
 }
 
 #if defined(__SSE2__)
-// The block copy reads 16 bytes, past a text's terminator when fewer than eight units are
-// left, but only when the block does not reach past the end of the page the text ends on, so
-// the read is safe; the address sanitizer cannot know that, so it leaves the function alone.
-#define VARNOK_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address))
-
-constexpr uintptr_t kPageSize = 4096; // the smallest page the platform has
-
 // Copies the plain units at the start of the left units at units, up to eight, as bytes to
 // out (which has room for eight), and returns how many there were: 0 when the first is not
 // plain, or when fewer than eight are left and a block would reach into the next page.
 // A unit of 0x8000 or more is negative as a signed lane and fails the lower bound.
-VARNOK_READS_WHOLE_BLOCKS inline size_t CopyPlain(const char16_t* units, size_t left, char* out) {
-    if (left < 8 && (reinterpret_cast<uintptr_t>(units) & (kPageSize - 1)) > kPageSize - 16) {
+inline size_t CopyPlain(const char16_t* units, size_t left, char* out) {
+    if (left < 8) {
         return 0;
     }
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
@@ -52,12 +45,9 @@ VARNOK_READS_WHOLE_BLOCKS inline size_t CopyPlain(const char16_t* units, size_t 
     __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
                                    _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
     unsigned plain = unsigned(_mm_movemask_epi8(_mm_andnot_si128(special, inRange)));
-    if (left < 8) {
-        plain |= (0xFFFFu << (2 * left)) & 0xFFFF; // past the end: stop there as if plain
-    }
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
     if (plain == 0xFFFF) {
-        return left < 8 ? left : 8;
+        return 8;
     }
     return size_t(std::countr_zero(~plain)) / 2;
 }
