@@ -55,9 +55,16 @@ Hwnd SetFocus(Hwnd window) {
         WindowRecord* topRecord = system->Find(top);
         if (!topRecord)
             return nullptr;
-        topRecord->lastFocus = window;
-        if (!VisibleChain(*system, *topRecord))
+        // A disabled window takes no keyboard input, nor does a window in a disabled one.
+        if ((record->style & Style::Disabled) || (topRecord->style & Style::Disabled))
+            return nullptr;
+        if (!VisibleChain(*system, *topRecord)) {
+            topRecord->lastFocus = window;
             return old; // given when the window is shown and activated
+        }
+        if (!VisibleChain(*system, *record))
+            return nullptr;
+        topRecord->lastFocus = window;
         if (system->active != top) {
             SetActiveWindow(top);
             if (!system->Find(window))
@@ -93,6 +100,15 @@ Hwnd SetActiveWindow(Hwnd window) {
     system->active = top;
     Raise(*system, top);
     InvalidateRect(system->NavigationBar(), nullptr, true);
+    // The focus leaves the window that loses activation; the new one's activation gives it
+    // to one of its own.
+    if (system->focus && TopLevelOf(*system, system->focus) != top) {
+        const Hwnd lost = system->focus;
+        if (WindowRecord* lostTop = system->Find(TopLevelOf(*system, lost)))
+            lostTop->lastFocus = lost;
+        system->focus = nullptr;
+        SendMessage(lost, Msg::KillFocus, 0, 0);
+    }
     if (old)
         SendMessage(old, Msg::Activate, ActivateState::Inactive, reinterpret_cast<LParam>(top));
     if (system->active == top)

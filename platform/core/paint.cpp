@@ -20,6 +20,8 @@ namespace {
 void Mark(std::vector<uint8_t>& mask, int width, int height, const Rect& r, uint8_t value) {
     const int top = std::max(0, r.top), bottom = std::min(height, r.bottom);
     const int left = std::max(0, r.left), right = std::min(width, r.right);
+    if (left >= right)
+        return; // wholly off the screen
     for (int y = top; y < bottom; ++y)
         std::fill(mask.begin() + y * width + left, mask.begin() + y * width + right, value);
 }

@@ -454,3 +454,52 @@ TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
     EXPECT_EQ(order,
               (std::vector<std::string>{"inner waits", "inner ended with 20", "outer waits"}));
 }
+
+TEST_F(DialogTest, TwoPagesTakeTurnsOnScreen) {
+    // A frame window with a list control, and a hidden modeless page: the way the program
+    // switches between its course browser and its learning page.
+    const Hwnd frame = CreateWindowEx(0, test::RecordingClass, u"Varnok", Style::ClipChildren, 0,
+                                      26, GetSystemMetrics(Metric::ScreenWidth),
+                                      GetSystemMetrics(Metric::ScreenHeight) - 52, nullptr, nullptr,
+                                      nullptr, nullptr);
+    const Hwnd list =
+        CreateWindowEx(0, ControlClass::Static, u"course files", Style::Child | Style::Visible, 0,
+                       0, 240, 100, frame, reinterpret_cast<Hmenu>(9292), nullptr, nullptr);
+    DialogTemplate hidden = Small;
+    hidden.style &= ~Style::Visible;
+    hidden.title = nullptr;
+    s.endOnCommand = false;
+    const Hwnd page = CreateDialogIndirectParam(nullptr, &hidden, nullptr, SmallProc, 0);
+    SetWindowText(page, u"Varnok");
+    ShowWindow(frame, ShowCommand::Show);
+    SetActiveWindow(frame);
+    system.UpdateScreen();
+    EXPECT_EQ(Line(1).substr(0, 12), "course files");
+    EXPECT_FALSE(IsWindowVisible(page));
+
+    // A document is chosen: the page comes forward, the browser goes.
+    ShowWindow(page, ShowCommand::Show);
+    ShowWindow(list, ShowCommand::Hide);
+    ShowWindow(frame, ShowCommand::Hide);
+    SetForegroundWindow(page);
+    system.UpdateScreen();
+    EXPECT_EQ(GetActiveWindow(), page);
+    EXPECT_EQ(Line(0).substr(0, 7), " Varnok");
+    EXPECT_EQ(Line(3).substr(7, 5), "Name:");
+    EXPECT_EQ(Line(1), std::string(80, ' '));
+
+    // The page's done button: the browser again, raised with flags 3.
+    ShowWindow(list, ShowCommand::Show);
+    ShowWindow(frame, ShowCommand::Show);
+    ShowWindow(page, ShowCommand::Hide);
+    SetForegroundWindow(frame);
+    SetActiveWindow(list);
+    SetWindowPos(frame, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize);
+    system.UpdateScreen();
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(Line(1).substr(0, 12), "course files");
+    EXPECT_EQ(Line(3).substr(7, 5), "     ");
+    Rect r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r, (Rect{0, 26, 240, 294}));
+}

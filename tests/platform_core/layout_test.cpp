@@ -70,11 +70,11 @@ struct Case {
 const Case Templates[] = {
     {105,
      {Style::Popup | Style::Caption | Style::SysMenu | Visible, 0, 0, 0, 139, 144, u"About Varnok",
-      8, u"System", About}},
-    {107, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", EditLessons}},
-    {108, {Style::Popup, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", LearningPage}},
-    {109, {Style::Popup | Visible, 0, 0, 0, 159, 169, nullptr, 8, u"MS Sans Serif", AddEntries}},
-    {112, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, u"MS Sans Serif", EditEntry}},
+      8, nullptr, About}},
+    {107, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, nullptr, EditLessons}},
+    {108, {Style::Popup, 0, 0, 0, 160, 165, nullptr, 8, nullptr, LearningPage}},
+    {109, {Style::Popup | Visible, 0, 0, 0, 159, 169, nullptr, 8, nullptr, AddEntries}},
+    {112, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, nullptr, EditEntry}},
 };
 
 LResult Quiet(Hwnd, uint32_t message, WParam, LParam) {

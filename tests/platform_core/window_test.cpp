@@ -444,3 +444,20 @@ TEST_F(WindowTest, TheCaretShowsAsTheCursorWhileItsWindowHasTheFocus) {
     EXPECT_TRUE(DestroyCaret());
     EXPECT_FALSE(ShowCaret(field));
 }
+
+TEST_F(WindowTest, OnlyRowsWithChangedCellsAreMarked) {
+    const Hwnd top = TopLevel();
+    const Hwnd label = CreateWindowEx(0, u"Static", u"before", Style::Child | Style::Visible, 0, 60,
+                                      120, 12, top, nullptr, nullptr, nullptr);
+    system.FlushScreen(); // the headless front end clears the marks
+    for (int y = 0; y < 24; ++y)
+        ASSERT_FALSE(system.Screen().RowDirty(y));
+    SetWindowText(label, u"after");
+    system.UpdateScreen();
+    Rect r;
+    GetWindowRect(label, &r);
+    const int row = PixelsToCells(r).top;
+    for (int y = 0; y < 24; ++y)
+        EXPECT_EQ(system.Screen().RowDirty(y), y == row) << y;
+    EXPECT_EQ(Line(row).substr(0, 6), "after ");
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Every public header of the window system at once, for code that uses much of it.
+
+#include "platform/controls/control_styles.h"
+#include "platform/core/caret.h"
+#include "platform/core/default_proc.h"
+#include "platform/core/focus.h"
+#include "platform/core/handle.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/navigation_bar.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/core/window_class.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/shortcuts.h"
+#include "platform/gdi/colour.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"

@@ -1,0 +1,67 @@
+#include "tools/vkc/course_file.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "model/course.h"
+#include "platform/system/utf.h"
+
+namespace {
+
+// The course file's first record is its header, tag 1. A file that starts otherwise is not a
+// course file; one that starts so but fails later is cut off or damaged.
+bool StartsWithHeader(const std::string& file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"),
+                                                           &std::fclose);
+    unsigned char bytes[4];
+    return stream != nullptr && std::fread(bytes, 1, 4, stream.get()) == 4 && bytes[0] == 1 &&
+           bytes[1] == 0;
+}
+
+} // namespace
+
+bool CoursePath(std::string_view file, std::u16string& path) {
+    path = platform::ToUtf16(file);
+    return !path.empty() && path.size() < sizeof(Course::path) / sizeof(char16_t) &&
+           path.find(u'\0') == std::u16string::npos;
+}
+
+bool PathExists(std::string_view file) {
+    std::error_code error;
+    return std::filesystem::symlink_status(std::filesystem::path(file), error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason) {
+    course.Reset(false);
+    std::u16string path;
+    if (!CoursePath(file, path)) {
+        reason = "the path is too long for a course";
+        return LoadOutcome::NotOpened;
+    }
+    std::error_code error;
+    std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::path(file), error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        reason = "no such file";
+        return LoadOutcome::NotOpened;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        reason = "is a folder, not a course file";
+        return LoadOutcome::NotOpened;
+    }
+    switch (course.Read(path.c_str())) {
+    case ReadResult::Loaded:
+        return LoadOutcome::Loaded;
+    case ReadResult::NotOpened:
+        reason = "cannot be opened";
+        return LoadOutcome::NotOpened;
+    case ReadResult::Failed:
+        break;
+    }
+    reason = StartsWithHeader(std::string(file)) ? "the file is cut off or damaged"
+                                                 : "not a course file";
+    return LoadOutcome::Failed;
+}

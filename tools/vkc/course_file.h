@@ -1,0 +1,25 @@
+#pragma once
+// Opening a course file for the tool's commands, with a reason the user can act on when it
+// does not load.
+
+#include <string>
+#include <string_view>
+
+class Course;
+
+enum class LoadOutcome {
+    Loaded,    // read to its end record
+    Failed,    // read in part: not a course file, or cut off; the course holds what was read
+    NotOpened, // missing, a folder, unreadable, or a path the course cannot hold
+};
+
+// UTF-16 form of a command-line path; false when it is empty or longer than the course's
+// path field holds.
+bool CoursePath(std::string_view file, std::u16string& path);
+
+// True when something exists at the path (a broken link counts).
+bool PathExists(std::string_view file);
+
+// Empties the course and reads the file as the program does. On anything but Loaded, reason
+// says why in a few words ("no such file", "not a course file", ...).
+LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason);

@@ -1,0 +1,162 @@
+#include "tools/vkc/delimited.h"
+
+#include <cstring>
+
+#include "tools/vkc/utf8.h"
+
+namespace {
+
+bool NeedsQuotes(const char16_t* text, size_t n, char separator, bool firstOnLine) {
+    if (firstOnLine && n > 0 && text[0] == '#') {
+        return true;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        char16_t c = text[i];
+        if (c == char16_t(separator) || c == '\n' || c == '\r' || c == '"') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void WriteField(OutBuffer& out, const char16_t* text, char separator, bool firstOnLine) {
+    size_t n = 0;
+    if (text != nullptr) {
+        while (text[n] != 0) {
+            ++n;
+        }
+    }
+    if (!NeedsQuotes(text, n, separator, firstOnLine)) {
+        out.Commit(EncodeUtf8(text, n, out.Reserve(n * 3)));
+        return;
+    }
+    // Quoted: each " doubles, so a unit takes at most 3 bytes.
+    char* o = out.Reserve(n * 3 + 2);
+    *o++ = '"';
+    const char16_t* run = text;
+    const char16_t* end = text + n;
+    for (const char16_t* p = text; p < end; ++p) {
+        if (*p == '"') {
+            o = EncodeUtf8(run, size_t(p - run), o);
+            *o++ = '"';
+            *o++ = '"';
+            run = p + 1;
+        }
+    }
+    o = EncodeUtf8(run, size_t(end - run), o);
+    *o++ = '"';
+    out.Commit(o);
+}
+
+RecordReader::RecordReader(std::string_view text, char separator, int32_t firstLine)
+    : text_(text), separator_(separator), line_(firstLine) {}
+
+bool RecordReader::ReadQuoted() {
+    // pos_ is just past the opening quote.
+    size_t start = scratch_.size();
+    for (;;) {
+        const char* at =
+            static_cast<const char*>(std::memchr(text_.data() + pos_, '"', text_.size() - pos_));
+        size_t close = at == nullptr ? text_.size() : size_t(at - text_.data());
+        std::string_view piece = text_.substr(pos_, close - pos_);
+        for (char c : piece) {
+            line_ += c == '\n';
+        }
+        scratch_.append(piece);
+        if (at == nullptr) {
+            pos_ = text_.size();
+            spans_.push_back({true, start, scratch_.size() - start});
+            return false;
+        }
+        pos_ = close + 1;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            scratch_.push_back('"');
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    // Anything between the closing quote and the field's end is kept as written.
+    size_t tail = pos_;
+    while (tail < text_.size() && text_[tail] != separator_ && text_[tail] != '\n') {
+        ++tail;
+    }
+    size_t keep = tail;
+    if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r') {
+        --keep;
+    }
+    scratch_.append(text_.substr(pos_, keep - pos_));
+    pos_ = tail;
+    spans_.push_back({true, start, scratch_.size() - start});
+    return true;
+}
+
+RecordReader::Result RecordReader::Next() {
+    if (pos_ >= text_.size()) {
+        return Result::End;
+    }
+    scratch_.clear();
+    spans_.clear();
+    fields_.clear();
+    recordLine_ = line_;
+    recordStart_ = pos_;
+    blank_ = false;
+    bool unclosed = false;
+    const char* data = text_.data();
+    // Where the line ends unless a quoted field carries the record further.
+    size_t lineEnd = text_.size();
+    if (const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_)) {
+        lineEnd = size_t(static_cast<const char*>(at) - data);
+    }
+    for (;;) {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            ++pos_;
+            if (!ReadQuoted()) {
+                unclosed = true;
+            }
+            if (pos_ > lineEnd) {
+                const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_);
+                lineEnd =
+                    at != nullptr ? size_t(static_cast<const char*>(at) - data) : text_.size();
+            }
+        } else {
+            const void* at = std::memchr(data + pos_, separator_, lineEnd - pos_);
+            size_t end = at != nullptr ? size_t(static_cast<const char*>(at) - data) : lineEnd;
+            size_t keep = end;
+            if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
+                text_[keep - 1] == '\r') {
+                --keep;
+            }
+            spans_.push_back({false, pos_, keep - pos_});
+            pos_ = end;
+        }
+        if (pos_ >= text_.size()) {
+            break;
+        }
+        char at = text_[pos_++];
+        if (at == '\n') {
+            ++line_;
+            break;
+        }
+    }
+    fields_.reserve(spans_.size());
+    for (const Span& span : spans_) {
+        fields_.push_back(span.inScratch ? std::string_view(scratch_).substr(span.offset, span.size)
+                                         : text_.substr(span.offset, span.size));
+    }
+    blank_ = spans_.size() == 1 && !spans_[0].inScratch && spans_[0].size == 0;
+    return unclosed ? Result::Unclosed : Result::Record;
+}
+
+BarLine SplitBarLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    size_t bar = line.find('|');
+    if (bar == std::string_view::npos) {
+        return {line, std::string_view()};
+    }
+    return {line.substr(0, bar), line.substr(bar + 1)};
+}

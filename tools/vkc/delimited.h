@@ -1,0 +1,64 @@
+#pragma once
+// Fields of delimited text lines: quoting on the way out, splitting on the way in, and the
+// bulk-add A|B line rule.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/vkc/out_buffer.h"
+
+// Appends text (NUL-terminated UTF-16, or none) as one field in UTF-8. A field that holds the
+// separator, a line break or a double quote is quoted: " around it, "" for each " inside. The
+// first field of a line is also quoted when it starts with '#', so that no entry reads back as a
+// header line. A lone surrogate becomes U+FFFD.
+void WriteField(OutBuffer& out, const char16_t* text, char separator, bool firstOnLine);
+
+// Splits UTF-8 text into records of fields. A record ends at a line feed outside quotes; a
+// carriage return right before that line feed is dropped. A field that starts with " runs to the
+// next lone " and may hold separators and line breaks; "" inside stands for one ".
+class RecordReader {
+public:
+    enum class Result { End, Record, Unclosed };
+
+    RecordReader(std::string_view text, char separator, int32_t firstLine = 1);
+
+    // Reads the next record. Unclosed: a quoted field ran to the end of the text.
+    Result Next();
+    int32_t Line() const { return recordLine_; }        // line on which the record starts
+    size_t RecordStart() const { return recordStart_; } // offset of the record in the text
+    int32_t NextLine() const { return line_; }          // line on which the next record starts
+    bool Blank() const { return blank_; }               // an empty line
+    size_t FieldCount() const { return fields_.size(); }
+    std::string_view Field(size_t index) const { return fields_[index]; }
+
+private:
+    struct Span {
+        bool inScratch;
+        size_t offset;
+        size_t size;
+    };
+
+    bool ReadQuoted(); // false when the text ends inside the quotes
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    char separator_;
+    int32_t line_;
+    int32_t recordLine_ = 0;
+    size_t recordStart_ = 0;
+    bool blank_ = false;
+    std::string scratch_;
+    std::vector<Span> spans_;
+    std::vector<std::string_view> fields_;
+};
+
+// The bulk-add rule for one line (without its line feed): one carriage return at its end is
+// dropped, A is the text before the first '|', B everything after it, further '|' included.
+// Without a '|' the whole line is A and B is empty.
+struct BarLine {
+    std::string_view a;
+    std::string_view b;
+};
+BarLine SplitBarLine(std::string_view line);

@@ -1,0 +1,33 @@
+#pragma once
+// Text read from a stream in large pieces and handed out as runs of whole lines, so that an
+// import of any size needs only a piece's worth of memory for its input.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class LineInput {
+public:
+    explicit LineInput(std::FILE* stream, size_t pieceSize = size_t(1) << 20);
+
+    // Appends the next piece of the stream; false when nothing more came (the end, or an
+    // error: see AtEnd and Failed).
+    bool ReadMore();
+    // The text not yet consumed, up to and including its last line feed; at the end of the
+    // stream, all of it.
+    std::string_view Lines() const;
+    // The text not yet consumed, whole lines or not.
+    std::string_view Pending() const { return std::string_view(text_).substr(start_); }
+    void Consume(size_t bytes) { start_ += bytes; }
+    bool AtEnd() const { return end_; }
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE* stream_;
+    size_t pieceSize_;
+    std::string text_;
+    size_t start_ = 0;
+    bool end_ = false;
+    bool failed_ = false;
+};
