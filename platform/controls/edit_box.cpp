@@ -1,8 +1,9 @@
 #include "platform/controls/edit_box.h"
 
-#include "platform/controls/edit_box_style.h"
+#include "platform/controls/control_styles.h"
 #include "platform/controls/edit_model.h"
 #include "platform/core/builtin_classes.h"
+#include "platform/core/caret.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
@@ -73,18 +74,28 @@ LResult Apply(Hwnd window, EditResult result) {
     return result == EditResult::Ignored ? 0 : 1;
 }
 
+// The model's options from the style bits.
+struct StyleFlag {
+    uint32_t bit;
+    bool EditStyle::*option;
+};
+constexpr StyleFlag StyleFlags[] = {
+    {EditBoxStyle::MultiLine, &EditStyle::multiLine},
+    {EditBoxStyle::WantReturn, &EditStyle::wantReturn},
+    {EditBoxStyle::AutoHScroll, &EditStyle::autoHScroll},
+    {EditBoxStyle::AutoVScroll, &EditStyle::autoVScroll},
+    {EditBoxStyle::ReadOnly, &EditStyle::readOnly},
+};
+
 LResult EditCreate(Hwnd window, const CreateRecord* create) {
-    const EditBoxFlags flags = EditBoxFlagsOf(create ? create->style : 0);
+    const uint32_t style = create ? create->style : 0;
     EditStyle options;
-    options.multiLine = flags.multiLine;
-    options.wantReturn = flags.wantReturn;
-    options.autoHScroll = flags.autoHScroll;
-    options.autoVScroll = flags.autoVScroll;
-    options.readOnly = flags.readOnly;
+    for (const StyleFlag& flag : StyleFlags)
+        options.*flag.option = (style & flag.bit) != 0;
     auto state = std::make_unique<EditState>();
     state->model = EditModel(options);
-    state->border = flags.border;
-    state->model.SetEnabled(!flags.disabled);
+    state->border = style & Style::Border;
+    state->model.SetEnabled(!(style & Style::Disabled));
     if (create && create->title)
         state->model.SetText(create->title);
     EditState& s = *state;
@@ -150,8 +161,15 @@ LResult EditPaint(Hwnd window) {
         x = DrawPiece(dc, text, a, b, x, y, limit, AttrReverse);
         DrawPiece(dc, text, b, row.end, x, y, limit, AttrNone);
     }
-    // The caret: the cell it stands on, reversed.
+    // The caret: the cell it stands on, reversed, and the terminal's cursor there.
     const EditCaretCell caret = model.CaretCell();
+    if (focused) {
+        SetCaretCell(window, inset + caret.x, caret.y);
+        if (caret.visible)
+            ShowCaret(window);
+        else
+            HideCaret(window);
+    }
     if (focused && caret.visible) {
         std::u16string under = u" ";
         const size_t at = model.Caret();
@@ -250,11 +268,13 @@ LResult EditMouseDown(Hwnd window, LParam where) {
 
 LResult EditDialogCode(Hwnd window, LParam message) {
     LResult code = DialogCode::WantChars | DialogCode::HasSetSelection | DialogCode::WantArrows;
-    // A want-return box keeps Enter from the dialog.
+    // A want-return box keeps Enter from the dialog; any multi-line box keeps Ctrl+Enter,
+    // which breaks the line there.
     const auto* m = reinterpret_cast<const Message*>(message);
     const EditState* state = State(window);
     if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return && state &&
-        state->model.Style().multiLine && state->model.Style().wantReturn)
+        state->model.Style().multiLine &&
+        (state->model.Style().wantReturn || GetKeyState(VirtualKey::Control) < 0))
         code |= DialogCode::WantAllKeys;
     return code;
 }
@@ -282,7 +302,12 @@ LResult EditEnable(Hwnd window, WParam enable) {
     return 0;
 }
 
+// The caret lives while the box has the focus; the paint places it.
 LResult EditFocusChange(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+    if (message == Msg::SetFocus)
+        CreateCaret(window);
+    else
+        DestroyCaret();
     InvalidateRect(window, nullptr, true);
     return DefWindowProc(window, message, wParam, lParam);
 }

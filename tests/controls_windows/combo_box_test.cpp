@@ -86,8 +86,7 @@ struct UserCase {
 TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
     using K = platform::Key;
     const UserCase cases[] = {
-        {"arrow on the closed box",
-         [](ComboBoxTest& t) { t.frontend.QueueKey(K::Down); }, 1, true},
+        {"arrow on the closed box", [](ComboBoxTest& t) { t.frontend.QueueKey(K::Down); }, 1, true},
         {"arrow at the first item changes nothing",
          [](ComboBoxTest& t) { t.frontend.QueueKey(K::Up); }, 0, false},
         {"F4, arrow, Enter",

@@ -38,8 +38,8 @@ public:
         info.procedure = FrameProc;
         info.className = FrameClass;
         RegisterClass(&info);
-        frame = CreateWindowEx(0, FrameClass, u"Varnok", Style::Popup | Style::Visible, 0,
-                               26, 240, 268, nullptr, nullptr, nullptr, nullptr);
+        frame = CreateWindowEx(0, FrameClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240,
+                               268, nullptr, nullptr, nullptr, nullptr);
     }
     ~DocumentListTest() override {
         DestroyWindow(frame);

@@ -66,7 +66,10 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
          {T("abcd"), K(Key::Left), K(Key::Left), K(Key::Backspace), K(Key::Delete)},
          u"ad",
          false},
-        {"home and end", Single, {T("bc"), K(Key::Home), T("a"), K(Key::End), T("d")}, u"abcd",
+        {"home and end",
+         Single,
+         {T("bc"), K(Key::Home), T("a"), K(Key::End), T("d")},
+         u"abcd",
          false},
         {"shift selects, typing replaces",
          Single,
@@ -74,21 +77,32 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
          u"aX",
          false},
         {"wide and paired characters", Single, {T("日本😀"), K(Key::Backspace)}, u"日本", false},
-        {"enter in a single-line box is the dialog's", Single, {T("a"), K(Key::Enter)}, u"a",
+        {"enter in a single-line box is the dialog's", Single, {T("a"), K(Key::Enter)}, u"a", true},
+        {"enter without want-return is the dialog's",
+         MultiWrap,
+         {T("a"), K(Key::Enter), T("b")},
+         u"ab",
          true},
-        {"enter without want-return is the dialog's", MultiWrap, {T("a"), K(Key::Enter), T("b")},
-         u"ab", true},
-        {"want-return keeps enter", MultiReturn, {T("a"), K(Key::Enter), T("b")}, u"a\r\nb",
+        {"ctrl+enter breaks the line without want-return",
+         MultiWrap,
+         {T("a"), K(Key::Enter, ModCtrl), T("b")},
+         u"a\r\nb",
          false},
+        {"want-return keeps enter", MultiReturn, {T("a"), K(Key::Enter), T("b")}, u"a\r\nb", false},
         {"up and down between lines",
          MultiReturn,
-         {T("ab"), K(Key::Enter), T("cd"), K(Key::Left), K(Key::Up), T("X"), K(Key::Down),
-          T("Y")},
+         {T("ab"), K(Key::Enter), T("cd"), K(Key::Left), K(Key::Up), T("X"), K(Key::Down), T("Y")},
          u"aXb\r\ncdY",
          false},
-        {"paste many lines", MultiReturn, {T("<"), P("one\ntwo\r\nthree\r"), T(">")},
-         u"<one\r\ntwo\r\nthree\r\n>", false},
-        {"paste into a single-line box keeps the first line", Single, {P("one\ntwo")}, u"one",
+        {"paste many lines",
+         MultiReturn,
+         {T("<"), P("one\ntwo\r\nthree\r"), T(">")},
+         u"<one\r\ntwo\r\nthree\r\n>",
+         false},
+        {"paste into a single-line box keeps the first line",
+         Single,
+         {P("one\ntwo")},
+         u"one",
          false},
     };
     for (const TypingCase& c : cases) {
@@ -133,8 +147,8 @@ TEST_F(EditBoxTest, GetTextHonoursTheMaximumCount) {
         int copied;
         std::u16string text;
     };
-    const Case cases[] = {{100, 12, u"hello\r\nworld"}, {13, 12, u"hello\r\nworld"},
-                          {6, 5, u"hello"},             {1, 0, u""}};
+    const Case cases[] = {
+        {100, 12, u"hello\r\nworld"}, {13, 12, u"hello\r\nworld"}, {6, 5, u"hello"}, {1, 0, u""}};
     for (const Case& c : cases) {
         char16_t buffer[100];
         std::fill(std::begin(buffer), std::end(buffer), u'#');
@@ -185,6 +199,12 @@ TEST_F(EditBoxTest, TapPlacesTheCaretAndTheCaretShowsReversed) {
     frontend.QueueText("X");
     Pump();
     EXPECT_EQ(Text(box), u"abcXdef");
+    // The terminal's cursor follows the caret while the box has the focus.
+    system.FlushScreen();
+    EXPECT_EQ(system.Screen().GetCursor(), (CellGrid::Cursor{true, cell.x + 1, cell.y}));
+    SetFocus(Item(1));
+    system.FlushScreen();
+    EXPECT_FALSE(system.Screen().GetCursor().visible);
 }
 
 TEST_F(EditBoxTest, TabIntoTheBoxSelectsItsText) {

@@ -39,8 +39,8 @@ struct Notice {
     uint32_t newState = 0;
     uint32_t oldState = 0;
     bool hasText = false;
-    std::u16string text;       // -176: the record's text; 11000: the path
-    std::u16string editorText; // -176: the editor's text read through 4120
+    std::u16string text;         // -176: the record's text; 11000: the path
+    std::u16string editorText;   // -176: the editor's text read through 4120
     int32_t selectedDuring = -2; // -101: the selected row read back during the notification
 };
 
@@ -84,9 +84,9 @@ inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam,
             n.row = rec->row;
             n.newState = rec->newState;
             n.oldState = rec->oldState;
-            n.selectedDuring = static_cast<int32_t>(
-                SendMessage(header->source, ListViewMsg::FindNextRow, static_cast<WParam>(-1),
-                            RowState::Selected));
+            n.selectedDuring =
+                static_cast<int32_t>(SendMessage(header->source, ListViewMsg::FindNextRow,
+                                                 static_cast<WParam>(-1), RowState::Selected));
         } else if (header->code == ListViewNotify::EndLabelEdit) {
             const auto* rec = reinterpret_cast<const LabelEditEndRecord*>(lParam);
             n.row = rec->row;
@@ -125,10 +125,10 @@ public:
 
     // A visible full-screen dialog (160 x 165 units) holding the items.
     Hwnd Dialog(std::span<const DialogItemTemplate> items) {
-        dialogTemplate = DialogTemplate{Style::Popup | Style::Visible, 0, 0, 0, 160, 165,
-                                        u"Controls", 8, u"Sans", items};
-        dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr,
-                                           RecordingDialogProc, 0);
+        dialogTemplate = DialogTemplate{
+            Style::Popup | Style::Visible, 0, 0, 0, 160, 165, u"Controls", 8, u"Sans", items};
+        dialog =
+            CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, RecordingDialogProc, 0);
         return dialog;
     }
     Hwnd Item(int id) { return GetDlgItem(dialog, id); }
@@ -148,8 +148,8 @@ public:
 
     std::u16string Text(Hwnd window) {
         std::u16string text(static_cast<size_t>(GetWindowTextLength(window)) + 1, u'\0');
-        text.resize(static_cast<size_t>(GetWindowText(window, text.data(),
-                                                      static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
         return text;
     }
     std::string Line(int row) { return ScreenLine(system.Screen(), row); }

@@ -93,9 +93,8 @@ TEST_F(ListViewTest, RowsAndColumnsThroughMessages) {
     EXPECT_FALSE(SetRowText(entries, 1, 3, u"no such column"));
     EXPECT_FALSE(SetRowText(entries, 7, 1, u"no such row"));
 
-    EXPECT_EQ(SendMessage(entries, ListViewMsg::SetExtendedStyle, 0,
-                          ListViewExStyle::FullRowSelect),
-              0);
+    EXPECT_EQ(
+        SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect), 0);
     EXPECT_EQ(SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, 0),
               static_cast<LResult>(ListViewExStyle::FullRowSelect));
     EXPECT_EQ(SendMessage(entries, ListViewMsg::SetSelectionMark, 0, 2), -1);
@@ -196,9 +195,9 @@ TEST_F(ListViewTest, DeletingTheSelectedRowThenSelectingItsIndexNotifies) {
 TEST_F(ListViewTest, KeysAndTapsSelectRowsAndScroll) {
     InsertColumn(entries, 0, ColumnFormat::Left, 87, u"A");
     for (int i = 0; i < 40; ++i)
-        InsertRow(entries, i,
-                  (u"row " + std::u16string{char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)})
-                      .c_str());
+        InsertRow(
+            entries, i,
+            (u"row " + std::u16string{char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)}).c_str());
     SetFocus(entries);
     struct Step {
         Key key;
@@ -256,8 +255,8 @@ TEST_F(ListViewTest, LabelEditEndsWithTheEditorStillThere) {
         recorder.notices.clear();
         recorder.commands.clear();
         SetFocus(lessons);
-        const auto editor = reinterpret_cast<Hwnd>(
-            SendMessage(lessons, ListViewMsg::EditLabel, 1, 0));
+        const auto editor =
+            reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 1, 0));
         ASSERT_TRUE(editor);
         EXPECT_EQ(Editor(), editor);
         EXPECT_EQ(GetFocus(), editor);
@@ -301,16 +300,14 @@ TEST_F(ListViewTest, TheParentsAnswerDecidesWhetherTheLabelChanges) {
         Pump();
         system.UpdateScreen();
         const Point row = CellOf(lessons, 1, 0);
-        EXPECT_EQ(Cells(row, 8), answer ? "Renamed " : "Lesson A")
-            << answer;
+        EXPECT_EQ(Cells(row, 8), answer ? "Renamed " : "Lesson A") << answer;
     }
 }
 
 TEST_F(ListViewTest, DeletingTheEditedRowCancelsTheEdit) {
     FillLessons(3);
     SetFocus(lessons);
-    const auto editor =
-        reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 2, 0));
+    const auto editor = reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 2, 0));
     ASSERT_TRUE(editor);
     SendMessage(lessons, ListViewMsg::DeleteRow, 2, 0);
     EXPECT_FALSE(IsWindow(editor));

@@ -1,0 +1,128 @@
+// The list view window under a large entry list: filling it through messages as the entry
+// list is filled, paging through it with the keyboard, and repainting after a key.
+
+#include "platform/controls/control_styles.h"
+#include "platform/controls/list_view.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/frontends/headless/headless_frontend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kRows = 100000;
+
+const DialogItemTemplate Items[] = {
+    {ControlClass::ListView, 1002, nullptr, 4, 49, 152, 92,
+     Style::Visible | Style::TabStop | Style::Border | ListViewStyle::Report |
+         ListViewStyle::SingleSelection | ListViewStyle::ShowSelectionAlways},
+};
+const DialogTemplate Template{
+    Style::Popup | Style::Visible, 0, 0, 0, 160, 165, u"Entries", 8, u"Sans", Items};
+
+LResult Proc(Hwnd, uint32_t message, WParam, LParam) {
+    return message == Msg::InitDialog ? 1 : 0;
+}
+
+// A dialog with the entry list, its three columns and `rows` rows made through messages.
+struct EntryList {
+    HeadlessFrontend frontend;
+    WindowSystem system{&frontend};
+    Hwnd dialog = CreateDialogIndirectParam(nullptr, &Template, nullptr, Proc, 0);
+    Hwnd list = GetDlgItem(dialog, 1002);
+
+    explicit EntryList(int rows) {
+        SendMessage(list, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
+        const struct {
+            const char16_t* text;
+            int32_t format;
+            int32_t width;
+        } columns[] = {{u"A", ColumnFormat::Left, 87},
+                       {u"B", ColumnFormat::Left, 87},
+                       {u"R", ColumnFormat::Right, 31}};
+        for (int32_t c = 0; c < 3; ++c) {
+            ColumnRecord record{ColumnField::Format | ColumnField::Width | ColumnField::Text,
+                                columns[c].format, columns[c].width, columns[c].text};
+            SendMessage(list, ListViewMsg::InsertColumn, static_cast<WParam>(c),
+                        reinterpret_cast<LParam>(&record));
+        }
+        Fill(rows);
+        SetFocus(list);
+        system.UpdateScreen();
+    }
+
+    void Fill(int rows) {
+        RowRecord record;
+        for (int32_t i = 0; i < rows; ++i) {
+            record.mask = RowField::Text;
+            record.row = i;
+            record.text = u"der Hund, des Hundes";
+            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
+            record.column = 1;
+            record.text = u"the dog";
+            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
+                        reinterpret_cast<LParam>(&record));
+            record.column = 2;
+            record.text = u"50";
+            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
+                        reinterpret_cast<LParam>(&record));
+        }
+        SendMessage(list, ListViewMsg::SetSelectionMark, 0, 0);
+    }
+};
+
+// The whole fill of the entry list: delete all, then a row and two column texts per entry.
+void BM_FillThroughMessages(benchmark::State& state) {
+    EntryList entries(0);
+    for (auto _ : state) {
+        SendMessage(entries.list, ListViewMsg::DeleteAllRows, 0, 0);
+        entries.Fill(static_cast<int>(state.range(0)));
+        entries.system.UpdateScreen();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FillThroughMessages)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// One page down through the key message, and the repaint that shows it.
+void BM_PageDownAndPaint(benchmark::State& state) {
+    EntryList entries(kRows);
+    bool down = true;
+    int pages = 0;
+    for (auto _ : state) {
+        SendMessage(entries.list, Msg::KeyDown, down ? VirtualKey::Next : VirtualKey::Home, 1);
+        entries.system.UpdateScreen();
+        if (down && ++pages == 1000) {
+            down = false;
+            pages = 0;
+        } else if (!down) {
+            down = true;
+        }
+    }
+}
+BENCHMARK(BM_PageDownAndPaint)->Unit(benchmark::kMicrosecond);
+
+// A row down and the repaint, in the middle of the list.
+void BM_KeyAndRedraw(benchmark::State& state) {
+    EntryList entries(kRows);
+    SendMessage(entries.list, Msg::KeyDown, VirtualKey::End, 1);
+    bool up = true;
+    for (auto _ : state) {
+        SendMessage(entries.list, Msg::KeyDown, up ? VirtualKey::Up : VirtualKey::Down, 1);
+        entries.system.UpdateScreen();
+        up = !up;
+    }
+}
+BENCHMARK(BM_KeyAndRedraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
