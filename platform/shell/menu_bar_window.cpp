@@ -145,12 +145,14 @@ LResult PopupPaint(Hwnd window) {
             const MenuItemState& item = popup.items[static_cast<size_t>(i)];
             const int y = 1 + i;
             if (item.separator) {
-                TextOutCells(dc, 1, y, line, w - 2);
+                TextOutCells(dc, 0, y, u"\u251C" + line + u"\u2524", w);
                 continue;
             }
             const bool hot = data->state.HotItem() == i;
             const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
-            std::u16string text = item.checked ? u"\u2713 " : u"  ";
+            std::u16string text =
+                item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
+                             : u"  ";
             text += item.text;
             const int used = TextCells(text);
             if (used < w - 2)

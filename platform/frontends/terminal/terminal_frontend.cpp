@@ -344,8 +344,11 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             return true;
         }
         int timeout = decoder_.Pending() ? kEscapeDelayMs : (wait ? -1 : 0);
-        pollfd fds[2] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        int ready = poll(fds, 2, timeout);
+        pollfd fds[3] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
+        // The further descriptor only ends a wait: a caller that does not wait looks at it
+        // itself.
+        const bool watch = wait && watchFd_ >= 0;
+        int ready = poll(fds, watch ? 3 : 2, timeout);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -364,6 +367,11 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             while (read(wakeRead_, drain, sizeof drain) > 0) {
             }
             HandleResize();
+        }
+        if (watch && (fds[2].revents & POLLIN) && queue_.empty() && !(fds[0].revents & POLLIN)) {
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::None;
+            return true;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             char buffer[4096];

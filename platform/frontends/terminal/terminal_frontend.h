@@ -33,6 +33,10 @@ public:
     bool NextEvent(InputEvent& event, bool wait) override;
     void Flush(CellGrid& grid) override;
 
+    // A further descriptor to wait on (-1: none): when it becomes readable while NextEvent
+    // waits, NextEvent returns an event of kind None, so that the caller's loop looks at it.
+    void WatchDescriptor(int fd) { watchFd_ = fd; }
+
     ColourDepth Depth() const { return depth_; }
     int TerminalWidth() const { return terminalWidth_; }
     int TerminalHeight() const { return terminalHeight_; }
@@ -54,6 +58,7 @@ private:
     int outFd_ = 1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
+    int watchFd_ = -1;
     ColourDepth depth_ = ColourDepth::Mono;
     PairCache pairs_{0};
     InputDecoder decoder_;

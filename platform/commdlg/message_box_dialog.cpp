@@ -1,0 +1,115 @@
+// The message box as a dialog: a framed box across the screen, as tall as its wrapped text, with
+// one OK button below the text.
+
+#include "platform/commdlg/dialog_cells.h"
+#include "platform/commdlg/text_wrap.h"
+#include "platform/commdlg/window_dialogs.h"
+#include "platform/controls/control_styles.h"
+#include "platform/core/focus.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gdi/cell_drawing.h"
+#include "platform/gdi/drawing.h"
+#include "platform/render/geometry.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int BoxColumns = ScreenColumns;
+constexpr int TextMargin = 3; // cells between the frame and the text on each side
+constexpr int TextWidth = BoxColumns - 2 * TextMargin;
+constexpr int ButtonWidth = 10;
+// Rows besides the text: frame, blank, blank, button, frame.
+constexpr int ExtraRows = 5;
+constexpr int MaxTextRows = ClientRows - ExtraRows;
+constexpr ColorRef BoxColour = MakeRgb(255, 255, 255);
+constexpr ColorRef FrameColour = MakeRgb(0, 0, 128);
+
+struct BoxRun {
+    std::vector<std::u16string> lines;
+};
+
+void DrawFrame(Hwnd box) {
+    PaintRecord paint;
+    const Hdc dc = BeginPaint(box, &paint);
+    const Rect cells = GetClientCells(dc);
+    FillCells(dc, cells, BoxColour);
+    const int w = cells.Width();
+    const int h = cells.Height();
+    if (w >= 2 && h >= 2) {
+        SetBkMode(dc, BackgroundMode::Transparent);
+        SetTextColor(dc, FrameColour);
+        const std::u16string line(static_cast<size_t>(w - 2), u'\u2500');
+        TextOutCells(dc, 0, 0, u"\u250C" + line + u"\u2510");
+        TextOutCells(dc, 0, h - 1, u"\u2514" + line + u"\u2518");
+        for (int y = 1; y < h - 1; ++y) {
+            TextOutCells(dc, 0, y, u"\u2502", 1);
+            TextOutCells(dc, w - 1, y, u"\u2502", 1);
+        }
+    }
+    EndPaint(box, &paint);
+}
+
+LResult BoxProc(Hwnd box, uint32_t message, WParam, LParam lParam) {
+    switch (message) {
+    case Msg::InitDialog: {
+        const auto* run = reinterpret_cast<const BoxRun*>(lParam);
+        const int textRows = std::clamp(static_cast<int>(run->lines.size()), 1, MaxTextRows);
+        const int rows = textRows + ExtraRows;
+        const int top = 1 + (ClientRows - rows) / 2;
+        PlaceInCells(box, Rect{0, top, BoxColumns, top + rows});
+        std::u16string text;
+        for (int i = 0; i < textRows; ++i) {
+            if (i)
+                text += u'\n';
+            text += run->lines[static_cast<size_t>(i)];
+        }
+        CreateChildInCells(box, ControlClass::Static, text.c_str(),
+                           StaticStyle::Left | StaticStyle::NoPrefix, NoControlId,
+                           Rect{TextMargin, 2, TextMargin + TextWidth, 2 + textRows});
+        const int left = (BoxColumns - ButtonWidth) / 2;
+        const Hwnd ok = CreateChildInCells(box, ControlClass::Button, u"OK",
+                                           ButtonStyle::DefaultPushButton | Style::TabStop, 1,
+                                           Rect{left, rows - 2, left + ButtonWidth, rows - 1});
+        GiveEmptyMenuBar(box);
+        SetFocus(ok);
+        return 0; // the focus is set
+    }
+    case Msg::Paint:
+        DrawFrame(box);
+        return 1;
+    case Msg::EraseBackground:
+        return 1;
+    case Msg::Command:
+        // OK, Enter, Esc and the close request all end the box the same way.
+        EndDialog(box, BoxAnswerOk);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int WindowDialogs::MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, uint32_t) {
+    BoxRun run;
+    run.lines = WrapText(text ? std::u16string_view(text) : std::u16string_view(), TextWidth);
+    const DialogTemplate box{Style::Popup, 0, 0, 0, 160, 40, caption ? caption : u"", 8,
+                             nullptr,      {}};
+    // A box without an owner still keeps the window behind it from taking input.
+    if (!owner)
+        owner = GetActiveWindow();
+    const LResult result =
+        DialogBoxIndirectParam(nullptr, &box, owner, BoxProc, reinterpret_cast<LParam>(&run));
+    return result == BoxAnswerOk ? BoxAnswerOk : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,194 @@
+// The save-file dialog as a dialog over the area between the bars: the folder on top, the list
+// of its folders and matching files, the name field, a line for notices, OK and Cancel.
+
+#include "platform/commdlg/dialog_cells.h"
+#include "platform/commdlg/save_dialog_model.h"
+#include "platform/commdlg/save_list.h"
+#include "platform/commdlg/window_dialogs.h"
+#include "platform/controls/control_styles.h"
+#include "platform/core/focus.h"
+#include "platform/core/messages.h"
+#include "platform/core/styles.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/render/geometry.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace Item {
+constexpr int Folder = 1100;
+constexpr int List = 1101;
+constexpr int NameLabel = 1102;
+constexpr int Name = 1103;
+constexpr int Notice = 1104;
+} // namespace Item
+
+// Rows and columns inside the dialog's 80 x 22 cells.
+constexpr int Left = 2;
+constexpr int Right = ScreenColumns - 2;
+constexpr int FolderRow = 1;
+constexpr int ListTop = 3;
+constexpr int ListBottom = 17;
+constexpr int NameRow = 18;
+constexpr int NoticeRow = 19;
+constexpr int ButtonRow = 20;
+constexpr int ButtonWidth = 10;
+
+struct SaveRun {
+    SaveFileRecord* record = nullptr;
+    std::unique_ptr<SaveDialogModel> model;
+};
+
+SaveRun* RunOf(Hwnd dialog) {
+    return reinterpret_cast<SaveRun*>(GetWindowLong(dialog, DialogLong::User));
+}
+
+std::u16string ItemText(Hwnd dialog, int id) {
+    const Hwnd item = GetDlgItem(dialog, id);
+    const int length = GetWindowTextLength(item);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    GetWindowText(item, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void ShowFolder(Hwnd dialog, const SaveRun& run) {
+    const std::u16string folder = SaveDialogText::FolderLabel + run.model->Folder();
+    SetDlgItemText(dialog, Item::Folder, folder.c_str());
+    SetSaveListModel(GetDlgItem(dialog, Item::List), run.model.get());
+}
+
+void Notice(Hwnd dialog, const char16_t* text) {
+    SetDlgItemText(dialog, Item::Notice, text);
+}
+
+void Build(Hwnd dialog, SaveRun& run) {
+    CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
+                       Item::Folder, Rect{Left, FolderRow, Right, FolderRow + 1});
+    CreateChildInCells(dialog, SaveListClassName, u"", Style::TabStop, Item::List,
+                       Rect{Left, ListTop, Right, ListBottom});
+    CreateChildInCells(dialog, ControlClass::Static, SaveDialogText::NameLabel,
+                       StaticStyle::Left | StaticStyle::NoPrefix, Item::NameLabel,
+                       Rect{Left, NameRow, Left + 6, NameRow + 1});
+    const Hwnd name = CreateChildInCells(dialog, ControlClass::Edit, run.model->TypedName().c_str(),
+                                         EditBoxStyle::AutoHScroll | Style::TabStop, Item::Name,
+                                         Rect{Left + 6, NameRow, Right, NameRow + 1});
+    CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
+                       Item::Notice, Rect{Left, NoticeRow, Right, NoticeRow + 1});
+    CreateChildInCells(
+        dialog, ControlClass::Button, u"OK", ButtonStyle::DefaultPushButton | Style::TabStop, 1,
+        Rect{Right - 2 * ButtonWidth - 2, ButtonRow, Right - ButtonWidth - 2, ButtonRow + 1});
+    CreateChildInCells(dialog, ControlClass::Button, u"Cancel",
+                       ButtonStyle::PushButton | Style::TabStop, 2,
+                       Rect{Right - ButtonWidth, ButtonRow, Right, ButtonRow + 1});
+    ShowFolder(dialog, run);
+    GiveEmptyMenuBar(dialog);
+    SetFocus(name);
+}
+
+void Chosen(Hwnd dialog, SaveRun& run, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= run.model->Entries().size())
+        return;
+    const bool folder = run.model->Entries()[static_cast<size_t>(index)].isFolder;
+    if (!run.model->Choose(static_cast<size_t>(index))) {
+        Notice(dialog, SaveDialogText::Unreadable);
+        return;
+    }
+    Notice(dialog, u"");
+    if (folder)
+        ShowFolder(dialog, run);
+    else
+        SetDlgItemText(dialog, Item::Name, run.model->TypedName().c_str());
+}
+
+void Accept(Hwnd dialog, SaveRun& run) {
+    run.model->SetTypedName(ItemText(dialog, Item::Name));
+    switch (run.model->Accept(run.record->fileName, run.record->fileNameCapacity)) {
+    case SaveAccept::Done:
+        EndDialog(dialog, 1);
+        return;
+    case SaveAccept::Navigated:
+        Notice(dialog, u"");
+        SetDlgItemText(dialog, Item::Name, u"");
+        ShowFolder(dialog, run);
+        return;
+    case SaveAccept::EmptyName:
+        Notice(dialog, SaveDialogText::EmptyName);
+        return;
+    case SaveAccept::InvalidName:
+        Notice(dialog, SaveDialogText::InvalidName);
+        return;
+    case SaveAccept::TooLong:
+        Notice(dialog, SaveDialogText::TooLong);
+        return;
+    }
+}
+
+LResult SaveProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case Msg::InitDialog: {
+        auto* run = reinterpret_cast<SaveRun*>(lParam);
+        SetWindowLong(dialog, DialogLong::User, lParam);
+        Build(dialog, *run);
+        return 0; // the focus is in the name field
+    }
+    case Msg::Command: {
+        SaveRun* run = RunOf(dialog);
+        if (!run)
+            return 0;
+        const uint16_t id = LowWord(wParam);
+        if (id == Item::List && HighWord(wParam) == SaveListChosen)
+            Chosen(dialog, *run, static_cast<int>(lParam));
+        else if (id == 1)
+            Accept(dialog, *run);
+        else if (id == 2)
+            EndDialog(dialog, 2);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void RegisterClasses() {
+    WindowSystem* system = WindowSystem::Current();
+    if (!system)
+        return;
+    if (!system->FindClass(SaveListClassName))
+        RegisterSaveListClass(*system);
+}
+
+} // namespace
+
+bool WindowDialogs::GetSaveFileName(SaveFileRecord* record) {
+    if (!record || record->recordSize != sizeof(SaveFileRecord) || !record->fileName ||
+        record->fileNameCapacity == 0 || !WindowSystem::Current())
+        return false;
+    RegisterClasses();
+    SaveRun run;
+    run.record = record;
+    run.model = std::make_unique<SaveDialogModel>(
+        record->filter, record->defaultExtension, record->fileName, record->fileNameCapacity,
+        record->initialFolder ? std::u16string_view(record->initialFolder) : std::u16string_view());
+    const DialogTemplate dialog{Style::Popup,
+                                0,
+                                0,
+                                0,
+                                160,
+                                165,
+                                record->title ? record->title : SaveDialogText::DefaultTitle,
+                                8,
+                                nullptr,
+                                {}};
+    const Hwnd owner = record->owner ? record->owner : GetActiveWindow();
+    return DialogBoxIndirectParam(nullptr, &dialog, owner, SaveProc,
+                                  reinterpret_cast<LParam>(&run)) == 1;
+}
+
+} // namespace platform

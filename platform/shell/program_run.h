@@ -1,0 +1,38 @@
+#pragma once
+// Running the program's entry routine on a window system, as the process entry does: the
+// window-drawn common dialogs are installed, the first copy listens for requests from later
+// copies (a request brings the window with its title forward), a FindWindow that finds no
+// window of a title asks the copy that listens, and started programs are collected when idle.
+
+#include "platform/core/window_system.h"
+#include "platform/system/instance_channel.h"
+#include "platform/system/module.h"
+
+#include <functional>
+
+namespace platform {
+
+using ProgramEntry = int (*)(Instance instance, Instance previous, const char16_t* commandLine,
+                             int showCommand);
+
+// The show command the program is started with: shown normally.
+constexpr int ShowNormal = 1;
+
+struct ProgramRun {
+    ProgramEntry entry = nullptr;
+    Instance module = nullptr;
+    // Where copies meet; tests give a name of their own.
+    const char16_t* channelName = kTopLevelWindowsChannel;
+    // Told the descriptor to wait on while this copy listens (-1 when it stops), so that a
+    // front end that waits for input also wakes for requests.
+    std::function<void(int fd)> watch;
+};
+
+// Returns the entry routine's result; 2 when there is none.
+int RunProgram(WindowSystem& windows, const ProgramRun& run);
+
+// Brings forward the top-level window with the title: a shown one first, else a hidden one.
+// False when there is none.
+bool BringTitledWindowForward(std::u16string_view title);
+
+} // namespace platform
