@@ -9,13 +9,13 @@
 
 namespace platform {
 
-struct MenuBarCreateRecord; // platform/shell/menu_bar_record.h
-struct DialogInitRecord;    // platform/shell/dialog_init.h
+struct MenuBarRecord;    // platform/shell/menu_bar_record.h
+struct DialogInitRecord; // platform/shell/dialog_init.h
 
 // Creates a menu bar from the record's resource (or an empty bar when its flags say so) on the
 // record's parent window, and stores the bar's window in the record. False when the resource
 // is missing or the parent is not a window.
-bool ShellCreateMenuBar(MenuBarCreateRecord* record);
+bool ShellCreateMenuBar(MenuBarRecord* record);
 
 // Applies the record's flags to the dialog: done button, full-screen size, input panel down.
 bool ShellInitDialog(DialogInitRecord* record);
