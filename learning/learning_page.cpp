@@ -194,7 +194,9 @@ void LearningPage::OnDone() {
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
     const platform::Hwnd frame = browser.frame.GetHandle();
     platform::SetForegroundWindow(frame);
+    // Activating the list: on a terminal that means the list takes the keys.
     platform::SetActiveWindow(browser.GetHandle());
+    platform::SetFocus(browser.GetHandle());
     platform::SetWindowPos(frame, platform::InsertAtTop, 0, 0, 0, 0,
                            platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
 }

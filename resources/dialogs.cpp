@@ -15,7 +15,7 @@ namespace Style = platform::Style;
 using platform::ButtonStyle::PushButton;
 using platform::ComboBoxStyle::DropDownList;
 using platform::StaticStyle::Left;
-namespace EditStyle = platform::EditBoxStyle;
+namespace EditBox = platform::EditBoxStyle;
 namespace ListStyle = platform::ListViewStyle;
 
 // Every item of every template is a visible child.
@@ -66,7 +66,7 @@ constexpr DialogTemplate kEditLessons{
 
 // 108: the learning page.
 constexpr uint32_t kShownText =
-    kItem | EditStyle::MultiLine | Style::Border | Style::TabStop | Style::Disabled;
+    kItem | EditBox::MultiLine | Style::Border | Style::TabStop | Style::Disabled;
 constexpr DialogItemTemplate kLearningItems[] = {
     {Class::ComboBox, 1056, nullptr, 43, 5, 73, 63,
      kItem | DropDownList | Style::VScroll | Style::TabStop},
@@ -92,8 +92,8 @@ constexpr DialogTemplate kLearningPage{
 // 109: Add Entries.
 constexpr DialogItemTemplate kAddEntriesItems[] = {
     {Class::Edit, 1016, nullptr, 6, 6, 148, 95,
-     kItem | EditStyle::MultiLine | EditStyle::AutoVScroll | EditStyle::AutoHScroll |
-         EditStyle::WantReturn | Style::Border | Style::TabStop},
+     kItem | EditBox::MultiLine | EditBox::AutoVScroll | EditBox::AutoHScroll |
+         EditBox::WantReturn | Style::Border | Style::TabStop},
     {Class::Static, 1012, u"Add entries separated by |. Example:\r\nDog|Der Hund\r\nCat|Die Katze",
      6, 104, 148, 28, kItem | Left},
 };
@@ -107,7 +107,7 @@ constexpr DialogTemplate kAddEntries{
 
 // 112: Edit Entry.
 constexpr uint32_t kSideBox =
-    kItem | EditStyle::MultiLine | EditStyle::AutoVScroll | Style::Border | Style::TabStop;
+    kItem | EditBox::MultiLine | EditBox::AutoVScroll | Style::Border | Style::TabStop;
 constexpr DialogItemTemplate kEditEntryItems[] = {
     {Class::Static, NoControlId, u"A:", 26, 10, 10, 8, kItem | Left},
     {Class::Static, NoControlId, u"B:", 25, 57, 10, 8, kItem | Left},

@@ -4,6 +4,7 @@
 #include "files/save_dialog_owner.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
+#include "platform/core/focus.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/shell/shell_services.h"
@@ -36,6 +37,8 @@ void App::ShowCourseBrowser() {
     browser->CreateAndShow(mainWindow, BrowserMenuBarId, CourseFilesFilter);
     platform::SetWindowPos(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
                            platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    // A terminal has no stylus: the list takes the keys from the start.
+    platform::SetFocus(browser->GetHandle());
 }
 
 void App::CreateMainWindow() {

@@ -13,8 +13,8 @@ namespace MenuBarRecordFlag {
 constexpr uint32_t Empty = 1; // a bar without buttons; the resource id is not read
 } // namespace MenuBarRecordFlag
 
-struct MenuBarCreateRecord {
-    uint32_t size = sizeof(MenuBarCreateRecord);
+struct MenuBarRecord {
+    uint32_t size = sizeof(MenuBarRecord);
     Hwnd parent = nullptr;
     uint32_t flags = 0;
     uint32_t menuBarId = 0;      // menu-bar record resource
@@ -24,9 +24,9 @@ struct MenuBarCreateRecord {
     Hwnd menuBar = nullptr; // filled in by the shell
 };
 
-static_assert(sizeof(void*) != 4 || sizeof(MenuBarCreateRecord) == 32);
+static_assert(sizeof(void*) != 4 || sizeof(MenuBarRecord) == 32);
 
-// The shorter name the shell's own code uses.
-using MenuBarRecord = MenuBarCreateRecord;
+// The name the record had first.
+using MenuBarCreateRecord = MenuBarRecord;
 
 } // namespace platform

@@ -193,10 +193,9 @@ void RegisterMenuBarClasses(WindowSystem& system) {
     system.AddClass(popup);
 }
 
-bool ShellCreateMenuBar(MenuBarCreateRecord* record) {
+bool ShellCreateMenuBar(MenuBarRecord* record) {
     Shell* shell = Shell::Current();
-    if (!shell || !record || record->size != sizeof(MenuBarCreateRecord) ||
-        !IsWindow(record->parent))
+    if (!shell || !record || record->size != sizeof(MenuBarRecord) || !IsWindow(record->parent))
         return false;
     auto data = std::make_unique<MenuBarData>();
     data->parent = record->parent;

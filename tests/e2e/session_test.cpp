@@ -75,7 +75,7 @@ protected:
                "esc\x1b"
                "ape|escape\n";
         Output(Tool("import " + Quoted("words.vkc") + " --lesson Words < " +
-                 Quoted(folder / "words.txt")));
+                    Quoted(folder / "words.txt")));
         ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
     }
     void TearDown() override {
@@ -101,7 +101,10 @@ protected:
 
 TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     TmuxSession tmux(80, 24, Program());
-    ASSERT_TRUE(tmux.WaitForText("words.vkc")) << tmux.ScreenText();
+    // The course list names the file without its extension.
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        return rows.size() > 3 && rows[3].rfind("words ", 0) == 0;
+    })) << tmux.ScreenText();
 
     // Open the course from the list.
     tmux.SendKeys({"Enter"});

@@ -213,6 +213,7 @@ TEST_F(PageTest, DoneSavesThenGivesWayToTheBrowser) {
     EXPECT_FALSE(platform::IsWindowVisible(Page()));
     EXPECT_TRUE(platform::IsWindowVisible(Frame()));
     EXPECT_EQ(platform::GetForegroundWindow(), Frame());
+    EXPECT_EQ(platform::GetFocus(), app.browser->GetHandle()) << "the list takes the keys";
 }
 
 TEST_F(PageTest, SaveLeavesTheCourseModifiedSoDoneWritesAgain) {

@@ -25,6 +25,7 @@ platform::ColorRef BrushColour(platform::LResult brush) {
 TEST_F(PageTest, StartUpShowsTheBrowserAndKeepsThePageHidden) {
     EXPECT_TRUE(platform::IsWindowVisible(Frame()));
     EXPECT_FALSE(platform::IsWindowVisible(Page()));
+    EXPECT_EQ(platform::GetFocus(), app.browser->GetHandle());
     ASSERT_EQ(ModelessList.size, 1);
     EXPECT_EQ(ModelessList.data[0], Page());
     EXPECT_EQ(app.mainWindow, app.page);
