@@ -34,4 +34,10 @@ public:
     platform::Hwnd handle = nullptr;
     platform::WindowProcedure previousProc = nullptr;
     platform::Hwnd menuBar = nullptr;
+
+protected:
+    // What the destructor does: destroys the attached window if it still exists, and forgets
+    // it when the platform reports success. A derived destructor calls it first when the
+    // window's last messages should still reach its own handlers.
+    void DestroyAttachedWindow();
 };

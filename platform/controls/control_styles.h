@@ -42,6 +42,11 @@ constexpr uint32_t EditLabels = 0x0200;
 constexpr uint32_t NoColumnHeader = 0x4000;
 } // namespace ListViewStyle
 
+// Static messages.
+namespace StaticMsg {
+constexpr uint32_t SetIcon = 368; // lParam: the IconResource an icon static shows
+} // namespace StaticMsg
+
 // Button messages.
 namespace ButtonMsg {
 constexpr uint32_t Click = 245;

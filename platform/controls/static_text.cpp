@@ -8,9 +8,12 @@
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/icon.h"
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -28,6 +31,20 @@ constexpr StaticKind StaticKinds[] = {
     {StaticStyle::Right, true, TextFormat::Right | TextFormat::WordBreak},
     {StaticStyle::Icon, false, 0},
 };
+
+// The icon that an icon static shows.
+struct StaticIcon : WindowData {
+    const IconResource* icon = nullptr;
+};
+
+void DrawIcon(Hdc dc, const IconResource& icon) {
+    SetTextColor(dc, icon.foreground);
+    SetBkColor(dc, icon.background);
+    SetBkMode(dc, BackgroundMode::Opaque);
+    int row = 0;
+    for (const char16_t* line : icon.rows)
+        TextOutCells(dc, 0, row++, line);
+}
 
 const StaticKind& KindOf(Hwnd window) {
     const uint32_t type =
@@ -61,6 +78,9 @@ LResult StaticPaint(Hwnd window) {
         if (style & StaticStyle::NoPrefix)
             format |= TextFormat::NoPrefix;
         DrawText(dc, text.c_str(), -1, &client, format);
+    } else if (const auto* data = dynamic_cast<const StaticIcon*>(GetWindowData(window));
+               data != nullptr && data->icon != nullptr) {
+        DrawIcon(dc, *data->icon);
     }
     EndPaint(window, &paint);
     return 0;
@@ -72,6 +92,14 @@ LResult StaticSetText(Hwnd window, LParam text) {
     return result;
 }
 
+LResult StaticSetIcon(Hwnd window, LParam icon) {
+    auto data = std::make_unique<StaticIcon>();
+    data->icon = reinterpret_cast<const IconResource*>(icon);
+    SetWindowData(window, std::move(data));
+    InvalidateRect(window, nullptr, true);
+    return 0;
+}
+
 } // namespace
 
 LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
@@ -80,6 +108,8 @@ LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) 
         return StaticPaint(window);
     case Msg::SetText:
         return StaticSetText(window, lParam);
+    case StaticMsg::SetIcon:
+        return StaticSetIcon(window, lParam);
     case Msg::GetDialogCode:
         return DialogCode::Static;
     case Msg::EraseBackground:

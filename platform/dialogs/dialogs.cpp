@@ -1,5 +1,6 @@
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/controls/control_styles.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/styles.h"
@@ -50,6 +51,9 @@ Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
             DestroyWindow(dialog);
             return nullptr;
         }
+        if (item.resourceId != 0)
+            SendMessage(control, StaticMsg::SetIcon, 0,
+                        reinterpret_cast<LParam>(FindIcon(instance, item.resourceId)));
     }
     const Hwnd first = GetNextDlgTabItem(dialog, nullptr, false);
     const LResult focusFirst =

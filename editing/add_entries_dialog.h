@@ -1,0 +1,29 @@
+#pragma once
+// The dialog that adds many entries at once, one "A|B" line each, to the course's current
+// lesson. One object serves the whole run; each run overwrites its buffers as it goes.
+
+#include "shell/dialog.h"
+
+#include <cstdint>
+
+class Course;
+
+class AddEntriesDialog : public Dialog {
+public:
+    static constexpr uint16_t TemplateId = 109;
+    static constexpr int TextBoxId = 1016;
+
+    // Adds an entry for every line with a non-empty A and B side, then ends the dialog with 1.
+    // A course without a valid current lesson first gets a lesson "Lesson1" at the end, made
+    // current, so that the typed lines are kept.
+    void OnOK() override;
+
+    Course* course = nullptr;
+    char16_t text[16000];
+    char16_t line[1600];
+    char16_t partA[800];
+    char16_t* partB = nullptr;
+};
+
+// The one object of the run, defined by the application.
+AddEntriesDialog& TheAddEntriesDialog();

@@ -1,0 +1,47 @@
+#include "editing/edit_entry_dialog.h"
+
+#include "model/entry.h"
+#include "model/string_heap.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/shell/input_panel.h"
+#include "platform/shell/shell_services.h"
+
+#include <iterator>
+
+namespace {
+
+const char16_t* OrEmpty(const char16_t* text) {
+    return text != nullptr ? text : u"";
+}
+
+} // namespace
+
+bool EditEntryDialog::OnInitDialog() {
+    platform::Hwnd dialog = GetHandle();
+    if (entry != nullptr) {
+        platform::SetDlgItemText(dialog, TextABoxId, OrEmpty(entry->textA));
+        platform::SetDlgItemText(dialog, TextBBoxId, OrEmpty(entry->textB));
+    }
+    platform::ShowInputPanel(platform::InputPanelShow::On);
+    return true;
+}
+
+void EditEntryDialog::OnOK() {
+    if (entry != nullptr) {
+        platform::Hwnd dialog = GetHandle();
+        const int count = static_cast<int>(std::size(buffer));
+
+        buffer[0] = 0;
+        platform::GetDlgItemText(dialog, TextABoxId, buffer, count);
+        buffer[count - 1] = 0;
+        FreeString(entry->textA);
+        entry->textA = DupString(buffer);
+
+        buffer[0] = 0;
+        platform::GetDlgItemText(dialog, TextBBoxId, buffer, count);
+        buffer[count - 1] = 0;
+        FreeString(entry->textB);
+        entry->textB = DupString(buffer);
+    }
+    Dialog::OnOK();
+}

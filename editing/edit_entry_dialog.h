@@ -1,0 +1,24 @@
+#pragma once
+// The dialog that changes both texts of one entry; OK stores them, cancel leaves the entry.
+
+#include "shell/dialog.h"
+
+#include <cstdint>
+
+struct Entry;
+
+class EditEntryDialog : public Dialog {
+public:
+    static constexpr uint16_t TemplateId = 112;
+    static constexpr int TextABoxId = 1023;
+    static constexpr int TextBBoxId = 1024;
+
+    // Puts the entry's texts into the two boxes and shows the input panel.
+    bool OnInitDialog() override;
+    // Replaces both texts by copies of the boxes' texts (at most 799 characters each); an
+    // empty box leaves none. Ends the dialog with 1.
+    void OnOK() override;
+
+    Entry* entry = nullptr;
+    char16_t buffer[800];
+};

@@ -1,0 +1,271 @@
+#include "editing/edit_lessons_dialog.h"
+
+#include "editing/add_entries_dialog.h"
+#include "editing/edit_entry_dialog.h"
+#include "editing/list_view_calls.h"
+#include "model/course.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+#include "model/string_heap.h"
+#include "platform/controls/list_view_messages.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/shell/input_panel.h"
+#include "platform/shell/shell_services.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace platform;
+
+namespace {
+
+const char16_t* OrEmpty(const char16_t* text) {
+    return text != nullptr ? text : u"";
+}
+
+// The lesson at index, or null when the index is outside the course's list.
+Lesson* LessonOrNull(const Course* course, int32_t index) {
+    if (course == nullptr || index < 0 || index >= course->LessonCount()) {
+        return nullptr;
+    }
+    return course->LessonAt(index);
+}
+
+// The entry at index of the lesson, or null when there is none.
+Entry* EntryOrNull(const Lesson* lesson, int32_t index) {
+    if (lesson == nullptr || index < 0 || index >= lesson->EntryCount()) {
+        return nullptr;
+    }
+    return lesson->EntryAt(index);
+}
+
+} // namespace
+
+int32_t EditLessonsDialog::SelectedRow(int listId) const {
+    return ListSelectedRow(GetDlgItem(GetHandle(), listId));
+}
+
+int32_t EditLessonsDialog::InsertLessonRow(int32_t index) {
+    const Lesson* lesson = LessonOrNull(course, index);
+    return ListInsertRow(GetDlgItem(GetHandle(), LessonListId), index,
+                         OrEmpty(lesson != nullptr ? lesson->name : nullptr));
+}
+
+void EditLessonsDialog::FillEntryList() {
+    Hwnd entries = GetDlgItem(GetHandle(), EntryListId);
+    SendMessage(entries, ListViewMsg::DeleteAllRows, 0, 0);
+    const int32_t lessonRow = SelectedRow(LessonListId);
+    if (lessonRow == -1) {
+        return;
+    }
+    const Lesson* lesson = LessonOrNull(course, lessonRow);
+    const int32_t count = lesson != nullptr ? lesson->EntryCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Entry* entry = lesson->EntryAt(i);
+        ListInsertRow(entries, i, OrEmpty(entry->textA));
+        ListSetRowText(entries, i, 1, OrEmpty(entry->textB));
+        ListSetRowText(entries, i, 2, entry->scoreText);
+    }
+    SendMessage(entries, ListViewMsg::SetSelectionMark, 0, 0);
+    SetFocus(entries);
+}
+
+void EditLessonsDialog::UpdateButtons() {
+    const int32_t lessonRow = SelectedRow(LessonListId);
+    const int32_t entryRow = SelectedRow(EntryListId);
+    struct Rule {
+        int id;
+        bool enabled;
+    };
+    const Rule rules[] = {
+        {DeleteLessonId, lessonRow > 0}, // the first lesson is never deleted
+        {RenameLessonId, lessonRow != -1}, {AddEntriesId, lessonRow != -1},
+        {DeleteEntryId, entryRow != -1},   {EditEntryId, entryRow != -1},
+    };
+    for (const Rule& rule : rules) {
+        EnableWindow(GetDlgItem(GetHandle(), rule.id), rule.enabled);
+    }
+}
+
+bool EditLessonsDialog::OnInitDialog() {
+    Hwnd dialog = GetHandle();
+    Hwnd lessons = GetDlgItem(dialog, LessonListId);
+    Hwnd entries = GetDlgItem(dialog, EntryListId);
+
+    SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
+    Rect rect;
+    GetWindowRect(lessons, &rect);
+    ListInsertColumn(lessons, 0, ListColumnAlign::Left, rect.Width() - 20, nullptr);
+    const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
+    for (int32_t i = 0; i < lessonCount; ++i) {
+        InsertLessonRow(i);
+    }
+    SetFocus(lessons);
+
+    rect = {};
+    GetWindowRect(entries, &rect);
+    const int32_t sideWidth = ((rect.Width() - 32) / 2) - 11;
+    ListInsertColumn(entries, 0, ListColumnAlign::Left, sideWidth, u"A");
+    ListInsertColumn(entries, 1, ListColumnAlign::Left, sideWidth, u"B");
+    ListInsertColumn(entries, 2, ListColumnAlign::Right, 31, u"R");
+
+    FillEntryList();
+
+    // A course whose current lesson is none or outside the list opens on its first lesson,
+    // which the selection then makes current.
+    if (lessonCount > 0) {
+        const int32_t current = course->currentLesson;
+        ListSelectRow(lessons, current >= 0 && current < lessonCount ? current : 0);
+    }
+    UpdateButtons();
+    ShowInputPanel(InputPanelShow::Off);
+    return true;
+}
+
+platform::LResult EditLessonsDialog::OnNotify(int32_t code, void* header, bool* handled) {
+    *handled = true;
+    const auto* notify = static_cast<const NotifyHeader*>(header);
+    if (code == ListViewNotify::EndLabelEdit) {
+        OnEndLabelEdit(header);
+    } else if (code == ListViewNotify::RowChanged) {
+        const int32_t lessonRow = SelectedRow(LessonListId);
+        if (notify->sourceId == LessonListId && lessonRow != -1 && course != nullptr) {
+            course->currentLesson = lessonRow;
+            FillEntryList();
+        }
+    } else {
+        *handled = false;
+    }
+    UpdateButtons();
+    return 0;
+}
+
+void EditLessonsDialog::OnEndLabelEdit(void* header) {
+    const auto* notify = static_cast<const NotifyHeader*>(header);
+    Hwnd editor =
+        reinterpret_cast<Hwnd>(SendMessage(notify->source, ListViewMsg::GetLabelEditor, 0, 0));
+    const int32_t row = EditedRow(header);
+    if (notify->sourceId != LessonListId || row == -1) {
+        return;
+    }
+    Lesson* lesson = LessonOrNull(course, row);
+    if (editor == nullptr || lesson == nullptr) {
+        return;
+    }
+    char16_t name[200];
+    name[0] = 0;
+    GetWindowText(editor, name, static_cast<int>(std::size(name)));
+    name[std::size(name) - 1] = 0;
+    ListSetRowText(notify->source, row, 0, name);
+    FreeString(lesson->name);
+    lesson->name = DupString(name);
+}
+
+platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::Hwnd,
+                                               bool* handled) {
+    *handled = true;
+    const int32_t entryRow = SelectedRow(EntryListId);
+    Hwnd lessons = GetDlgItem(GetHandle(), LessonListId);
+    switch (id) {
+    case NewLessonId:
+        if (course != nullptr) {
+            const int32_t added = course->AddLesson(u"New Lesson");
+            InsertLessonRow(added);
+            SetFocus(lessons);
+            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(added), 0);
+        }
+        break;
+    case DeleteLessonId:
+        DeleteLesson();
+        break;
+    case RenameLessonId:
+        SetFocus(lessons);
+        SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(SelectedRow(LessonListId)),
+                    0);
+        break;
+    case AddEntriesId:
+        AddEntries();
+        break;
+    case DeleteEntryId:
+        DeleteEntry(entryRow);
+        break;
+    case EditEntryId:
+        EditEntry(entryRow);
+        break;
+    default:
+        *handled = false;
+        break;
+    }
+    UpdateButtons();
+    return 0;
+}
+
+void EditLessonsDialog::DeleteLesson() {
+    const int32_t lessonRow = SelectedRow(LessonListId);
+    if (LessonOrNull(course, lessonRow) == nullptr) {
+        return;
+    }
+    Hwnd lessons = GetDlgItem(GetHandle(), LessonListId);
+    course->RemoveLesson(lessonRow);
+    SendMessage(lessons, ListViewMsg::DeleteRow, static_cast<WParam>(lessonRow), 0);
+    FillEntryList();
+    SetFocus(lessons);
+    // The lesson that followed takes the row; after the last row the new last lesson is
+    // selected, so the current lesson always names one that exists. The selection's
+    // row-changed notification makes it current.
+    const int32_t remaining = course->LessonCount();
+    if (remaining == 0) {
+        course->currentLesson = -1;
+        return;
+    }
+    ListSelectRow(lessons, std::min(lessonRow, remaining - 1));
+}
+
+void EditLessonsDialog::AddEntries() {
+    const int32_t listed = course != nullptr ? course->LessonCount() : 0;
+    AddEntriesDialog& dialog = TheAddEntriesDialog();
+    dialog.course = course;
+    dialog.DoModal(AddEntriesDialog::TemplateId, GetHandle());
+    ShowInputPanel(InputPanelShow::Off);
+    // A course without a current lesson got a new one from the Add Entries dialog: list it
+    // and select it, so that the entry list shows where the entries went.
+    const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
+    for (int32_t i = listed; i < lessonCount; ++i) {
+        InsertLessonRow(i);
+    }
+    if (lessonCount > listed && course->CurrentLesson() != nullptr) {
+        ListSelectRow(GetDlgItem(GetHandle(), LessonListId), course->currentLesson);
+    }
+    FillEntryList();
+}
+
+void EditLessonsDialog::DeleteEntry(int32_t entryRow) {
+    const int32_t lessonRow = SelectedRow(LessonListId);
+    if (entryRow == -1 || lessonRow == -1) {
+        return;
+    }
+    Lesson* lesson = LessonOrNull(course, lessonRow);
+    if (EntryOrNull(lesson, entryRow) == nullptr) {
+        return;
+    }
+    lesson->RemoveEntry(entryRow);
+    FillEntryList();
+}
+
+void EditLessonsDialog::EditEntry(int32_t entryRow) {
+    if (entryRow == -1 || course == nullptr) {
+        return;
+    }
+    Entry* entry = EntryOrNull(course->CurrentLesson(), entryRow);
+    if (entry == nullptr) {
+        return;
+    }
+    EditEntryDialog dialog;
+    dialog.entry = entry;
+    dialog.DoModal(EditEntryDialog::TemplateId, nullptr);
+    FillEntryList();
+}

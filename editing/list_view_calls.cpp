@@ -1,0 +1,56 @@
+#include "editing/list_view_calls.h"
+
+#include "platform/controls/list_view_messages.h"
+#include "platform/controls/list_view_records.h"
+#include "platform/core/message_loop.h"
+
+using namespace platform;
+
+int32_t ListSelectedRow(Hwnd list) {
+    return static_cast<int32_t>(
+        SendMessage(list, ListViewMsg::FindNextRow, static_cast<WParam>(-1), RowState::Selected));
+}
+
+int32_t ListInsertRow(Hwnd list, int32_t index, const char16_t* text) {
+    RowRecord record;
+    record.mask = RowField::Text;
+    record.row = index;
+    record.text = text;
+    return static_cast<int32_t>(
+        SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record)));
+}
+
+void ListSetRowText(Hwnd list, int32_t row, int32_t column, const char16_t* text) {
+    RowRecord record;
+    record.column = column;
+    record.text = text;
+    SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(row),
+                reinterpret_cast<LParam>(&record));
+}
+
+void ListSelectRow(Hwnd list, int32_t row) {
+    RowRecord record;
+    record.mask = RowField::State;
+    record.state = RowState::Selected | RowState::Focused;
+    record.stateMask = RowState::Selected | RowState::Focused;
+    SendMessage(list, ListViewMsg::SetRowState, static_cast<WParam>(row),
+                reinterpret_cast<LParam>(&record));
+}
+
+void ListInsertColumn(Hwnd list, int32_t index, ListColumnAlign align, int32_t width,
+                      const char16_t* caption) {
+    ColumnRecord record;
+    record.mask = ColumnField::Format | ColumnField::Width;
+    if (caption != nullptr) {
+        record.mask |= ColumnField::Text;
+    }
+    record.format = align == ListColumnAlign::Right ? ColumnFormat::Right : ColumnFormat::Left;
+    record.width = width;
+    record.text = caption;
+    SendMessage(list, ListViewMsg::InsertColumn, static_cast<WParam>(index),
+                reinterpret_cast<LParam>(&record));
+}
+
+int32_t EditedRow(const void* header) {
+    return static_cast<const LabelEditEndRecord*>(header)->row;
+}

@@ -1,0 +1,354 @@
+#include "learning/learning_page.h"
+
+#include "editing/add_entries_dialog.h"
+#include "editing/edit_lessons_dialog.h"
+#include "model/course.h"
+#include "model/lesson.h"
+#include "platform/controls/combo_messages.h"
+#include "platform/controls/document_list_records.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/shell/menu_bar.h"
+#include "platform/shell/menu_state.h"
+#include "platform/shell/shell_services.h"
+#include "platform/system/process.h"
+#include "shell/app.h"
+#include "shell/course_browser.h"
+
+int32_t ProgramExiting = 0;
+
+namespace {
+
+constexpr char16_t HelpFile[] = u"varnok.htm";
+constexpr int HelpCommandLineCapacity = 256;
+
+Course& ApplicationCourse() {
+    return *TheProgram()->course;
+}
+
+CourseBrowser& Browser() {
+    return *TheProgram()->browser;
+}
+
+// Appends text to the buffer, cut at its capacity, and keeps it terminated.
+void Append(char16_t* buffer, int capacity, const char16_t* text) {
+    int length = 0;
+    while (length < capacity - 1 && buffer[length] != u'\0')
+        ++length;
+    for (; text != nullptr && *text != u'\0' && length < capacity - 1; ++text)
+        buffer[length++] = *text;
+    buffer[length] = u'\0';
+}
+
+} // namespace
+
+LearningPage::LearningPage() : course(ApplicationCourse()), selection(course) {
+    pageBrush = platform::CreateSolidBrush(PageColour);
+    buttonBrush = platform::CreateSolidBrush(ButtonColour);
+}
+
+LearningPage::~LearningPage() {
+    platform::DeleteObject(buttonBrush);
+    platform::DeleteObject(pageBrush);
+}
+
+// ---- messages ----
+
+platform::LResult LearningPage::OnMessage(platform::Hwnd, uint32_t message, platform::WParam wParam,
+                                          platform::LParam, bool* handled) {
+    switch (message) {
+    case platform::Msg::InitDialog:
+        OnInitPage();
+        return 0;
+    case platform::Msg::Destroy:
+        platform::PostQuitMessage(0);
+        *handled = true;
+        return 0;
+    case platform::Msg::Paint:
+        OnPaint();
+        *handled = true;
+        return 0;
+    case platform::Msg::Help:
+        ShowHelp(nullptr);
+        *handled = true;
+        return 0;
+    case platform::Msg::CtlColorButton:
+        // The caption is drawn on the button's own fill.
+        platform::SetBkMode(reinterpret_cast<platform::Hdc>(wParam),
+                            platform::BackgroundMode::Transparent);
+        *handled = true;
+        return reinterpret_cast<platform::LResult>(buttonBrush);
+    case platform::Msg::CtlColorStatic:
+        platform::SetBkMode(reinterpret_cast<platform::Hdc>(wParam),
+                            platform::BackgroundMode::Transparent);
+        *handled = true;
+        return reinterpret_cast<platform::LResult>(pageBrush);
+    default:
+        return 0;
+    }
+}
+
+void LearningPage::OnInitPage() {
+    menuBar = CreateMenuBar(MenuBarId, 0, 0, nullptr);
+    FitToDesktop();
+    selection.Initialise();
+    RefreshLessons();
+}
+
+void LearningPage::OnPaint() {
+    platform::PaintRecord paint;
+    const platform::Hdc dc = platform::BeginPaint(handle, &paint);
+    platform::Rect client;
+    platform::GetClientRect(handle, &client);
+    const platform::Hgdiobj previous = platform::SelectObject(dc, pageBrush);
+    platform::Rectangle(dc, client.left, client.top, client.right, client.bottom);
+    platform::SelectObject(dc, previous);
+    platform::EndPaint(handle, &paint);
+}
+
+// ---- commands ----
+
+platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd,
+                                          bool* handled) {
+    bool done = true;
+    switch (id) {
+    case DoneCommand:
+        OnDone();
+        break;
+    case ShowAnswerId:
+        ShowAnswer();
+        break;
+    case BadId:
+        MarkCurrent(ScoreBad);
+        break;
+    case AverageId:
+        MarkCurrent(ScoreAverage);
+        break;
+    case ExcellentId:
+        MarkCurrent(ScoreExcellent);
+        break;
+    case LessonBoxId:
+        if (notifyCode == platform::ComboNotify::SelectionChanged)
+            OnLessonBoxChange();
+        else
+            done = false;
+        break;
+    case AboutCommand:
+        OnAbout();
+        break;
+    case EditLessonsCommand:
+        OnEditLessons();
+        break;
+    case AToBCommand:
+        SetDirection(DirectionAToB);
+        break;
+    case BToACommand:
+        SetDirection(DirectionBToA);
+        break;
+    case AddEntriesCommand:
+        OnAddEntries();
+        break;
+    case NewCommand:
+        OnNew();
+        break;
+    case SaveCommand:
+        course.Save(false);
+        break;
+    case SaveAsCommand:
+        course.Save(true);
+        break;
+    case ExitCommand:
+        OnExit();
+        break;
+    case ResetCommand:
+        ResetLesson();
+        break;
+    default:
+        done = false;
+        break;
+    }
+    if (!done)
+        return 0;
+    *handled = true;
+    // Every command but the done button counts as a change, saves included, so the next OK,
+    // New, Exit or open writes the course again.
+    if (id != DoneCommand && ProgramExiting == 0) {
+        UpdateControls();
+        course.modified = 1;
+    }
+    return 0;
+}
+
+void LearningPage::OnDone() {
+    if (!course.Save(false))
+        return;
+    CourseBrowser& browser = Browser();
+    browser.SetVisible(true);
+    platform::ShowWindow(handle, platform::ShowCommand::Hide);
+    const platform::Hwnd frame = browser.frame.GetHandle();
+    platform::SetForegroundWindow(frame);
+    // Activating the list: on a terminal that means the list takes the keys.
+    platform::SetActiveWindow(browser.GetHandle());
+    platform::SetFocus(browser.GetHandle());
+    platform::SetWindowPos(frame, platform::InsertAtTop, 0, 0, 0, 0,
+                           platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+}
+
+void LearningPage::OnLessonBoxChange() {
+    const auto position = static_cast<int32_t>(platform::SendDlgItemMessage(
+        handle, LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
+    if (position == -1)
+        return;
+    course.currentLesson = position;
+    RefreshLessons();
+}
+
+void LearningPage::TakeOverFromBrowser() {
+    platform::ShowWindow(handle, platform::ShowCommand::Show);
+    Browser().SetVisible(false);
+    platform::SetForegroundWindow(handle);
+}
+
+void LearningPage::OnNew() {
+    TakeOverFromBrowser();
+    if (course.Save(false))
+        course.Reset(true);
+    RefreshLessons();
+}
+
+void LearningPage::OnExit() {
+    if (!course.Save(false))
+        return;
+    ProgramExiting = 1;
+    if (platform::DestroyWindow(handle))
+        handle = nullptr;
+}
+
+void LearningPage::OnAbout() {
+    Dialog about;
+    about.DoModal(AboutTemplateId, nullptr);
+}
+
+void LearningPage::OnEditLessons() {
+    EditLessonsDialog editLessons;
+    editLessons.course = &course;
+    editLessons.DoModal(EditLessonsTemplateId, handle);
+    RefreshLessons();
+}
+
+void LearningPage::OnAddEntries() {
+    AddEntriesDialog& addEntries = TheAddEntriesDialog();
+    addEntries.course = &course;
+    const int32_t lessonsBefore = course.LessonCount();
+    addEntries.DoModal(AddEntriesTemplateId, handle);
+    platform::ShowInputPanel(0);
+    // The dialog makes a lesson for entries typed into a course without one; the lesson box
+    // then lists it. Otherwise the box is unchanged and only a new question is picked.
+    if (course.LessonCount() != lessonsBefore)
+        RefreshLessons();
+    else
+        PickNextQuestion();
+}
+
+// ---- the document chosen in the browser ----
+
+platform::LResult LearningPage::OnNotify(int32_t code, void* header, bool* handled) {
+    if (code != platform::DocListNotify::DocumentChosen)
+        return 0;
+    OnDocumentChosen(header);
+    *handled = true;
+    return 0;
+}
+
+void LearningPage::OnDocumentChosen(void* header) {
+    const auto* record = static_cast<const platform::DocChosenRecord*>(header);
+    TakeOverFromBrowser();
+    course.Open(record->path);
+    RefreshLessons();
+    UpdateControls();
+}
+
+// ---- the lesson box, the buttons and the check marks ----
+
+void LearningPage::RefreshLessons() {
+    platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::ResetContent, 0, 0);
+    for (int32_t i = 0; i < course.LessonCount(); ++i) {
+        const char16_t* name = course.LessonAt(i)->name;
+        platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::AddString, 0,
+                                     reinterpret_cast<platform::LParam>(name ? name : u""));
+    }
+    // A current lesson outside the list is no lesson: the box shows no selection.
+    const int32_t selected = course.CurrentLesson() != nullptr ? course.currentLesson : -1;
+    platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::SetCurrentSelection,
+                                 static_cast<platform::WParam>(selected), 0);
+    questionField = platform::GetDlgItem(handle, QuestionFieldId);
+    answerField = platform::GetDlgItem(handle, AnswerFieldId);
+    PickNextQuestion();
+}
+
+void LearningPage::UpdateControls() {
+    const bool enabled = selection.ButtonsEnabled();
+    for (int id : {ShowAnswerId, ExcellentId, AverageId, BadId})
+        platform::EnableWindow(platform::GetDlgItem(handle, id), enabled);
+    platform::MarkMenuCommand(GetMenuBarMenu(), AToBCommand,
+                              course.direction != 0 ? platform::MenuCheck::Checked
+                                                    : platform::MenuCheck::Unchecked);
+    platform::MarkMenuCommand(GetMenuBarMenu(), BToACommand,
+                              course.direction == 0 ? platform::MenuCheck::Checked
+                                                    : platform::MenuCheck::Unchecked);
+}
+
+// ---- help ----
+
+void LearningPage::ShowHelp(const char16_t* anchor) {
+    char16_t commandLine[HelpCommandLineCapacity] = {};
+    Append(commandLine, HelpCommandLineCapacity, HelpFile);
+    if (anchor != nullptr) {
+        Append(commandLine, HelpCommandLineCapacity, u"#");
+        Append(commandLine, HelpCommandLineCapacity, anchor);
+    }
+    platform::StartHelpViewer(commandLine);
+}
+
+// ---- the learning cycle ----
+
+void LearningPage::ShowQuestion() {
+    platform::SetWindowText(questionField, selection.questionText.c_str());
+    ShowAnswerText();
+}
+
+void LearningPage::ShowAnswerText() {
+    platform::SetWindowText(answerField, selection.answerText.c_str());
+}
+
+void LearningPage::PickNextQuestion() {
+    selection.PickNextQuestion();
+    ShowQuestion();
+}
+
+void LearningPage::MarkCurrent(int32_t score) {
+    selection.MarkCurrent(score);
+    ShowQuestion();
+}
+
+void LearningPage::ShowAnswer() {
+    selection.ShowAnswer();
+    ShowAnswerText();
+}
+
+void LearningPage::ResetLesson() {
+    selection.ResetLesson();
+    ShowQuestion();
+}
+
+void LearningPage::SetDirection(int32_t direction) {
+    selection.SetDirection(direction);
+    ShowQuestion();
+}

@@ -1,0 +1,81 @@
+#include "shell/app.h"
+
+#include "editing/add_entries_dialog.h"
+#include "files/save_dialog_owner.h"
+#include "learning/learning_page.h"
+#include "model/course.h"
+#include "platform/core/focus.h"
+#include "platform/core/styles.h"
+#include "platform/core/windows.h"
+#include "platform/shell/shell_services.h"
+#include "shell/course_browser.h"
+
+#include <new>
+
+App::App() {
+    course = new (std::nothrow) Course;
+    browser = new (std::nothrow) CourseBrowser;
+}
+
+App::~App() {
+    delete browser;
+    delete course;
+}
+
+App* TheProgram() {
+    return static_cast<App*>(TheApp);
+}
+
+bool App::InitInstance(platform::Instance previous, const char16_t* commandLine, int showCommand) {
+    if (!AppBase::InitInstance(previous, commandLine, showCommand))
+        return false;
+    ShowCourseBrowser();
+    return true;
+}
+
+void App::ShowCourseBrowser() {
+    browser->CreateAndShow(mainWindow, BrowserMenuBarId, CourseFilesFilter);
+    platform::SetWindowPos(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
+                           platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    // A terminal has no stylus: the list takes the keys from the start.
+    platform::SetFocus(browser->GetHandle());
+}
+
+void App::CreateMainWindow() {
+    page = new (std::nothrow) LearningPage;
+    mainWindow = page;
+    if (page == nullptr)
+        return;
+    page->mainPage = 1;
+    page->CreateModeless(LearningPage::TemplateId, nullptr, instance);
+    platform::ShellShowDoneButton(page->GetHandle(), 1);
+    // The save-file dialog belongs to the page while its window exists.
+    SetSaveDialogOwner([this] { return page != nullptr ? page->GetHandle() : nullptr; });
+}
+
+int WinMain(platform::Instance instance, platform::Instance previousInstance,
+            const char16_t* commandLine, int showCommand) {
+    if (TheApp == nullptr)
+        return 0;
+    TheApp->instance = instance;
+    if (!TheApp->InitInstance(previousInstance, commandLine, showCommand)) {
+        TheApp->instance = nullptr;
+        return 1;
+    }
+    TheApp->Run(); // the quit message's code is not the exit code
+    const int code = TheApp->ExitInstance();
+    TheApp->instance = nullptr;
+    return code;
+}
+
+// The objects of the whole run, made before WinMain in this order (ModelessList, constant
+// initialised, exists before both): the application, which sets TheApp, then the one Add
+// Entries dialog, whose destructor is the exit handler that destroys it.
+namespace {
+[[maybe_unused]] App* const application = new (std::nothrow) App;
+AddEntriesDialog addEntriesDialog;
+} // namespace
+
+AddEntriesDialog& TheAddEntriesDialog() {
+    return addEntriesDialog;
+}

@@ -1,0 +1,79 @@
+#include "shell/app_base.h"
+
+#include "model/string_heap.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/windows.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/system/last_error.h"
+#include "platform/system/named_mutex.h"
+#include "resources/program_module.h"
+#include "shell/modeless_list.h"
+#include "shell/window.h"
+#include "shell/wnd.h"
+
+AppBase* TheApp = nullptr;
+
+platform::Instance ProgramModule() {
+    if (TheApp != nullptr && TheApp->instance != nullptr)
+        return TheApp->instance;
+    return ProgramInstance();
+}
+
+AppBase::AppBase() {
+    TheApp = this;
+    // Every text of the model lives in this heap, so it comes before any of them.
+    StringHeap::Create();
+}
+
+AppBase::~AppBase() {
+    StringHeap::Destroy();
+}
+
+bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
+    char16_t name[100];
+    platform::LoadString(instance, ProgramNameStringId, name, 100);
+
+    // The mutex is never closed: the end of the process releases the name.
+    if (platform::CreateNamedMutex(StartMutexName) != nullptr) {
+        const uint32_t error = platform::GetLastError();
+        if (error == platform::ErrorCode::AlreadyExists ||
+            error == platform::ErrorCode::AccessDenied) {
+            if (platform::Hwnd running = platform::FindWindow(nullptr, name))
+                platform::SetForegroundWindow(running);
+            return false;
+        }
+    }
+
+    RegisterWindowClass();
+    // The platform's controls are registered with every window system; nothing to start here.
+
+    CreateMainWindow();
+    if (mainWindow == nullptr)
+        return false;
+    platform::SetWindowText(mainWindow->GetHandle(), name);
+    return true;
+}
+
+int AppBase::Run() {
+    platform::Message message;
+    while (platform::GetMessage(&message, nullptr, 0, 0)) {
+        if (platform::TranslateAccelerator(message.window,
+                                           static_cast<platform::Haccel>(accelerators), &message))
+            continue;
+        // A dialog may leave the list while a message is handled, so the size is read anew.
+        bool taken = false;
+        for (int32_t i = 0; i < ModelessList.size && !taken; ++i)
+            taken = platform::IsDialogMessage(static_cast<platform::Hwnd>(ModelessList.data[i]),
+                                              &message);
+        if (taken)
+            continue;
+        platform::TranslateMessage(&message);
+        platform::DispatchMessage(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+int AppBase::ExitInstance() {
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "shell/course_browser.h"
+
+#include "platform/controls/document_list.h"
+#include "platform/controls/document_list_records.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/styles.h"
+#include "platform/core/windows.h"
+#include "platform/shell/shell_services.h"
+
+namespace {
+
+constexpr char16_t BrowserTitle[] = u"Varnok";
+// The frame leaves the navigation bar at the top and the menu bar at the bottom uncovered.
+constexpr int32_t BarHeight = 26;
+constexpr uint32_t FrameStyle = 0x02000000; // clip children
+constexpr uint32_t FrameExtraStyle = 0x00010000;
+
+} // namespace
+
+platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+                                          bool* handled) {
+    if (id == 1)
+        id = BrowserExitCommand;
+    if (commandTarget == nullptr)
+        return 0;
+    return commandTarget->OnCommand(id, notifyCode, control, handled);
+}
+
+platform::LResult CourseBrowser::OnNotify(int32_t code, void* header, bool* handled) {
+    if (code == DocumentChosenCode) {
+        if (notifyTarget != nullptr)
+            notifyTarget->OnNotify(DocumentChosenCode, header, handled);
+        *handled = true;
+    }
+    return 0;
+}
+
+void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* filter) {
+    notifyTarget = owner;
+    if (handle == nullptr) {
+        const int32_t width = platform::GetSystemMetrics(platform::Metric::ScreenWidth);
+        const int32_t height = platform::GetSystemMetrics(platform::Metric::ScreenHeight);
+        frame.Create(0, nullptr, BrowserTitle, FrameStyle, 0, BarHeight, width,
+                     height - 2 * BarHeight, nullptr, nullptr);
+        frame.commandTarget = owner;
+
+        platform::DocListCreateRecord record;
+        record.size = platform::DocListCreateRecordSize;
+        record.parent = frame.GetHandle();
+        record.folder = nullptr;
+        record.filter = filter;
+        record.filterIndex = 0;
+        record.controlId = BrowserListId;
+        record.flags = BrowserListFlags;
+        const platform::Hwnd list = platform::CreateDocumentList(&record);
+        // The frame's window procedure reflects the list's notifications to this object.
+        platform::SetWindowLong(list, platform::WindowLong::UserData,
+                                reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
+        handle = list;
+
+        menuBar = CreateMenuBar(menuId, 0, 0, frame.GetHandle());
+        const platform::Hwnd frameWindow = frame.GetHandle();
+        const platform::LParam style =
+            platform::GetWindowLong(frameWindow, platform::WindowLong::Style);
+        platform::SetWindowLong(frameWindow, platform::WindowLong::Style, style | FrameExtraStyle);
+        platform::ShellShowDoneButton(frameWindow, 1);
+    }
+    platform::SetWindowText(GetHandle(), BrowserTitle);
+    platform::ShowWindow(frame.GetHandle(), platform::ShowCommand::Show);
+    platform::SetActiveWindow(frame.GetHandle());
+    platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
+}
+
+void CourseBrowser::SetVisible(bool visible) {
+    const int command = visible ? platform::ShowCommand::Show : platform::ShowCommand::Hide;
+    platform::ShowWindow(GetHandle(), command);
+    platform::ShowWindow(frame.GetHandle(), command);
+    if (visible)
+        platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
+}

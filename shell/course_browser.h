@@ -1,0 +1,42 @@
+#pragma once
+// The start screen: the list of course files under a frame window with a one-button menu bar
+// ("New") and the done button. It opens nothing itself: the frame's commands and the list's
+// choice of a document go to the learning page, which switches between the pages.
+
+#include "shell/window.h"
+
+#include <cstdint>
+
+// The top-level frame window; every command it receives goes to the learning page, its done
+// button (command 1) as the page's "Exit" (40024).
+class BrowserFrame : public Window {
+public:
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+                                bool* handled) override;
+
+    Wnd* commandTarget = nullptr;
+};
+
+// Holds the document-list control (handle) and the browser's menu bar (menuBar, on the frame).
+// Destroying it destroys the frame window, then the list control if it still exists.
+class CourseBrowser : public Window {
+public:
+    // Forwards the choice of a document (11000) to notifyTarget; returns 0.
+    platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
+
+    // Builds the frame, the list and the menu bar on the first call; on every call shows the
+    // frame, activates it and refreshes the list.
+    void CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* filter);
+    // Shows or hides the list and the frame; showing refreshes the list.
+    void SetVisible(bool visible);
+
+    BrowserFrame frame;
+    Wnd* notifyTarget = nullptr;
+};
+
+// The command the frame's done button becomes, and the notification of a chosen document.
+inline constexpr uint16_t BrowserExitCommand = 40024;
+inline constexpr int32_t DocumentChosenCode = 11000;
+// The document list's control id and window style.
+inline constexpr uint16_t BrowserListId = 9292;
+inline constexpr uint32_t BrowserListFlags = 0x50000000;

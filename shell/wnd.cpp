@@ -1,0 +1,78 @@
+#include "shell/wnd.h"
+
+#include "platform/core/message_loop.h"
+#include "platform/core/windows.h"
+#include "platform/shell/input_panel.h"
+#include "platform/shell/menu_bar_messages.h"
+#include "platform/shell/menu_bar_record.h"
+#include "platform/shell/shell_services.h"
+#include "shell/app_base.h"
+
+Wnd::~Wnd() {
+    DestroyAttachedWindow();
+}
+
+void Wnd::DestroyAttachedWindow() {
+    if (platform::Hwnd window = GetHandle())
+        if (platform::DestroyWindow(window))
+            handle = nullptr;
+}
+
+platform::LResult Wnd::OnNotify(int32_t, void*, bool*) {
+    return 0;
+}
+
+platform::LResult Wnd::OnCommand(uint16_t, uint16_t, platform::Hwnd, bool*) {
+    return 0;
+}
+
+platform::LResult Wnd::OnMessage(platform::Hwnd, uint32_t, platform::WParam, platform::LParam,
+                                 bool*) {
+    return 0;
+}
+
+bool Wnd::OnInitDialog() {
+    return true;
+}
+
+platform::Hwnd Wnd::GetHandle() const {
+    return handle != nullptr && platform::IsWindow(handle) ? handle : nullptr;
+}
+
+platform::Hwnd Wnd::CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
+                                  platform::Hwnd parent) {
+    platform::MenuBarRecord record;
+    record.parent = parent != nullptr ? parent : handle;
+    record.flags = menuId == 0 ? platform::MenuBarRecordFlag::Empty : 0;
+    record.menuBarId = menuId;
+    record.instance = TheApp != nullptr ? TheApp->instance : nullptr;
+    record.bitmapId = bitmapId;
+    record.imageCount = bitmapCount;
+    if (!platform::ShellCreateMenuBar(&record))
+        return nullptr;
+    return record.menuBar;
+}
+
+void Wnd::FitToDesktop() {
+    platform::InputPanelInfo info;
+    // Without an answer there is no desktop to fit, so the window keeps its size.
+    if (!platform::QuerySystemParameter(platform::InputPanelAction::Query, 0, &info, 0))
+        return;
+    const int32_t width = info.visibleDesktop.Width();
+    int32_t height = info.visibleDesktop.Height();
+    constexpr uint32_t panelUpAndDocked =
+        platform::InputPanelFlag::On | platform::InputPanelFlag::Docked;
+    if ((info.flags & panelUpAndDocked) != panelUpAndDocked) {
+        // The menu bar then stands inside the visible desktop.
+        platform::Rect bar;
+        if (platform::GetWindowRect(menuBar, &bar))
+            height -= bar.Height();
+    }
+    platform::SetWindowPos(GetHandle(), nullptr, 0, 0, width, height,
+                           platform::PositionFlag::NoMove | platform::PositionFlag::NoZOrder);
+}
+
+platform::Hmenu Wnd::GetMenuBarMenu() {
+    return reinterpret_cast<platform::Hmenu>(
+        platform::SendMessage(menuBar, platform::MenuBarMsg::GetMenu, 0, 0));
+}

@@ -1,0 +1,454 @@
+#include "editing_fixture.h"
+
+#include "editing/edit_entry_dialog.h"
+#include "editing/edit_lessons_dialog.h"
+#include "platform/controls/list_view_messages.h"
+#include "platform/controls/list_view_records.h"
+#include "platform/core/focus.h"
+#include "platform/render/geometry.h"
+
+#include <array>
+
+namespace test {
+namespace {
+
+AddEntriesDialog* addEntriesForTest = nullptr;
+
+} // namespace
+} // namespace test
+
+// The application's one Add Entries dialog; here the running test's.
+AddEntriesDialog& TheAddEntriesDialog() {
+    return *test::addEntriesForTest;
+}
+
+namespace test {
+namespace {
+
+using E = EditLessonsDialog;
+using Lines = std::vector<std::string>;
+
+// Enabled state of lesson Delete, Rename, Add..., entry Delete, Edit....
+using Buttons = std::array<bool, 5>;
+constexpr int ButtonIds[] = {E::DeleteLessonId, E::RenameLessonId, E::AddEntriesId,
+                             E::DeleteEntryId, E::EditEntryId};
+
+class EditLessonsTest : public EditingTest {
+protected:
+    EditLessonsTest() {
+        addEntriesForTest = &addEntries;
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}},
+              {u"Colours", {{u"Red", u"Rot", 50}}},
+              {u"Numbers", {{u"One", u"Eins", 0}}}},
+             1);
+    }
+    ~EditLessonsTest() override { addEntriesForTest = nullptr; }
+
+    // Runs the dialog: the script queues what happens while it is open (steps and keys);
+    // a last step ends it with OK.
+    LResult Run(const std::function<void()>& script) {
+        dialog.course = course.get();
+        script();
+        Step([this] {
+            if (IsWindow(dialog.GetHandle())) {
+                Command(dialog.GetHandle(), 1);
+            }
+        });
+        return dialog.DoModal(E::TemplateId, mainWindow.GetHandle());
+    }
+
+    Hwnd Dlg() const { return dialog.GetHandle(); }
+    Hwnd List(int id) const { return GetDlgItem(Dlg(), id); }
+    int32_t Selected(int id) const {
+        return static_cast<int32_t>(SendMessage(List(id), ListViewMsg::FindNextRow,
+                                                static_cast<WParam>(-1), RowState::Selected));
+    }
+    void SetSelected(int id, int32_t row, bool selected) {
+        RowRecord record;
+        record.mask = RowField::State;
+        record.state = selected ? RowState::Selected | RowState::Focused : 0;
+        record.stateMask = RowState::Selected | RowState::Focused;
+        SendMessage(List(id), ListViewMsg::SetRowState, static_cast<WParam>(row),
+                    reinterpret_cast<LParam>(&record));
+    }
+    Buttons Enabled() const {
+        Buttons enabled{};
+        for (size_t i = 0; i < enabled.size(); ++i) {
+            enabled[i] = IsWindowEnabled(GetDlgItem(Dlg(), ButtonIds[i]));
+        }
+        return enabled;
+    }
+    Hwnd Editor() const {
+        return reinterpret_cast<Hwnd>(
+            SendMessage(List(E::LessonListId), ListViewMsg::GetLabelEditor, 0, 0));
+    }
+
+    // The rows that a list shows on the screen (the header row included), each as its column
+    // texts joined by " / ": columns are told apart by runs of two or more blanks, and the
+    // border counts as blank.
+    Lines Shown(int id) {
+        system.UpdateScreen();
+        Rect pixels;
+        GetWindowRect(List(id), &pixels);
+        const Rect cells = PixelsToCells(pixels);
+        Lines lines;
+        for (int y = cells.top; y < cells.bottom; ++y) {
+            std::string line;
+            int blanks = 0;
+            for (int x = cells.left; x < cells.right; ++x) {
+                const char32_t c = system.Screen().At(x, y).ch;
+                if (c == U' ' || c > 0x7F) {
+                    ++blanks;
+                    continue;
+                }
+                if (!line.empty() && blanks > 0) {
+                    line += blanks > 1 ? " / " : " ";
+                }
+                blanks = 0;
+                line += static_cast<char>(c);
+            }
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    EditLessonsDialog dialog;
+    AddEntriesDialog addEntries;
+};
+
+const Lines AnimalRows = {"A / B / R", "Dog / Der Hund / 0", "Cat / Die Katze / 100"};
+const Lines ColourRows = {"A / B / R", "Red / Rot / 50"};
+const Lines NumberRows = {"A / B / R", "One / Eins / 0"};
+const Lines NoEntryRows = {"A / B / R"};
+
+TEST_F(EditLessonsTest, OpensOnTheCurrentLessonWithItsEntries) {
+    Run([&] {
+        Step([&] {
+            EXPECT_EQ(Shown(E::LessonListId), (Lines{"Animals", "Colours", "Numbers"}));
+            EXPECT_EQ(Selected(E::LessonListId), 1);
+            EXPECT_EQ(Shown(E::EntryListId), ColourRows);
+            EXPECT_EQ(Selected(E::EntryListId), -1);
+            EXPECT_EQ(Enabled(), (Buttons{true, true, true, false, false}));
+            EXPECT_FALSE(InputPanelUp());
+        });
+    });
+    EXPECT_EQ(course->currentLesson, 1);
+}
+
+TEST_F(EditLessonsTest, OpeningSelectsAnExistingLesson) {
+    struct Case {
+        const char* name;
+        int32_t current;
+        int32_t selected;
+        int32_t currentAfter;
+        Lines entries;
+    };
+    const Case cases[] = {
+        {"current lesson", 2, 2, 2, NumberRows},
+        {"first lesson", 0, 0, 0, AnimalRows},
+        {"no current lesson opens on the first", -1, 0, 0, AnimalRows},
+        {"current past the end opens on the first", 7, 0, 0, AnimalRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        course->currentLesson = c.current;
+        Run([&] {
+            Step([&] {
+                EXPECT_EQ(Selected(E::LessonListId), c.selected);
+                EXPECT_EQ(Shown(E::EntryListId), c.entries);
+            });
+        });
+        EXPECT_EQ(course->currentLesson, c.currentAfter);
+    }
+}
+
+TEST_F(EditLessonsTest, CourseWithoutLessonsOpensEmptyWithOnlyNew) {
+    Fill({}, -1);
+    Run([&] {
+        Step([&] {
+            EXPECT_EQ(Shown(E::LessonListId), Lines{});
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
+            EXPECT_EQ(Enabled(), (Buttons{false, false, false, false, false}));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Dlg(), E::NewLessonId)));
+        });
+    });
+    EXPECT_EQ(course->currentLesson, -1);
+}
+
+TEST_F(EditLessonsTest, ButtonsFollowTheSelectedRows) {
+    struct Case {
+        const char* name;
+        int32_t lessonRow; // -1: selection cleared
+        int32_t entryRow;
+        Buttons enabled;
+    };
+    const Case cases[] = {
+        {"first lesson", 0, -1, {false, true, true, false, false}},
+        {"later lesson", 2, -1, {true, true, true, false, false}},
+        {"lesson and entry", 0, 1, {false, true, true, true, true}},
+        {"no lesson row", -1, -1, {false, false, false, false, false}},
+        {"entry of the current lesson without a lesson row",
+         -1,
+         0,
+         {false, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&] {
+            Step([&] {
+                if (c.lessonRow >= 0) {
+                    SetSelected(E::LessonListId, c.lessonRow, true);
+                } else {
+                    SetSelected(E::LessonListId, -1, false);
+                }
+                if (c.entryRow >= 0) {
+                    SetSelected(E::EntryListId, c.entryRow, true);
+                }
+                EXPECT_EQ(Enabled(), c.enabled);
+            });
+        });
+    }
+}
+
+TEST_F(EditLessonsTest, SelectingALessonMakesItCurrentAndClearingKeepsIt) {
+    Run([&] {
+        Step([&] {
+            SetSelected(E::LessonListId, 0, true);
+            EXPECT_EQ(course->currentLesson, 0);
+            EXPECT_EQ(Shown(E::EntryListId), AnimalRows);
+            SetSelected(E::LessonListId, -1, false);
+            EXPECT_EQ(course->currentLesson, 0);
+            EXPECT_EQ(Shown(E::EntryListId), AnimalRows);
+        });
+    });
+}
+
+TEST_F(EditLessonsTest, DeletingALessonSelectsTheOneThatTakesItsPlace) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        std::vector<std::u16string> names;
+        int32_t current;
+        Lines entries;
+    };
+    const Case cases[] = {
+        {"a middle row", 1, {u"Animals", u"Numbers"}, 1, NumberRows},
+        {"the last row selects the new last", 2, {u"Animals", u"Colours"}, 1, ColourRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}},
+              {u"Colours", {{u"Red", u"Rot", 50}}},
+              {u"Numbers", {{u"One", u"Eins", 0}}}},
+             c.row);
+        const size_t blocks = StringHeap::BlockCount();
+        Run([&] {
+            Step([&] {
+                Command(Dlg(), E::DeleteLessonId);
+                EXPECT_EQ(Selected(E::LessonListId), c.current);
+                EXPECT_EQ(Shown(E::LessonListId).size(), c.names.size());
+                EXPECT_EQ(Shown(E::EntryListId), c.entries);
+            });
+        });
+        EXPECT_EQ(LessonNames(), c.names);
+        EXPECT_EQ(course->currentLesson, c.current);
+        EXPECT_EQ(StringHeap::BlockCount(), blocks - 3) << "name and both sides released";
+    }
+}
+
+// The button is disabled for the first lesson; a command that comes all the same leaves no
+// current lesson behind that does not exist.
+TEST_F(EditLessonsTest, DeletingTheOnlyLessonLeavesNoCurrentLesson) {
+    Fill({{u"Only", {{u"a", u"b"}}}}, 0);
+    Run([&] {
+        Step([&] {
+            Command(Dlg(), E::DeleteLessonId);
+            EXPECT_EQ(Shown(E::LessonListId), Lines{});
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
+            EXPECT_EQ(Enabled(), (Buttons{false, false, false, false, false}));
+        });
+    });
+    EXPECT_EQ(course->LessonCount(), 0);
+    EXPECT_EQ(course->currentLesson, -1);
+}
+
+TEST_F(EditLessonsTest, NewLessonStartsItsLabelEdit) {
+    struct Case {
+        const char* name;
+        std::vector<LessonText> lessons;
+        int32_t current;
+        int32_t newRow;
+    };
+    const Case cases[] = {
+        {"course without lessons", {}, -1, 0},
+        {"after the others", {{u"First", {}}, {u"Second", {}}}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(c.lessons, c.current);
+        Run([&] {
+            Step([&] {
+                Command(Dlg(), E::NewLessonId);
+                EXPECT_EQ(course->LessonCount(), c.newRow + 1);
+                EXPECT_EQ(Text(course->LessonAt(c.newRow)->name), u"New Lesson");
+                EXPECT_NE(Editor(), nullptr);
+                EXPECT_EQ(GetFocus(), Editor());
+                EXPECT_EQ(course->currentLesson, c.current) << "not current until selected";
+                if (c.newRow == 0) {
+                    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::DeleteLessonId)));
+                }
+                SetWindowText(Editor(), u"Verbs");
+            });
+            frontend.QueueKey(Key::Enter);
+            Step([&] { EXPECT_EQ(Editor(), nullptr); });
+        });
+        EXPECT_EQ(Text(course->LessonAt(c.newRow)->name), u"Verbs");
+    }
+}
+
+TEST_F(EditLessonsTest, RenameStoresTheEditorsText) {
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        Key end;
+        const char16_t* stored; // nullptr: none
+        Lines shownRow;
+    };
+    const std::u16string longName(250, u'x');
+    const std::u16string cutName(199, u'x');
+    const Case cases[] = {
+        {"new name", u"Pets", Key::Enter, u"Pets", {"Pets"}},
+        {"empty name leaves none", u"", Key::Enter, nullptr, {}},
+        {"long name cut to 199", longName, Key::Enter, cutName.c_str(), {}},
+        {"cancelled edit still stores the text", u"Typed", Key::Escape, u"Typed", {"Typed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{u"Animals", {}}, {u"Colours", {}}}, 0);
+        Run([&] {
+            Step([&] {
+                Command(Dlg(), E::RenameLessonId);
+                ASSERT_NE(Editor(), nullptr);
+                SetWindowText(Editor(), c.typed.c_str());
+            });
+            frontend.QueueKey(c.end);
+            Step([&] {
+                if (!c.shownRow.empty()) {
+                    EXPECT_EQ(Shown(E::LessonListId), (Lines{c.shownRow[0], "Colours"}));
+                } else if (c.stored == nullptr) {
+                    EXPECT_EQ(Shown(E::LessonListId), (Lines{"Colours"}));
+                }
+            });
+        });
+        if (c.stored == nullptr) {
+            EXPECT_EQ(course->LessonAt(0)->name, nullptr);
+        } else {
+            EXPECT_EQ(Text(course->LessonAt(0)->name), c.stored);
+        }
+    }
+}
+
+TEST_F(EditLessonsTest, CancelledRenameWithoutTypingKeepsTheName) {
+    Run([&] {
+        Step([&] { Command(Dlg(), E::RenameLessonId); });
+        frontend.QueueKey(Key::Escape);
+    });
+    EXPECT_EQ(Text(course->LessonAt(1)->name), u"Colours");
+}
+
+TEST_F(EditLessonsTest, AddListsTheNewEntriesAtTheEnd) {
+    Run([&] {
+        Step([&] {
+            // The Add Entries dialog's own loop runs this step.
+            Step([&] {
+                EXPECT_EQ(addEntries.course, course.get());
+                EXPECT_TRUE(InputPanelUp());
+                SetDlgItemText(addEntries.GetHandle(), AddEntriesDialog::TextBoxId, u"Blue|Blau");
+                Command(addEntries.GetHandle(), 1);
+            });
+            Command(Dlg(), E::AddEntriesId);
+            EXPECT_EQ(Shown(E::EntryListId),
+                      (Lines{"A / B / R", "Red / Rot / 50", "Blue / Blau / 0"}));
+            EXPECT_FALSE(InputPanelUp());
+        });
+    });
+    EXPECT_EQ(Sides(1), (std::vector<std::pair<std::u16string, std::u16string>>{
+                            {u"Red", u"Rot"}, {u"Blue", u"Blau"}}));
+}
+
+TEST_F(EditLessonsTest, EditRebuildsTheListAfterOkAndCancel) {
+    struct Case {
+        const char* name;
+        int endId;
+        Lines rows;
+    };
+    const Case cases[] = {
+        {"ok", 1, {"A / B / R", "Dog / Der Hund / 0", "Kitten / Die Katze / 100"}},
+        {"cancel", 2, AnimalRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}}}, 0);
+        Run([&] {
+            Step([&] {
+                SetSelected(E::EntryListId, 1, true);
+                // The Edit Entry dialog's own loop runs this step.
+                Step([&] {
+                    Hwnd edit = GetActiveWindow();
+                    EXPECT_EQ(ItemText(edit, EditEntryDialog::TextABoxId), u"Cat");
+                    SetDlgItemText(edit, EditEntryDialog::TextABoxId, u"Kitten");
+                    Command(edit, c.endId);
+                });
+                Command(Dlg(), E::EditEntryId);
+                EXPECT_EQ(Shown(E::EntryListId), c.rows);
+                EXPECT_EQ(Selected(E::EntryListId), -1);
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::EditEntryId)));
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::DeleteEntryId)));
+            });
+        });
+    }
+}
+
+TEST_F(EditLessonsTest, EntryDeleteRemovesTheSelectedEntry) {
+    course->currentLesson = 0;
+    const size_t blocks = StringHeap::BlockCount();
+    Run([&] {
+        Step([&] {
+            SetSelected(E::EntryListId, 0, true);
+            Command(Dlg(), E::DeleteEntryId);
+            EXPECT_EQ(Shown(E::EntryListId), (Lines{"A / B / R", "Cat / Die Katze / 100"}));
+        });
+    });
+    EXPECT_EQ(Sides(0),
+              (std::vector<std::pair<std::u16string, std::u16string>>{{u"Cat", u"Die Katze"}}));
+    EXPECT_EQ(StringHeap::BlockCount(), blocks - 2);
+}
+
+// With the lesson row cleared the entry list still shows the current lesson: Edit... works on
+// it, entry Delete does nothing, and the rebuild after Edit... leaves the list empty.
+TEST_F(EditLessonsTest, WithoutALessonRowEditWorksAndEntryDeleteDoesNothing) {
+    Run([&] {
+        Step([&] {
+            SetSelected(E::LessonListId, -1, false);
+            SetSelected(E::EntryListId, 0, true);
+            Command(Dlg(), E::DeleteEntryId);
+            EXPECT_EQ(Shown(E::EntryListId), ColourRows);
+            SetSelected(E::EntryListId, 0, true);
+            Step([&] {
+                Hwnd edit = GetActiveWindow();
+                SetDlgItemText(edit, EditEntryDialog::TextBBoxId, u"Rouge");
+                Command(edit, 1);
+            });
+            Command(Dlg(), E::EditEntryId);
+            // The rebuild finds no lesson row and leaves the list empty.
+            EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
+        });
+    });
+    EXPECT_EQ(Sides(1),
+              (std::vector<std::pair<std::u16string, std::u16string>>{{u"Red", u"Rouge"}}));
+}
+
+} // namespace
+} // namespace test

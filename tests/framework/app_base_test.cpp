@@ -1,0 +1,122 @@
+#include "framework_support.h"
+
+#include "platform/core/focus.h"
+#include "platform/core/styles.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/system/last_error.h"
+#include "platform/system/named_mutex.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace platform;
+using fwtest::Events;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Each test takes the start mutex in a runtime folder of its own, so no copy of the program
+// and no other test shares it.
+class AppBaseTest : public fwtest::FrameworkTest {
+protected:
+    AppBaseTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("framework-app-" + std::to_string(counter_++) + "-" +
+                   std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directory(folder_);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        oldRuntime_ = old ? old : "";
+        hadRuntime_ = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+    ~AppBaseTest() override {
+        if (hadRuntime_)
+            setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path folder_;
+    std::string oldRuntime_;
+    bool hadRuntime_ = false;
+};
+
+TEST_F(AppBaseTest, ConstructionSetsTheApplication) {
+    EXPECT_EQ(TheApp, &app);
+    EXPECT_EQ(app.accelerators, nullptr);
+    EXPECT_EQ(app.mainWindow, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(AppBaseTest, StartsAsTheOnlyCopy) {
+    fwtest::LoggingWindow page("page");
+    page.Create(0, nullptr, u"untitled", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
+    app.toCreate = &page;
+    Events().clear();
+    EXPECT_TRUE(app.InitInstance(nullptr, u"course.vkc", 5));
+    EXPECT_EQ(Events(), Log{"CreateMainWindow"});
+    // The main window carries the program's name, and stays hidden whatever the show command.
+    char16_t title[32];
+    GetWindowText(page.GetHandle(), title, 32);
+    EXPECT_EQ(std::u16string(title), u"Varnok");
+    EXPECT_FALSE(IsWindowVisible(page.GetHandle()));
+}
+
+TEST_F(AppBaseTest, NoMainWindowRefusesTheStart) {
+    EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 0));
+    EXPECT_EQ(Events(), Log{"CreateMainWindow"});
+}
+
+TEST_F(AppBaseTest, ASecondCopyBringsTheFirstForward) {
+    // The running copy: its mutex and its window titled with the program's name.
+    ASSERT_NE(CreateNamedMutex(StartMutexName), nullptr);
+    ASSERT_EQ(GetLastError(), ErrorCode::Success);
+    const Hwnd running =
+        CreateWindowEx(0, fwtest::PlainClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240,
+                       268, nullptr, nullptr, nullptr, nullptr);
+    const Hwnd other =
+        CreateWindowEx(0, fwtest::PlainClass, u"Other", Style::Popup | Style::Visible, 0, 26, 240,
+                       268, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    fwtest::LoggingWindow page("page");
+    app.toCreate = &page;
+
+    EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 5));
+    EXPECT_EQ(GetForegroundWindow(), running);
+    EXPECT_TRUE(Events().empty()); // no main window was made
+    EXPECT_EQ(app.mainWindow, nullptr);
+
+    // Without a window of that title the start is refused all the same.
+    DestroyWindow(running);
+    EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 5));
+    EXPECT_EQ(GetForegroundWindow(), other);
+}
+
+TEST_F(AppBaseTest, RunOffersMessagesToModelessDialogs) {
+    fwtest::LoggingDialog gone("gone");
+    ASSERT_TRUE(gone.CreateModeless(fwtest::VisibleDialog, nullptr, nullptr));
+    DestroyWindow(gone.GetHandle()); // its handle stays listed and is offered in vain
+    fwtest::LoggingDialog page("page");
+    ASSERT_TRUE(page.CreateModeless(fwtest::VisibleDialog, nullptr, nullptr));
+    ASSERT_EQ(ModelessList.size, 2);
+    const Hwnd plain = CreateWindowEx(0, fwtest::PlainClass, u"", Style::Popup, 0, 0, 1, 1, nullptr,
+                                      nullptr, nullptr, nullptr);
+    Events().clear();
+
+    // Enter on the page's focused OK button is a dialog key: the dialog message step takes it.
+    frontend.QueueKey(Key::Enter);
+    frontend.QueueStep([&] {
+        PostMessage(plain, Msg::User, 3, 0);
+        PostQuitMessage(7);
+    });
+    EXPECT_EQ(app.Run(), 7);
+    EXPECT_EQ(Events(), (Log{"page OnOK", "page OnCommand 1 0 handled", "plain 3"}));
+}
+
+} // namespace

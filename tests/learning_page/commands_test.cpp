@@ -1,0 +1,399 @@
+// The learning page's commands through real command messages: what each does to the course's
+// modified flag, the save rules as the page meets them, and the page's state afterwards.
+
+#include "page_fixture.h"
+
+#include "shell/modeless_list.h"
+
+#include <fstream>
+
+namespace {
+
+// What a handled command leaves in the course's modified flag.
+enum class After { Set, Kept, Cleared };
+
+struct CommandRow {
+    uint16_t id;
+    uint16_t code;
+    int modal; // 0 none; else the command that ends the modal dialog the command runs
+    After after;
+};
+
+const CommandRow CommandRows[] = {
+    {1, 0, 0, After::Cleared}, // a titled course is written when modified
+    {1009, 0, 0, After::Set},   {1010, 0, 0, After::Set},  {1011, 0, 0, After::Set},
+    {1017, 0, 0, After::Set},   {1056, 1, 0, After::Set},  {1056, 3, 0, After::Kept},
+    {40004, 0, 2, After::Set},  {40007, 0, 1, After::Set}, {40008, 0, 0, After::Set},
+    {40009, 0, 0, After::Set},  {40014, 0, 2, After::Set}, {40015, 0, 0, After::Set},
+    {40022, 0, 0, After::Set},  {40023, 0, 0, After::Set}, {40029, 0, 0, After::Set},
+    {40001, 0, 0, After::Kept}, // a menu-bar button only opens its popup
+};
+
+const LessonData Animals{u"Animals", {{u"dog", u"Hund"}, {u"cat", u"Katze"}, {u"cow", u"Kuh"}}};
+const LessonData Food{u"Food", {{u"bread", u"Brot"}}};
+
+} // namespace
+
+TEST_F(PageTest, EveryCommandMarksTheCourseModifiedExceptTheDoneButton) {
+    for (const int32_t start : {0, 1}) {
+        for (const CommandRow& row : CommandRows) {
+            SCOPED_TRACE(testing::Message()
+                         << "command " << row.id << " code " << row.code << " modified " << start);
+            Fill({Animals, Food});
+            std::u16string path = PathOf("animals.vkc");
+            std::copy(path.begin(), path.end() + 1, course().path);
+            page().RefreshLessons();
+            platform::ShowWindow(Page(), platform::ShowCommand::Show);
+            course().modified = start;
+            dialogs.Clear();
+            if (row.modal != 0)
+                AnswerModal(static_cast<uint16_t>(row.modal));
+            else if (row.id == 40023)
+                dialogs.CancelSave();
+
+            Command(row.id, row.code);
+
+            EXPECT_EQ(frontend.Pending(), 0u);
+            const int32_t expected =
+                row.after == After::Set ? 1 : (row.after == After::Kept ? start : 0);
+            EXPECT_EQ(course().modified, expected);
+            EXPECT_TRUE(dialogs.boxes.empty());
+        }
+    }
+}
+
+TEST_F(PageTest, MarksStoreScoresAndAskTheNextEntry) {
+    Fill({Animals});
+    page().RefreshLessons();
+    const std::u16string first = ItemText(LearningPage::QuestionFieldId);
+    const int32_t asked = page().selection.currentEntry;
+    ASSERT_NE(asked, -1);
+
+    Command(LearningPage::ShowAnswerId);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), first);
+    EXPECT_EQ(ItemText(LearningPage::AnswerFieldId),
+              std::u16string(course().LessonAt(0)->EntryAt(asked)->textB));
+
+    struct {
+        uint16_t button;
+        int32_t score;
+        const char16_t* text;
+    } const marks[] = {{1010, 0, u"0"}, {1011, 50, u"50"}, {1017, 100, u"100"}};
+    for (const auto& mark : marks) {
+        const int32_t entry = page().selection.currentEntry;
+        ASSERT_NE(entry, -1);
+        Command(mark.button);
+        EXPECT_EQ(course().LessonAt(0)->EntryAt(entry)->score, mark.score);
+        EXPECT_EQ(std::u16string(course().LessonAt(0)->EntryAt(entry)->scoreText), mark.text);
+        EXPECT_NE(page().selection.currentEntry, entry) << "the marked entry is avoided";
+        EXPECT_EQ(ItemText(LearningPage::AnswerFieldId), u"");
+    }
+}
+
+TEST_F(PageTest, ExhaustingALessonDisablesTheButtonsAndResetEnablesThem) {
+    Fill({Animals});
+    page().RefreshLessons();
+    for (int i = 0; i < 3; ++i)
+        Command(LearningPage::ExcellentId);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+    for (int id : {1009, 1017, 1011, 1010})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    Command(LearningPage::ResetCommand);
+    EXPECT_NE(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+    for (int id : {1009, 1017, 1011, 1010})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(course().LessonAt(0)->EntryAt(i)->score, 0);
+}
+
+TEST_F(PageTest, ButtonsFollowTheStateOfTheSelection) {
+    // A single entry: after it is marked below Excellent it is held in the exhausted state,
+    // and the buttons still act on it.
+    Fill({{u"One", {{u"sun", u"Sonne"}}}, {u"Empty", {}}});
+    page().RefreshLessons();
+    page().UpdateControls();
+    EXPECT_TRUE(Enabled(LearningPage::ShowAnswerId));
+
+    Command(LearningPage::AverageId);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+    EXPECT_EQ(page().selection.currentEntry, 0);
+    for (int id : {1009, 1017, 1011, 1010})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // A lesson without entries.
+    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
+                                 platform::ComboMsg::SetCurrentSelection, 1, 0);
+    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+    EXPECT_EQ(course().currentLesson, 1);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
+    for (int id : {1009, 1017, 1011, 1010})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(PageTest, DirectionItemsCarryTheCheckMarkAndAskTheOtherSide) {
+    Fill({Animals});
+    page().RefreshLessons();
+    page().UpdateControls();
+    EXPECT_TRUE(MenuChecked(LearningPage::AToBCommand));
+    EXPECT_FALSE(MenuChecked(LearningPage::BToACommand));
+
+    const int32_t before = page().selection.currentEntry;
+    Command(LearningPage::BToACommand);
+    EXPECT_EQ(course().direction, DirectionBToA);
+    EXPECT_FALSE(MenuChecked(LearningPage::AToBCommand));
+    EXPECT_TRUE(MenuChecked(LearningPage::BToACommand));
+    const int32_t asked = page().selection.currentEntry;
+    EXPECT_NE(asked, before);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId),
+              std::u16string(course().LessonAt(0)->EntryAt(asked)->textB));
+
+    Command(LearningPage::AToBCommand);
+    EXPECT_EQ(course().direction, DirectionAToB);
+    EXPECT_TRUE(MenuChecked(LearningPage::AToBCommand));
+    EXPECT_FALSE(MenuChecked(LearningPage::BToACommand));
+}
+
+TEST_F(PageTest, TheLessonBoxListsTheLessonsAndSelectsTheCurrentOne) {
+    Fill({Animals, Food});
+    course().currentLesson = 1;
+    page().RefreshLessons();
+    EXPECT_EQ(LessonBoxSelection(), 1);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
+
+    // Choosing a lesson refills the box, selects it again and asks from it.
+    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
+                                 platform::ComboMsg::SetCurrentSelection, 0, 0);
+    course().modified = 0;
+    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+    EXPECT_EQ(course().currentLesson, 0);
+    EXPECT_EQ(LessonBoxSelection(), 0);
+    EXPECT_EQ(ItemText(LearningPage::AnswerFieldId), u"");
+    EXPECT_NE(ItemText(LearningPage::QuestionFieldId), u"bread");
+    EXPECT_EQ(course().modified, 1);
+
+    // A box without a selection leaves the current lesson.
+    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
+                                 platform::ComboMsg::SetCurrentSelection,
+                                 static_cast<platform::WParam>(-1), 0);
+    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+    EXPECT_EQ(course().currentLesson, 0);
+
+    // A current lesson outside the list is no lesson: no selection, nothing asked.
+    course().currentLesson = 2;
+    page().RefreshLessons();
+    EXPECT_EQ(LessonBoxSelection(), -1);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
+}
+
+// ---- the save rules as the page meets them ----
+
+TEST_F(PageTest, DoneSavesThenGivesWayToTheBrowser) {
+    Fill({Animals});
+    page().RefreshLessons();
+    platform::ShowWindow(Page(), platform::ShowCommand::Show);
+    app.browser->SetVisible(false);
+    course().modified = 1;
+
+    dialogs.CancelSave();
+    Command(LearningPage::DoneCommand);
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_TRUE(platform::IsWindowVisible(Page())) << "a cancelled save keeps the page";
+    EXPECT_FALSE(platform::IsWindowVisible(Frame()));
+    EXPECT_EQ(course().modified, 1);
+
+    const std::u16string path = PathOf("saved.vkc");
+    dialogs.AnswerSave(path);
+    Command(LearningPage::DoneCommand);
+    EXPECT_EQ(dialogs.saveCalls.size(), 2u);
+    EXPECT_EQ(dialogs.saveCalls[1].owner, Page());
+    EXPECT_TRUE(std::filesystem::exists(folder / "saved.vkc"));
+    EXPECT_EQ(std::u16string(course().path), path);
+    EXPECT_EQ(course().modified, 0);
+    EXPECT_FALSE(platform::IsWindowVisible(Page()));
+    EXPECT_TRUE(platform::IsWindowVisible(Frame()));
+    EXPECT_EQ(platform::GetForegroundWindow(), Frame());
+    EXPECT_EQ(platform::GetFocus(), app.browser->GetHandle()) << "the list takes the keys";
+}
+
+TEST_F(PageTest, SaveLeavesTheCourseModifiedSoDoneWritesAgain) {
+    Fill({Animals});
+    const std::u16string path = PathOf("again.vkc");
+    std::copy(path.begin(), path.end() + 1, course().path);
+    course().modified = 1;
+    Command(LearningPage::SaveCommand);
+    ASSERT_TRUE(std::filesystem::exists(folder / "again.vkc"));
+    EXPECT_EQ(course().modified, 1);
+
+    std::filesystem::remove(folder / "again.vkc");
+    Command(LearningPage::DoneCommand);
+    EXPECT_TRUE(std::filesystem::exists(folder / "again.vkc")) << "written without a dialog";
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_EQ(course().modified, 0);
+}
+
+TEST_F(PageTest, AFailingWriteShowsOneBoxAndKeepsThePage) {
+    Fill({Animals});
+    const std::u16string path = PathOf("full.vkc");
+    std::copy(path.begin(), path.end() + 1, course().path);
+    platform::ShowWindow(Page(), platform::ShowCommand::Show);
+    course().modified = 1;
+    platform::InjectFileFault(platform::FileOperation::Write, 1);
+
+    Command(LearningPage::DoneCommand);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_EQ(dialogs.boxes[0].caption, u"Varnok");
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    EXPECT_EQ(std::u16string(course().path), path);
+    EXPECT_EQ(course().modified, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "full.vkc"));
+}
+
+TEST_F(PageTest, NewSavesFirstAndKeepsTheOldCourseWhenTheSaveIsCancelled) {
+    Fill({Animals});
+    course().modified = 1;
+    dialogs.CancelSave();
+    Command(LearningPage::NewCommand);
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    EXPECT_FALSE(platform::IsWindowVisible(Frame()));
+    ASSERT_EQ(course().LessonCount(), 1);
+    EXPECT_EQ(std::u16string(course().LessonAt(0)->name), u"Animals");
+    EXPECT_EQ(course().modified, 1);
+
+    dialogs.AnswerSave(PathOf("animals.vkc"));
+    Command(LearningPage::NewCommand);
+    EXPECT_TRUE(std::filesystem::exists(folder / "animals.vkc"));
+    ASSERT_EQ(course().LessonCount(), 1);
+    EXPECT_EQ(std::u16string(course().LessonAt(0)->name), u"Lesson1");
+    EXPECT_EQ(course().path[0], u'\0');
+}
+
+TEST_F(PageTest, NewRightAfterStartWritesNothingAndShowsTheEmptyCourse) {
+    course().modified = 1; // untouched, but marked as every command marks it
+    platform::SendMessage(Frame(), platform::Msg::Command,
+                          platform::MakeWParam(LearningPage::NewCommand, 0), 0);
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    EXPECT_FALSE(platform::IsWindowVisible(Frame()));
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
+    EXPECT_EQ(LessonBoxSelection(), 0);
+    for (int id : {1009, 1017, 1011, 1010})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(course().modified, 1);
+}
+
+TEST_F(PageTest, ExitIsRefusedWhileTheSaveIsCancelled) {
+    Fill({Animals});
+    course().modified = 1;
+    dialogs.CancelSave();
+    Command(LearningPage::ExitCommand);
+    EXPECT_TRUE(platform::IsWindow(Page()));
+    EXPECT_EQ(ProgramExiting, 0);
+    EXPECT_EQ(course().modified, 1);
+    platform::Message message;
+    EXPECT_FALSE(platform::PeekMessage(&message, nullptr, 0, 0, 1) &&
+                 message.message == platform::Msg::Quit);
+}
+
+TEST_F(PageTest, ExitFromTheBrowserDestroysThePageAndPostsTheQuitMessage) {
+    Fill({Animals});
+    const std::u16string path = PathOf("exit.vkc");
+    std::copy(path.begin(), path.end() + 1, course().path);
+    course().modified = 1;
+    const platform::Hwnd window = Page();
+
+    // The browser's done button is the page's Exit.
+    platform::SendMessage(Frame(), platform::Msg::Command, platform::MakeWParam(1, 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "exit.vkc"));
+    EXPECT_FALSE(platform::IsWindow(window));
+    EXPECT_EQ(app.page->handle, nullptr);
+    EXPECT_EQ(ProgramExiting, 1);
+    EXPECT_EQ(course().modified, 0) << "no command marks the course once the program exits";
+    platform::Message message;
+    EXPECT_FALSE(platform::GetMessage(&message, nullptr, 0, 0));
+    EXPECT_EQ(message.message, platform::Msg::Quit);
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+TEST_F(PageTest, AChosenDocumentIsOpenedOnThePage) {
+    WriteCourse("words.vkc", {Animals, Food}, 1);
+    ChooseDocument(PathOf("words.vkc"));
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    EXPECT_FALSE(platform::IsWindowVisible(Frame()));
+    EXPECT_EQ(platform::GetForegroundWindow(), Page());
+    EXPECT_EQ(std::u16string(course().path), PathOf("words.vkc"));
+    EXPECT_EQ(LessonBoxSelection(), 1);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
+    EXPECT_TRUE(Enabled(LearningPage::ShowAnswerId));
+    EXPECT_EQ(course().modified, 0) << "the open leaves modified as it was";
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PageTest, AChosenDocumentWaitsForTheOldCourseToBeSaved) {
+    WriteCourse("words.vkc", {Food});
+    Fill({Animals});
+    course().modified = 1;
+
+    dialogs.CancelSave();
+    ChooseDocument(PathOf("words.vkc"));
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    ASSERT_EQ(course().LessonCount(), 1);
+    EXPECT_EQ(std::u16string(course().LessonAt(0)->name), u"Animals");
+
+    dialogs.AnswerSave(PathOf("animals.vkc"));
+    ChooseDocument(PathOf("words.vkc"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "animals.vkc"));
+    EXPECT_EQ(std::u16string(course().path), PathOf("words.vkc"));
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
+}
+
+TEST_F(PageTest, AFileThatCannotBeOpenedLeavesAnEmptyPage) {
+    Fill({Animals});
+    ChooseDocument(PathOf("missing.vkc"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error");
+    EXPECT_EQ(course().LessonCount(), 0);
+    EXPECT_EQ(LessonBoxSelection(), -1);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
+    EXPECT_FALSE(Enabled(LearningPage::ShowAnswerId));
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+}
+
+// ---- the dialogs the page runs ----
+
+TEST_F(PageTest, AddEntriesAddsToTheCurrentLessonAndAsksFromIt) {
+    Fill({{u"Empty", {}}});
+    page().RefreshLessons();
+    AnswerModal(1, [](platform::Hwnd dialog) {
+        platform::SetDlgItemText(dialog, 1016, u"Dog|Der Hund\r\nCat|Die Katze\r\n");
+    });
+    Command(LearningPage::AddEntriesCommand);
+    ASSERT_EQ(course().LessonAt(0)->EntryCount(), 2);
+    const std::u16string question = ItemText(LearningPage::QuestionFieldId);
+    EXPECT_TRUE(question == u"Dog" || question == u"Cat") << "asked: " << question.size();
+    EXPECT_TRUE(Enabled(LearningPage::ShowAnswerId));
+}
+
+TEST_F(PageTest, EntriesAddedToACourseWithoutLessonsShowTheirNewLesson) {
+    ChooseDocument(PathOf("missing.vkc")); // a failed open leaves no lesson
+    ASSERT_EQ(course().LessonCount(), 0);
+    AnswerModal(
+        1, [](platform::Hwnd dialog) { platform::SetDlgItemText(dialog, 1016, u"sun|Sonne"); });
+    Command(LearningPage::AddEntriesCommand);
+    ASSERT_EQ(course().LessonCount(), 1);
+    EXPECT_EQ(LessonBoxSelection(), course().currentLesson);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"sun");
+}
+
+TEST_F(PageTest, EditLessonsRefreshesTheLessonBox) {
+    Fill({Animals});
+    page().RefreshLessons();
+    AnswerModal(1, [this](platform::Hwnd) { course().AddLesson(u"Later"); });
+    Command(LearningPage::EditLessonsCommand);
+    EXPECT_EQ(course().LessonCount(), 2);
+    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
+                                 platform::ComboMsg::SetCurrentSelection, 1, 0);
+    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+    EXPECT_EQ(course().currentLesson, 1) << "the box lists the lesson added while editing";
+}
