@@ -10,10 +10,11 @@ bool ByteInput::Refill() {
         return false;
     }
     size_t done = 0;
-    if (!platform::ReadFile(file, buffer.data(), buffer.size(), &done) || done == 0) {
+    if (buffer.Data() == nullptr ||
+        !platform::ReadFile(file, buffer.Data(), buffer.Size(), &done) || done == 0) {
         return false;
     }
-    next = buffer.data();
+    next = buffer.Data();
     end = next + done;
     return true;
 }

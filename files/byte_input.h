@@ -2,11 +2,11 @@
 // Buffered input for the course reader: a block of memory, or a file read in large chunks.
 
 #include "platform/system/file.h"
+#include "platform/system/heap.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 class ByteInput {
 public:
@@ -51,5 +51,5 @@ private:
     const uint8_t* next;
     const uint8_t* end;
     platform::FileHandle file = platform::InvalidFile;
-    std::vector<uint8_t> buffer;
+    platform::MappedBlock buffer;
 };

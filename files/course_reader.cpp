@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
+// One huge page: the buffer costs one page fault and stays in the cache while it is parsed.
+constexpr size_t kChunkSize = platform::kHugePageSize;
 
 // A record header; false at the end of the input, on a read error or a header cut short.
 bool ReadRecordHeader(ByteInput& input, uint16_t& tag, uint16_t& size) {

@@ -1,13 +1,16 @@
 #include "model/ptr_array.h"
 
+#include "platform/system/heap.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 // The model assumes that memory never runs out; ending here is better than corrupting data.
+// The storage has room beyond its capacity, so most growth steps do not move the slots.
 void** Reallocate(void** old, int32_t slots) {
-    void* grown = std::realloc(old, static_cast<size_t>(slots) * sizeof(void*));
+    void* grown = platform::ResizeGrowable(old, static_cast<size_t>(slots) * sizeof(void*));
     if (grown == nullptr) {
         std::abort();
     }
@@ -23,7 +26,7 @@ void ClearSlots(void** from, int32_t count) {
 } // namespace
 
 PtrArray::~PtrArray() {
-    std::free(data);
+    platform::FreeGrowable(data);
 }
 
 void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
@@ -31,7 +34,7 @@ void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
         growBy = newGrowBy;
     }
     if (newSize == 0) {
-        std::free(data);
+        platform::FreeGrowable(data);
         data = nullptr;
         capacity = 0;
         size = 0;
@@ -57,7 +60,7 @@ void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
         grow = grow < 4 ? 4 : (grow > 1024 ? 1024 : grow);
     }
     int32_t newCapacity = capacity + grow > newSize ? capacity + grow : newSize;
-    // realloc moves the slots as one block (or not at all when the block can be extended).
+    // The slots move as one block, or not at all while the storage has room.
     data = Reallocate(data, newCapacity);
     ClearSlots(data + size, newSize - size);
     capacity = newCapacity;

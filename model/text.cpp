@@ -1,14 +1,9 @@
 #include "model/text.h"
 
+#include "platform/system/utf.h"
+
 size_t TextLength(const char16_t* text) {
-    if (text == nullptr) {
-        return 0;
-    }
-    const char16_t* end = text;
-    while (*end != 0) {
-        ++end;
-    }
-    return static_cast<size_t>(end - text);
+    return text != nullptr ? platform::UnitCount(text) : 0;
 }
 
 namespace {

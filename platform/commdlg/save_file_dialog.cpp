@@ -4,7 +4,6 @@
 #include "platform/commdlg/dialog_cells.h"
 #include "platform/commdlg/save_dialog_model.h"
 #include "platform/commdlg/save_list.h"
-#include "platform/commdlg/save_name_field.h"
 #include "platform/commdlg/window_dialogs.h"
 #include "platform/controls/control_styles.h"
 #include "platform/core/focus.h"
@@ -77,9 +76,9 @@ void Build(Hwnd dialog, SaveRun& run) {
     CreateChildInCells(dialog, ControlClass::Static, SaveDialogText::NameLabel,
                        StaticStyle::Left | StaticStyle::NoPrefix, Item::NameLabel,
                        Rect{Left, NameRow, Left + 6, NameRow + 1});
-    const Hwnd name =
-        CreateChildInCells(dialog, SaveNameFieldClassName, run.model->TypedName().c_str(),
-                           Style::TabStop, Item::Name, Rect{Left + 6, NameRow, Right, NameRow + 1});
+    const Hwnd name = CreateChildInCells(dialog, ControlClass::Edit, run.model->TypedName().c_str(),
+                                         EditBoxStyle::AutoHScroll | Style::TabStop, Item::Name,
+                                         Rect{Left + 6, NameRow, Right, NameRow + 1});
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Notice, Rect{Left, NoticeRow, Right, NoticeRow + 1});
     CreateChildInCells(
@@ -163,8 +162,6 @@ void RegisterClasses() {
         return;
     if (!system->FindClass(SaveListClassName))
         RegisterSaveListClass(*system);
-    if (!system->FindClass(SaveNameFieldClassName))
-        RegisterSaveNameFieldClass(*system);
 }
 
 } // namespace

@@ -268,11 +268,13 @@ LResult EditMouseDown(Hwnd window, LParam where) {
 
 LResult EditDialogCode(Hwnd window, LParam message) {
     LResult code = DialogCode::WantChars | DialogCode::HasSetSelection | DialogCode::WantArrows;
-    // A want-return box keeps Enter from the dialog.
+    // A want-return box keeps Enter from the dialog; any multi-line box keeps Ctrl+Enter,
+    // which breaks the line there.
     const auto* m = reinterpret_cast<const Message*>(message);
     const EditState* state = State(window);
     if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return && state &&
-        state->model.Style().multiLine && state->model.Style().wantReturn)
+        state->model.Style().multiLine &&
+        (state->model.Style().wantReturn || GetKeyState(VirtualKey::Control) < 0))
         code |= DialogCode::WantAllKeys;
     return code;
 }

@@ -2,34 +2,154 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace platform {
 
 namespace {
 
-// Every block is preceded by an 8-byte header holding its size class; large blocks keep the
-// marker in the same place so that Free needs nothing but the block's address.
+size_t PageSize() {
+    static const size_t size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Under the address sanitizer, memory that no block of ours holds is off limits.
+void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
+            [[maybe_unused]] bool poison) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (poison) {
+        ASAN_POISON_MEMORY_REGION(region, bytes);
+    } else {
+        ASAN_UNPOISON_MEMORY_REGION(region, bytes);
+    }
+#endif
+}
+
+size_t RoundUp(size_t value, size_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
+// A new chunk for a heap or a pool: the chunk sizes double up to the largest.
+struct ChunkGrowth {
+    size_t next;
+    size_t largest;
+    size_t Take(size_t atLeast) {
+        size_t size = next < atLeast ? RoundUp(atLeast, kHugePageSize) : next;
+        if (next < largest) {
+            next *= 2;
+        }
+        return size;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Maps bytes (a multiple of the page size) at an address that is a multiple of alignment (a
+// power of two): one alignment more is mapped and the ends are trimmed.
+void* MapAligned(size_t bytes, size_t alignment) {
+    bytes = RoundUp(bytes, PageSize());
+    size_t span = bytes + (alignment > PageSize() ? alignment : 0);
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    auto start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t aligned = (start + alignment - 1) & ~(uintptr_t{alignment} - 1);
+    if (aligned > start) {
+        ::munmap(raw, aligned - start);
+    }
+    uintptr_t end = start + span;
+    if (end > aligned + bytes) {
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    }
+    auto* region = reinterpret_cast<void*>(aligned);
+    if (bytes >= kHugePageSize && alignment % kHugePageSize == 0) {
+        ::madvise(region, bytes, MADV_HUGEPAGE); // only advice: small pages serve as well
+    }
+    return region;
+}
+
+} // namespace
+
+void* MapMemory(size_t bytes) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    // A big region starts on a huge-page boundary, so that huge pages back it from the start.
+    return MapAligned(bytes, bytes >= kHugePageSize ? kHugePageSize : PageSize());
+}
+
+void UnmapMemory(void* region, size_t bytes) {
+    if (region != nullptr && bytes > 0) {
+        ::munmap(region, RoundUp(bytes, PageSize()));
+    }
+}
+
+MappedBlock::MappedBlock(size_t bytes) : data(static_cast<uint8_t*>(MapMemory(bytes))) {
+    size = data != nullptr ? bytes : 0;
+}
+
+MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
+    if (this != &other) {
+        UnmapMemory(data, size);
+        data = other.data;
+        size = other.size;
+        other.data = nullptr;
+        other.size = 0;
+    }
+    return *this;
+}
+
+bool MappedBlock::Resize(size_t bytes, size_t keep) {
+    MappedBlock grown(bytes);
+    if (grown.data == nullptr) {
+        return false;
+    }
+    if (data != nullptr && keep > 0) {
+        std::memcpy(grown.data, data, keep < size ? keep : size);
+    }
+    *this = std::move(grown);
+    return true;
+}
+
+// ---- PrivateHeap ----
+
+namespace {
+
+// The first bytes of every run: the class of its blocks, or the large marker. Blocks start
+// right after it, 8-byte aligned.
 constexpr uint64_t kLargeMarker = ~uint64_t{0};
-constexpr size_t kHeader = 8;
-constexpr size_t kGranule = 8;
-constexpr size_t kMaxSmall = 1024;
-constexpr size_t kMaxChunk = size_t{1} << 20;
+constexpr size_t kRunHeader = 8;
+
+uint8_t* RunOf(void* block) {
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) &
+                                      ~(uintptr_t{PrivateHeap::kRunSize} - 1));
+}
 
 } // namespace
 
 struct PrivateHeap::LargeHeader {
+    uint64_t marker; // where a run has its class
     LargeHeader* previous;
     LargeHeader* next;
     size_t size;
-    uint64_t marker; // directly before the block, where a small block has its class
 };
 
 PrivateHeap::PrivateHeap(size_t initialSize)
-    : nextChunkSize(initialSize < 4096 ? 4096 : initialSize) {}
+    : nextChunkSize(RoundUp(initialSize < kRunSize ? kRunSize : initialSize, kRunSize)) {}
 
 PrivateHeap::~PrivateHeap() {
-    for (void* chunk : chunks) {
-        std::free(chunk);
+    for (const Chunk& chunk : chunks) {
+        UnmapMemory(chunk.base, chunk.size);
     }
     while (largeBlocks != nullptr) {
         LargeHeader* next = largeBlocks->next;
@@ -38,66 +158,71 @@ PrivateHeap::~PrivateHeap() {
     }
 }
 
-void* PrivateHeap::Carve(size_t total) {
-    if (static_cast<size_t>(bumpEnd - bumpNext) < total) {
-        // The tail of the old chunk is left unused: it is smaller than one block of this class.
-        size_t size = nextChunkSize;
-        void* chunk = std::malloc(size);
+bool PrivateHeap::NewRun(size_t cls) {
+    if (static_cast<size_t>(chunkEnd - chunkNext) < kRunSize) {
+        // Untouched pages of a chunk cost no memory, so chunks may be generous.
+        ChunkGrowth growth{nextChunkSize, kMaxChunk};
+        size_t size = growth.Take(kRunSize);
+        void* chunk = MapAligned(size, size >= kHugePageSize ? kHugePageSize : kRunSize);
         if (chunk == nullptr) {
-            return nullptr;
+            return false;
         }
-        chunks.push_back(chunk);
+        nextChunkSize = growth.next;
+        chunks.push_back({chunk, size});
         reservedBytes += size;
-        bumpNext = static_cast<uint8_t*>(chunk);
-        bumpEnd = bumpNext + size;
-        if (nextChunkSize < kMaxChunk) {
-            nextChunkSize *= 2;
-        }
+        chunkNext = static_cast<uint8_t*>(chunk);
+        chunkEnd = chunkNext + size;
     }
-    void* at = bumpNext;
-    bumpNext += total;
-    return at;
+    uint8_t* run = chunkNext;
+    chunkNext += kRunSize;
+    uint64_t header = cls;
+    std::memcpy(run, &header, sizeof header);
+    // The tail of the class's old run is left unused: it is smaller than one block.
+    runNext[cls] = run + kRunHeader;
+    runEnd[cls] = run + kRunSize;
+    return true;
 }
 
 void* PrivateHeap::Alloc(size_t bytes) {
     if (bytes > kMaxSmall) {
         return AllocLarge(bytes);
     }
-    size_t cls = bytes == 0 ? 0 : (bytes - 1) / kGranule;
+    size_t cls = ClassOf(bytes);
     void* block;
     if (FreeBlock* head = freeLists[cls]) {
         freeLists[cls] = head->next;
         block = head;
     } else {
-        auto* raw = static_cast<uint8_t*>(Carve(kHeader + (cls + 1) * kGranule));
-        if (raw == nullptr) {
+        size_t size = ClassSize(cls);
+        if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls)) {
             return nullptr;
         }
-        uint64_t header = cls;
-        std::memcpy(raw, &header, sizeof header);
-        block = raw + kHeader;
+        block = runNext[cls];
+        runNext[cls] += size;
     }
     ++blockCount;
     return block;
 }
 
 void* PrivateHeap::AllocLarge(size_t bytes) {
-    if (bytes > SIZE_MAX - sizeof(LargeHeader)) {
+    if (bytes > SIZE_MAX / 2) {
         return nullptr;
     }
-    auto* header = static_cast<LargeHeader*>(std::malloc(sizeof(LargeHeader) + bytes));
+    // A region of its own, aligned like a run so that Free finds the marker the same way.
+    size_t size = RoundUp(sizeof(LargeHeader) + bytes, kRunSize);
+    auto* header = static_cast<LargeHeader*>(std::aligned_alloc(kRunSize, size));
     if (header == nullptr) {
         return nullptr;
     }
+    header->marker = kLargeMarker;
     header->previous = nullptr;
     header->next = largeBlocks;
-    header->size = sizeof(LargeHeader) + bytes;
-    header->marker = kLargeMarker;
+    header->size = size;
     if (largeBlocks != nullptr) {
         largeBlocks->previous = header;
     }
     largeBlocks = header;
-    reservedBytes += sizeof(LargeHeader) + bytes;
+    reservedBytes += size;
     ++blockCount;
     return header + 1;
 }
@@ -107,7 +232,7 @@ void PrivateHeap::Free(void* block) {
         return;
     }
     uint64_t cls;
-    std::memcpy(&cls, static_cast<uint8_t*>(block) - kHeader, sizeof cls);
+    std::memcpy(&cls, RunOf(block), sizeof cls);
     if (cls == kLargeMarker) {
         FreeLarge(block);
         return;
@@ -131,6 +256,210 @@ void PrivateHeap::FreeLarge(void* block) {
     reservedBytes -= header->size;
     std::free(header);
     --blockCount;
+}
+
+// ---- BlockPool ----
+
+namespace {
+
+constexpr size_t kPoolFirstChunk = 64 << 10;
+constexpr size_t kPoolMaxChunk = size_t{32} << 20;
+
+} // namespace
+
+BlockPool::BlockPool(size_t size)
+    : blockSize(RoundUp(size < sizeof(FreeBlock) ? sizeof(FreeBlock) : size, 16)),
+      nextChunkSize(kPoolFirstChunk) {}
+
+BlockPool::~BlockPool() {
+    for (const Chunk& chunk : chunks) {
+        platform::Poison(chunk.base, chunk.size, false);
+        UnmapMemory(chunk.base, chunk.size);
+    }
+}
+
+void* BlockPool::AllocSlow() {
+    ChunkGrowth growth{nextChunkSize, kPoolMaxChunk};
+    size_t size = growth.Take(blockSize);
+    void* chunk = MapMemory(size);
+    if (chunk == nullptr) {
+        return nullptr;
+    }
+    nextChunkSize = growth.next;
+    chunks.push_back({chunk, size});
+    reservedBytes += size;
+    bumpNext = static_cast<uint8_t*>(chunk) + blockSize;
+    bumpEnd = static_cast<uint8_t*>(chunk) + size;
+    ++blockCount;
+    return chunk;
+}
+
+void BlockPool::PoisonRegion(void* region, size_t bytes, bool poison) {
+    platform::Poison(region, bytes, poison);
+}
+
+// ---- Growable storage ----
+
+namespace {
+
+// The header before a growable block: its room. 16 bytes keep the block 16-byte aligned.
+struct GrowableHeader {
+    size_t room;
+    size_t unused;
+};
+
+// Rooms are powers of two up to kStepFrom, then multiples of kRoomStep up to the largest
+// pooled room, so that a big array wastes little; bigger rooms are mapped on their own.
+constexpr size_t kSmallestRoom = 32;
+constexpr size_t kStepFrom = size_t{64} << 10;
+constexpr size_t kRoomStep = size_t{16} << 10;
+constexpr size_t kLargestPooledRoom = size_t{1} << 20;
+constexpr int kPowerClasses = 12; // 32 B to 64 KiB
+constexpr int kRoomClasses = kPowerClasses + int((kLargestPooledRoom - kStepFrom) / kRoomStep);
+constexpr size_t kArenaChunk = size_t{4} << 20;
+
+// Blocks of power-of-two rooms carved from huge-page chunks, with one free list per room; a
+// freed block waits for the next block of its room. Bigger blocks are mapped on their own.
+// Used from one thread, like the model it serves.
+class GrowableArena {
+public:
+    GrowableHeader* Take(size_t room) {
+        if (room > kLargestPooledRoom) {
+            auto* header = static_cast<GrowableHeader*>(MapMemory(sizeof(GrowableHeader) + room));
+            if (header != nullptr) {
+                header->room = room;
+            }
+            return header;
+        }
+        int cls = ClassOf(room);
+        if (FreeBlock* head = freeLists[cls]) {
+            Poison(head, sizeof(GrowableHeader) + room, false);
+            freeLists[cls] = head->next;
+            auto* header = reinterpret_cast<GrowableHeader*>(head);
+            header->room = room;
+            return header;
+        }
+        size_t total = sizeof(GrowableHeader) + room;
+        if (static_cast<size_t>(bumpEnd - bumpNext) < total) {
+            // The rest of the old chunk is left to no one; it is less than one block here.
+            void* chunk = MapMemory(kArenaChunk);
+            if (chunk == nullptr) {
+                return nullptr;
+            }
+            bumpNext = static_cast<uint8_t*>(chunk);
+            bumpEnd = bumpNext + kArenaChunk;
+        }
+        auto* header = reinterpret_cast<GrowableHeader*>(bumpNext);
+        bumpNext += total;
+        header->room = room;
+        return header;
+    }
+
+    void Give(GrowableHeader* header) {
+        size_t room = header->room;
+        if (room > kLargestPooledRoom) {
+            UnmapMemory(header, sizeof(GrowableHeader) + room);
+            return;
+        }
+        int cls = ClassOf(room);
+        auto* freed = reinterpret_cast<FreeBlock*>(header);
+        freed->next = freeLists[cls];
+        freeLists[cls] = freed;
+        Poison(freed, sizeof(GrowableHeader) + room, true);
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    static int ClassOf(size_t room) {
+        if (room > kStepFrom) {
+            return kPowerClasses - 1 + int((room - kStepFrom) / kRoomStep);
+        }
+        int cls = 0;
+        while ((kSmallestRoom << cls) < room) {
+            ++cls;
+        }
+        return cls;
+    }
+
+    FreeBlock* freeLists[kRoomClasses] = {};
+    uint8_t* bumpNext = nullptr;
+    uint8_t* bumpEnd = nullptr;
+};
+
+// Built in place and never destroyed: arrays that live until the process exits may be freed
+// after every static object with a destructor is gone.
+GrowableArena& Arena() {
+    alignas(GrowableArena) static unsigned char storage[sizeof(GrowableArena)];
+    static GrowableArena* arena = ::new (storage) GrowableArena();
+    return *arena;
+}
+
+size_t RoomFor(size_t bytes) {
+    if (bytes > kStepFrom && bytes <= kLargestPooledRoom) {
+        return RoundUp(bytes, kRoomStep);
+    }
+    size_t room = kSmallestRoom;
+    while (room < bytes) {
+        room *= 2;
+    }
+    return room;
+}
+
+// Makes the bytes past the block's size off limits under the address sanitizer.
+void Fence(GrowableHeader* header, size_t bytes) {
+    Poison(header + 1, header->room, false);
+    Poison(reinterpret_cast<uint8_t*>(header + 1) + bytes, header->room - bytes, true);
+}
+
+} // namespace
+
+void* ResizeGrowable(void* block, size_t bytes) {
+    GrowableHeader* header = block != nullptr ? static_cast<GrowableHeader*>(block) - 1 : nullptr;
+    if (header != nullptr && bytes <= header->room) {
+        Fence(header, bytes);
+        return block;
+    }
+    if (bytes > SIZE_MAX / 4) {
+        return nullptr;
+    }
+    size_t room = RoomFor(bytes);
+    if (header != nullptr && header->room > kLargestPooledRoom) {
+        // A mapped block grows by moving its pages, not by copying them.
+        size_t oldTotal = RoundUp(sizeof(GrowableHeader) + header->room, PageSize());
+        size_t newTotal = RoundUp(sizeof(GrowableHeader) + room, PageSize());
+        void* moved = ::mremap(header, oldTotal, newTotal, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED) {
+            return nullptr;
+        }
+        header = static_cast<GrowableHeader*>(moved);
+        header->room = room;
+        Fence(header, bytes);
+        return header + 1;
+    }
+    GrowableHeader* grown = Arena().Take(room);
+    if (grown == nullptr) {
+        return nullptr;
+    }
+    if (header != nullptr) {
+        Poison(header + 1, header->room, false);
+        std::memcpy(grown + 1, header + 1, header->room);
+        Arena().Give(header);
+    }
+    Fence(grown, bytes);
+    return grown + 1;
+}
+
+void FreeGrowable(void* block) {
+    if (block != nullptr) {
+        Arena().Give(static_cast<GrowableHeader*>(block) - 1);
+    }
+}
+
+size_t GrowableRoom(const void* block) {
+    return block != nullptr ? (static_cast<const GrowableHeader*>(block) - 1)->room : 0;
 }
 
 } // namespace platform

@@ -1,5 +1,12 @@
 #include "platform/system/utf.h"
 
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -24,14 +31,16 @@ void PutUtf8(std::string& out, char32_t c) {
     }
 }
 
-void PutUtf16(std::u16string& out, char32_t c) {
+// Stores c at units[at] as one unit or a surrogate pair; returns the index after it.
+size_t PutUtf16(char16_t* units, size_t at, char32_t c) {
     if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
+        units[at++] = static_cast<char16_t>(c);
     } else {
         c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        units[at++] = static_cast<char16_t>(0xD800 + (c >> 10));
+        units[at++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     }
+    return at;
 }
 
 bool IsHigh(char16_t c) {
@@ -62,15 +71,61 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     }
 }
 
+namespace {
+
+// Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
+// units; returns how many bytes it took.
+#if defined(__SSE2__)
+// Sixteen bytes at a time while whole blocks are left; the tail goes byte by byte, so nothing
+// past the end of text is ever read.
+size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    while (n - i >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (high == 0) {
+            i += 16;
+            continue;
+        }
+        return i + size_t(std::countr_zero(high));
+    }
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+#else
+size_t WidenAscii(const char* text, size_t n, char16_t* out) {
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
 void AppendUtf16(std::u16string& out, std::string_view text) {
-    out.reserve(out.size() + text.size());
+    // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
+    // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
+    size_t base = out.size();
+    out.resize(base + text.size() + 16);
+    char16_t* units = out.data() + base;
+    size_t written = 0;
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
         auto b0 = static_cast<unsigned char>(text[i]);
         if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
+            size_t run = WidenAscii(text.data() + i, n - i, units + written);
+            i += run;
+            written += run;
             continue;
         }
         // Lead byte: the number of continuation bytes and the range of the second byte that
@@ -98,7 +153,7 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
                 high = 0x8F;
             }
         } else {
-            out.push_back(static_cast<char16_t>(kReplacement));
+            units[written++] = static_cast<char16_t>(kReplacement);
             ++i;
             continue;
         }
@@ -119,9 +174,11 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
             c = (c << 6) | (b & 0x3F);
         }
         // An invalid sequence is replaced once and reading resumes at the byte that broke it.
-        PutUtf16(out, valid ? c : kReplacement);
+        // Every unit written has a byte of its own (a pair has four), so the room suffices.
+        written = PutUtf16(units, written, valid ? c : kReplacement);
         i = j;
     }
+    out.resize(base + written);
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -134,6 +191,15 @@ std::u16string ToUtf16(std::string_view text) {
     std::u16string out;
     AppendUtf16(out, text);
     return out;
+}
+
+// A plain scan: a faster one would have to read past the terminator.
+size_t UnitCount(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) {
+        ++n;
+    }
+    return n;
 }
 
 std::string ToUtf8(const char16_t* text) {

@@ -18,4 +18,8 @@ std::u16string ToUtf16(std::string_view text);
 // none (null) is an empty text.
 std::string ToUtf8(const char16_t* text);
 
+// The number of code units before the terminating NUL of text (not none), found many units at
+// a time.
+size_t UnitCount(const char16_t* text);
+
 } // namespace platform

@@ -57,10 +57,21 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
         {"\xF4\x90\x80\x80", r + r + r + r}, // beyond U+10FFFF
         {"\xF0\x9F\x98", r},                 // four-byte form cut short
         {"\xFF\xFEok", r + r + u"ok"},
+        // ASCII runs longer than the sixteen bytes widened at once, broken at each side.
+        {"0123456789abcdef\xC3\xA9", u"0123456789abcdef\u00E9"},
+        {"0123456789abcde\xC3\xA9xyz", u"0123456789abcde\u00E9xyz"},
+        {"0123456789abcdefg\x80" + std::string(20, 'z'),
+         u"0123456789abcdefg" + r + std::u16string(20, u'z')},
+        {"\xE6\x97\xA5" + std::string(33, 'q') + "\xF0\x9F\x98\x80",
+         u"\u65E5" + std::u16string(33, u'q') + u"\U0001F600"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
     }
+    // Appending keeps what the text held before.
+    std::u16string text = u"kept ";
+    platform::AppendUtf16(text, "0123456789abcdefgh\xC3");
+    EXPECT_EQ(text, u"kept 0123456789abcdefgh" + r);
 }
 
 TEST(Utf, RoundTripOfValidText) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -90,15 +92,54 @@ TEST_F(ModelTest, EntryStartsAtZeroAndSetScoreKeepsTextInStep) {
         int32_t score;
         const char16_t* text;
     };
-    const Case cases[] = {{100, u"100"},      {50, u"50"},        {0, u"0"},
-                          {-1, u"-1"},        {-9999, u"-9999"},  {99999, u"99999"},
-                          {-10000, u"-1000"}, {123456, u"12345"}, {INT_MIN, u"-2147"},
-                          {INT_MAX, u"21474"}};
+    const Case cases[] = {{100, u"100"},       {50, u"50"},        {0, u"0"},
+                          {-1, u"-1"},         {-9999, u"-9999"},  {99999, u"99999"},
+                          {-10000, u"-1000"},  {123456, u"12345"}, {INT_MIN, u"-2147"},
+                          {INT_MAX, u"21474"}, {7, u"7"},          {999, u"999"},
+                          {1000, u"1000"}};
     for (const Case& c : cases) {
         entry.SetScore(c.score);
         EXPECT_EQ(entry.score, c.score);
         EXPECT_EQ(Text(entry.scoreText), c.text) << c.score;
     }
+}
+
+TEST(FormatScore, WritesWhatPercentIWritesCutToTheBuffer) {
+    const int32_t values[] = {0,       1,       -1,          9,          10,
+                              99,      100,     -9,          -10,        9999,
+                              10000,   -99999,  999999,      -1000000,   1000000000,
+                              INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX - 1};
+    for (int32_t value : values) {
+        char expected[16];
+        int length = std::snprintf(expected, sizeof expected, "%i", static_cast<int>(value));
+        for (size_t capacity : {size_t(16), size_t(6), size_t(2), size_t(1)}) {
+            char16_t text[17];
+            text[capacity] = u'#'; // just past the buffer: never written
+            size_t kept = FormatScore(value, text, capacity);
+            size_t cut = std::min(size_t(length), capacity - 1);
+            ASSERT_EQ(kept, cut) << value << " in " << capacity;
+            EXPECT_EQ(std::u16string(text), std::u16string(expected, expected + cut)) << value;
+            EXPECT_EQ(text[capacity], u'#');
+        }
+    }
+}
+
+TEST_F(ModelTest, EntriesAreReleasedWithTheirLessonsAndCourse) {
+    size_t before = LiveEntryCount();
+    {
+        Course course;
+        for (int i = 0; i < 5000; ++i) {
+            course.LessonAt(0)->AddEntry(new Entry(u"a", u"b"));
+        }
+        course.AddLesson(u"second");
+        course.LessonAt(1)->AddEntry(new Entry(u"c", u"d"));
+        EXPECT_EQ(LiveEntryCount(), before + 5001);
+        course.LessonAt(0)->RemoveEntry(0);
+        EXPECT_EQ(LiveEntryCount(), before + 5000);
+        course.RemoveLesson(1);
+        EXPECT_EQ(LiveEntryCount(), before + 4999);
+    }
+    EXPECT_EQ(LiveEntryCount(), before);
 }
 
 TEST_F(ModelTest, QuestionAndAnswerFollowTheDirection) {

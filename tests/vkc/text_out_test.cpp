@@ -56,6 +56,16 @@ TEST(Json, EscapesAsDumpPromises) {
         {u"abcd \x20~!efgh", R"("abcd  ~!efgh")"},
         {u"abcdefg\u0100hij\u0080", "\"abcdefg\xC4\x80hij\\u0080\""},
         {u"abcdefgh\xD83D\xDE00", "\"abcdefgh\xF0\x9F\x98\x80\""},
+        // Long enough for the eight-at-a-time path: a unit that is not plain at its edges.
+        {u"abcdefghijklmno\"p", R"("abcdefghijklmno\"p")"},
+        {u"abcdefg\\ijklmnopq", R"("abcdefg\\ijklmnopq")"},
+        {u"abcdefgh\u00E9jklmnopqrs", "\"abcdefgh\xC3\xA9jklmnopqrs\""},
+        {u"\x1F"
+         u"bcdefghijklmnop",
+         R"("\u001Fbcdefghijklmnop")"},
+        {u"abcdefghijklmn\x7F", R"("abcdefghijklmn\u007F")"},
+        {u"abcdefg\u8000ijklmnop", "\"abcdefg\xE8\x80\x80"
+                                   "ijklmnop\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Json(c.text), c.json) << c.json;

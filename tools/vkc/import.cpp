@@ -64,7 +64,8 @@ public:
             return;
         }
         // A NUL byte is the only way to U+0000, which would cut the text short.
-        if (a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos) {
+        if (mayHoldNul_ &&
+            (a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos)) {
             Skip(line, "a text holds a NUL character");
             return;
         }
@@ -101,6 +102,12 @@ public:
         err_.Write(why);
         err_.Put('\n');
         ++skipped_;
+    }
+
+    // Whether the text that the next lines come from holds a NUL byte anywhere: when it does
+    // not, no field needs looking at for one.
+    void SetMayHoldNul(std::string_view text) {
+        mayHoldNul_ = !text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr;
     }
 
     int64_t Added() const { return added_; }
@@ -166,6 +173,7 @@ private:
     std::u16string a_, b_, name_;
     int64_t added_ = 0;
     int64_t skipped_ = 0;
+    bool mayHoldNul_ = true;
 };
 
 // Lines by the bulk-add rule; returns the number of the line after them.
@@ -284,6 +292,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     for (;;) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
+        importer.SetMayHoldNul(text);
         if (layout.separator == 0) {
             line = ImportBarLines(importer, text, line);
             input.Consume(text.size());

@@ -1,20 +1,34 @@
 #include "tools/vkc/line_input.h"
 
+#include <algorithm>
+#include <cstring>
+
 LineInput::LineInput(std::FILE* stream, size_t pieceSize)
-    : stream_(stream), pieceSize_(pieceSize) {}
+    : stream_(stream), pieceSize_(pieceSize > 0 ? pieceSize : 1) {}
 
 bool LineInput::ReadMore() {
     if (end_) {
         return false;
     }
     if (start_ > 0) {
-        text_.erase(0, start_);
+        std::memmove(buffer_.Data(), buffer_.Data() + start_, used_ - start_);
+        used_ -= start_;
         start_ = 0;
     }
-    size_t old = text_.size();
-    text_.resize(old + pieceSize_);
-    size_t got = std::fread(text_.data() + old, 1, pieceSize_, stream_);
-    text_.resize(old + got);
+    if (buffer_.Size() - used_ < pieceSize_) {
+        // Room for the text held and one more piece, doubling so that a long line costs few moves.
+        size_t wanted = std::max(used_ + pieceSize_, 2 * buffer_.Size());
+        if (wanted < platform::kHugePageSize && pieceSize_ >= (size_t(1) << 20)) {
+            wanted = platform::kHugePageSize;
+        }
+        if (!buffer_.Resize(wanted, used_)) {
+            end_ = true;
+            failed_ = true;
+            return false;
+        }
+    }
+    size_t got = std::fread(buffer_.Data() + used_, 1, pieceSize_, stream_);
+    used_ += got;
     if (got < pieceSize_) {
         end_ = true;
         failed_ = std::ferror(stream_) != 0;
@@ -23,7 +37,7 @@ bool LineInput::ReadMore() {
 }
 
 std::string_view LineInput::Lines() const {
-    std::string_view rest = std::string_view(text_).substr(start_);
+    std::string_view rest = Pending();
     if (end_) {
         return rest;
     }

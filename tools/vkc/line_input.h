@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <string_view>
+
+#include "platform/system/heap.h"
 
 class LineInput {
 public:
@@ -18,15 +19,20 @@ public:
     // stream, all of it.
     std::string_view Lines() const;
     // The text not yet consumed, whole lines or not.
-    std::string_view Pending() const { return std::string_view(text_).substr(start_); }
+    std::string_view Pending() const { return std::string_view(Text() + start_, used_ - start_); }
     void Consume(size_t bytes) { start_ += bytes; }
     bool AtEnd() const { return end_; }
     bool Failed() const { return failed_; }
 
 private:
+    const char* Text() const { return reinterpret_cast<const char*>(buffer_.Data()); }
+
     std::FILE* stream_;
     size_t pieceSize_;
-    std::string text_;
+    // Pages straight from the system (huge pages for the usual piece of 1 MiB and more): the
+    // buffer is filled again and again, and costs its page faults once.
+    platform::MappedBlock buffer_;
+    size_t used_ = 0;
     size_t start_ = 0;
     bool end_ = false;
     bool failed_ = false;

@@ -1,10 +1,15 @@
 #include "tools/vkc/out_buffer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
-OutBuffer::OutBuffer(std::FILE* stream, size_t capacity) : stream_(stream), capacity_(capacity) {
-    data_.resize(capacity_);
+OutBuffer::OutBuffer(std::FILE* stream, size_t capacity)
+    : stream_(stream), data_(capacity > 0 ? capacity : 1), capacity_(data_.Size()) {
+    if (data_.Data() == nullptr) {
+        std::abort(); // the tool cannot run without memory for its output
+    }
 }
 
 OutBuffer::~OutBuffer() {
@@ -16,18 +21,15 @@ void OutBuffer::MakeRoom(size_t n) {
         Flush();
     }
     if (capacity_ - used_ < n) {
-        capacity_ = std::max(capacity_ * 2, used_ + n);
-        data_.resize(capacity_);
+        size_t wanted = std::max(capacity_ * 2, used_ + n);
+        if (!data_.Resize(wanted, used_)) {
+            std::abort();
+        }
+        capacity_ = data_.Size();
     }
 }
 
-void OutBuffer::Write(std::string_view bytes) {
-    char* out = Reserve(bytes.size());
-    std::memcpy(out, bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
-void OutBuffer::WriteInt(long long value) {
+void OutBuffer::WriteLongInt(long long value) {
     char* out = Reserve(24);
     Commit(std::to_chars(out, out + 24, value).ptr);
 }
@@ -36,7 +38,7 @@ bool OutBuffer::Flush() {
     if (stream_ == nullptr || used_ == 0) {
         return !failed_;
     }
-    if (!failed_ && std::fwrite(data_.data(), 1, used_, stream_) != used_) {
+    if (!failed_ && std::fwrite(Base(), 1, used_, stream_) != used_) {
         failed_ = true;
     }
     used_ = 0;

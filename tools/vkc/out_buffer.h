@@ -4,13 +4,17 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/system/heap.h"
+
 class OutBuffer {
 public:
-    // With no stream the buffer only grows, which lets tests read what was written.
-    explicit OutBuffer(std::FILE* stream, size_t capacity = size_t(1) << 20);
+    // With no stream the buffer only grows, which lets tests read what was written. The
+    // default is one huge page: the buffer costs a single page fault.
+    explicit OutBuffer(std::FILE* stream, size_t capacity = platform::kHugePageSize);
     ~OutBuffer();
     OutBuffer(const OutBuffer&) = delete;
     OutBuffer& operator=(const OutBuffer&) = delete;
@@ -20,24 +24,47 @@ public:
         if (capacity_ - used_ < n) {
             MakeRoom(n);
         }
-        return data_.data() + used_;
+        return Base() + used_;
     }
-    void Commit(char* end) { used_ = size_t(end - data_.data()); }
+    void Commit(char* end) { used_ = size_t(end - Base()); }
 
     void Put(char c) { *Reserve(1) = c, ++used_; }
-    void Write(std::string_view bytes);
-    void WriteInt(long long value);
+    void Write(std::string_view bytes) {
+        char* out = Reserve(bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(out, bytes.data(), bytes.size());
+        }
+        used_ += bytes.size();
+    }
+    void WriteInt(long long value) {
+        if (value >= 0 && value < 1000) {
+            // Scores are 0, 50 or 100 nearly always: no conversion call for them.
+            char* out = Reserve(3);
+            if (value >= 100) {
+                *out++ = char('0' + value / 100);
+            }
+            if (value >= 10) {
+                *out++ = char('0' + value / 10 % 10);
+            }
+            *out++ = char('0' + value % 10);
+            Commit(out);
+            return;
+        }
+        WriteLongInt(value);
+    }
 
     // Sends what is buffered to the stream; false when a write failed now or earlier.
     bool Flush();
     bool Failed() const { return failed_; }
-    std::string_view Pending() const { return std::string_view(data_.data(), used_); }
+    std::string_view Pending() const { return std::string_view(Base(), used_); }
 
 private:
     void MakeRoom(size_t n);
+    void WriteLongInt(long long value);
+    char* Base() const { return reinterpret_cast<char*>(data_.Data()); }
 
     std::FILE* stream_;
-    std::string data_;
+    platform::MappedBlock data_;
     size_t used_ = 0;
     size_t capacity_;
     bool failed_ = false;
