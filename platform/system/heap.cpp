@@ -9,6 +9,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace platform {
@@ -28,6 +29,19 @@ void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
         ASAN_POISON_MEMORY_REGION(region, bytes);
     } else {
         ASAN_UNPOISON_MEMORY_REGION(region, bytes);
+    }
+#endif
+}
+
+// Under the leak checker, our mappings are searched for pointers like the ordinary heap: the
+// lessons of a course that lives to the end of the run are reached only through them.
+void WatchForPointers([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
+                      [[maybe_unused]] bool watch) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (watch) {
+        __lsan_register_root_region(region, bytes);
+    } else {
+        __lsan_unregister_root_region(region, bytes);
     }
 #endif
 }
@@ -75,6 +89,7 @@ void* MapAligned(size_t bytes, size_t alignment) {
     if (bytes >= kHugePageSize && alignment % kHugePageSize == 0) {
         ::madvise(region, bytes, MADV_HUGEPAGE); // only advice: small pages serve as well
     }
+    WatchForPointers(region, bytes, true);
     return region;
 }
 
@@ -90,6 +105,7 @@ void* MapMemory(size_t bytes) {
 
 void UnmapMemory(void* region, size_t bytes) {
     if (region != nullptr && bytes > 0) {
+        WatchForPointers(region, RoundUp(bytes, PageSize()), false);
         ::munmap(region, RoundUp(bytes, PageSize()));
     }
 }
@@ -430,10 +446,13 @@ void* ResizeGrowable(void* block, size_t bytes) {
         // A mapped block grows by moving its pages, not by copying them.
         size_t oldTotal = RoundUp(sizeof(GrowableHeader) + header->room, PageSize());
         size_t newTotal = RoundUp(sizeof(GrowableHeader) + room, PageSize());
+        WatchForPointers(header, oldTotal, false);
         void* moved = ::mremap(header, oldTotal, newTotal, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED) {
+            WatchForPointers(header, oldTotal, true);
             return nullptr;
         }
+        WatchForPointers(moved, newTotal, true);
         header = static_cast<GrowableHeader*>(moved);
         header->room = room;
         Fence(header, bytes);

@@ -150,7 +150,7 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     // Course > Edit Lessons..., the lesson renamed.
     tmux.SendKeys({"F10", "Right", "Enter", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("Rename")) << tmux.ScreenText();
-    tmux.SendKeys({"r"});
+    tmux.SendKeys({"r", "End"});
     for (int i = 0; i < 5; ++i)
         tmux.SendKeys({"BSpace"});
     tmux.SendKeys({"Wörter", "Enter"});
@@ -161,6 +161,7 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     // File > Save As... under a new name.
     tmux.SendKeys({"F10", "Enter", "Down", "Down", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("Save Course As")) << tmux.ScreenText();
+    tmux.SendKeys({"End"}); // the proposed name is replaced from its end
     for (int i = 0; i < 40; ++i)
         tmux.SendKeys({"BSpace"});
     tmux.SendKeys({"wörter.vkc", "Enter"});

@@ -94,10 +94,13 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
         "│      [    Excellent     ]   [     Average      ]   [       Bad        ]      │",
         "│                                                                              │",
         "└──────────────────────────────────────────────────────────────────────────────┘",
-        " File  Course  Lesson     Enter:press  key:underlined  F1:help  F10:menu  F2:ok ",
     };
-    EXPECT_EQ(platform::ScreenLines(system.Screen()), expected)
+    const std::vector<std::string> screen = platform::ScreenLines(system.Screen());
+    ASSERT_EQ(screen.size(), 24u);
+    EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 23), expected)
         << platform::ScreenText(system.Screen());
+    // The menu bar's buttons; the key legend after them is the shell's.
+    EXPECT_EQ(screen[23].rfind(" File  Course  Lesson ", 0), 0u) << screen[23];
 
     // The page's background between the controls is its own colour.
     EXPECT_EQ(system.Screen().At(70, 4).bg, platform::ToRgb(LearningPage::PageColour));
