@@ -146,31 +146,38 @@ bool OpenPopup(Hwnd window) {
     return true;
 }
 
-// Applies a model result: closes the popup when the model closed it, and tells the parent
-// of a change once the popup is gone.
-void Settle(Hwnd window, ComboResult result) {
+// The lifting of the tap that closed the list goes with it, so that the window under the tap
+// (a button) is not pressed. It follows its tap in the input at once.
+void DropLift() {
+    WindowSystem* system = WindowSystem::Current();
+    if (system && !system->input.empty() && system->input.front().message == Msg::LButtonUp)
+        system->input.pop_front();
+}
+
+// Applies a model result: closes the popup when the model closed it (dropping the lift of a
+// closing tap), then tells the parent of a change, once the popup is gone.
+void Settle(Hwnd window, ComboResult result, bool tap = false) {
     ComboState* state = State(window);
     if (!state)
         return;
-    if (!state->model.PopupOpen() && state->popup)
+    if (!state->model.PopupOpen() && state->popup) {
         ClosePopup(window);
-    else if (state->popup)
+        if (tap)
+            DropLift();
+    } else if (state->popup) {
         InvalidateRect(state->popup, nullptr, true);
+    }
     InvalidateRect(window, nullptr, true);
     if (result == ComboResult::SelectionChanged)
         NotifyChanged(window);
 }
 
 // Takes the input while the popup is open, the way a drop-down does: keys go to the list
-// wherever the focus is, a tap on an item takes it, a tap anywhere else only closes the
-// list, and the lifting of that tap is eaten with it.
+// wherever the focus is, a tap on an item takes it, a tap anywhere else only closes the list.
 void Track(Hwnd window) {
-    bool eatLift = false;
     for (;;) {
         ComboState* state = State(window);
-        if (!state)
-            return;
-        if (!state->popup && !eatLift)
+        if (!state || !state->popup)
             return;
         Message m;
         if (!GetMessage(&m, nullptr, 0, 0)) {
@@ -180,47 +187,32 @@ void Track(Hwnd window) {
             return;
         }
         state = State(window);
-        if (!state)
+        if (!state || !state->popup)
             return;
         switch (m.message) {
-        case Msg::KeyDown: {
-            if (!state->popup)
-                break;
-            const KeyBinding* binding = Binding(m.wParam, (m.modifiers & ModAlt) != 0);
-            if (binding)
+        case Msg::KeyDown:
+            if (const KeyBinding* binding = Binding(m.wParam, (m.modifiers & ModAlt) != 0))
                 Settle(window, state->model.Key(binding->key));
             continue;
-        }
         case Msg::KeyUp:
         case Msg::Char:
-            continue; // the key was the list's
-        case Msg::LButtonDown: {
-            if (!state->popup)
-                break;
-            eatLift = true;
+        case Msg::LButtonUp:
+            continue; // the list's own key or tap
+        case Msg::LButtonDown:
             if (m.window == state->popup) {
                 const Point cell =
                     ClientPixelToCell(m.window, Point{LParamX(m.lParam), LParamY(m.lParam)});
                 const int32_t item = state->model.PopupHitTest(cell.y - 1);
                 if (item >= 0)
-                    Settle(window, state->model.ClickItem(item));
+                    Settle(window, state->model.ClickItem(item), true);
                 continue;
             }
             Settle(window,
-                   m.window == window ? state->model.ClickBox() : state->model.ClickItem(-1));
+                   m.window == window ? state->model.ClickBox() : state->model.ClickItem(-1), true);
             continue;
-        }
-        case Msg::LButtonUp:
-            if (eatLift) {
-                eatLift = false;
-                continue;
-            }
-            break;
         default:
             break;
         }
-        if (!state->popup && !eatLift)
-            return;
         TranslateMessage(&m);
         DispatchMessage(&m);
     }

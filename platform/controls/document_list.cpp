@@ -317,10 +317,17 @@ Hwnd CreateDocumentList(const DocListCreateRecord* record) {
         return nullptr;
     Rect client;
     GetClientRect(record->parent, &client);
-    return CreateWindowEx(0, DocumentListClassName, u"", record->flags | Style::Child, 0, 0,
-                          client.Width(), client.Height(), record->parent,
-                          reinterpret_cast<Hmenu>(static_cast<uintptr_t>(record->controlId)),
-                          nullptr, const_cast<DocListCreateRecord*>(record));
+    const Hwnd list =
+        CreateWindowEx(0, DocumentListClassName, u"", record->flags | Style::Child, 0, 0,
+                       client.Width(), client.Height(), record->parent,
+                       reinterpret_cast<Hmenu>(static_cast<uintptr_t>(record->controlId)), nullptr,
+                       const_cast<DocListCreateRecord*>(record));
+    // The keys go to the list once its window is active, without a tap first. A hidden window
+    // only remembers the focus; a visible one is not activated by it.
+    const Hwnd top = GetTopLevelWindow(list);
+    if (list && (!IsWindowVisible(top) || GetActiveWindow() == top))
+        SetFocus(list);
+    return list;
 }
 
 LResult DocumentListProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {

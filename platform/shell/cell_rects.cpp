@@ -10,9 +10,9 @@ int ColumnStartPixel(int column) {
 
 int RowStartPixel(int row) {
     // Rows are uneven (the bars are taller than the rows between them): take the first pixel
-    // whose nearest edge is the row's.
-    for (int y = 0; y <= ScreenHeightPixels; ++y)
-        if (RowEdge(y) >= row)
+    // that lies in the row.
+    for (int y = 0; y < ScreenHeightPixels; ++y)
+        if (PixelToCell(Point{0, y}).y >= row)
             return y;
     return ScreenHeightPixels;
 }

@@ -13,7 +13,7 @@ std::u16string KeyLegend(const LegendContext& context, int width) {
     const Entry entries[] = {
         {u"Tab:next", true},
         {u"Enter:press", true},
-        {u"key:underlined", context.letters},
+        {u"letter:button", context.letters},
         {u"F1:help", true},
         {u"Esc:cancel", context.cancel},
         {u"F10:menu", context.menu},

@@ -110,8 +110,9 @@ void Shell::SyncBars() {
     std::erase_if(doneButtons_, [](Hwnd w) { return !IsWindow(w); });
     std::erase_if(bars_, [](Hwnd w) { return !IsWindow(w); });
     const Hwnd active = GetActiveWindow();
-    if (active)
-        panel_.WindowActivated(active);
+    if (active && active != lastActive_)
+        panel_.WindowActivated(active); // only a change of the active window moves the panel
+    lastActive_ = active;
 
     Hwnd want = nullptr;
     for (Hwnd bar : bars_) {

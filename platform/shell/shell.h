@@ -54,6 +54,7 @@ private:
     std::vector<Hwnd> bars_;
     Hwnd shownBar_ = nullptr;
     Hwnd popup_ = nullptr;
+    Hwnd lastActive_ = nullptr;
     bool syncing_ = false;
 };
 

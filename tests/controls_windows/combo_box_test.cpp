@@ -81,6 +81,7 @@ struct UserCase {
     std::function<void(ComboBoxTest&)> script;
     int32_t selection;
     bool notified;
+    bool buttonPressed = false;
 };
 
 TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
@@ -123,6 +124,16 @@ TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
              t.TapBox(t.box);
          },
          0, false},
+        {"after a tap on an item the next tap is whole",
+         [](ComboBoxTest& t) {
+             t.TapBox(t.box);
+             t.TapItem(t.box, 1);
+             t.frontend.QueueStep([&t] {
+                 const Point button = t.CellOf(t.Item(1), 2, 0);
+                 t.frontend.QueueClick(button.x, button.y);
+             });
+         },
+         1, true, true},
         {"a tap outside only closes",
          [](ComboBoxTest& t) {
              t.TapBox(t.box);
@@ -150,10 +161,12 @@ TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
         EXPECT_EQ(Selection(box), c.selection);
         EXPECT_EQ(GetComboPopup(box), nullptr);
         EXPECT_FALSE(popupAtNotice);
-        const std::vector<test::Command> expected =
-            c.notified ? std::vector<test::Command>{{1056, ComboNotify::SelectionChanged}}
-                       : std::vector<test::Command>{};
-        EXPECT_EQ(recorder.commands, expected) << "and no press of the button under a tap";
+        std::vector<test::Command> expected;
+        if (c.notified)
+            expected.push_back({1056, ComboNotify::SelectionChanged});
+        if (c.buttonPressed)
+            expected.push_back({1, ButtonClicked});
+        EXPECT_EQ(recorder.commands, expected);
         if (c.notified) {
             EXPECT_EQ(seenByParent, c.selection);
         }

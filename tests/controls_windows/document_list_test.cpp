@@ -131,6 +131,17 @@ TEST_F(DocumentListTest, ListsCourseFilesHereAndOneLevelDownAndRefreshes) {
     EXPECT_EQ(Names().size(), 4u);
 }
 
+TEST_F(DocumentListTest, ListOfAHiddenFrameHasTheKeysOnceTheFrameIsShown) {
+    ShowWindow(frame, ShowCommand::Hide);
+    const Hwnd other = CreateWindowEx(0, FrameClass, u"Other", Style::Popup | Style::Visible, 0, 26,
+                                      240, 268, nullptr, nullptr, nullptr, nullptr);
+    Create();
+    EXPECT_EQ(GetActiveWindow(), other) << "creating the list activates nothing";
+    ShowWindow(frame, ShowCommand::Show);
+    EXPECT_EQ(GetFocus(), list);
+    DestroyWindow(other);
+}
+
 TEST_F(DocumentListTest, EmptyFolderShowsHowToStart) {
     Create();
     system.UpdateScreen();
@@ -143,7 +154,7 @@ TEST_F(DocumentListTest, ChoosingSendsThePathInTheNotification) {
     Write("b.vkc");
     Write("sub/c.vkc");
     Create();
-    SetFocus(list);
+    EXPECT_EQ(GetFocus(), list) << "the list of the active window takes the keys";
     frontend.QueueKey(Key::Down);
     frontend.QueueKey(Key::Enter);
     Pump();

@@ -163,26 +163,46 @@ TEST_F(EditBoxTest, GetTextHonoursTheMaximumCount) {
     EXPECT_EQ(GetWindowText(box, buffer, 3), 1);
 }
 
-TEST_F(EditBoxTest, DisabledBoxIsGreyTakesNothingAndAsksForStaticColours) {
-    const Hwnd box = Box(MultiWrap | Style::Disabled);
-    SetWindowText(box, u"question");
-    Pump();
-    EXPECT_EQ(recorder.colourQueries.back(), Msg::CtlColorStatic);
-    EXPECT_NE(GetFocus(), box);
-    // A tap on it and typing change nothing.
-    const Point cell = CellOf(box, 3, 0);
-    frontend.QueueClick(cell.x, cell.y);
-    frontend.QueueText("x");
-    frontend.QueuePaste("y");
-    Pump();
-    EXPECT_EQ(Text(box), u"question");
-    EXPECT_EQ(system.Screen().At(cell.x, cell.y).fg, (Rgb{128, 128, 128}));
-    EXPECT_EQ(system.Screen().At(cell.x, cell.y).attrs & AttrReverse, 0) << "no caret";
+struct StateCase {
+    const char* name;
+    uint32_t style;
+    uint32_t colourQuery;
+    bool focusable;
+    bool editable;
+    Rgb text;
+};
 
-    EnableWindow(box, true);
-    recorder.colourQueries.clear();
-    Pump();
-    EXPECT_EQ(recorder.colourQueries.back(), Msg::CtlColorEdit);
+TEST_F(EditBoxTest, DisabledAndReadOnlyBoxesAskForStaticColoursAndTakeNoText) {
+    const StateCase cases[] = {
+        {"disabled", MultiWrap | Style::Disabled, Msg::CtlColorStatic, false, false,
+         Rgb{128, 128, 128}},
+        {"read-only", MultiWrap | EditBoxStyle::ReadOnly, Msg::CtlColorStatic, true, false,
+         Rgb{0, 0, 0}},
+        {"editable", MultiWrap, Msg::CtlColorEdit, true, true, Rgb{0, 0, 0}},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.colourQueries.clear();
+        const Hwnd box = Box(c.style);
+        SetFocus(Item(1));
+        SetWindowText(box, u"question");
+        Pump();
+        ASSERT_FALSE(recorder.colourQueries.empty());
+        EXPECT_EQ(recorder.colourQueries.back(), c.colourQuery);
+        // A tap, typing and a paste.
+        const Point cell = CellOf(box, 3, 0);
+        frontend.QueueClick(cell.x, cell.y);
+        frontend.QueueText("x");
+        frontend.QueuePaste("y");
+        Pump();
+        EXPECT_EQ(GetFocus() == box, c.focusable);
+        EXPECT_EQ(Text(box), c.editable ? u"quxyestion" : u"question");
+        EXPECT_EQ(system.Screen().At(cell.x - 1, cell.y).fg, c.text);
+        if (!c.focusable) {
+            EXPECT_EQ(system.Screen().At(cell.x, cell.y).attrs & AttrReverse, 0) << "no caret";
+        }
+        DestroyWindow(dialog);
+    }
 }
 
 TEST_F(EditBoxTest, TapPlacesTheCaretAndTheCaretShowsReversed) {

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "platform/controls/cell_place.h"
+
 using namespace platform;
 
 namespace {
@@ -321,6 +323,27 @@ TEST_F(ListViewTest, DeletingTheEditedRowCancelsTheEdit) {
     DestroyWindow(dialog);
     dialog = nullptr;
     EXPECT_TRUE(recorder.notices.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewTest, EditorSitsOverTheLabelOfARowScrolledIntoView) {
+    FillLessons(8); // more rows than the list shows
+    SetFocus(lessons);
+    const auto editor = reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 7, 0));
+    ASSERT_TRUE(editor);
+    system.UpdateScreen();
+    const Rect list = WindowScreenCells(lessons);
+    const Rect box = WindowScreenCells(editor);
+    EXPECT_EQ(box.Height(), 1);
+    EXPECT_GE(box.top, list.top);
+    EXPECT_LT(box.bottom, list.bottom + 1);
+    EXPECT_GT(box.left, list.left) << "inside the list's border";
+    EXPECT_EQ(Cells(Point{box.left + 1, box.top}, 8), "Lesson H");
+    // The rows above it still show their labels.
+    EXPECT_EQ(Cells(Point{list.left + 1, box.top - 1}, 8), "Lesson G");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(KeyLegendText, NamesTheKeysThatWorkAndDropsTheLeastNeededFirst) {
     const Case cases[] = {
         {{true, true, false, true},
          80,
-         u"Tab:next  Enter:press  key:underlined  F1:help  F10:menu  F2:ok"},
+         u"Tab:next  Enter:press  letter:button  F1:help  F10:menu  F2:ok"},
         {{false, false, true, false}, 80, u"Tab:next  Enter:press  F1:help  Esc:cancel"},
         {{true, true, false, false}, 30, u"F1:help  F10:menu  F2:ok"},
         {{true, true, false, false}, 3, u""},
@@ -49,6 +49,6 @@ TEST_F(LetterTest, TheBarsLegendFollowsTheWindow) {
     record.flags = MenuBarRecordFlag::Empty;
     ASSERT_TRUE(ShellCreateMenuBar(&record));
     ShellShowDoneButton(page, 1);
-    const std::string legend = "Tab:next  Enter:press  key:underlined  F1:help  F2:ok";
+    const std::string legend = "Tab:next  Enter:press  letter:button  F1:help  F2:ok";
     EXPECT_EQ(Line(23).substr(80 - 1 - legend.size(), legend.size()), legend);
 }

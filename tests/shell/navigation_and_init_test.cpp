@@ -150,8 +150,15 @@ TEST_F(ShellTest, ActivatingAWindowThatKeepsThePanelDownHidesIt) {
     InputPanelInfo info;
     QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
     EXPECT_EQ(info.flags & InputPanelFlag::On, 0u);
-    // Another window leaves it as it is.
+    // Once active, the window may still show the panel itself; other windows coming and going
+    // leave it up.
     ShowInputPanel(InputPanelShow::On);
+    const Hwnd passing = Page(u"Passing", false);
+    ShowWindow(passing, ShowCommand::Hide);
+    DestroyWindow(passing);
+    QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
+    EXPECT_EQ(info.flags & InputPanelFlag::On, InputPanelFlag::On);
+    // Another window leaves it as it is.
     SetActiveWindow(other);
     QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
     EXPECT_EQ(info.flags & InputPanelFlag::On, InputPanelFlag::On);
