@@ -52,7 +52,7 @@ void BM_AddEntriesFullBox(benchmark::State& state) {
     dialog->CreateModeless(AddEntriesDialog::TemplateId, nullptr, nullptr);
     int lines = 0;
     const std::u16string text = FullBox(&lines);
-    platform::SetDlgItemText(dialog->GetHandle(), AddEntriesDialog::TextBoxId, text.c_str());
+    platform::SetItemText(dialog->GetHandle(), AddEntriesDialog::TextBoxId, text.c_str());
     for (auto _ : state) {
         dialog->OnOK();
         state.PauseTiming();

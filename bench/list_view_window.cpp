@@ -29,7 +29,7 @@ const DialogItemTemplate Items[] = {
 const DialogTemplate Template{
     Style::Popup | Style::Visible, 0, 0, 0, 160, 165, u"Entries", 8, u"Sans", Items};
 
-LResult Proc(Hwnd, uint32_t message, WParam, LParam) {
+LResult Proc(WindowHandle, uint32_t message, WParam, LParam) {
     return message == Msg::InitDialog ? 1 : 0;
 }
 
@@ -37,8 +37,8 @@ LResult Proc(Hwnd, uint32_t message, WParam, LParam) {
 struct EntryList {
     HeadlessFrontend frontend;
     WindowSystem system{&frontend};
-    Hwnd dialog = CreateDialogIndirectParam(nullptr, &Template, nullptr, Proc, 0);
-    Hwnd list = GetDlgItem(dialog, 1002);
+    WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Template, nullptr, Proc, 0);
+    WindowHandle list = DialogItem(dialog, 1002);
 
     explicit EntryList(int rows) {
         SendMessage(list, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);

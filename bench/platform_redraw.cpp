@@ -32,54 +32,54 @@ const DialogItemTemplate Items[] = {
 };
 const DialogTemplate Page{Visible | Style::Popup, 0, 0, 0, 160, 165, u"Varnok", 8, nullptr, Items};
 
-Hbrush pageBrush = nullptr;
-Hbrush buttonBrush = nullptr;
+BrushHandle pageBrush = nullptr;
+BrushHandle buttonBrush = nullptr;
 
-LResult PageProc(Hwnd dialog, uint32_t message, WParam wParam, LParam) {
+LResult PageProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam) {
     switch (message) {
     case Msg::InitDialog:
         return 1;
     case Msg::Paint: {
         PaintRecord paint;
-        Hdc dc = BeginPaint(dialog, &paint);
+        PaintContext dc = StartPainting(dialog, &paint);
         Rect client;
-        GetClientRect(dialog, &client);
-        Hgdiobj old = SelectObject(dc, pageBrush);
+        ClientRect(dialog, &client);
+        GraphicsObject old = SelectGraphicsObject(dc, pageBrush);
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
-        SelectObject(dc, old);
-        EndPaint(dialog, &paint);
+        SelectGraphicsObject(dc, old);
+        FinishPainting(dialog, &paint);
         return 1;
     }
     case Msg::CtlColorButton:
     case Msg::CtlColorStatic:
-        SetBkMode(reinterpret_cast<Hdc>(wParam), BackgroundMode::Transparent);
+        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
         return reinterpret_cast<LResult>(message == Msg::CtlColorButton ? buttonBrush : pageBrush);
     default:
         return 0;
     }
 }
 
-void Drain(Hwnd dialog) {
+void Drain(WindowHandle dialog) {
     Message m;
-    while (PeekMessage(&m, nullptr, 0, 0, 1))
-        if (!IsDialogMessage(dialog, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+    while (PollMessage(&m, nullptr, 0, 0, 1))
+        if (!HandleDialogMessage(dialog, &m)) {
+            TranslateKeys(&m);
+            DispatchToWindow(&m);
         }
 }
 
 void RedrawAfterKey(benchmark::State& state, bool wholeScreen) {
     HeadlessFrontend frontend;
     WindowSystem system(&frontend);
-    pageBrush = CreateSolidBrush(MakeRgb(204, 204, 255));
-    buttonBrush = CreateSolidBrush(MakeRgb(192, 176, 176));
-    const Hwnd page = CreateDialogIndirectParam(nullptr, &Page, nullptr, PageProc, 0);
+    pageBrush = MakeSolidBrush(MakeRgb(204, 204, 255));
+    buttonBrush = MakeSolidBrush(MakeRgb(192, 176, 176));
+    const WindowHandle page = CreateDialogFromTemplate(nullptr, &Page, nullptr, PageProc, 0);
     system.UpdateScreen();
     for (auto _ : state) {
         frontend.QueueKey(Key::Tab);
         Drain(page);
         if (wholeScreen)
-            InvalidateRect(nullptr, nullptr, true);
+            InvalidateArea(nullptr, nullptr, true);
         system.FlushScreen();
     }
     benchmark::DoNotOptimize(system.Screen().At(0, 0));

@@ -31,7 +31,7 @@ Lesson* ReceivingLesson(Course& course) {
 
 void AddEntriesDialog::OnOK() {
     text[0] = 0;
-    platform::GetDlgItemText(GetHandle(), TextBoxId, text, static_cast<int>(std::size(text)));
+    platform::GetItemText(GetHandle(), TextBoxId, text, static_cast<int>(std::size(text)));
     text[std::size(text) - 1] = 0;
 
     const char16_t* cursor = text;

@@ -17,10 +17,10 @@ const char16_t* OrEmpty(const char16_t* text) {
 } // namespace
 
 bool EditEntryDialog::OnInitDialog() {
-    platform::Hwnd dialog = GetHandle();
+    platform::WindowHandle dialog = GetHandle();
     if (entry != nullptr) {
-        platform::SetDlgItemText(dialog, TextABoxId, OrEmpty(entry->textA));
-        platform::SetDlgItemText(dialog, TextBBoxId, OrEmpty(entry->textB));
+        platform::SetItemText(dialog, TextABoxId, OrEmpty(entry->textA));
+        platform::SetItemText(dialog, TextBBoxId, OrEmpty(entry->textB));
     }
     platform::ShowInputPanel(platform::InputPanelShow::On);
     return true;
@@ -28,17 +28,17 @@ bool EditEntryDialog::OnInitDialog() {
 
 void EditEntryDialog::OnOK() {
     if (entry != nullptr) {
-        platform::Hwnd dialog = GetHandle();
+        platform::WindowHandle dialog = GetHandle();
         const int count = static_cast<int>(std::size(buffer));
 
         buffer[0] = 0;
-        platform::GetDlgItemText(dialog, TextABoxId, buffer, count);
+        platform::GetItemText(dialog, TextABoxId, buffer, count);
         buffer[count - 1] = 0;
         FreeString(entry->textA);
         entry->textA = DupString(buffer);
 
         buffer[0] = 0;
-        platform::GetDlgItemText(dialog, TextBBoxId, buffer, count);
+        platform::GetItemText(dialog, TextBBoxId, buffer, count);
         buffer[count - 1] = 0;
         FreeString(entry->textB);
         entry->textB = DupString(buffer);

@@ -46,17 +46,17 @@ Entry* EntryOrNull(const Lesson* lesson, int32_t index) {
 } // namespace
 
 int32_t EditLessonsDialog::SelectedRow(int listId) const {
-    return ListSelectedRow(GetDlgItem(GetHandle(), listId));
+    return ListSelectedRow(DialogItem(GetHandle(), listId));
 }
 
 int32_t EditLessonsDialog::InsertLessonRow(int32_t index) {
     const Lesson* lesson = LessonOrNull(course, index);
-    return ListInsertRow(GetDlgItem(GetHandle(), LessonListId), index,
+    return ListInsertRow(DialogItem(GetHandle(), LessonListId), index,
                          OrEmpty(lesson != nullptr ? lesson->name : nullptr));
 }
 
 void EditLessonsDialog::FillEntryList() {
-    Hwnd entries = GetDlgItem(GetHandle(), EntryListId);
+    WindowHandle entries = DialogItem(GetHandle(), EntryListId);
     SendMessage(entries, ListViewMsg::DeleteAllRows, 0, 0);
     const int32_t lessonRow = SelectedRow(LessonListId);
     if (lessonRow == -1) {
@@ -87,18 +87,18 @@ void EditLessonsDialog::UpdateButtons() {
         {DeleteEntryId, entryRow != -1},   {EditEntryId, entryRow != -1},
     };
     for (const Rule& rule : rules) {
-        EnableWindow(GetDlgItem(GetHandle(), rule.id), rule.enabled);
+        EnableWindow(DialogItem(GetHandle(), rule.id), rule.enabled);
     }
 }
 
 bool EditLessonsDialog::OnInitDialog() {
-    Hwnd dialog = GetHandle();
-    Hwnd lessons = GetDlgItem(dialog, LessonListId);
-    Hwnd entries = GetDlgItem(dialog, EntryListId);
+    WindowHandle dialog = GetHandle();
+    WindowHandle lessons = DialogItem(dialog, LessonListId);
+    WindowHandle entries = DialogItem(dialog, EntryListId);
 
     SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
     Rect rect;
-    GetWindowRect(lessons, &rect);
+    WindowRect(lessons, &rect);
     ListInsertColumn(lessons, 0, ListColumnAlign::Left, rect.Width() - 20, nullptr);
     const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
     for (int32_t i = 0; i < lessonCount; ++i) {
@@ -107,7 +107,7 @@ bool EditLessonsDialog::OnInitDialog() {
     SetFocus(lessons);
 
     rect = {};
-    GetWindowRect(entries, &rect);
+    WindowRect(entries, &rect);
     const int32_t sideWidth = ((rect.Width() - 32) / 2) - 11;
     ListInsertColumn(entries, 0, ListColumnAlign::Left, sideWidth, u"A");
     ListInsertColumn(entries, 1, ListColumnAlign::Left, sideWidth, u"B");
@@ -146,8 +146,8 @@ platform::LResult EditLessonsDialog::OnNotify(int32_t code, void* header, bool* 
 
 void EditLessonsDialog::OnEndLabelEdit(void* header) {
     const auto* notify = static_cast<const NotifyHeader*>(header);
-    Hwnd editor =
-        reinterpret_cast<Hwnd>(SendMessage(notify->source, ListViewMsg::GetLabelEditor, 0, 0));
+    WindowHandle editor = reinterpret_cast<WindowHandle>(
+        SendMessage(notify->source, ListViewMsg::GetLabelEditor, 0, 0));
     const int32_t row = EditedRow(header);
     if (notify->sourceId != LessonListId || row == -1) {
         return;
@@ -165,11 +165,11 @@ void EditLessonsDialog::OnEndLabelEdit(void* header) {
     lesson->name = DupString(name);
 }
 
-platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::Hwnd,
+platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::WindowHandle,
                                                bool* handled) {
     *handled = true;
     const int32_t entryRow = SelectedRow(EntryListId);
-    Hwnd lessons = GetDlgItem(GetHandle(), LessonListId);
+    WindowHandle lessons = DialogItem(GetHandle(), LessonListId);
     switch (id) {
     case NewLessonId:
         if (course != nullptr) {
@@ -209,7 +209,7 @@ void EditLessonsDialog::DeleteLesson() {
     if (LessonOrNull(course, lessonRow) == nullptr) {
         return;
     }
-    Hwnd lessons = GetDlgItem(GetHandle(), LessonListId);
+    WindowHandle lessons = DialogItem(GetHandle(), LessonListId);
     course->RemoveLesson(lessonRow);
     SendMessage(lessons, ListViewMsg::DeleteRow, static_cast<WParam>(lessonRow), 0);
     FillEntryList();
@@ -238,7 +238,7 @@ void EditLessonsDialog::AddEntries() {
         InsertLessonRow(i);
     }
     if (lessonCount > listed && course->CurrentLesson() != nullptr) {
-        ListSelectRow(GetDlgItem(GetHandle(), LessonListId), course->currentLesson);
+        ListSelectRow(DialogItem(GetHandle(), LessonListId), course->currentLesson);
     }
     FillEntryList();
 }

@@ -22,7 +22,7 @@ public:
     static constexpr int EditEntryId = 1022;
 
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
-    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
     bool OnInitDialog() override;
 

@@ -6,12 +6,12 @@
 
 using namespace platform;
 
-int32_t ListSelectedRow(Hwnd list) {
+int32_t ListSelectedRow(WindowHandle list) {
     return static_cast<int32_t>(
         SendMessage(list, ListViewMsg::FindNextRow, static_cast<WParam>(-1), RowState::Selected));
 }
 
-int32_t ListInsertRow(Hwnd list, int32_t index, const char16_t* text) {
+int32_t ListInsertRow(WindowHandle list, int32_t index, const char16_t* text) {
     RowRecord record;
     record.mask = RowField::Text;
     record.row = index;
@@ -20,7 +20,7 @@ int32_t ListInsertRow(Hwnd list, int32_t index, const char16_t* text) {
         SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record)));
 }
 
-void ListSetRowText(Hwnd list, int32_t row, int32_t column, const char16_t* text) {
+void ListSetRowText(WindowHandle list, int32_t row, int32_t column, const char16_t* text) {
     RowRecord record;
     record.column = column;
     record.text = text;
@@ -28,7 +28,7 @@ void ListSetRowText(Hwnd list, int32_t row, int32_t column, const char16_t* text
                 reinterpret_cast<LParam>(&record));
 }
 
-void ListSelectRow(Hwnd list, int32_t row) {
+void ListSelectRow(WindowHandle list, int32_t row) {
     RowRecord record;
     record.mask = RowField::State;
     record.state = RowState::Selected | RowState::Focused;
@@ -37,7 +37,7 @@ void ListSelectRow(Hwnd list, int32_t row) {
                 reinterpret_cast<LParam>(&record));
 }
 
-void ListInsertColumn(Hwnd list, int32_t index, ListColumnAlign align, int32_t width,
+void ListInsertColumn(WindowHandle list, int32_t index, ListColumnAlign align, int32_t width,
                       const char16_t* caption) {
     ColumnRecord record;
     record.mask = ColumnField::Format | ColumnField::Width;

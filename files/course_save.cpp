@@ -45,7 +45,7 @@ bool Course::Save(bool askName) {
         record.title = u"Save Course As";
         record.flags = platform::SaveFlagHideReadOnly;
         record.defaultExtension = u"vkc";
-        if (!platform::GetSaveFileName(&record)) {
+        if (!platform::AskSaveFileName(&record)) {
             return false;
         }
         name[CoursePathCapacity - 1] = 0;

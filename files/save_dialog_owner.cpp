@@ -2,14 +2,14 @@
 
 namespace {
 
-std::function<platform::Hwnd()> ownerFunction;
+std::function<platform::WindowHandle()> ownerFunction;
 
 } // namespace
 
-void SetSaveDialogOwner(std::function<platform::Hwnd()> owner) {
+void SetSaveDialogOwner(std::function<platform::WindowHandle()> owner) {
     ownerFunction = std::move(owner);
 }
 
-platform::Hwnd SaveDialogOwner() {
+platform::WindowHandle SaveDialogOwner() {
     return ownerFunction ? ownerFunction() : nullptr;
 }

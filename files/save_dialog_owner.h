@@ -6,6 +6,6 @@
 
 #include <functional>
 
-void SetSaveDialogOwner(std::function<platform::Hwnd()> owner);
+void SetSaveDialogOwner(std::function<platform::WindowHandle()> owner);
 // The current owner; none when no function is set.
-platform::Hwnd SaveDialogOwner();
+platform::WindowHandle SaveDialogOwner();

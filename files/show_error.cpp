@@ -5,6 +5,6 @@
 
 void ShowError(uint32_t stringId) {
     char16_t text[300];
-    platform::LoadString(ProgramInstance(), stringId, text, 300);
-    platform::MessageBox(nullptr, text, u"Varnok", platform::BoxOk);
+    platform::LoadStringResource(ProgramInstance(), stringId, text, 300);
+    platform::ShowMessageBox(nullptr, text, u"Varnok", platform::BoxOk);
 }

@@ -50,25 +50,26 @@ void Append(char16_t* buffer, int capacity, const char16_t* text) {
 } // namespace
 
 LearningPage::LearningPage() : course(ApplicationCourse()), selection(course) {
-    pageBrush = platform::CreateSolidBrush(PageColour);
-    buttonBrush = platform::CreateSolidBrush(ButtonColour);
+    pageBrush = platform::MakeSolidBrush(PageColour);
+    buttonBrush = platform::MakeSolidBrush(ButtonColour);
 }
 
 LearningPage::~LearningPage() {
-    platform::DeleteObject(buttonBrush);
-    platform::DeleteObject(pageBrush);
+    platform::DeleteGraphicsObject(buttonBrush);
+    platform::DeleteGraphicsObject(pageBrush);
 }
 
 // ---- messages ----
 
-platform::LResult LearningPage::OnMessage(platform::Hwnd, uint32_t message, platform::WParam wParam,
-                                          platform::LParam, bool* handled) {
+platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t message,
+                                          platform::WParam wParam, platform::LParam,
+                                          bool* handled) {
     switch (message) {
     case platform::Msg::InitDialog:
         OnInitPage();
         return 0;
     case platform::Msg::Destroy:
-        platform::PostQuitMessage(0);
+        platform::PostQuit(0);
         *handled = true;
         return 0;
     case platform::Msg::Paint:
@@ -81,13 +82,13 @@ platform::LResult LearningPage::OnMessage(platform::Hwnd, uint32_t message, plat
         return 0;
     case platform::Msg::CtlColorButton:
         // The caption is drawn on the button's own fill.
-        platform::SetBkMode(reinterpret_cast<platform::Hdc>(wParam),
-                            platform::BackgroundMode::Transparent);
+        platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
+                                    platform::BackgroundMode::Transparent);
         *handled = true;
         return reinterpret_cast<platform::LResult>(buttonBrush);
     case platform::Msg::CtlColorStatic:
-        platform::SetBkMode(reinterpret_cast<platform::Hdc>(wParam),
-                            platform::BackgroundMode::Transparent);
+        platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
+                                    platform::BackgroundMode::Transparent);
         *handled = true;
         return reinterpret_cast<platform::LResult>(pageBrush);
     default:
@@ -104,18 +105,18 @@ void LearningPage::OnInitPage() {
 
 void LearningPage::OnPaint() {
     platform::PaintRecord paint;
-    const platform::Hdc dc = platform::BeginPaint(handle, &paint);
+    const platform::PaintContext dc = platform::StartPainting(handle, &paint);
     platform::Rect client;
-    platform::GetClientRect(handle, &client);
-    const platform::Hgdiobj previous = platform::SelectObject(dc, pageBrush);
+    platform::ClientRect(handle, &client);
+    const platform::GraphicsObject previous = platform::SelectGraphicsObject(dc, pageBrush);
     platform::Rectangle(dc, client.left, client.top, client.right, client.bottom);
-    platform::SelectObject(dc, previous);
-    platform::EndPaint(handle, &paint);
+    platform::SelectGraphicsObject(dc, previous);
+    platform::FinishPainting(handle, &paint);
 }
 
 // ---- commands ----
 
-platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd,
+platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle,
                                           bool* handled) {
     bool done = true;
     switch (id) {
@@ -192,17 +193,17 @@ void LearningPage::OnDone() {
     CourseBrowser& browser = Browser();
     browser.SetVisible(true);
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
-    const platform::Hwnd frame = browser.frame.GetHandle();
-    platform::SetForegroundWindow(frame);
+    const platform::WindowHandle frame = browser.frame.GetHandle();
+    platform::BringToForeground(frame);
     // Activating the list: on a terminal that means the list takes the keys.
-    platform::SetActiveWindow(browser.GetHandle());
+    platform::ActivateWindow(browser.GetHandle());
     platform::SetFocus(browser.GetHandle());
-    platform::SetWindowPos(frame, platform::InsertAtTop, 0, 0, 0, 0,
-                           platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    platform::PlaceWindow(frame, platform::InsertAtTop, 0, 0, 0, 0,
+                          platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
 }
 
 void LearningPage::OnLessonBoxChange() {
-    const auto position = static_cast<int32_t>(platform::SendDlgItemMessage(
+    const auto position = static_cast<int32_t>(platform::SendItemMessage(
         handle, LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
     if (position == -1)
         return;
@@ -213,7 +214,7 @@ void LearningPage::OnLessonBoxChange() {
 void LearningPage::TakeOverFromBrowser() {
     platform::ShowWindow(handle, platform::ShowCommand::Show);
     Browser().SetVisible(false);
-    platform::SetForegroundWindow(handle);
+    platform::BringToForeground(handle);
 }
 
 void LearningPage::OnNew() {
@@ -278,25 +279,25 @@ void LearningPage::OnDocumentChosen(void* header) {
 // ---- the lesson box, the buttons and the check marks ----
 
 void LearningPage::RefreshLessons() {
-    platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::ResetContent, 0, 0);
+    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::ResetContent, 0, 0);
     for (int32_t i = 0; i < course.LessonCount(); ++i) {
         const char16_t* name = course.LessonAt(i)->name;
-        platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::AddString, 0,
-                                     reinterpret_cast<platform::LParam>(name ? name : u""));
+        platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::AddString, 0,
+                                  reinterpret_cast<platform::LParam>(name ? name : u""));
     }
     // A current lesson outside the list is no lesson: the box shows no selection.
     const int32_t selected = course.CurrentLesson() != nullptr ? course.currentLesson : -1;
-    platform::SendDlgItemMessage(handle, LessonBoxId, platform::ComboMsg::SetCurrentSelection,
-                                 static_cast<platform::WParam>(selected), 0);
-    questionField = platform::GetDlgItem(handle, QuestionFieldId);
-    answerField = platform::GetDlgItem(handle, AnswerFieldId);
+    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::SetCurrentSelection,
+                              static_cast<platform::WParam>(selected), 0);
+    questionField = platform::DialogItem(handle, QuestionFieldId);
+    answerField = platform::DialogItem(handle, AnswerFieldId);
     PickNextQuestion();
 }
 
 void LearningPage::UpdateControls() {
     const bool enabled = selection.ButtonsEnabled();
     for (int id : {ShowAnswerId, ExcellentId, AverageId, BadId})
-        platform::EnableWindow(platform::GetDlgItem(handle, id), enabled);
+        platform::EnableWindow(platform::DialogItem(handle, id), enabled);
     platform::MarkMenuCommand(GetMenuBarMenu(), AToBCommand,
                               course.direction != 0 ? platform::MenuCheck::Checked
                                                     : platform::MenuCheck::Unchecked);

@@ -56,10 +56,11 @@ public:
     ~LearningPage() override;
 
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
-    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
-    platform::LResult OnMessage(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                                platform::LParam lParam, bool* handled) override;
+    platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
+                                platform::WParam wParam, platform::LParam lParam,
+                                bool* handled) override;
     // The done button saves and gives way to the browser in OnCommand; the page never ends.
     void OnOK() override {}
 
@@ -79,10 +80,10 @@ public:
 
     Course& course;              // the application's one course
     QuestionSelection selection; // holds currentEntry and previousEntry
-    platform::Hwnd questionField = nullptr;
-    platform::Hwnd answerField = nullptr;
-    platform::Hbrush pageBrush = nullptr;
-    platform::Hbrush buttonBrush = nullptr;
+    platform::WindowHandle questionField = nullptr;
+    platform::WindowHandle answerField = nullptr;
+    platform::BrushHandle pageBrush = nullptr;
+    platform::BrushHandle buttonBrush = nullptr;
 
 private:
     void OnInitPage();

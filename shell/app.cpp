@@ -35,8 +35,8 @@ bool App::InitInstance(platform::Instance previous, const char16_t* commandLine,
 
 void App::ShowCourseBrowser() {
     browser->CreateAndShow(mainWindow, BrowserMenuBarId, CourseFilesFilter);
-    platform::SetWindowPos(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
-                           platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    platform::PlaceWindow(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
+                          platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
     // A terminal has no stylus: the list takes the keys from the start.
     platform::SetFocus(browser->GetHandle());
 }

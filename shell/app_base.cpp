@@ -32,15 +32,15 @@ AppBase::~AppBase() {
 
 bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
     char16_t name[100];
-    platform::LoadString(instance, ProgramNameStringId, name, 100);
+    platform::LoadStringResource(instance, ProgramNameStringId, name, 100);
 
     // The mutex is never closed: the end of the process releases the name.
     if (platform::CreateNamedMutex(StartMutexName) != nullptr) {
         const uint32_t error = platform::GetLastError();
         if (error == platform::ErrorCode::AlreadyExists ||
             error == platform::ErrorCode::AccessDenied) {
-            if (platform::Hwnd running = platform::FindWindow(nullptr, name))
-                platform::SetForegroundWindow(running);
+            if (platform::WindowHandle running = platform::FindTopLevelWindow(nullptr, name))
+                platform::BringToForeground(running);
             return false;
         }
     }
@@ -57,19 +57,19 @@ bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
 
 int AppBase::Run() {
     platform::Message message;
-    while (platform::GetMessage(&message, nullptr, 0, 0)) {
-        if (platform::TranslateAccelerator(message.window,
-                                           static_cast<platform::Haccel>(accelerators), &message))
+    while (platform::WaitForMessage(&message, nullptr, 0, 0)) {
+        if (platform::ApplyAccelerators(message.window, static_cast<platform::Haccel>(accelerators),
+                                        &message))
             continue;
         // A dialog may leave the list while a message is handled, so the size is read anew.
         bool taken = false;
         for (int32_t i = 0; i < ModelessList.size && !taken; ++i)
-            taken = platform::IsDialogMessage(static_cast<platform::Hwnd>(ModelessList.data[i]),
-                                              &message);
+            taken = platform::HandleDialogMessage(
+                static_cast<platform::WindowHandle>(ModelessList.data[i]), &message);
         if (taken)
             continue;
-        platform::TranslateMessage(&message);
-        platform::DispatchMessage(&message);
+        platform::TranslateKeys(&message);
+        platform::DispatchToWindow(&message);
     }
     return static_cast<int>(message.wParam);
 }

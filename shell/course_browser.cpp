@@ -18,8 +18,8 @@ constexpr uint32_t FrameExtraStyle = 0x00010000;
 
 } // namespace
 
-platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
-                                          bool* handled) {
+platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode,
+                                          platform::WindowHandle control, bool* handled) {
     if (id == 1)
         id = BrowserExitCommand;
     if (commandTarget == nullptr)
@@ -39,8 +39,8 @@ platform::LResult CourseBrowser::OnNotify(int32_t code, void* header, bool* hand
 void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* filter) {
     notifyTarget = owner;
     if (handle == nullptr) {
-        const int32_t width = platform::GetSystemMetrics(platform::Metric::ScreenWidth);
-        const int32_t height = platform::GetSystemMetrics(platform::Metric::ScreenHeight);
+        const int32_t width = platform::SystemMetric(platform::Metric::ScreenWidth);
+        const int32_t height = platform::SystemMetric(platform::Metric::ScreenHeight);
         frame.Create(0, nullptr, BrowserTitle, FrameStyle, 0, BarHeight, width,
                      height - 2 * BarHeight, nullptr, nullptr);
         frame.commandTarget = owner;
@@ -53,22 +53,22 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
         record.filterIndex = 0;
         record.controlId = BrowserListId;
         record.flags = BrowserListFlags;
-        const platform::Hwnd list = platform::CreateDocumentList(&record);
+        const platform::WindowHandle list = platform::CreateDocumentList(&record);
         // The frame's window procedure reflects the list's notifications to this object.
-        platform::SetWindowLong(list, platform::WindowLong::UserData,
+        platform::SetWindowSlot(list, platform::WindowLong::UserData,
                                 reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
         handle = list;
 
         menuBar = CreateMenuBar(menuId, 0, 0, frame.GetHandle());
-        const platform::Hwnd frameWindow = frame.GetHandle();
+        const platform::WindowHandle frameWindow = frame.GetHandle();
         const platform::LParam style =
-            platform::GetWindowLong(frameWindow, platform::WindowLong::Style);
-        platform::SetWindowLong(frameWindow, platform::WindowLong::Style, style | FrameExtraStyle);
+            platform::GetWindowSlot(frameWindow, platform::WindowLong::Style);
+        platform::SetWindowSlot(frameWindow, platform::WindowLong::Style, style | FrameExtraStyle);
         platform::ShellShowDoneButton(frameWindow, 1);
     }
     platform::SetWindowText(GetHandle(), BrowserTitle);
     platform::ShowWindow(frame.GetHandle(), platform::ShowCommand::Show);
-    platform::SetActiveWindow(frame.GetHandle());
+    platform::ActivateWindow(frame.GetHandle());
     platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
 }
 

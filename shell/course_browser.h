@@ -11,7 +11,7 @@
 // button (command 1) as the page's "Exit" (40024).
 class BrowserFrame : public Window {
 public:
-    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
 
     Wnd* commandTarget = nullptr;

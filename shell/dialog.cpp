@@ -21,7 +21,7 @@ void Dialog::OnOK() {
     platform::EndDialog(handle, 1);
 }
 
-platform::LResult Dialog::DoModal(uint16_t id, platform::Hwnd owner) {
+platform::LResult Dialog::DoModal(uint16_t id, platform::WindowHandle owner) {
     modal = 1;
     templateId = id;
     if (owner == nullptr && TheApp != nullptr && TheApp->mainWindow != nullptr)
@@ -30,20 +30,21 @@ platform::LResult Dialog::DoModal(uint16_t id, platform::Hwnd owner) {
     const platform::DialogTemplate* found = platform::FindDialogTemplate(module, id);
     if (found == nullptr)
         return -1; // what the platform answers when no dialog was made
-    return platform::DialogBoxIndirectParam(module, found, owner, DialogProc,
-                                            reinterpret_cast<platform::LParam>(this));
+    return platform::RunModalFromTemplate(module, found, owner, DialogProc,
+                                          reinterpret_cast<platform::LParam>(this));
 }
 
-bool Dialog::CreateModeless(uint16_t id, platform::Hwnd owner, platform::Instance instance) {
+bool Dialog::CreateModeless(uint16_t id, platform::WindowHandle owner,
+                            platform::Instance instance) {
     modal = 0;
     templateId = id;
     if (instance == nullptr)
         instance = ProgramModule();
     const platform::DialogTemplate* found = platform::FindDialogTemplate(instance, id);
-    const platform::Hwnd dialog =
+    const platform::WindowHandle dialog =
         found != nullptr
-            ? platform::CreateDialogIndirectParam(instance, found, owner, DialogProc,
-                                                  reinterpret_cast<platform::LParam>(this))
+            ? platform::CreateDialogFromTemplate(instance, found, owner, DialogProc,
+                                                 reinterpret_cast<platform::LParam>(this))
             : nullptr;
     ModelessList.Add(dialog);
     return dialog != nullptr && dialog == handle;

@@ -16,8 +16,9 @@ public:
     // Ends the dialog with 1.
     virtual void OnOK();
 
-    platform::LResult DoModal(uint16_t templateId, platform::Hwnd owner);
-    bool CreateModeless(uint16_t templateId, platform::Hwnd owner, platform::Instance instance);
+    platform::LResult DoModal(uint16_t templateId, platform::WindowHandle owner);
+    bool CreateModeless(uint16_t templateId, platform::WindowHandle owner,
+                        platform::Instance instance);
 
     int32_t modal = 0;
     uint32_t templateId = 0;
@@ -25,6 +26,6 @@ public:
     int32_t mainPage = 0;
 };
 
-platform::LResult DialogProc(platform::Hwnd dialog, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam);
+platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
+                             platform::WParam wParam, platform::LParam lParam);
 bool IsDirectResultMessage(uint32_t message);

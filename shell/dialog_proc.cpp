@@ -8,11 +8,11 @@
 
 namespace {
 
-Wnd* AttachedObject(platform::Hwnd window) {
-    return reinterpret_cast<Wnd*>(platform::GetWindowLong(window, platform::WindowLong::UserData));
+Wnd* AttachedObject(platform::WindowHandle window) {
+    return reinterpret_cast<Wnd*>(platform::GetWindowSlot(window, platform::WindowLong::UserData));
 }
 
-platform::LResult Initialise(Dialog& object, platform::Hwnd dialog, platform::WParam wParam,
+platform::LResult Initialise(Dialog& object, platform::WindowHandle dialog, platform::WParam wParam,
                              platform::LParam lParam, bool* handled) {
     platform::ShowInputPanel(object.mainPage != 0 ? platform::InputPanelShow::Off
                                                   : platform::InputPanelShow::On);
@@ -34,7 +34,7 @@ platform::LResult Initialise(Dialog& object, platform::Hwnd dialog, platform::WP
     return result;
 }
 
-platform::LResult Dispatch(Dialog& object, platform::Hwnd dialog, uint32_t message,
+platform::LResult Dispatch(Dialog& object, platform::WindowHandle dialog, uint32_t message,
                            platform::WParam wParam, platform::LParam lParam, bool* handled) {
     platform::LResult result = 0;
     switch (message) {
@@ -61,7 +61,7 @@ platform::LResult Dispatch(Dialog& object, platform::Hwnd dialog, uint32_t messa
                 object.OnOK();
             }
         }
-        object.OnCommand(id, code, reinterpret_cast<platform::Hwnd>(lParam), handled);
+        object.OnCommand(id, code, reinterpret_cast<platform::WindowHandle>(lParam), handled);
         break;
     }
     default:
@@ -80,16 +80,16 @@ bool IsDirectResultMessage(uint32_t message) {
             message <= platform::Msg::CtlColorStatic);
 }
 
-platform::LResult DialogProc(platform::Hwnd dialog, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam) {
+platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
+                             platform::WParam wParam, platform::LParam lParam) {
     auto* object =
-        reinterpret_cast<Dialog*>(platform::GetWindowLong(dialog, platform::DialogLong::User));
+        reinterpret_cast<Dialog*>(platform::GetWindowSlot(dialog, platform::DialogLong::User));
     if (object == nullptr) {
         // Nothing reaches a handler before initialisation names the object.
         if (message != platform::Msg::InitDialog || lParam == 0)
             return 0;
         object = reinterpret_cast<Dialog*>(lParam);
-        platform::SetWindowLong(dialog, platform::DialogLong::User, lParam);
+        platform::SetWindowSlot(dialog, platform::DialogLong::User, lParam);
         object->handle = dialog;
     }
 
@@ -99,9 +99,9 @@ platform::LResult DialogProc(platform::Hwnd dialog, uint32_t message, platform::
         return result;
 
     if (object->GetHandle() != nullptr)
-        platform::SetWindowLong(dialog, platform::DialogLong::MessageResult, result);
+        platform::SetWindowSlot(dialog, platform::DialogLong::MessageResult, result);
     if (message == platform::Msg::Destroy) {
-        platform::SetWindowLong(dialog, platform::DialogLong::User, 0);
+        platform::SetWindowSlot(dialog, platform::DialogLong::User, 0);
         object->handle = nullptr;
     }
     return 0;

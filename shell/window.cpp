@@ -13,7 +13,7 @@ bool Window::PreCreateWindow(WindowCreateParams* params) {
 
 int32_t Window::Create(uint32_t exStyle, const char16_t* className, const char16_t* title,
                        uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
-                       platform::Hwnd parent, platform::Hmenu menu) {
+                       platform::WindowHandle parent, platform::MenuHandle menu) {
     handle = nullptr;
     WindowCreateParams params;
     params.menu = menu;
@@ -29,23 +29,23 @@ int32_t Window::Create(uint32_t exStyle, const char16_t* className, const char16
 
     if (PreCreateWindow(&params)) {
         // Windows of the program's class attach this object at their creation message.
-        const platform::Hwnd window = platform::CreateWindowEx(
+        const platform::WindowHandle window = platform::MakeWindow(
             params.exStyle, params.className, params.title, params.style, params.x, params.y,
             params.width, params.height, params.parent, params.menu, ProgramModule(), this);
         if (window == nullptr) {
             handle = nullptr;
         } else {
             const auto current = reinterpret_cast<platform::WindowProcedure>(
-                platform::GetWindowLong(window, platform::WindowLong::Procedure));
+                platform::GetWindowSlot(window, platform::WindowLong::Procedure));
             // A window that already runs WindowProc must not call it again for what is left
             // unhandled: that would never end.
             if (className != nullptr && current != WindowProc) {
                 previousProc = current;
-                platform::SetWindowLong(
+                platform::SetWindowSlot(
                     window, platform::WindowLong::UserData,
                     reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
                 handle = window;
-                platform::SetWindowLong(window, platform::WindowLong::Procedure,
+                platform::SetWindowSlot(window, platform::WindowLong::Procedure,
                                         reinterpret_cast<platform::LParam>(&WindowProc));
             } else {
                 previousProc = nullptr;

@@ -8,8 +8,8 @@
 // The creation record that PreCreateWindow may adjust, fields in creation order.
 struct WindowCreateParams {
     void* createParam = nullptr;
-    platform::Hmenu menu = nullptr;
-    platform::Hwnd parent = nullptr;
+    platform::MenuHandle menu = nullptr;
+    platform::WindowHandle parent = nullptr;
     int32_t height = 0;
     int32_t width = 0;
     int32_t y = 0;
@@ -29,12 +29,12 @@ public:
     // no window exists.
     int32_t Create(uint32_t exStyle, const char16_t* className, const char16_t* title,
                    uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
-                   platform::Hwnd parent, platform::Hmenu menu);
+                   platform::WindowHandle parent, platform::MenuHandle menu);
 };
 
 // The program's window class.
 inline constexpr char16_t ProgramWindowClass[] = u"Z4WndLib";
 
 bool RegisterWindowClass();
-platform::LResult WindowProc(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam);
+platform::LResult WindowProc(platform::WindowHandle window, uint32_t message,
+                             platform::WParam wParam, platform::LParam lParam);

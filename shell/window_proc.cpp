@@ -7,19 +7,19 @@
 
 namespace {
 
-Wnd* AttachedObject(platform::Hwnd window) {
-    return reinterpret_cast<Wnd*>(platform::GetWindowLong(window, platform::WindowLong::UserData));
+Wnd* AttachedObject(platform::WindowHandle window) {
+    return reinterpret_cast<Wnd*>(platform::GetWindowSlot(window, platform::WindowLong::UserData));
 }
 
 } // namespace
 
-platform::LResult WindowProc(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam) {
+platform::LResult WindowProc(platform::WindowHandle window, uint32_t message,
+                             platform::WParam wParam, platform::LParam lParam) {
     Wnd* object = nullptr;
     if (message == platform::Msg::Create) {
         const auto* record = reinterpret_cast<const platform::CreateRecord*>(lParam);
         object = record != nullptr ? static_cast<Wnd*>(record->createParam) : nullptr;
-        platform::SetWindowLong(window, platform::WindowLong::UserData,
+        platform::SetWindowSlot(window, platform::WindowLong::UserData,
                                 reinterpret_cast<platform::LParam>(object));
         if (object != nullptr)
             object->handle = window;
@@ -27,7 +27,7 @@ platform::LResult WindowProc(platform::Hwnd window, uint32_t message, platform::
         object = AttachedObject(window);
     }
     if (object == nullptr)
-        return platform::DefWindowProc(window, message, wParam, lParam);
+        return platform::DefaultWindowProcedure(window, message, wParam, lParam);
 
     bool handled = false;
     switch (message) {
@@ -42,7 +42,7 @@ platform::LResult WindowProc(platform::Hwnd window, uint32_t message, platform::
     }
     case platform::Msg::Command:
         object->OnCommand(platform::LowWord(wParam), platform::HighWord(wParam),
-                          reinterpret_cast<platform::Hwnd>(lParam), &handled);
+                          reinterpret_cast<platform::WindowHandle>(lParam), &handled);
         break;
     default:
         object->OnMessage(window, message, wParam, lParam, &handled);
@@ -51,7 +51,7 @@ platform::LResult WindowProc(platform::Hwnd window, uint32_t message, platform::
     if (handled)
         return 0;
     if (object->previousProc != nullptr)
-        return platform::CallWindowProc(object->previousProc, object->GetHandle(), message, wParam,
-                                        lParam);
-    return platform::DefWindowProc(window, message, wParam, lParam);
+        return platform::CallProcedure(object->previousProc, object->GetHandle(), message, wParam,
+                                       lParam);
+    return platform::DefaultWindowProcedure(window, message, wParam, lParam);
 }

@@ -13,7 +13,7 @@ Wnd::~Wnd() {
 }
 
 void Wnd::DestroyAttachedWindow() {
-    if (platform::Hwnd window = GetHandle())
+    if (platform::WindowHandle window = GetHandle())
         if (platform::DestroyWindow(window))
             handle = nullptr;
 }
@@ -22,12 +22,12 @@ platform::LResult Wnd::OnNotify(int32_t, void*, bool*) {
     return 0;
 }
 
-platform::LResult Wnd::OnCommand(uint16_t, uint16_t, platform::Hwnd, bool*) {
+platform::LResult Wnd::OnCommand(uint16_t, uint16_t, platform::WindowHandle, bool*) {
     return 0;
 }
 
-platform::LResult Wnd::OnMessage(platform::Hwnd, uint32_t, platform::WParam, platform::LParam,
-                                 bool*) {
+platform::LResult Wnd::OnMessage(platform::WindowHandle, uint32_t, platform::WParam,
+                                 platform::LParam, bool*) {
     return 0;
 }
 
@@ -35,12 +35,12 @@ bool Wnd::OnInitDialog() {
     return true;
 }
 
-platform::Hwnd Wnd::GetHandle() const {
+platform::WindowHandle Wnd::GetHandle() const {
     return handle != nullptr && platform::IsWindow(handle) ? handle : nullptr;
 }
 
-platform::Hwnd Wnd::CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
-                                  platform::Hwnd parent) {
+platform::WindowHandle Wnd::CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
+                                          platform::WindowHandle parent) {
     platform::MenuBarRecord record;
     record.parent = parent != nullptr ? parent : handle;
     record.flags = menuId == 0 ? platform::MenuBarRecordFlag::Empty : 0;
@@ -65,14 +65,14 @@ void Wnd::FitToDesktop() {
     if ((info.flags & panelUpAndDocked) != panelUpAndDocked) {
         // The menu bar then stands inside the visible desktop.
         platform::Rect bar;
-        if (platform::GetWindowRect(menuBar, &bar))
+        if (platform::WindowRect(menuBar, &bar))
             height -= bar.Height();
     }
-    platform::SetWindowPos(GetHandle(), nullptr, 0, 0, width, height,
-                           platform::PositionFlag::NoMove | platform::PositionFlag::NoZOrder);
+    platform::PlaceWindow(GetHandle(), nullptr, 0, 0, width, height,
+                          platform::PositionFlag::NoMove | platform::PositionFlag::NoZOrder);
 }
 
-platform::Hmenu Wnd::GetMenuBarMenu() {
-    return reinterpret_cast<platform::Hmenu>(
+platform::MenuHandle Wnd::GetMenuBarMenu() {
+    return reinterpret_cast<platform::MenuHandle>(
         platform::SendMessage(menuBar, platform::MenuBarMsg::GetMenu, 0, 0));
 }

@@ -16,24 +16,24 @@ public:
 
     // `header` points at the notification record (source window, source id, code, ...).
     virtual platform::LResult OnNotify(int32_t code, void* header, bool* handled);
-    virtual platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
-                                        bool* handled);
-    virtual platform::LResult OnMessage(platform::Hwnd window, uint32_t message,
+    virtual platform::LResult OnCommand(uint16_t id, uint16_t notifyCode,
+                                        platform::WindowHandle control, bool* handled);
+    virtual platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
                                         platform::WParam wParam, platform::LParam lParam,
                                         bool* handled);
     virtual bool OnInitDialog();
 
     // handle when it still names a window, else null.
-    platform::Hwnd GetHandle() const;
+    platform::WindowHandle GetHandle() const;
 
-    platform::Hwnd CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
-                                 platform::Hwnd parent);
+    platform::WindowHandle CreateMenuBar(uint32_t menuId, uint32_t bitmapId, uint32_t bitmapCount,
+                                         platform::WindowHandle parent);
     void FitToDesktop();
-    platform::Hmenu GetMenuBarMenu();
+    platform::MenuHandle GetMenuBarMenu();
 
-    platform::Hwnd handle = nullptr;
+    platform::WindowHandle handle = nullptr;
     platform::WindowProcedure previousProc = nullptr;
-    platform::Hwnd menuBar = nullptr;
+    platform::WindowHandle menuBar = nullptr;
 
 protected:
     // What the destructor does: destroys the attached window if it still exists, and forgets

@@ -9,29 +9,29 @@
 
 namespace platform {
 
-bool PlaceInCells(Hwnd window, const Rect& screenCells) {
+bool PlaceInCells(WindowHandle window, const Rect& screenCells) {
     const Rect pixels = CellsToPixels(screenCells);
-    return SetWindowPos(window, nullptr, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
-                        PositionFlag::NoZOrder | PositionFlag::NoActivate);
+    return PlaceWindow(window, nullptr, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
+                       PositionFlag::NoZOrder | PositionFlag::NoActivate);
 }
 
-Hwnd CreateChildInCells(Hwnd dialog, const char16_t* className, const char16_t* text,
-                        uint32_t style, int id, const Rect& cells) {
+WindowHandle CreateChildInCells(WindowHandle dialog, const char16_t* className,
+                                const char16_t* text, uint32_t style, int id, const Rect& cells) {
     Rect dialogPixels;
-    if (!GetWindowRect(dialog, &dialogPixels))
+    if (!WindowRect(dialog, &dialogPixels))
         return nullptr;
     const Rect origin = PixelsToCells(dialogPixels);
     const Rect screen{origin.left + cells.left, origin.top + cells.top, origin.left + cells.right,
                       origin.top + cells.bottom};
     const Rect pixels = CellsToPixels(screen);
-    return CreateWindowEx(
+    return MakeWindow(
         0, className, text, style | Style::Child | Style::Visible, pixels.left - dialogPixels.left,
         pixels.top - dialogPixels.top, pixels.Width(), pixels.Height(), dialog,
-        reinterpret_cast<Hmenu>(static_cast<uintptr_t>(static_cast<uint16_t>(id))), nullptr,
+        reinterpret_cast<MenuHandle>(static_cast<uintptr_t>(static_cast<uint16_t>(id))), nullptr,
         nullptr);
 }
 
-void GiveEmptyMenuBar(Hwnd dialog) {
+void GiveEmptyMenuBar(WindowHandle dialog) {
     MenuBarRecord record;
     record.parent = dialog;
     record.flags = MenuBarRecordFlag::Empty;

@@ -9,14 +9,14 @@
 namespace platform {
 
 // Moves and sizes a top-level window to the screen cells given.
-bool PlaceInCells(Hwnd window, const Rect& screenCells);
+bool PlaceInCells(WindowHandle window, const Rect& screenCells);
 
 // Creates a visible child of the dialog over the cells given, counted from the dialog's own
 // top-left cell.
-Hwnd CreateChildInCells(Hwnd dialog, const char16_t* className, const char16_t* text,
-                        uint32_t style, int id, const Rect& cells);
+WindowHandle CreateChildInCells(WindowHandle dialog, const char16_t* className,
+                                const char16_t* text, uint32_t style, int id, const Rect& cells);
 
 // Gives the dialog an empty menu bar, so that the bottom row shows the key legend for it.
-void GiveEmptyMenuBar(Hwnd dialog);
+void GiveEmptyMenuBar(WindowHandle dialog);
 
 } // namespace platform

@@ -11,8 +11,9 @@ namespace {
 
 class FallbackDialogs : public CommonDialogProvider {
 public:
-    bool GetSaveFileName(SaveFileRecord*) override { return false; }
-    int MessageBox(Hwnd, const char16_t* text, const char16_t* caption, uint32_t) override {
+    bool AskSaveFileName(SaveFileRecord*) override { return false; }
+    int ShowMessageBox(WindowHandle, const char16_t* text, const char16_t* caption,
+                       uint32_t) override {
         std::string line = ToUtf8(caption) + ": " + ToUtf8(text) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         return BoxAnswerOk;
@@ -34,12 +35,13 @@ CommonDialogProvider* SetCommonDialogProvider(CommonDialogProvider* provider) {
     return previous;
 }
 
-bool GetSaveFileName(SaveFileRecord* record) {
-    return Provider().GetSaveFileName(record);
+bool AskSaveFileName(SaveFileRecord* record) {
+    return Provider().AskSaveFileName(record);
 }
 
-int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, uint32_t style) {
-    return Provider().MessageBox(owner, text, caption, style);
+int ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                   uint32_t style) {
+    return Provider().ShowMessageBox(owner, text, caption, style);
 }
 
 } // namespace platform

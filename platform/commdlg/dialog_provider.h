@@ -11,9 +11,9 @@ namespace platform {
 class CommonDialogProvider {
 public:
     virtual ~CommonDialogProvider() = default;
-    virtual bool GetSaveFileName(SaveFileRecord* record) = 0;
-    virtual int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption,
-                           uint32_t style) = 0;
+    virtual bool AskSaveFileName(SaveFileRecord* record) = 0;
+    virtual int ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                               uint32_t style) = 0;
 };
 
 // Installs provider (null restores the default) and returns the one it replaces. The caller

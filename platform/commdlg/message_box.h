@@ -14,6 +14,7 @@ constexpr uint32_t BoxOk = 0;
 constexpr int BoxAnswerOk = 1;
 constexpr int BoxAnswerCancel = 2;
 
-int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, uint32_t style);
+int ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                   uint32_t style);
 
 } // namespace platform

@@ -37,16 +37,16 @@ struct BoxRun {
     std::vector<std::u16string> lines;
 };
 
-void DrawFrame(Hwnd box) {
+void DrawFrame(WindowHandle box) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(box, &paint);
+    const PaintContext dc = StartPainting(box, &paint);
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, BoxColour);
     const int w = cells.Width();
     const int h = cells.Height();
     if (w >= 2 && h >= 2) {
-        SetBkMode(dc, BackgroundMode::Transparent);
-        SetTextColor(dc, FrameColour);
+        SetBackgroundMode(dc, BackgroundMode::Transparent);
+        SetTextColour(dc, FrameColour);
         const std::u16string line(static_cast<size_t>(w - 2), u'\u2500');
         TextOutCells(dc, 0, 0, u"\u250C" + line + u"\u2510");
         TextOutCells(dc, 0, h - 1, u"\u2514" + line + u"\u2518");
@@ -55,10 +55,10 @@ void DrawFrame(Hwnd box) {
             TextOutCells(dc, w - 1, y, u"\u2502", 1);
         }
     }
-    EndPaint(box, &paint);
+    FinishPainting(box, &paint);
 }
 
-LResult BoxProc(Hwnd box, uint32_t message, WParam, LParam lParam) {
+LResult BoxProc(WindowHandle box, uint32_t message, WParam, LParam lParam) {
     switch (message) {
     case Msg::InitDialog: {
         const auto* run = reinterpret_cast<const BoxRun*>(lParam);
@@ -76,9 +76,9 @@ LResult BoxProc(Hwnd box, uint32_t message, WParam, LParam lParam) {
                            StaticStyle::Left | StaticStyle::NoPrefix, NoControlId,
                            Rect{TextMargin, 2, TextMargin + TextWidth, 2 + textRows});
         const int left = (BoxColumns - ButtonWidth) / 2;
-        const Hwnd ok = CreateChildInCells(box, ControlClass::Button, u"OK",
-                                           ButtonStyle::DefaultPushButton | Style::TabStop, 1,
-                                           Rect{left, rows - 2, left + ButtonWidth, rows - 1});
+        const WindowHandle ok = CreateChildInCells(
+            box, ControlClass::Button, u"OK", ButtonStyle::DefaultPushButton | Style::TabStop, 1,
+            Rect{left, rows - 2, left + ButtonWidth, rows - 1});
         GiveEmptyMenuBar(box);
         SetFocus(ok);
         return 0; // the focus is set
@@ -99,16 +99,17 @@ LResult BoxProc(Hwnd box, uint32_t message, WParam, LParam lParam) {
 
 } // namespace
 
-int WindowDialogs::MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, uint32_t) {
+int WindowDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                                  uint32_t) {
     BoxRun run;
     run.lines = WrapText(text ? std::u16string_view(text) : std::u16string_view(), TextWidth);
     const DialogTemplate box{Style::Popup, 0, 0, 0, 160, 40, caption ? caption : u"", 8,
                              nullptr,      {}};
     // A box without an owner still keeps the window behind it from taking input.
     if (!owner)
-        owner = GetActiveWindow();
+        owner = ActiveWindow();
     const LResult result =
-        DialogBoxIndirectParam(nullptr, &box, owner, BoxProc, reinterpret_cast<LParam>(&run));
+        RunModalFromTemplate(nullptr, &box, owner, BoxProc, reinterpret_cast<LParam>(&run));
     return result == BoxAnswerOk ? BoxAnswerOk : 0;
 }
 

@@ -13,7 +13,7 @@ constexpr uint32_t SaveFlagHideReadOnly = 4;
 
 struct SaveFileRecord {
     uint32_t recordSize = sizeof(SaveFileRecord);
-    Hwnd owner = nullptr;
+    WindowHandle owner = nullptr;
     // Pairs of description and pattern, each NUL-terminated, the list ended by a second NUL.
     const char16_t* filter = nullptr;
     // In: the proposed name (may be empty). Out: the chosen full path, NUL-terminated.
@@ -27,6 +27,6 @@ struct SaveFileRecord {
 };
 
 // Runs the dialog modally; false when the user cancels or the dialog fails.
-bool GetSaveFileName(SaveFileRecord* record);
+bool AskSaveFileName(SaveFileRecord* record);
 
 } // namespace platform

@@ -45,30 +45,30 @@ struct SaveRun {
     std::unique_ptr<SaveDialogModel> model;
 };
 
-SaveRun* RunOf(Hwnd dialog) {
-    return reinterpret_cast<SaveRun*>(GetWindowLong(dialog, DialogLong::User));
+SaveRun* RunOf(WindowHandle dialog) {
+    return reinterpret_cast<SaveRun*>(GetWindowSlot(dialog, DialogLong::User));
 }
 
-std::u16string ItemText(Hwnd dialog, int id) {
-    const Hwnd item = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLength(item);
+std::u16string ItemText(WindowHandle dialog, int id) {
+    const WindowHandle item = DialogItem(dialog, id);
+    const int length = WindowTextLength(item);
     std::u16string text(static_cast<size_t>(length) + 1, u'\0');
     GetWindowText(item, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
     return text;
 }
 
-void ShowFolder(Hwnd dialog, const SaveRun& run) {
+void ShowFolder(WindowHandle dialog, const SaveRun& run) {
     const std::u16string folder = SaveDialogText::FolderLabel + run.model->Folder();
-    SetDlgItemText(dialog, Item::Folder, folder.c_str());
-    SetSaveListModel(GetDlgItem(dialog, Item::List), run.model.get());
+    SetItemText(dialog, Item::Folder, folder.c_str());
+    SetSaveListModel(DialogItem(dialog, Item::List), run.model.get());
 }
 
-void Notice(Hwnd dialog, const char16_t* text) {
-    SetDlgItemText(dialog, Item::Notice, text);
+void Notice(WindowHandle dialog, const char16_t* text) {
+    SetItemText(dialog, Item::Notice, text);
 }
 
-void Build(Hwnd dialog, SaveRun& run) {
+void Build(WindowHandle dialog, SaveRun& run) {
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Folder, Rect{Left, FolderRow, Right, FolderRow + 1});
     CreateChildInCells(dialog, SaveListClassName, u"", Style::TabStop, Item::List,
@@ -76,9 +76,10 @@ void Build(Hwnd dialog, SaveRun& run) {
     CreateChildInCells(dialog, ControlClass::Static, SaveDialogText::NameLabel,
                        StaticStyle::Left | StaticStyle::NoPrefix, Item::NameLabel,
                        Rect{Left, NameRow, Left + 6, NameRow + 1});
-    const Hwnd name = CreateChildInCells(dialog, ControlClass::Edit, run.model->TypedName().c_str(),
-                                         EditBoxStyle::AutoHScroll | Style::TabStop, Item::Name,
-                                         Rect{Left + 6, NameRow, Right, NameRow + 1});
+    const WindowHandle name =
+        CreateChildInCells(dialog, ControlClass::Edit, run.model->TypedName().c_str(),
+                           EditBoxStyle::AutoHScroll | Style::TabStop, Item::Name,
+                           Rect{Left + 6, NameRow, Right, NameRow + 1});
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Notice, Rect{Left, NoticeRow, Right, NoticeRow + 1});
     CreateChildInCells(
@@ -92,7 +93,7 @@ void Build(Hwnd dialog, SaveRun& run) {
     SetFocus(name);
 }
 
-void Chosen(Hwnd dialog, SaveRun& run, int index) {
+void Chosen(WindowHandle dialog, SaveRun& run, int index) {
     if (index < 0 || static_cast<size_t>(index) >= run.model->Entries().size())
         return;
     const bool folder = run.model->Entries()[static_cast<size_t>(index)].isFolder;
@@ -104,10 +105,10 @@ void Chosen(Hwnd dialog, SaveRun& run, int index) {
     if (folder)
         ShowFolder(dialog, run);
     else
-        SetDlgItemText(dialog, Item::Name, run.model->TypedName().c_str());
+        SetItemText(dialog, Item::Name, run.model->TypedName().c_str());
 }
 
-void Accept(Hwnd dialog, SaveRun& run) {
+void Accept(WindowHandle dialog, SaveRun& run) {
     run.model->SetTypedName(ItemText(dialog, Item::Name));
     switch (run.model->Accept(run.record->fileName, run.record->fileNameCapacity)) {
     case SaveAccept::Done:
@@ -115,7 +116,7 @@ void Accept(Hwnd dialog, SaveRun& run) {
         return;
     case SaveAccept::Navigated:
         Notice(dialog, u"");
-        SetDlgItemText(dialog, Item::Name, u"");
+        SetItemText(dialog, Item::Name, u"");
         ShowFolder(dialog, run);
         return;
     case SaveAccept::EmptyName:
@@ -130,11 +131,11 @@ void Accept(Hwnd dialog, SaveRun& run) {
     }
 }
 
-LResult SaveProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+LResult SaveProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::InitDialog: {
         auto* run = reinterpret_cast<SaveRun*>(lParam);
-        SetWindowLong(dialog, DialogLong::User, lParam);
+        SetWindowSlot(dialog, DialogLong::User, lParam);
         Build(dialog, *run);
         return 0; // the focus is in the name field
     }
@@ -166,7 +167,7 @@ void RegisterClasses() {
 
 } // namespace
 
-bool WindowDialogs::GetSaveFileName(SaveFileRecord* record) {
+bool WindowDialogs::AskSaveFileName(SaveFileRecord* record) {
     if (!record || record->recordSize != sizeof(SaveFileRecord) || !record->fileName ||
         record->fileNameCapacity == 0 || !WindowSystem::Current())
         return false;
@@ -186,9 +187,9 @@ bool WindowDialogs::GetSaveFileName(SaveFileRecord* record) {
                                 8,
                                 nullptr,
                                 {}};
-    const Hwnd owner = record->owner ? record->owner : GetActiveWindow();
-    return DialogBoxIndirectParam(nullptr, &dialog, owner, SaveProc,
-                                  reinterpret_cast<LParam>(&run)) == 1;
+    const WindowHandle owner = record->owner ? record->owner : ActiveWindow();
+    return RunModalFromTemplate(nullptr, &dialog, owner, SaveProc,
+                                reinterpret_cast<LParam>(&run)) == 1;
 }
 
 } // namespace platform

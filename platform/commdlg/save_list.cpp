@@ -31,7 +31,7 @@ struct SaveListState : WindowData {
     int top = 0;
 };
 
-SaveListState* State(Hwnd list) {
+SaveListState* State(WindowHandle list) {
     return dynamic_cast<SaveListState*>(GetWindowData(list));
 }
 
@@ -39,11 +39,11 @@ int Count(const SaveListState& state) {
     return state.model ? static_cast<int>(state.model->Entries().size()) : 0;
 }
 
-int Rows(Hwnd list) {
+int Rows(WindowHandle list) {
     return std::max(1, GetClientCells(list).Height());
 }
 
-void Select(Hwnd list, SaveListState& state, int index) {
+void Select(WindowHandle list, SaveListState& state, int index) {
     const int count = Count(state);
     if (count == 0) {
         state.selection = -1;
@@ -56,23 +56,23 @@ void Select(Hwnd list, SaveListState& state, int index) {
         if (state.selection >= state.top + rows)
             state.top = state.selection - rows + 1;
     }
-    InvalidateRect(list, nullptr, true);
+    InvalidateArea(list, nullptr, true);
 }
 
-void Choose(Hwnd list, const SaveListState& state) {
+void Choose(WindowHandle list, const SaveListState& state) {
     if (state.selection < 0)
         return;
     SendMessage(GetParent(list), Msg::Command,
-                MakeWParam(static_cast<uint16_t>(GetDlgCtrlID(list)), SaveListChosen),
+                MakeWParam(static_cast<uint16_t>(ControlId(list)), SaveListChosen),
                 static_cast<LParam>(state.selection));
 }
 
-LResult ListPaint(Hwnd list) {
+LResult ListPaint(WindowHandle list) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(list, &paint);
+    const PaintContext dc = StartPainting(list, &paint);
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, ListColour);
-    SetBkMode(dc, BackgroundMode::Transparent);
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
     if (const SaveListState* state = State(list)) {
         const bool focused = GetFocus() == list;
         for (int row = 0; row < cells.Height(); ++row) {
@@ -84,18 +84,18 @@ LResult ListPaint(Hwnd list) {
             if (static_cast<int>(text.size()) < cells.Width())
                 text.append(static_cast<size_t>(cells.Width()) - text.size(), u' ');
             const bool selected = index == state->selection;
-            SetTextColor(dc, entry.isFolder ? FolderColour : TextColour);
+            SetTextColour(dc, entry.isFolder ? FolderColour : TextColour);
             const uint8_t previous = SetCellAttributes(
                 dc, selected ? (focused ? AttrReverse : AttrUnderline) : AttrNone);
             TextOutCells(dc, 0, row, text, cells.Width());
             SetCellAttributes(dc, previous);
         }
     }
-    EndPaint(list, &paint);
+    FinishPainting(list, &paint);
     return 0;
 }
 
-LResult ListKey(Hwnd list, WParam key) {
+LResult ListKey(WindowHandle list, WParam key) {
     SaveListState* state = State(list);
     if (!state)
         return 0;
@@ -128,7 +128,7 @@ LResult ListKey(Hwnd list, WParam key) {
     return 0;
 }
 
-LResult ListTap(Hwnd list, LParam where) {
+LResult ListTap(WindowHandle list, LParam where) {
     SaveListState* state = State(list);
     if (!state)
         return 0;
@@ -142,7 +142,7 @@ LResult ListTap(Hwnd list, LParam where) {
     return 0;
 }
 
-LResult SaveListProc(Hwnd list, uint32_t message, WParam wParam, LParam lParam) {
+LResult SaveListProc(WindowHandle list, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         SetWindowData(list, std::make_unique<SaveListState>());
@@ -157,20 +157,20 @@ LResult SaveListProc(Hwnd list, uint32_t message, WParam wParam, LParam lParam) 
         return ListTap(list, lParam);
     case Msg::SetFocus:
     case Msg::KillFocus:
-        InvalidateRect(list, nullptr, true);
+        InvalidateArea(list, nullptr, true);
         return 0;
     case Msg::GetDialogCode:
         // Enter chooses the entry here instead of pressing the dialog's OK.
         return DialogCode::WantArrows |
                (wParam == VirtualKey::Return ? DialogCode::WantAllKeys : 0);
     default:
-        return DefWindowProc(list, message, wParam, lParam);
+        return DefaultWindowProcedure(list, message, wParam, lParam);
     }
 }
 
 } // namespace
 
-void SetSaveListModel(Hwnd list, const SaveDialogModel* model) {
+void SetSaveListModel(WindowHandle list, const SaveDialogModel* model) {
     if (SaveListState* state = State(list)) {
         state->model = model;
         state->top = 0;
@@ -178,7 +178,7 @@ void SetSaveListModel(Hwnd list, const SaveDialogModel* model) {
     }
 }
 
-int GetSaveListSelection(Hwnd list) {
+int GetSaveListSelection(WindowHandle list) {
     const SaveListState* state = State(list);
     return state ? state->selection : -1;
 }

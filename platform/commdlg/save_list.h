@@ -18,9 +18,9 @@ constexpr uint16_t SaveListChosen = 1;
 
 // Shows the model's entries from the first, with the first selected. The model must outlive
 // the list or be replaced first.
-void SetSaveListModel(Hwnd list, const SaveDialogModel* model);
+void SetSaveListModel(WindowHandle list, const SaveDialogModel* model);
 // The selected entry's index, or -1 when the list is empty.
-int GetSaveListSelection(Hwnd list);
+int GetSaveListSelection(WindowHandle list);
 
 void RegisterSaveListClass(WindowSystem& system);
 

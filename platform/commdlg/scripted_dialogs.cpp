@@ -33,7 +33,7 @@ ScriptedDialogs::~ScriptedDialogs() {
     SetCommonDialogProvider(previous);
 }
 
-bool ScriptedDialogs::GetSaveFileName(SaveFileRecord* record) {
+bool ScriptedDialogs::AskSaveFileName(SaveFileRecord* record) {
     SaveCall call;
     call.recordSize = record->recordSize;
     call.owner = record->owner;
@@ -62,8 +62,8 @@ bool ScriptedDialogs::GetSaveFileName(SaveFileRecord* record) {
     return true;
 }
 
-int ScriptedDialogs::MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption,
-                                uint32_t style) {
+int ScriptedDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text,
+                                    const char16_t* caption, uint32_t style) {
     boxes.push_back({owner, OrEmpty(text), OrEmpty(caption), style});
     return BoxAnswerOk;
 }

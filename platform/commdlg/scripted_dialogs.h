@@ -18,7 +18,7 @@ public:
     // What a save-file record held when the dialog was asked for.
     struct SaveCall {
         uint32_t recordSize = 0;
-        Hwnd owner = nullptr;
+        WindowHandle owner = nullptr;
         std::u16string filter; // the whole list, its inner NULs and the final double NUL
         std::u16string proposedName;
         uint32_t fileNameCapacity = 0;
@@ -28,7 +28,7 @@ public:
         std::u16string defaultExtension;
     };
     struct Box {
-        Hwnd owner = nullptr;
+        WindowHandle owner = nullptr;
         std::u16string text;
         std::u16string caption;
         uint32_t style = 0;
@@ -51,9 +51,9 @@ public:
         boxes.clear();
     }
 
-    bool GetSaveFileName(SaveFileRecord* record) override;
-    int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption,
-                   uint32_t style) override;
+    bool AskSaveFileName(SaveFileRecord* record) override;
+    int ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                       uint32_t style) override;
 
     std::vector<SaveCall> saveCalls;
     std::vector<Box> boxes;

@@ -12,12 +12,12 @@ public:
     // The box: the caption on the navigation bar, the text wrapped, one OK button; Enter, Esc
     // and a tap on OK close it, and it answers BoxAnswerOk. With no owner the window that is
     // active is disabled meanwhile, so nothing behind the box takes input.
-    int MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption,
-                   uint32_t style) override;
+    int ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                       uint32_t style) override;
     // The dialog over the area between the bars: the folder, its folders and matching files,
     // the name, OK and Cancel. True with the full path in the record's buffer; false when
     // cancelled or when the record is unusable.
-    bool GetSaveFileName(SaveFileRecord* record) override;
+    bool AskSaveFileName(SaveFileRecord* record) override;
 };
 
 // The dialogs' texts that tests and the legend name.

@@ -28,16 +28,16 @@ Rect ScreenCellsToPixels(const Rect& cells) {
                 PixelOfColumnEdge(cells.right), PixelOfRowEdge(cells.bottom)};
 }
 
-Rect WindowScreenCells(Hwnd window) {
+Rect WindowScreenCells(WindowHandle window) {
     Rect screen;
-    if (!GetWindowRect(window, &screen))
+    if (!WindowRect(window, &screen))
         return Rect{};
     return PixelsToCells(screen);
 }
 
-Rect ClientCellsToPixels(Hwnd parent, const Rect& cells) {
+Rect ClientCellsToPixels(WindowHandle parent, const Rect& cells) {
     Rect parentScreen;
-    if (!GetWindowRect(parent, &parentScreen))
+    if (!WindowRect(parent, &parentScreen))
         return Rect{};
     const Rect origin = PixelsToCells(parentScreen);
     Rect pixels = ScreenCellsToPixels(Rect{origin.left + cells.left, origin.top + cells.top,

@@ -9,8 +9,8 @@ namespace platform {
 // Screen pixels whose cells are exactly the screen cells given.
 Rect ScreenCellsToPixels(const Rect& cells);
 // The screen cells of a window's client area.
-Rect WindowScreenCells(Hwnd window);
+Rect WindowScreenCells(WindowHandle window);
 // Client pixels of parent whose cells are the given cells of parent's client area.
-Rect ClientCellsToPixels(Hwnd parent, const Rect& cells);
+Rect ClientCellsToPixels(WindowHandle parent, const Rect& cells);
 
 } // namespace platform

@@ -26,19 +26,19 @@ namespace {
 
 struct ComboState : WindowData {
     ComboModel model;
-    int listRows = 1;     // item rows that the creation height leaves for the list
-    Hwnd popup = nullptr; // while open
+    int listRows = 1;             // item rows that the creation height leaves for the list
+    WindowHandle popup = nullptr; // while open
 };
 
 struct PopupState : WindowData {
-    Hwnd combo = nullptr;
+    WindowHandle combo = nullptr;
 };
 
-ComboState* State(Hwnd window) {
+ComboState* State(WindowHandle window) {
     return dynamic_cast<ComboState*>(GetWindowData(window));
 }
 
-Hwnd ComboOfPopup(Hwnd popup) {
+WindowHandle ComboOfPopup(WindowHandle popup) {
     const auto* state = dynamic_cast<PopupState*>(GetWindowData(popup));
     return state ? state->combo : nullptr;
 }
@@ -75,30 +75,29 @@ bool AltHeld() {
 }
 
 // Tells the parent that the user chose another item. Nothing of the box is used afterwards.
-void NotifyChanged(Hwnd window) {
-    SendMessage(
-        GetParent(window), Msg::Command,
-        MakeWParam(static_cast<uint16_t>(GetDlgCtrlID(window)), ComboNotify::SelectionChanged),
-        reinterpret_cast<LParam>(window));
+void NotifyChanged(WindowHandle window) {
+    SendMessage(GetParent(window), Msg::Command,
+                MakeWParam(static_cast<uint16_t>(ControlId(window)), ComboNotify::SelectionChanged),
+                reinterpret_cast<LParam>(window));
 }
 
 // ---- The popup list
 
-void ClosePopup(Hwnd window) {
+void ClosePopup(WindowHandle window) {
     ComboState* state = State(window);
     if (!state)
         return;
     state->model.ClosePopup();
-    const Hwnd popup = state->popup;
+    const WindowHandle popup = state->popup;
     state->popup = nullptr;
     if (IsWindow(popup))
         DestroyWindow(popup);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
 }
 
 // Where the popup goes: below the box, or above it when only there is room enough, within
 // the rows between the bars. Returns the screen cells and sets the item rows.
-Rect PopupCells(Hwnd window, ComboState& state) {
+Rect PopupCells(WindowHandle window, ComboState& state) {
     const Rect box = WindowScreenCells(window);
     const int wanted = std::clamp(state.model.Count(), 1, std::max(1, state.listRows));
     const int top = 1;
@@ -121,7 +120,7 @@ Rect PopupCells(Hwnd window, ComboState& state) {
     return Rect{left, box.top - height, left + width, box.top};
 }
 
-bool OpenPopup(Hwnd window) {
+bool OpenPopup(WindowHandle window) {
     ComboState* state = State(window);
     if (!state || state->popup)
         return false;
@@ -129,10 +128,10 @@ bool OpenPopup(Hwnd window) {
     const Rect pixels = ScreenCellsToPixels(PopupCells(window, *state));
     auto popupState = std::make_unique<PopupState>();
     popupState->combo = window;
-    const Hwnd popup =
-        CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, ComboPopupClassName, u"",
-                       Style::Popup, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
-                       GetTopLevelWindow(window), nullptr, nullptr, nullptr);
+    const WindowHandle popup =
+        MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, ComboPopupClassName, u"", Style::Popup,
+                   pixels.left, pixels.top, pixels.Width(), pixels.Height(),
+                   GetTopLevelWindow(window), nullptr, nullptr, nullptr);
     state = State(window);
     if (!popup || !state) {
         if (state)
@@ -142,7 +141,7 @@ bool OpenPopup(Hwnd window) {
     SetWindowData(popup, std::move(popupState));
     state->popup = popup;
     ShowWindow(popup, ShowCommand::Show);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return true;
 }
 
@@ -156,7 +155,7 @@ void DropLift() {
 
 // Applies a model result: closes the popup when the model closed it (dropping the lift of a
 // closing tap), then tells the parent of a change, once the popup is gone.
-void Settle(Hwnd window, ComboResult result, bool tap = false) {
+void Settle(WindowHandle window, ComboResult result, bool tap = false) {
     ComboState* state = State(window);
     if (!state)
         return;
@@ -165,24 +164,24 @@ void Settle(Hwnd window, ComboResult result, bool tap = false) {
         if (tap)
             DropLift();
     } else if (state->popup) {
-        InvalidateRect(state->popup, nullptr, true);
+        InvalidateArea(state->popup, nullptr, true);
     }
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     if (result == ComboResult::SelectionChanged)
         NotifyChanged(window);
 }
 
 // Takes the input while the popup is open, the way a drop-down does: keys go to the list
 // wherever the focus is, a tap on an item takes it, a tap anywhere else only closes the list.
-void Track(Hwnd window) {
+void Track(WindowHandle window) {
     for (;;) {
         ComboState* state = State(window);
         if (!state || !state->popup)
             return;
         Message m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
+        if (!WaitForMessage(&m, nullptr, 0, 0)) {
             if (m.message == Msg::Quit && !WindowSystem::Current()->inputEnded)
-                PostQuitMessage(static_cast<int>(m.wParam)); // for the loops outside
+                PostQuit(static_cast<int>(m.wParam)); // for the loops outside
             ClosePopup(window);
             return;
         }
@@ -213,23 +212,23 @@ void Track(Hwnd window) {
         default:
             break;
         }
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+        TranslateKeys(&m);
+        DispatchToWindow(&m);
     }
 }
 
-LResult PopupPaint(Hwnd popup) {
+LResult PopupPaint(WindowHandle popup) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(popup, &paint);
-    const Hwnd combo = ComboOfPopup(popup);
+    const PaintContext dc = StartPainting(popup, &paint);
+    const WindowHandle combo = ComboOfPopup(popup);
     ComboState* state = State(combo);
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(combo), Msg::CtlColorListBox,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(combo)));
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(combo), Msg::CtlColorListBox,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(combo)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(popup, &client);
+    ClientRect(popup, &client);
     FillRect(dc, &client, brush);
     const Rect cells = GetClientCells(dc);
     const int w = cells.Width();
@@ -260,42 +259,42 @@ LResult PopupPaint(Hwnd popup) {
             SetCellAttributes(dc, previous);
         }
     }
-    EndPaint(popup, &paint);
+    FinishPainting(popup, &paint);
     return 0;
 }
 
 // ---- The box
 
-LResult ComboCreate(Hwnd window, const CreateRecord* create) {
+LResult ComboCreate(WindowHandle window, const CreateRecord* create) {
     auto state = std::make_unique<ComboState>();
     // The box keeps one row; the list may have the rest of the height it was given.
     Rect screen;
-    GetWindowRect(window, &screen);
+    WindowRect(window, &screen);
     const Rect all = PixelsToCells(screen);
     state->listRows = std::max(3, all.Height() - 1);
     SetWindowData(window, std::move(state));
     const Rect oneRow = ScreenCellsToPixels(Rect{0, all.top, 1, all.top + 1});
     const int height = std::max(1, oneRow.bottom - screen.top);
-    SetWindowPos(window, nullptr, 0, 0, create ? create->width : screen.Width(), height,
-                 PositionFlag::NoMove | PositionFlag::NoZOrder | PositionFlag::NoActivate);
+    PlaceWindow(window, nullptr, 0, 0, create ? create->width : screen.Width(), height,
+                PositionFlag::NoMove | PositionFlag::NoZOrder | PositionFlag::NoActivate);
     return 0;
 }
 
-LResult ComboPaint(Hwnd window) {
+LResult ComboPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     ComboState* state = State(window);
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorEdit,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(window)));
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorEdit,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
     const bool enabled = IsWindowEnabled(window);
     if (!enabled)
-        SetTextColor(dc, GetSysColor(SysColour::GrayText));
+        SetTextColour(dc, SystemColour(SysColour::GrayText));
     const Rect cells = GetClientCells(dc);
     const int w = cells.Width();
     if (state && w >= 1) {
@@ -311,22 +310,22 @@ LResult ComboPaint(Hwnd window) {
         SetCellAttributes(dc, previous);
         TextOutCells(dc, w - 1, 0, state->popup ? u"▲" : u"▼", 1);
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult ComboAddString(Hwnd window, LParam text) {
+LResult ComboAddString(WindowHandle window, LParam text) {
     ComboState* state = State(window);
     if (!state)
         return -1;
     const int32_t index =
         state->model.AddString(text ? reinterpret_cast<const char16_t*>(text) : u"");
     if (state->popup)
-        InvalidateRect(state->popup, nullptr, true);
+        InvalidateArea(state->popup, nullptr, true);
     return index;
 }
 
-LResult ComboResetContent(Hwnd window) {
+LResult ComboResetContent(WindowHandle window) {
     ComboState* state = State(window);
     if (!state)
         return 0;
@@ -334,24 +333,24 @@ LResult ComboResetContent(Hwnd window) {
         ClosePopup(window);
     if ((state = State(window)))
         state->model.ResetContent();
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 1;
 }
 
-LResult ComboGetSelection(Hwnd window) {
+LResult ComboGetSelection(WindowHandle window) {
     ComboState* state = State(window);
     return state ? state->model.CurrentSelection() : -1;
 }
 
-LResult ComboSetSelection(Hwnd window, WParam index) {
+LResult ComboSetSelection(WindowHandle window, WParam index) {
     ComboState* state = State(window);
     if (!state)
         return -1;
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return state->model.SetCurrentSelection(static_cast<int32_t>(static_cast<LParam>(index)));
 }
 
-LResult ComboKeyDown(Hwnd window, WParam key) {
+LResult ComboKeyDown(WindowHandle window, WParam key) {
     ComboState* state = State(window);
     if (!state || !IsWindowEnabled(window))
         return 0;
@@ -367,7 +366,7 @@ LResult ComboKeyDown(Hwnd window, WParam key) {
     return 0;
 }
 
-LResult ComboMouseDown(Hwnd window) {
+LResult ComboMouseDown(WindowHandle window) {
     if (!IsWindowEnabled(window))
         return 0;
     SetFocus(window);
@@ -385,24 +384,24 @@ LResult ComboDialogCode(LParam message) {
     return code;
 }
 
-LResult ComboDestroy(Hwnd window) {
+LResult ComboDestroy(WindowHandle window) {
     ClosePopup(window);
     return 0;
 }
 
-LResult ComboRepaint(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
-    InvalidateRect(window, nullptr, true);
-    return DefWindowProc(window, message, wParam, lParam);
+LResult ComboRepaint(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    InvalidateArea(window, nullptr, true);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
 
-Hwnd GetComboPopup(Hwnd combo) {
+WindowHandle GetComboPopup(WindowHandle combo) {
     ComboState* state = State(combo);
     return state && IsWindow(state->popup) ? state->popup : nullptr;
 }
 
-LResult ComboBoxProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ComboBoxProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         return ComboCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
@@ -431,18 +430,18 @@ LResult ComboBoxProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 
-LResult ComboPopupProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ComboPopupProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Paint:
         return PopupPaint(window);
     case Msg::EraseBackground:
         return 1;
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

@@ -18,10 +18,10 @@ namespace platform {
 
 inline constexpr char16_t ComboPopupClassName[] = u"ComboPopupList";
 
-LResult ComboBoxProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
-LResult ComboPopupProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult ComboBoxProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
+LResult ComboPopupProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 // The popup of a combo box while it is open, else null.
-Hwnd GetComboPopup(Hwnd combo);
+WindowHandle GetComboPopup(WindowHandle combo);
 
 } // namespace platform

@@ -38,7 +38,7 @@ struct DocListState : WindowData {
     ListViewModel model{ListViewOptions{.singleSelection = true, .header = true}};
 };
 
-DocListState* State(Hwnd window) {
+DocListState* State(WindowHandle window) {
     return dynamic_cast<DocListState*>(GetWindowData(window));
 }
 
@@ -79,13 +79,13 @@ std::u16string SizeText(uint64_t bytes) {
     return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB");
 }
 
-int TitleRows(Hwnd window) {
-    return GetWindowTextLength(window) > 0 ? 1 : 0;
+int TitleRows(WindowHandle window) {
+    return WindowTextLength(window) > 0 ? 1 : 0;
 }
 
 // Reads the folder again and fills the rows, keeping the chosen document selected when it is
 // still there, else the first one.
-void Refresh(Hwnd window, DocListState& state) {
+void Refresh(WindowHandle window, DocListState& state) {
     std::u16string selectedPath;
     if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
         selectedPath = state.documents[static_cast<size_t>(row)].path;
@@ -107,15 +107,15 @@ void Refresh(Hwnd window, DocListState& state) {
         state.model.Click(select);
         state.model.EnsureVisible(select);
     }
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
 }
 
-void SetViewRows(Hwnd window, DocListState& state) {
+void SetViewRows(WindowHandle window, DocListState& state) {
     state.model.SetViewRows(std::max(1, GetClientCells(window).Height() - TitleRows(window)));
 }
 
 // Columns that fit the width. The model is made anew, so the rows are read again.
-void Layout(Hwnd window, DocListState& state) {
+void Layout(WindowHandle window, DocListState& state) {
     const int width = GetClientCells(window).Width();
     state.width = width;
     const int rest = std::max(0, width - DateCells - SizeCells);
@@ -136,14 +136,14 @@ void Layout(Hwnd window, DocListState& state) {
 
 // Sends the choice of row to the parent. The path is copied first: the parent may refresh
 // the list while it handles the notification.
-void Choose(Hwnd window, int32_t row) {
+void Choose(WindowHandle window, int32_t row) {
     DocListState* state = State(window);
     if (!state || row < 0 || row >= static_cast<int32_t>(state->documents.size()))
         return;
     const std::u16string path = state->documents[static_cast<size_t>(row)].path;
     DocChosenRecord record;
     record.header.source = window;
-    record.header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(window));
+    record.header.sourceId = static_cast<uintptr_t>(ControlId(window));
     record.header.code = DocListNotify::DocumentChosen;
     record.index = row;
     record.path = path.c_str();
@@ -151,7 +151,7 @@ void Choose(Hwnd window, int32_t row) {
                 reinterpret_cast<LParam>(&record));
 }
 
-LResult DocCreate(Hwnd window, const CreateRecord* create) {
+LResult DocCreate(WindowHandle window, const CreateRecord* create) {
     auto state = std::make_unique<DocListState>();
     const auto* record =
         create ? static_cast<const DocListCreateRecord*>(create->createParam) : nullptr;
@@ -171,7 +171,8 @@ LResult DocCreate(Hwnd window, const CreateRecord* create) {
     return 0;
 }
 
-void DrawText(Hdc dc, std::u16string_view text, int x, int y, int room, ColumnAlign align) {
+void DrawText(PaintContext dc, std::u16string_view text, int x, int y, int room,
+              ColumnAlign align) {
     if (room <= 0)
         return;
     const int width = TextWidthCells(text);
@@ -180,26 +181,26 @@ void DrawText(Hdc dc, std::u16string_view text, int x, int y, int room, ColumnAl
     TextOutCells(dc, x, y, text, room);
 }
 
-LResult DocPaint(Hwnd window) {
+LResult DocPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     DocListState* state = State(window);
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorListBox,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(window)));
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorListBox,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
     if (!state) {
-        EndPaint(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
     const Rect cells = GetClientCells(dc);
     const int width = cells.Width();
     int y = 0;
-    if (const int length = GetWindowTextLength(window); length > 0) {
+    if (const int length = WindowTextLength(window); length > 0) {
         std::u16string title(static_cast<size_t>(length) + 1, u'\0');
         title.resize(static_cast<size_t>(GetWindowText(window, title.data(), length + 1)));
         const uint8_t previous = SetCellAttributes(dc, AttrBold);
@@ -219,7 +220,7 @@ LResult DocPaint(Hwnd window) {
     if (model.RowCount() == 0) {
         DrawText(dc, state->readable ? EmptyLine : UnreadableLine, 1, y + 1, width - 1,
                  ColumnAlign::Left);
-        EndPaint(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
     const RowRange range = model.VisibleRange();
@@ -238,35 +239,35 @@ LResult DocPaint(Hwnd window) {
         TextOutCells(dc, width - 1, TitleRows(window) + 1, u"▲", 1);
     if (range.last < model.RowCount())
         TextOutCells(dc, width - 1, cells.Height() - 1, u"▼", 1);
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult DocRefresh(Hwnd window) {
+LResult DocRefresh(WindowHandle window) {
     if (DocListState* state = State(window))
         Refresh(window, *state);
     return 0;
 }
 
-LResult DocSize(Hwnd window) {
+LResult DocSize(WindowHandle window) {
     if (DocListState* state = State(window)) {
         if (state->width != GetClientCells(window).Width())
             Layout(window, *state);
         SetViewRows(window, *state);
     }
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
-LResult DocSetText(Hwnd window, LParam text) {
-    const LResult result = DefWindowProc(window, Msg::SetText, 0, text);
+LResult DocSetText(WindowHandle window, LParam text) {
+    const LResult result = DefaultWindowProcedure(window, Msg::SetText, 0, text);
     if (DocListState* state = State(window))
         SetViewRows(window, *state); // the title line comes or goes
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return result;
 }
 
-LResult DocKeyDown(Hwnd window, WParam key) {
+LResult DocKeyDown(WindowHandle window, WParam key) {
     DocListState* state = State(window);
     if (!state)
         return 0;
@@ -277,12 +278,12 @@ LResult DocKeyDown(Hwnd window, WParam key) {
     for (const KeyBinding& binding : KeyBindings)
         if (binding.virtualKey == key) {
             state->model.Key(binding.key);
-            InvalidateRect(window, nullptr, true);
+            InvalidateArea(window, nullptr, true);
         }
     return 0;
 }
 
-LResult DocMouseDown(Hwnd window, LParam where) {
+LResult DocMouseDown(WindowHandle window, LParam where) {
     SetFocus(window);
     DocListState* state = State(window);
     if (!state)
@@ -295,7 +296,7 @@ LResult DocMouseDown(Hwnd window, LParam where) {
     if (row < 0)
         return 0;
     state->model.Click(row);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     Choose(window, row);
     return 0;
 }
@@ -310,27 +311,27 @@ LResult DocDialogCode(LParam message) {
 
 } // namespace
 
-Hwnd CreateDocumentList(const DocListCreateRecord* record) {
+WindowHandle CreateDocumentList(const DocListCreateRecord* record) {
     if (!record ||
         (record->size != DocListCreateRecordSize && record->size != sizeof(DocListCreateRecord)) ||
         !IsWindow(record->parent))
         return nullptr;
     Rect client;
-    GetClientRect(record->parent, &client);
-    const Hwnd list =
-        CreateWindowEx(0, DocumentListClassName, u"", record->flags | Style::Child, 0, 0,
-                       client.Width(), client.Height(), record->parent,
-                       reinterpret_cast<Hmenu>(static_cast<uintptr_t>(record->controlId)), nullptr,
-                       const_cast<DocListCreateRecord*>(record));
+    ClientRect(record->parent, &client);
+    const WindowHandle list =
+        MakeWindow(0, DocumentListClassName, u"", record->flags | Style::Child, 0, 0,
+                   client.Width(), client.Height(), record->parent,
+                   reinterpret_cast<MenuHandle>(static_cast<uintptr_t>(record->controlId)), nullptr,
+                   const_cast<DocListCreateRecord*>(record));
     // The keys go to the list once its window is active, without a tap first. A hidden window
     // only remembers the focus; a visible one is not activated by it.
-    const Hwnd top = GetTopLevelWindow(list);
-    if (list && (!IsWindowVisible(top) || GetActiveWindow() == top))
+    const WindowHandle top = GetTopLevelWindow(list);
+    if (list && (!IsWindowVisible(top) || ActiveWindow() == top))
         SetFocus(list);
     return list;
 }
 
-LResult DocumentListProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         return DocCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
@@ -350,12 +351,12 @@ LResult DocumentListProc(Hwnd window, uint32_t message, WParam wParam, LParam lP
         return DocDialogCode(lParam);
     case Msg::SetFocus:
     case Msg::KillFocus:
-        InvalidateRect(window, nullptr, true);
-        return DefWindowProc(window, message, wParam, lParam);
+        InvalidateArea(window, nullptr, true);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

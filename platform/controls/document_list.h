@@ -16,8 +16,8 @@ inline constexpr char16_t DocumentListClassName[] = u"DocumentList";
 // Creates the control as a child of record->parent, filling the parent's client area, from
 // the creation record; null when the record is missing, its size is neither 24 nor the
 // record's own size, or the parent is no window.
-Hwnd CreateDocumentList(const DocListCreateRecord* record);
+WindowHandle CreateDocumentList(const DocListCreateRecord* record);
 
-LResult DocumentListProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 
 struct DocListCreateRecord {
     uint32_t size = 0;                // 24, or sizeof(DocListCreateRecord)
-    Hwnd parent = nullptr;            // the control's parent; it gets the notifications
+    WindowHandle parent = nullptr;    // the control's parent; it gets the notifications
     const char16_t* folder = nullptr; // null: the working folder
     // A description and a pattern, each NUL-terminated, then one more NUL; more pairs may
     // follow. Patterns may be several, separated by ';'. Null lists every file.

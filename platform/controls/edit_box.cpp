@@ -30,7 +30,7 @@ struct EditState : WindowData {
     char16_t pendingHigh = 0; // the first half of a pair typed as two character messages
 };
 
-EditState* State(Hwnd window) {
+EditState* State(WindowHandle window) {
     return dynamic_cast<EditState*>(GetWindowData(window));
 }
 
@@ -53,24 +53,24 @@ int Inset(const EditState& state) {
     return state.border ? 1 : 0;
 }
 
-void Layout(Hwnd window, EditState& state) {
+void Layout(WindowHandle window, EditState& state) {
     const Rect cells = GetClientCells(window);
     state.model.SetViewSize(cells.Width() - 2 * Inset(state), cells.Height());
 }
 
 // Tells the parent that the user changed the text. Nothing of the box is used afterwards.
-void NotifyChanged(Hwnd window) {
-    InvalidateRect(window, nullptr, true);
+void NotifyChanged(WindowHandle window) {
+    InvalidateArea(window, nullptr, true);
     SendMessage(GetParent(window), Msg::Command,
-                MakeWParam(static_cast<uint16_t>(GetDlgCtrlID(window)), EditNotify::Changed),
+                MakeWParam(static_cast<uint16_t>(ControlId(window)), EditNotify::Changed),
                 reinterpret_cast<LParam>(window));
 }
 
-LResult Apply(Hwnd window, EditResult result) {
+LResult Apply(WindowHandle window, EditResult result) {
     if (result == EditResult::Changed)
         NotifyChanged(window);
     else if (result == EditResult::Handled)
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
     return result == EditResult::Ignored ? 0 : 1;
 }
 
@@ -87,7 +87,7 @@ constexpr StyleFlag StyleFlags[] = {
     {EditBoxStyle::ReadOnly, &EditStyle::readOnly},
 };
 
-LResult EditCreate(Hwnd window, const CreateRecord* create) {
+LResult EditCreate(WindowHandle window, const CreateRecord* create) {
     const uint32_t style = create ? create->style : 0;
     EditStyle options;
     for (const StyleFlag& flag : StyleFlags)
@@ -105,8 +105,8 @@ LResult EditCreate(Hwnd window, const CreateRecord* create) {
 }
 
 // Draws text[begin, end) from cell x of row y; returns the cell after it.
-int DrawPiece(Hdc dc, const std::u16string& text, size_t begin, size_t end, int x, int y, int limit,
-              uint8_t attributes) {
+int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t end, int x, int y,
+              int limit, uint8_t attributes) {
     if (begin >= end || x >= limit)
         return x;
     const uint8_t previous = SetCellAttributes(dc, attributes);
@@ -116,24 +116,24 @@ int DrawPiece(Hdc dc, const std::u16string& text, size_t begin, size_t end, int 
     return x + used;
 }
 
-LResult EditPaint(Hwnd window) {
+LResult EditPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     EditState* state = State(window);
     const bool enabled = IsWindowEnabled(window);
     const bool quiet = !enabled || (state && state->model.ReadOnly());
-    auto brush = reinterpret_cast<Hbrush>(
+    auto brush = reinterpret_cast<BrushHandle>(
         SendMessage(GetParent(window), quiet ? Msg::CtlColorStatic : Msg::CtlColorEdit,
                     reinterpret_cast<WParam>(dc), reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
     if (!enabled)
-        SetTextColor(dc, GetSysColor(SysColour::GrayText));
+        SetTextColour(dc, SystemColour(SysColour::GrayText));
     if (!state) {
-        EndPaint(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
     const Rect cells = GetClientCells(dc);
@@ -182,19 +182,19 @@ LResult EditPaint(Hwnd window) {
         TextOutCells(dc, inset + caret.x, caret.y, under, limit - inset - caret.x);
         SetCellAttributes(dc, previous);
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult EditSetText(Hwnd window, LParam text) {
-    DefWindowProc(window, Msg::SetText, 0, text);
+LResult EditSetText(WindowHandle window, LParam text) {
+    DefaultWindowProcedure(window, Msg::SetText, 0, text);
     if (EditState* state = State(window))
         state->model.SetText(text ? reinterpret_cast<const char16_t*>(text) : u"");
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 1;
 }
 
-LResult EditGetText(Hwnd window, WParam maxCount, LParam buffer) {
+LResult EditGetText(WindowHandle window, WParam maxCount, LParam buffer) {
     EditState* state = State(window);
     if (!state || maxCount == 0)
         return 0;
@@ -202,16 +202,16 @@ LResult EditGetText(Hwnd window, WParam maxCount, LParam buffer) {
     return state->model.GetText(reinterpret_cast<char16_t*>(buffer), count);
 }
 
-LResult EditGetTextLength(Hwnd window) {
+LResult EditGetTextLength(WindowHandle window) {
     EditState* state = State(window);
     return state ? state->model.TextLength() : 0;
 }
 
-bool Editable(Hwnd window) {
+bool Editable(WindowHandle window) {
     return IsWindowEnabled(window);
 }
 
-LResult EditChar(Hwnd window, WParam wParam) {
+LResult EditChar(WindowHandle window, WParam wParam) {
     EditState* state = State(window);
     if (!state || !Editable(window))
         return 0;
@@ -234,7 +234,7 @@ LResult EditChar(Hwnd window, WParam wParam) {
     return Apply(window, state->model.Type(ch));
 }
 
-LResult EditKeyDown(Hwnd window, WParam key) {
+LResult EditKeyDown(WindowHandle window, WParam key) {
     EditState* state = State(window);
     if (!state || !Editable(window))
         return 0;
@@ -245,14 +245,14 @@ LResult EditKeyDown(Hwnd window, WParam key) {
     return 0;
 }
 
-LResult EditPaste(Hwnd window) {
+LResult EditPaste(WindowHandle window) {
     EditState* state = State(window);
     if (!state || !Editable(window))
         return 0;
     return Apply(window, state->model.Paste(GetClipboardText()));
 }
 
-LResult EditMouseDown(Hwnd window, LParam where) {
+LResult EditMouseDown(WindowHandle window, LParam where) {
     EditState* state = State(window);
     if (!state || !Editable(window))
         return 0;
@@ -262,11 +262,11 @@ LResult EditMouseDown(Hwnd window, LParam where) {
     const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
     state->model.Click(std::max(0, cell.x - Inset(*state)), cell.y,
                        GetKeyState(VirtualKey::Shift) < 0);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
-LResult EditDialogCode(Hwnd window, LParam message) {
+LResult EditDialogCode(WindowHandle window, LParam message) {
     LResult code = DialogCode::WantChars | DialogCode::HasSetSelection | DialogCode::WantArrows;
     // A want-return box keeps Enter from the dialog; any multi-line box keeps Ctrl+Enter,
     // which breaks the line there.
@@ -279,42 +279,42 @@ LResult EditDialogCode(Hwnd window, LParam message) {
     return code;
 }
 
-LResult EditSetSelection(Hwnd window, WParam start, LParam end) {
+LResult EditSetSelection(WindowHandle window, WParam start, LParam end) {
     if (EditState* state = State(window)) {
         state->model.SetSelection(static_cast<int32_t>(static_cast<LParam>(start)),
                                   static_cast<int32_t>(end));
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
     }
     return 1;
 }
 
-LResult EditSize(Hwnd window) {
+LResult EditSize(WindowHandle window) {
     if (EditState* state = State(window))
         Layout(window, *state);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
-LResult EditEnable(Hwnd window, WParam enable) {
+LResult EditEnable(WindowHandle window, WParam enable) {
     if (EditState* state = State(window))
         state->model.SetEnabled(enable != 0);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
 // The caret lives while the box has the focus; the paint places it.
-LResult EditFocusChange(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult EditFocusChange(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::SetFocus)
         CreateCaret(window);
     else
         DestroyCaret();
-    InvalidateRect(window, nullptr, true);
-    return DefWindowProc(window, message, wParam, lParam);
+    InvalidateArea(window, nullptr, true);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
 
-LResult EditProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult EditProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         return EditCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
@@ -348,7 +348,7 @@ LResult EditProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

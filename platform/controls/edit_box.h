@@ -12,6 +12,6 @@
 
 namespace platform {
 
-LResult EditProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult EditProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

@@ -29,10 +29,10 @@ namespace {
 constexpr int32_t PixelsPerCell = PixelsPerColumn;
 
 struct ListViewState : WindowData, ListViewListener {
-    Hwnd window = nullptr;
+    WindowHandle window = nullptr;
     ListViewModel model;
     bool border = false;
-    Hwnd editor = nullptr;
+    WindowHandle editor = nullptr;
     WindowProcedure editorProcedure = nullptr; // the edit box's own procedure
     bool ending = false;                       // a label edit is being ended
 
@@ -40,20 +40,20 @@ struct ListViewState : WindowData, ListViewListener {
     void OnRowChanged(const ListRowChange& change) override {
         RowChangedRecord record;
         record.header.source = window;
-        record.header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(window));
+        record.header.sourceId = static_cast<uintptr_t>(ControlId(window));
         record.header.code = ListViewNotify::RowChanged;
         record.row = change.row;
         record.column = 0;
         record.newState = change.newState;
         record.oldState = change.oldState;
         record.changed = RowChange::State;
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
         SendMessage(GetParent(window), Msg::Notify, record.header.sourceId,
                     reinterpret_cast<LParam>(&record));
     }
 };
 
-ListViewState* State(Hwnd window) {
+ListViewState* State(WindowHandle window) {
     return dynamic_cast<ListViewState*>(GetWindowData(window));
 }
 
@@ -91,7 +91,7 @@ int Inset(const ListViewState& state) {
 }
 
 // The cells between the border columns.
-int InnerWidth(Hwnd window, const ListViewState& state) {
+int InnerWidth(WindowHandle window, const ListViewState& state) {
     return std::max(0, GetClientCells(window).Width() - 2 * Inset(state));
 }
 
@@ -100,7 +100,7 @@ int HeaderRows(const ListViewState& state) {
 }
 
 // True while the window or one of its ancestors is being destroyed.
-bool BeingDestroyed(Hwnd window) {
+bool BeingDestroyed(WindowHandle window) {
     for (const WindowRecord* r = internal::Record(window); r; r = internal::Record(r->parent))
         if (r->destroying)
             return true;
@@ -109,18 +109,18 @@ bool BeingDestroyed(Hwnd window) {
 
 // ---- Label editing
 
-LResult LabelEditorProc(Hwnd editor, uint32_t message, WParam wParam, LParam lParam);
+LResult LabelEditorProc(WindowHandle editor, uint32_t message, WParam wParam, LParam lParam);
 
 // Ends the running label edit: the parent gets -176 while the editor still exists, then the
 // editor goes. cancelled: Esc; otherwise Enter or the focus went elsewhere.
-void EndEdit(Hwnd window, bool cancelled) {
+void EndEdit(WindowHandle window, bool cancelled) {
     ListViewState* state = State(window);
     if (!state || !state->editor || state->ending)
         return;
     state->ending = true;
-    const Hwnd editor = state->editor;
+    const WindowHandle editor = state->editor;
     const bool hadFocus = GetFocus() == editor;
-    std::u16string text(static_cast<size_t>(std::max(0, GetWindowTextLength(editor))) + 1, u'\0');
+    std::u16string text(static_cast<size_t>(std::max(0, WindowTextLength(editor))) + 1, u'\0');
     text.resize(
         static_cast<size_t>(GetWindowText(editor, text.data(), static_cast<int>(text.size()))));
     const LabelEditEnd end =
@@ -128,7 +128,7 @@ void EndEdit(Hwnd window, bool cancelled) {
     if (!BeingDestroyed(window)) {
         LabelEditEndRecord record;
         record.header.source = window;
-        record.header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(window));
+        record.header.sourceId = static_cast<uintptr_t>(ControlId(window));
         record.header.code = ListViewNotify::EndLabelEdit;
         record.row = end.row;
         record.text = cancelled ? nullptr : end.text.c_str();
@@ -150,23 +150,23 @@ void EndEdit(Hwnd window, bool cancelled) {
         state->ending = false;
     }
     if (IsWindow(window))
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
 }
 
-Hwnd ListOf(Hwnd editor) {
+WindowHandle ListOf(WindowHandle editor) {
     return GetParent(editor);
 }
 
-LResult LabelEditorProc(Hwnd editor, uint32_t message, WParam wParam, LParam lParam) {
-    const Hwnd list = ListOf(editor);
+LResult LabelEditorProc(WindowHandle editor, uint32_t message, WParam wParam, LParam lParam) {
+    const WindowHandle list = ListOf(editor);
     ListViewState* state = State(list);
     const WindowProcedure original = state ? state->editorProcedure : nullptr;
     if (!original)
-        return DefWindowProc(editor, message, wParam, lParam);
+        return DefaultWindowProcedure(editor, message, wParam, lParam);
     switch (message) {
     case Msg::GetDialogCode:
         // Enter and Esc end the edit, not the dialog.
-        return CallWindowProc(original, editor, message, wParam, lParam) | DialogCode::WantAllKeys;
+        return CallProcedure(original, editor, message, wParam, lParam) | DialogCode::WantAllKeys;
     case Msg::KeyDown:
         if (wParam == VirtualKey::Return || wParam == VirtualKey::Escape) {
             EndEdit(list, wParam == VirtualKey::Escape);
@@ -176,17 +176,17 @@ LResult LabelEditorProc(Hwnd editor, uint32_t message, WParam wParam, LParam lPa
             return 0;
         break;
     case Msg::KillFocus: {
-        const LResult result = CallWindowProc(original, editor, message, wParam, lParam);
+        const LResult result = CallProcedure(original, editor, message, wParam, lParam);
         EndEdit(list, false);
         return result;
     }
     default:
         break;
     }
-    return CallWindowProc(original, editor, message, wParam, lParam);
+    return CallProcedure(original, editor, message, wParam, lParam);
 }
 
-LResult BeginEdit(Hwnd window, WParam rowParam) {
+LResult BeginEdit(WindowHandle window, WParam rowParam) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
@@ -215,7 +215,7 @@ LResult BeginEdit(Hwnd window, WParam rowParam) {
     const Rect cells{inset + left, y, inset + left + width, y + 1};
     const Rect pixels = ClientCellsToPixels(window, cells);
     const std::u16string initial = state->model.EditingInitialText();
-    const Hwnd editor = CreateWindowEx(
+    const WindowHandle editor = MakeWindow(
         0, ControlClass::Edit, initial.c_str(),
         Style::Child | Style::Visible | Style::Border | EditBoxStyle::AutoHScroll, pixels.left,
         pixels.top, pixels.Width(), pixels.Height(), window, nullptr, nullptr, nullptr);
@@ -227,17 +227,17 @@ LResult BeginEdit(Hwnd window, WParam rowParam) {
     }
     state->editor = editor;
     state->editorProcedure =
-        reinterpret_cast<WindowProcedure>(GetWindowLong(editor, WindowLong::Procedure));
-    SetWindowLong(editor, WindowLong::Procedure, reinterpret_cast<LParam>(&LabelEditorProc));
+        reinterpret_cast<WindowProcedure>(GetWindowSlot(editor, WindowLong::Procedure));
+    SetWindowSlot(editor, WindowLong::Procedure, reinterpret_cast<LParam>(&LabelEditorProc));
     SendMessage(editor, EditMsg::SetSelection, 0, -1);
     SetFocus(editor);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return reinterpret_cast<LResult>(IsWindow(editor) ? editor : nullptr);
 }
 
 // ---- Messages
 
-LResult ListCreate(Hwnd window, const CreateRecord* create) {
+LResult ListCreate(WindowHandle window, const CreateRecord* create) {
     const uint32_t style = create ? create->style : 0;
     ListViewOptions options;
     options.singleSelection = style & ListViewStyle::SingleSelection;
@@ -255,15 +255,15 @@ LResult ListCreate(Hwnd window, const CreateRecord* create) {
     return 0;
 }
 
-LResult ListSize(Hwnd window) {
+LResult ListSize(WindowHandle window) {
     if (ListViewState* state = State(window))
         state->model.SetViewRows(GetClientCells(window).Height());
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
 // One cell text in its column's cells, cut at the column's end.
-void DrawCellText(Hdc dc, std::u16string_view text, const ColumnSpan& span, int x0, int y,
+void DrawCellText(PaintContext dc, std::u16string_view text, const ColumnSpan& span, int x0, int y,
                   int limit) {
     const int left = x0 + span.x;
     const int room = std::min(span.width - 1, limit - left); // a blank cell between columns
@@ -278,24 +278,24 @@ void DrawCellText(Hdc dc, std::u16string_view text, const ColumnSpan& span, int 
     TextOutCells(dc, x, y, text, left + room - x);
 }
 
-LResult ListPaint(Hwnd window) {
+LResult ListPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     ListViewState* state = State(window);
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorListBox,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(window)));
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorListBox,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
     if (!state) {
-        EndPaint(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
     if (!IsWindowEnabled(window))
-        SetTextColor(dc, GetSysColor(SysColour::GrayText));
+        SetTextColour(dc, SystemColour(SysColour::GrayText));
     const ListViewModel& model = state->model;
     const Rect cells = GetClientCells(dc);
     const int inset = Inset(*state);
@@ -345,18 +345,18 @@ LResult ListPaint(Hwnd window) {
             SetCellAttributes(dc, previous);
         }
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
 // Invalidates when the rows in view (or the marks of rows beyond them) can have changed.
-void RowsChanged(Hwnd window, const ListViewState& state, int32_t from) {
+void RowsChanged(WindowHandle window, const ListViewState& state, int32_t from) {
     const RowRange range = state.model.VisibleRange();
     if (from <= range.first + state.model.PageRows())
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
 }
 
-LResult ListDeleteRow(Hwnd window, WParam rowParam) {
+LResult ListDeleteRow(WindowHandle window, WParam rowParam) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
@@ -370,7 +370,7 @@ LResult ListDeleteRow(Hwnd window, WParam rowParam) {
     return 1;
 }
 
-LResult ListDeleteAll(Hwnd window) {
+LResult ListDeleteAll(WindowHandle window) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
@@ -380,23 +380,23 @@ LResult ListDeleteAll(Hwnd window) {
     if (!state)
         return 0;
     state->model.DeleteAllRows();
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 1;
 }
 
-LResult ListFindNext(Hwnd window, WParam start, LParam flags) {
+LResult ListFindNext(WindowHandle window, WParam start, LParam flags) {
     ListViewState* state = State(window);
     return state ? state->model.FindNextRow(static_cast<int32_t>(static_cast<LParam>(start)),
                                             static_cast<uint32_t>(flags))
                  : -1;
 }
 
-LResult ListGetEditor(Hwnd window) {
+LResult ListGetEditor(WindowHandle window) {
     ListViewState* state = State(window);
     return reinterpret_cast<LResult>(state && IsWindow(state->editor) ? state->editor : nullptr);
 }
 
-LResult ListSetRowState(Hwnd window, WParam rowParam, LParam recordParam) {
+LResult ListSetRowState(WindowHandle window, WParam rowParam, LParam recordParam) {
     ListViewState* state = State(window);
     const auto* record = reinterpret_cast<const RowRecord*>(recordParam);
     if (!state || !record)
@@ -408,24 +408,24 @@ LResult ListSetRowState(Hwnd window, WParam rowParam, LParam recordParam) {
     if ((state = State(window)) && row >= 0 &&
         (record->state & record->stateMask & RowState::Focused))
         state->model.EnsureVisible(row);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 1;
 }
 
-LResult ListSetExtendedStyle(Hwnd window, WParam mask, LParam value) {
+LResult ListSetExtendedStyle(WindowHandle window, WParam mask, LParam value) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return state->model.SetExtendedStyle(static_cast<uint32_t>(mask), static_cast<uint32_t>(value));
 }
 
-LResult ListSetSelectionMark(Hwnd window, LParam row) {
+LResult ListSetSelectionMark(WindowHandle window, LParam row) {
     ListViewState* state = State(window);
     return state ? state->model.SetSelectionMark(static_cast<int32_t>(row)) : -1;
 }
 
-LResult ListInsertRow(Hwnd window, LParam recordParam) {
+LResult ListInsertRow(WindowHandle window, LParam recordParam) {
     ListViewState* state = State(window);
     const auto* record = reinterpret_cast<const RowRecord*>(recordParam);
     if (!state || !record)
@@ -441,7 +441,7 @@ LResult ListInsertRow(Hwnd window, LParam recordParam) {
     return row;
 }
 
-LResult ListInsertColumn(Hwnd window, WParam index, LParam recordParam) {
+LResult ListInsertColumn(WindowHandle window, WParam index, LParam recordParam) {
     ListViewState* state = State(window);
     const auto* record = reinterpret_cast<const ColumnRecord*>(recordParam);
     if (!state || !record)
@@ -453,12 +453,12 @@ LResult ListInsertColumn(Hwnd window, WParam index, LParam recordParam) {
         column.width = record->width;
     if (record->mask & ColumnField::Format)
         column.align = AlignOf(record->format);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return state->model.InsertColumn(static_cast<int32_t>(static_cast<LParam>(index)),
                                      std::move(column));
 }
 
-LResult ListSetRowText(Hwnd window, WParam rowParam, LParam recordParam) {
+LResult ListSetRowText(WindowHandle window, WParam rowParam, LParam recordParam) {
     ListViewState* state = State(window);
     const auto* record = reinterpret_cast<const RowRecord*>(recordParam);
     if (!state || !record)
@@ -468,24 +468,24 @@ LResult ListSetRowText(Hwnd window, WParam rowParam, LParam recordParam) {
         return 0;
     const RowRange range = state->model.VisibleRange();
     if (row >= range.first && row < range.last)
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
     return 1;
 }
 
-LResult ListKeyDown(Hwnd window, WParam key) {
+LResult ListKeyDown(WindowHandle window, WParam key) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
     for (const KeyBinding& binding : KeyBindings)
         if (binding.virtualKey == key) {
             state->model.Key(binding.key);
-            InvalidateRect(window, nullptr, true);
+            InvalidateArea(window, nullptr, true);
             return 0;
         }
     return 0;
 }
 
-LResult ListMouseDown(Hwnd window, LParam where) {
+LResult ListMouseDown(WindowHandle window, LParam where) {
     SetFocus(window); // ends a running label edit
     ListViewState* state = State(window);
     if (!state || GetFocus() != window)
@@ -497,12 +497,12 @@ LResult ListMouseDown(Hwnd window, LParam where) {
     state->model.Click(row);
     if ((state = State(window))) {
         state->model.EnsureVisible(row);
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
     }
     return 0;
 }
 
-LResult ListDestroy(Hwnd window) {
+LResult ListDestroy(WindowHandle window) {
     // The editor goes with its parent; the edit ends without a word to anyone.
     if (ListViewState* state = State(window)) {
         state->model.CancelLabelEdit();
@@ -511,14 +511,14 @@ LResult ListDestroy(Hwnd window) {
     return 0;
 }
 
-LResult ListRepaint(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
-    InvalidateRect(window, nullptr, true);
-    return DefWindowProc(window, message, wParam, lParam);
+LResult ListRepaint(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    InvalidateArea(window, nullptr, true);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
 
-LResult ListViewProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ListViewProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         return ListCreate(window, reinterpret_cast<const CreateRecord*>(lParam));
@@ -563,7 +563,7 @@ LResult ListViewProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

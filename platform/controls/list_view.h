@@ -14,6 +14,6 @@
 
 namespace platform {
 
-LResult ListViewProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult ListViewProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

@@ -35,46 +35,46 @@ constexpr ButtonKind ButtonKinds[] = {
     {ButtonStyle::DefaultPushButton, DialogCode::Button | DialogCode::DefaultPushButton},
 };
 
-const ButtonKind& KindOf(Hwnd window) {
+const ButtonKind& KindOf(WindowHandle window) {
     const uint32_t type =
-        static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style)) & ButtonStyle::TypeMask;
+        static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style)) & ButtonStyle::TypeMask;
     for (const ButtonKind& kind : ButtonKinds)
         if (kind.type == type)
             return kind;
     return ButtonKinds[0];
 }
 
-ButtonState* State(Hwnd window) {
+ButtonState* State(WindowHandle window) {
     return static_cast<ButtonState*>(GetWindowData(window));
 }
 
-LResult ButtonCreate(Hwnd window) {
+LResult ButtonCreate(WindowHandle window) {
     SetWindowData(window, std::make_unique<ButtonState>());
     return 0;
 }
 
-LResult ButtonPaint(Hwnd window) {
+LResult ButtonPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorButton,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(window)));
+    const PaintContext dc = StartPainting(window, &paint);
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorButton,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::ButtonFace);
+        brush = SystemColourBrush(SysColour::ButtonFace);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
 
     const Rect cells = GetClientCells(dc);
     const int row = (cells.Height() - 1) / 2;
     if (!IsWindowEnabled(window))
-        SetTextColor(dc, GetSysColor(SysColour::GrayText));
+        SetTextColour(dc, SystemColour(SysColour::GrayText));
     // Brackets mark the button's ends where colours alone may not show them.
     if (cells.Width() >= 2) {
         TextOutCells(dc, 0, row, u"[", 1);
         TextOutCells(dc, cells.Width() - 1, row, u"]", 1);
     }
-    const int length = GetWindowTextLength(window);
+    const int length = WindowTextLength(window);
     std::u16string text(static_cast<size_t>(length) + 1, u'\0');
     GetWindowText(window, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
@@ -94,35 +94,35 @@ LResult ButtonPaint(Hwnd window) {
     DrawText(dc, caption.c_str(), -1, &inside,
              TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
     SetCellAttributes(dc, previous);
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
 // Tells the parent that the button was pressed. Nothing of the button is used afterwards: the
 // parent may destroy it.
-LResult ButtonClick(Hwnd window) {
+LResult ButtonClick(WindowHandle window) {
     if (!IsWindowEnabled(window))
         return 0;
-    const int id = GetDlgCtrlID(window);
+    const int id = ControlId(window);
     SendMessage(GetParent(window), Msg::Command,
                 MakeWParam(static_cast<uint16_t>(id), ButtonClicked),
                 reinterpret_cast<LParam>(window));
     return 0;
 }
 
-LResult ButtonMouseDown(Hwnd window) {
+LResult ButtonMouseDown(WindowHandle window) {
     SetFocus(window);
     return 0;
 }
 
-LResult ButtonKeyDown(Hwnd window, WParam key) {
+LResult ButtonKeyDown(WindowHandle window, WParam key) {
     if (key == VirtualKey::Space)
         if (ButtonState* state = State(window))
             state->pressed = true;
     return 0;
 }
 
-LResult ButtonKeyUp(Hwnd window, WParam key) {
+LResult ButtonKeyUp(WindowHandle window, WParam key) {
     ButtonState* state = State(window);
     if (key != VirtualKey::Space || !state || !state->pressed)
         return 0;
@@ -130,18 +130,18 @@ LResult ButtonKeyUp(Hwnd window, WParam key) {
     return ButtonClick(window);
 }
 
-LResult ButtonRepaint(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
-    const LResult result = DefWindowProc(window, message, wParam, lParam);
+LResult ButtonRepaint(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    const LResult result = DefaultWindowProcedure(window, message, wParam, lParam);
     if (message == Msg::KillFocus)
         if (ButtonState* state = State(window))
             state->pressed = false;
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return result;
 }
 
 } // namespace
 
-LResult ButtonProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ButtonProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Create:
         return ButtonCreate(window);
@@ -167,7 +167,7 @@ LResult ButtonProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) 
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

@@ -9,6 +9,6 @@
 
 namespace platform {
 
-LResult ButtonProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult ButtonProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

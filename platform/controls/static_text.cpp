@@ -37,41 +37,41 @@ struct StaticIcon : WindowData {
     const IconResource* icon = nullptr;
 };
 
-void DrawIcon(Hdc dc, const IconResource& icon) {
-    SetTextColor(dc, icon.foreground);
-    SetBkColor(dc, icon.background);
-    SetBkMode(dc, BackgroundMode::Opaque);
+void DrawIcon(PaintContext dc, const IconResource& icon) {
+    SetTextColour(dc, icon.foreground);
+    SetBackgroundColour(dc, icon.background);
+    SetBackgroundMode(dc, BackgroundMode::Opaque);
     int row = 0;
     for (const char16_t* line : icon.rows)
         TextOutCells(dc, 0, row++, line);
 }
 
-const StaticKind& KindOf(Hwnd window) {
+const StaticKind& KindOf(WindowHandle window) {
     const uint32_t type =
-        static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style)) & StaticStyle::TypeMask;
+        static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style)) & StaticStyle::TypeMask;
     for (const StaticKind& kind : StaticKinds)
         if (kind.type == type)
             return kind;
     return StaticKinds[0];
 }
 
-LResult StaticPaint(Hwnd window) {
+LResult StaticPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
-    const uint32_t style = static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style));
-    auto brush = reinterpret_cast<Hbrush>(SendMessage(GetParent(window), Msg::CtlColorStatic,
-                                                      reinterpret_cast<WParam>(dc),
-                                                      reinterpret_cast<LParam>(window)));
+    const PaintContext dc = StartPainting(window, &paint);
+    const uint32_t style = static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style));
+    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorStatic,
+                                                           reinterpret_cast<WParam>(dc),
+                                                           reinterpret_cast<LParam>(window)));
     if (!brush)
-        brush = GetSysColorBrush(SysColour::Window);
+        brush = SystemColourBrush(SysColour::Window);
     Rect client;
-    GetClientRect(window, &client);
+    ClientRect(window, &client);
     FillRect(dc, &client, brush);
     const StaticKind& kind = KindOf(window);
     if (kind.drawsText) {
         if (style & Style::Disabled)
-            SetTextColor(dc, GetSysColor(SysColour::GrayText));
-        const int length = GetWindowTextLength(window);
+            SetTextColour(dc, SystemColour(SysColour::GrayText));
+        const int length = WindowTextLength(window);
         std::u16string text(static_cast<size_t>(length) + 1, u'\0');
         GetWindowText(window, text.data(), length + 1);
         uint32_t format = kind.format;
@@ -82,27 +82,27 @@ LResult StaticPaint(Hwnd window) {
                data != nullptr && data->icon != nullptr) {
         DrawIcon(dc, *data->icon);
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult StaticSetText(Hwnd window, LParam text) {
-    const LResult result = DefWindowProc(window, Msg::SetText, 0, text);
-    InvalidateRect(window, nullptr, true);
+LResult StaticSetText(WindowHandle window, LParam text) {
+    const LResult result = DefaultWindowProcedure(window, Msg::SetText, 0, text);
+    InvalidateArea(window, nullptr, true);
     return result;
 }
 
-LResult StaticSetIcon(Hwnd window, LParam icon) {
+LResult StaticSetIcon(WindowHandle window, LParam icon) {
     auto data = std::make_unique<StaticIcon>();
     data->icon = reinterpret_cast<const IconResource*>(icon);
     SetWindowData(window, std::move(data));
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return 0;
 }
 
 } // namespace
 
-LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult StaticProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Paint:
         return StaticPaint(window);
@@ -115,7 +115,7 @@ LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) 
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

@@ -8,6 +8,6 @@
 
 namespace platform {
 
-LResult StaticProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult StaticProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

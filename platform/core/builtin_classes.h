@@ -21,6 +21,6 @@ void RegisterDocumentListClass(WindowSystem& system);
 void InstallShell(WindowSystem& system);
 
 // Creates the desktop and the navigation bar windows.
-void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar);
+void CreateSystemWindows(WindowSystem& system, WindowHandle* desktop, WindowHandle* navigationBar);
 
 } // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 
 using namespace internal;
 
-bool CreateCaret(Hwnd window) {
+bool CreateCaret(WindowHandle window) {
     WindowSystem* system = System();
     if (!system || !system->Find(window))
         return false;
@@ -22,7 +22,7 @@ bool DestroyCaret() {
     return true;
 }
 
-bool SetCaretCell(Hwnd window, int column, int row) {
+bool SetCaretCell(WindowHandle window, int column, int row) {
     WindowSystem* system = System();
     if (!system || !window || system->caret.window != window || !system->Find(window))
         return false;
@@ -31,7 +31,7 @@ bool SetCaretCell(Hwnd window, int column, int row) {
     return true;
 }
 
-bool ShowCaret(Hwnd window) {
+bool ShowCaret(WindowHandle window) {
     WindowSystem* system = System();
     if (!system || !window || system->caret.window != window || !system->Find(window))
         return false;
@@ -39,7 +39,7 @@ bool ShowCaret(Hwnd window) {
     return true;
 }
 
-bool HideCaret(Hwnd window) {
+bool HideCaret(WindowHandle window) {
     WindowSystem* system = System();
     if (!system || !window || system->caret.window != window || !system->Find(window))
         return false;

@@ -7,11 +7,11 @@
 
 namespace platform {
 
-bool CreateCaret(Hwnd window);
+bool CreateCaret(WindowHandle window);
 bool DestroyCaret();
 // The caret's cell in the window's client cells (see platform/gdi/cell_drawing.h).
-bool SetCaretCell(Hwnd window, int column, int row);
-bool ShowCaret(Hwnd window);
-bool HideCaret(Hwnd window);
+bool SetCaretCell(WindowHandle window, int column, int row);
+bool ShowCaret(WindowHandle window);
+bool HideCaret(WindowHandle window);
 
 } // namespace platform

@@ -30,16 +30,16 @@ LResult CopyText(const std::u16string& text, WParam maxCount, LParam buffer) {
     return static_cast<LResult>(count);
 }
 
-Hbrush ClassBackground(WindowSystem& system, const WindowRecord& record) {
+BrushHandle ClassBackground(WindowSystem& system, const WindowRecord& record) {
     const uintptr_t value = system.ClassOf(record).info.background;
     if (value == 0)
         return nullptr;
     if ((value & 0xFFFF0000u) == SystemColourBackground || value <= SysColour::Count + 1)
-        return GetSysColorBrush(static_cast<int>(value & 0xFFFF) - 1);
-    return reinterpret_cast<Hbrush>(value);
+        return SystemColourBrush(static_cast<int>(value & 0xFFFF) - 1);
+    return reinterpret_cast<BrushHandle>(value);
 }
 
-bool CanTakeFocus(WindowSystem& system, Hwnd window, Hwnd top) {
+bool CanTakeFocus(WindowSystem& system, WindowHandle window, WindowHandle top) {
     const WindowRecord* record = system.Find(window);
     return record && TopLevelOf(system, window) == top && VisibleChain(system, *record) &&
            IsWindowEnabled(window);
@@ -47,7 +47,8 @@ bool CanTakeFocus(WindowSystem& system, Hwnd window, Hwnd top) {
 
 } // namespace
 
-LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult DefaultWindowProcedure(WindowHandle window, uint32_t message, WParam wParam,
+                               LParam lParam) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -56,7 +57,7 @@ LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lPara
     case Msg::SetText:
         record->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
         if (window == system->active)
-            InvalidateRect(system->NavigationBar(), nullptr, true);
+            InvalidateArea(system->NavigationBar(), nullptr, true);
         return 1;
     case Msg::GetText:
         return CopyText(record->text, wParam, lParam);
@@ -64,17 +65,17 @@ LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lPara
         return static_cast<LResult>(record->text.size());
     case Msg::Paint: {
         PaintRecord paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
+        StartPainting(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
     case Msg::EraseBackground: {
-        Hbrush brush = ClassBackground(*system, *record);
+        BrushHandle brush = ClassBackground(*system, *record);
         if (!brush)
             return 0;
         Rect client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<Hdc>(wParam), &client, brush);
+        ClientRect(window, &client);
+        FillRect(reinterpret_cast<PaintContext>(wParam), &client, brush);
         return 1;
     }
     case Msg::CtlColorMessageBox:
@@ -84,15 +85,15 @@ LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lPara
     case Msg::CtlColorDialog:
     case Msg::CtlColorScrollBar:
     case Msg::CtlColorStatic: {
-        const Hdc dc = reinterpret_cast<Hdc>(wParam);
+        const PaintContext dc = reinterpret_cast<PaintContext>(wParam);
         const int face = message == Msg::CtlColorButton ? SysColour::ButtonFace : SysColour::Window;
-        SetTextColor(dc, GetSysColor(SysColour::WindowText));
-        SetBkColor(dc, GetSysColor(face));
-        return reinterpret_cast<LResult>(GetSysColorBrush(face));
+        SetTextColour(dc, SystemColour(SysColour::WindowText));
+        SetBackgroundColour(dc, SystemColour(face));
+        return reinterpret_cast<LResult>(SystemColourBrush(face));
     }
     case Msg::Activate:
         if (wParam != ActivateState::Inactive) {
-            const Hwnd remembered = record->lastFocus;
+            const WindowHandle remembered = record->lastFocus;
             SetFocus(CanTakeFocus(*system, remembered, window) ? remembered : window);
         }
         return 0;

@@ -7,6 +7,6 @@
 
 namespace platform {
 
-LResult DefWindowProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult DefaultWindowProcedure(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
 } // namespace platform

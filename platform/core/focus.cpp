@@ -12,46 +12,46 @@ using namespace internal;
 
 namespace internal {
 
-void ActivateAnother(WindowSystem& system, Hwnd leaving) {
+void ActivateAnother(WindowSystem& system, WindowHandle leaving) {
     if (system.active && system.active != leaving)
         return;
     system.active = nullptr;
-    auto usable = [&](Hwnd w) {
+    auto usable = [&](WindowHandle w) {
         const WindowRecord* r = system.Find(w);
         return r && w != leaving && !r->destroying && (r->style & Style::Visible) &&
                !(r->style & Style::Disabled) && !(r->exStyle & ExStyle::NoActivate);
     };
-    Hwnd next = nullptr;
+    WindowHandle next = nullptr;
     if (const WindowRecord* r = system.Find(leaving); r && usable(r->owner))
         next = r->owner;
     if (!next)
-        for (Hwnd top : system.Find(system.Desktop())->children)
+        for (WindowHandle top : system.Find(system.Desktop())->children)
             if (usable(top)) {
                 next = top;
                 break;
             }
     if (next) {
-        SetActiveWindow(next);
+        ActivateWindow(next);
         return;
     }
     if (system.focus && TopLevelOf(system, system.focus) == leaving)
         SetFocus(nullptr);
-    InvalidateRect(system.NavigationBar(), nullptr, true);
+    InvalidateArea(system.NavigationBar(), nullptr, true);
     TellShell(system);
 }
 
 } // namespace internal
 
-Hwnd SetFocus(Hwnd window) {
+WindowHandle SetFocus(WindowHandle window) {
     WindowSystem* system = System();
     if (!system)
         return nullptr;
-    const Hwnd old = system->Find(system->focus) ? system->focus : nullptr;
+    const WindowHandle old = system->Find(system->focus) ? system->focus : nullptr;
     if (window) {
         WindowRecord* record = system->Find(window);
         if (!record || window == system->Desktop())
             return nullptr;
-        const Hwnd top = TopLevelOf(*system, window);
+        const WindowHandle top = TopLevelOf(*system, window);
         WindowRecord* topRecord = system->Find(top);
         if (!topRecord)
             return nullptr;
@@ -66,7 +66,7 @@ Hwnd SetFocus(Hwnd window) {
             return nullptr;
         topRecord->lastFocus = window;
         if (system->active != top) {
-            SetActiveWindow(top);
+            ActivateWindow(top);
             if (!system->Find(window))
                 return old;
         }
@@ -81,17 +81,17 @@ Hwnd SetFocus(Hwnd window) {
     return old;
 }
 
-Hwnd GetFocus() {
+WindowHandle GetFocus() {
     WindowSystem* system = System();
     return system && system->Find(system->focus) ? system->focus : nullptr;
 }
 
-Hwnd SetActiveWindow(Hwnd window) {
+WindowHandle ActivateWindow(WindowHandle window) {
     WindowSystem* system = System();
     if (!system)
         return nullptr;
-    const Hwnd old = system->Find(system->active) ? system->active : nullptr;
-    const Hwnd top = TopLevelOf(*system, window);
+    const WindowHandle old = system->Find(system->active) ? system->active : nullptr;
+    const WindowHandle top = TopLevelOf(*system, window);
     const WindowRecord* record = system->Find(top);
     if (!record || (record->exStyle & ExStyle::NoActivate) || record->destroying)
         return old;
@@ -99,11 +99,11 @@ Hwnd SetActiveWindow(Hwnd window) {
         return old;
     system->active = top;
     Raise(*system, top);
-    InvalidateRect(system->NavigationBar(), nullptr, true);
+    InvalidateArea(system->NavigationBar(), nullptr, true);
     // The focus leaves the window that loses activation; the new one's activation gives it
     // to one of its own.
     if (system->focus && TopLevelOf(*system, system->focus) != top) {
-        const Hwnd lost = system->focus;
+        const WindowHandle lost = system->focus;
         if (WindowRecord* lostTop = system->Find(TopLevelOf(*system, lost)))
             lostTop->lastFocus = lost;
         system->focus = nullptr;
@@ -117,23 +117,23 @@ Hwnd SetActiveWindow(Hwnd window) {
     return old;
 }
 
-Hwnd GetActiveWindow() {
+WindowHandle ActiveWindow() {
     WindowSystem* system = System();
     return system && system->Find(system->active) ? system->active : nullptr;
 }
 
-bool SetForegroundWindow(Hwnd window) {
+bool BringToForeground(WindowHandle window) {
     WindowSystem* system = System();
-    const Hwnd top = system ? TopLevelOf(*system, window) : nullptr;
+    const WindowHandle top = system ? TopLevelOf(*system, window) : nullptr;
     if (!top)
         return false;
-    SetActiveWindow(top);
+    ActivateWindow(top);
     Raise(*system, top);
     return true;
 }
 
-Hwnd GetForegroundWindow() {
-    return GetActiveWindow();
+WindowHandle ForegroundWindow() {
+    return ActiveWindow();
 }
 
 } // namespace platform

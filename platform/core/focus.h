@@ -8,13 +8,13 @@ namespace platform {
 // Gives the keyboard focus to the window (null: to none) and returns the previous focus.
 // The window's top-level window is activated first. When that top-level window is hidden,
 // the focus is only remembered and given when it is activated.
-Hwnd SetFocus(Hwnd window);
-Hwnd GetFocus();
+WindowHandle SetFocus(WindowHandle window);
+WindowHandle GetFocus();
 // Activates a top-level window (raising it) and returns the previously active one.
-Hwnd SetActiveWindow(Hwnd window);
-Hwnd GetActiveWindow();
+WindowHandle ActivateWindow(WindowHandle window);
+WindowHandle ActiveWindow();
 // Raises and activates the window's top-level window.
-bool SetForegroundWindow(Hwnd window);
-Hwnd GetForegroundWindow();
+bool BringToForeground(WindowHandle window);
+WindowHandle ForegroundWindow();
 
 } // namespace platform

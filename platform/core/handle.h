@@ -8,28 +8,29 @@
 namespace platform {
 
 struct WindowTag;
-using Hwnd = WindowTag*;
+using WindowHandle = WindowTag*;
 
 using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
-using WindowProcedure = LResult (*)(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+using WindowProcedure = LResult (*)(WindowHandle window, uint32_t message, WParam wParam,
+                                    LParam lParam);
 
 // A dialog procedure has the same shape: its result is "handled" (non-zero) or the direct result
 // of the few messages that return one.
 using DialogProcedure = WindowProcedure;
 
 struct MenuTag;
-using Hmenu = MenuTag*;
+using MenuHandle = MenuTag*;
 
 struct DeviceContextTag;
-using Hdc = DeviceContextTag*;
+using PaintContext = DeviceContextTag*;
 
 struct GdiObjectTag;
-using Hgdiobj = GdiObjectTag*;
-using Hbrush = Hgdiobj;
-using Hpen = Hgdiobj;
+using GraphicsObject = GdiObjectTag*;
+using BrushHandle = GraphicsObject;
+using PenHandle = GraphicsObject;
 
 struct Point {
     int32_t x = 0;

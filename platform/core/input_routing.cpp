@@ -109,7 +109,7 @@ uint32_t VirtualKeyOf(const InputEvent& event, char32_t* character) {
     }
 }
 
-void Push(WindowSystem& system, Hwnd window, uint32_t message, WParam wParam, LParam lParam,
+void Push(WindowSystem& system, WindowHandle window, uint32_t message, WParam wParam, LParam lParam,
           char32_t character, uint8_t modifiers) {
     Message m;
     m.window = window;
@@ -122,11 +122,11 @@ void Push(WindowSystem& system, Hwnd window, uint32_t message, WParam wParam, LP
     system.input.push_back(m);
 }
 
-Hwnd Deepest(WindowSystem& system, Hwnd window, Point cell) {
+WindowHandle Deepest(WindowSystem& system, WindowHandle window, Point cell) {
     const WindowRecord* record = system.Find(window);
     if (!record)
         return nullptr;
-    for (Hwnd child : record->children) {
+    for (WindowHandle child : record->children) {
         const WindowRecord* c = system.Find(child);
         if (c && (c->style & Style::Visible) && ScreenCells(system, *c).Contains(cell))
             return Deepest(system, child, cell);
@@ -134,7 +134,7 @@ Hwnd Deepest(WindowSystem& system, Hwnd window, Point cell) {
     return window;
 }
 
-void Visit(WindowSystem& system, Hwnd window, Hwnd* found) {
+void Visit(WindowSystem& system, WindowHandle window, WindowHandle* found) {
     const WindowRecord* record = system.Find(window);
     if (!record || !(record->style & Style::Visible) || *found)
         return;
@@ -148,9 +148,9 @@ void Visit(WindowSystem& system, Hwnd window, Hwnd* found) {
 
 } // namespace
 
-Hwnd WindowAtCell(WindowSystem& system, Point cell) {
+WindowHandle WindowAtCell(WindowSystem& system, Point cell) {
     const WindowRecord* desk = system.Find(system.Desktop());
-    for (Hwnd top : desk->children) {
+    for (WindowHandle top : desk->children) {
         const WindowRecord* r = system.Find(top);
         if (r && (r->style & Style::Visible) && ScreenCells(system, *r).Contains(cell))
             return Deepest(system, top, cell);
@@ -158,8 +158,8 @@ Hwnd WindowAtCell(WindowSystem& system, Point cell) {
     return nullptr;
 }
 
-Hwnd FirstInvalidWindow(WindowSystem& system) {
-    Hwnd found = nullptr;
+WindowHandle FirstInvalidWindow(WindowSystem& system) {
+    WindowHandle found = nullptr;
     Visit(system, system.Desktop(), &found);
     return found;
 }
@@ -174,7 +174,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
                 Push(system, system.active, Msg::Help, 0, 0, 0, event.modifiers);
             return;
         }
-        Hwnd target = system.Find(system.focus) ? system.focus : system.active;
+        WindowHandle target = system.Find(system.focus) ? system.focus : system.active;
         if (!system.Find(target))
             return;
         char32_t character = 0;
@@ -190,7 +190,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
     }
     case InputEvent::Kind::Click: {
         const Point cell{event.x, event.y};
-        const Hwnd window = WindowAtCell(system, cell);
+        const WindowHandle window = WindowAtCell(system, cell);
         const WindowRecord* record = system.Find(window);
         if (!record)
             return;
@@ -210,7 +210,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
     }
     case InputEvent::Kind::Paste: {
         system.clipboard = FromUtf8(event.text);
-        Hwnd target = system.Find(system.focus) ? system.focus : system.active;
+        WindowHandle target = system.Find(system.focus) ? system.focus : system.active;
         if (system.Find(target))
             Push(system, target, Msg::Paste, 0, 0, 0, event.modifiers);
         return;
@@ -220,7 +220,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         return;
     case InputEvent::Kind::Quit:
         system.inputEnded = true;
-        PostQuitMessage(0);
+        PostQuit(0);
         return;
     case InputEvent::Kind::None:
         return;

@@ -10,9 +10,9 @@ namespace platform::internal {
 void RouteInput(WindowSystem& system, const InputEvent& event);
 
 // The deepest visible window under a screen cell; null over the bare desktop.
-Hwnd WindowAtCell(WindowSystem& system, Point cell);
+WindowHandle WindowAtCell(WindowSystem& system, Point cell);
 
 // The first visible window with an invalid region, parents before children.
-Hwnd FirstInvalidWindow(WindowSystem& system);
+WindowHandle FirstInvalidWindow(WindowSystem& system);
 
 } // namespace platform::internal

@@ -11,7 +11,7 @@ namespace platform {
 
 using namespace internal;
 
-LResult SendMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     WindowSystem* system = System();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || !record->procedure)
@@ -23,7 +23,7 @@ LResult SendMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam)
     return result;
 }
 
-bool PostMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     WindowSystem* system = System();
     if (!system || (window && !system->Find(window)))
         return false;
@@ -37,7 +37,7 @@ bool PostMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
     return true;
 }
 
-void PostQuitMessage(int code) {
+void PostQuit(int code) {
     if (WindowSystem* system = System()) {
         system->quitPosted = true;
         system->quitCode = code;
@@ -84,9 +84,9 @@ Take TakeNext(WindowSystem& system, Message* out, bool remove) {
             system.keyModifiers = m.modifiers;
             if (m.message == Msg::LButtonDown) {
                 // A tap activates the window's top-level window first.
-                const Hwnd top = TopLevelOf(system, m.window);
+                const WindowHandle top = TopLevelOf(system, m.window);
                 if (top && system.active != top)
-                    SetActiveWindow(top);
+                    ActivateWindow(top);
                 if (!system.Find(m.window))
                     continue;
             }
@@ -101,7 +101,7 @@ Take TakeNext(WindowSystem& system, Message* out, bool remove) {
                 continue;
             }
         }
-        if (Hwnd window = FirstInvalidWindow(system)) {
+        if (WindowHandle window = FirstInvalidWindow(system)) {
             *out = Message{};
             out->window = window;
             out->message = Msg::Paint;
@@ -113,7 +113,7 @@ Take TakeNext(WindowSystem& system, Message* out, bool remove) {
 
 } // namespace
 
-bool GetMessage(Message* message, Hwnd, uint32_t, uint32_t) {
+bool WaitForMessage(Message* message, WindowHandle, uint32_t, uint32_t) {
     WindowSystem* system = System();
     if (!system || !message)
         return false;
@@ -150,14 +150,14 @@ bool GetMessage(Message* message, Hwnd, uint32_t, uint32_t) {
     }
 }
 
-bool PeekMessage(Message* message, Hwnd, uint32_t, uint32_t, uint32_t remove) {
+bool PollMessage(Message* message, WindowHandle, uint32_t, uint32_t, uint32_t remove) {
     WindowSystem* system = System();
     if (!system || !message)
         return false;
     return TakeNext(*system, message, remove != 0) != Take::Nothing;
 }
 
-bool TranslateMessage(const Message* message) {
+bool TranslateKeys(const Message* message) {
     if (!message || message->message != Msg::KeyDown || message->character == 0)
         return false;
     char32_t ch = message->character;
@@ -170,18 +170,18 @@ bool TranslateMessage(const Message* message) {
     return PostMessage(message->window, Msg::Char, static_cast<WParam>(ch & 0xFFFF), 1);
 }
 
-LResult DispatchMessage(const Message* message) {
+LResult DispatchToWindow(const Message* message) {
     if (!message || !message->window || !IsWindow(message->window))
         return 0;
     const LResult result =
         SendMessage(message->window, message->message, message->wParam, message->lParam);
     // A window that leaves its paint message alone is painted no more until invalidated again.
     if (message->message == Msg::Paint)
-        ValidateRect(message->window, nullptr);
+        ValidateArea(message->window, nullptr);
     return result;
 }
 
-int TranslateAccelerator(Hwnd, Haccel, const Message*) {
+int ApplyAccelerators(WindowHandle, Haccel, const Message*) {
     return 0;
 }
 

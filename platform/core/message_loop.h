@@ -9,29 +9,30 @@
 namespace platform {
 
 // Calls the window's procedure now and returns its result; 0 for a stale handle.
-LResult SendMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
+LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 // Queues the message; a null window makes a message for the loop itself. False for a stale
 // handle.
-bool PostMessage(Hwnd window, uint32_t message, WParam wParam, LParam lParam);
-// The next GetMessage of any loop returns false with the code.
-void PostQuitMessage(int code);
+bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
+// The next WaitForMessage of any loop returns false with the code.
+void PostQuit(int code);
 
 // Takes the next message: posted messages first, then the quit message, then input, then a
 // paint message for an invalid window; waits for input when there is none. Returns false for
 // the quit message (and when no input can come any more). Filters are not supported: pass
 // null and 0.
-bool GetMessage(Message* message, Hwnd window, uint32_t first, uint32_t last);
-// Like GetMessage without waiting; false when nothing is there. remove 0 leaves it queued.
-bool PeekMessage(Message* message, Hwnd window, uint32_t first, uint32_t last, uint32_t remove);
+bool WaitForMessage(Message* message, WindowHandle window, uint32_t first, uint32_t last);
+// Like WaitForMessage without waiting; false when nothing is there. remove 0 leaves it queued.
+bool PollMessage(Message* message, WindowHandle window, uint32_t first, uint32_t last,
+                 uint32_t remove);
 // A key-down message made from a typed character posts its character message(s).
-bool TranslateMessage(const Message* message);
-LResult DispatchMessage(const Message* message);
+bool TranslateKeys(const Message* message);
+LResult DispatchToWindow(const Message* message);
 
 // Accelerator tables: the step exists for loops written against it; none is ever loaded, so
 // it never translates.
 struct AcceleratorTag;
 using Haccel = AcceleratorTag*;
-int TranslateAccelerator(Hwnd window, Haccel table, const Message* message);
+int ApplyAccelerators(WindowHandle window, Haccel table, const Message* message);
 
 // Modifier keys held for the key message last taken (virtual keys Shift 16, Control 17,
 // Menu 18): the high bit set when held.

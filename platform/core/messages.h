@@ -84,13 +84,13 @@ constexpr uint16_t ButtonClicked = 0;
 constexpr WParam MouseLeftButton = 1;
 
 struct Message {
-    Hwnd window = nullptr;
+    WindowHandle window = nullptr;
     uint32_t message = 0;
     WParam wParam = 0;
     LParam lParam = 0;
     uint32_t time = 0;
     Point point;
-    // Key messages made from input: the typed character (for TranslateMessage) and the
+    // Key messages made from input: the typed character (for TranslateKeys) and the
     // modifiers held (Shift, Ctrl, Alt as in platform::KeyModifier).
     char32_t character = 0;
     uint8_t modifiers = 0;
@@ -100,8 +100,8 @@ struct Message {
 struct CreateRecord {
     void* createParam = nullptr;
     Instance instance = nullptr;
-    Hmenu menu = nullptr;
-    Hwnd parent = nullptr;
+    MenuHandle menu = nullptr;
+    WindowHandle parent = nullptr;
     int32_t height = 0;
     int32_t width = 0;
     int32_t y = 0;
@@ -114,7 +114,7 @@ struct CreateRecord {
 
 // The header that every notification record (lParam of Msg::Notify) starts with.
 struct NotifyHeader {
-    Hwnd source = nullptr;
+    WindowHandle source = nullptr;
     uintptr_t sourceId = 0;
     int32_t code = 0;
 };

@@ -8,6 +8,6 @@
 
 namespace platform {
 
-Hwnd GetNavigationBar();
+WindowHandle GetNavigationBar();
 
 } // namespace platform

@@ -33,7 +33,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 } // namespace
 
-std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window) {
+std::vector<uint8_t> VisibleCells(WindowSystem& system, WindowHandle window) {
     const int width = system.Screen().Width(), height = system.Screen().Height();
     std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
     const WindowRecord* record = system.Find(window);
@@ -53,7 +53,7 @@ std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window) {
         const WindowRecord* parent = system.Find(n->parent);
         if (!parent)
             break;
-        for (Hwnd sibling : parent->children) {
+        for (WindowHandle sibling : parent->children) {
             if (sibling == n->handle)
                 break;
             const WindowRecord* s = system.Find(sibling);
@@ -61,7 +61,7 @@ std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window) {
                 Mark(mask, width, height, ScreenCells(system, *s), 0);
         }
     }
-    for (Hwnd child : record->children) {
+    for (WindowHandle child : record->children) {
         const WindowRecord* c = system.Find(child);
         if (c && (c->style & Style::Visible))
             Mark(mask, width, height, ScreenCells(system, *c), 0);
@@ -70,9 +70,9 @@ std::vector<uint8_t> VisibleCells(WindowSystem& system, Hwnd window) {
 }
 
 void InvalidateScreenCells(WindowSystem& system, const Rect& cells) {
-    std::vector<Hwnd> stack{system.Desktop()};
+    std::vector<WindowHandle> stack{system.Desktop()};
     while (!stack.empty()) {
-        const Hwnd window = stack.back();
+        const WindowHandle window = stack.back();
         stack.pop_back();
         WindowRecord* record = system.Find(window);
         if (!record || !(record->style & Style::Visible))
@@ -82,25 +82,25 @@ void InvalidateScreenCells(WindowSystem& system, const Rect& cells) {
                               : ScreenCells(system, *record);
         if (Intersect(mine, cells).Empty())
             continue;
-        InvalidateRect(window, nullptr, true);
-        for (Hwnd child : record->children)
+        InvalidateArea(window, nullptr, true);
+        for (WindowHandle child : record->children)
             stack.push_back(child);
     }
 }
 
-void InvalidateTree(WindowSystem& system, Hwnd window) {
+void InvalidateTree(WindowSystem& system, WindowHandle window) {
     WindowRecord* record = system.Find(window);
     if (!record)
         return;
-    InvalidateRect(window, nullptr, true);
-    for (Hwnd child : record->children)
+    InvalidateArea(window, nullptr, true);
+    for (WindowHandle child : record->children)
         if (const WindowRecord* c = system.Find(child); c && (c->style & Style::Visible))
             InvalidateTree(system, child);
 }
 
 } // namespace internal
 
-bool InvalidateRect(Hwnd window, const Rect* rect, bool erase) {
+bool InvalidateArea(WindowHandle window, const Rect* rect, bool erase) {
     WindowSystem* system = System();
     if (!system)
         return false;
@@ -129,7 +129,7 @@ bool InvalidateRect(Hwnd window, const Rect* rect, bool erase) {
     return true;
 }
 
-bool ValidateRect(Hwnd window, const Rect*) {
+bool ValidateArea(WindowHandle window, const Rect*) {
     WindowRecord* record = Record(window);
     if (!record)
         return false;
@@ -139,7 +139,7 @@ bool ValidateRect(Hwnd window, const Rect*) {
     return true;
 }
 
-bool GetUpdateRect(Hwnd window, Rect* rect, bool) {
+bool PendingPaintArea(WindowHandle window, Rect* rect, bool) {
     const WindowRecord* record = Record(window);
     if (!record)
         return false;
@@ -148,7 +148,7 @@ bool GetUpdateRect(Hwnd window, Rect* rect, bool) {
     return record->invalid;
 }
 
-bool UpdateWindow(Hwnd window) {
+bool PaintNow(WindowHandle window) {
     const WindowRecord* record = Record(window);
     if (!record)
         return false;
@@ -156,14 +156,14 @@ bool UpdateWindow(Hwnd window) {
         Message m;
         m.window = window;
         m.message = Msg::Paint;
-        DispatchMessage(&m);
+        DispatchToWindow(&m);
     }
     return true;
 }
 
 namespace {
 
-Hdc MakeContext(WindowSystem& system, Hwnd window, const Rect* clientLimit) {
+PaintContext MakeContext(WindowSystem& system, WindowHandle window, const Rect* clientLimit) {
     const WindowRecord* record = system.Find(window);
     if (!record)
         return nullptr;
@@ -188,7 +188,7 @@ Hdc MakeContext(WindowSystem& system, Hwnd window, const Rect* clientLimit) {
 
 } // namespace
 
-Hdc BeginPaint(Hwnd window, PaintRecord* paint) {
+PaintContext StartPainting(WindowHandle window, PaintRecord* paint) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || !paint)
@@ -200,7 +200,7 @@ Hdc BeginPaint(Hwnd window, PaintRecord* paint) {
     record->invalidRect = Rect{};
     *paint = PaintRecord{};
     paint->paint = area;
-    Hdc dc = MakeContext(*system, window, &area);
+    PaintContext dc = MakeContext(*system, window, &area);
     paint->dc = dc;
     if (erase && dc)
         paint->erase =
@@ -208,7 +208,7 @@ Hdc BeginPaint(Hwnd window, PaintRecord* paint) {
     return dc;
 }
 
-bool EndPaint(Hwnd, const PaintRecord* paint) {
+bool FinishPainting(WindowHandle, const PaintRecord* paint) {
     WindowSystem* system = System();
     if (!system || !paint)
         return false;
@@ -216,12 +216,12 @@ bool EndPaint(Hwnd, const PaintRecord* paint) {
     return true;
 }
 
-Hdc GetDC(Hwnd window) {
+PaintContext AcquirePaintContext(WindowHandle window) {
     WindowSystem* system = System();
     return system ? MakeContext(*system, window, nullptr) : nullptr;
 }
 
-int ReleaseDC(Hwnd, Hdc dc) {
+int ReleasePaintContext(WindowHandle, PaintContext dc) {
     WindowSystem* system = System();
     if (!system || !system->FindDeviceContext(dc))
         return 0;
@@ -233,13 +233,13 @@ void WindowSystem::UpdateScreen() {
     // Painting may invalidate other windows; a window that keeps invalidating others cannot
     // keep this going for ever.
     for (int paints = 0; paints < 4096; ++paints) {
-        const Hwnd window = FirstInvalidWindow(*this);
+        const WindowHandle window = FirstInvalidWindow(*this);
         if (!window)
             break;
         Message m;
         m.window = window;
         m.message = Msg::Paint;
-        DispatchMessage(&m);
+        DispatchToWindow(&m);
     }
 }
 

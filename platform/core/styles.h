@@ -42,11 +42,11 @@ constexpr uint32_t ShowWindow = 0x0040;
 constexpr uint32_t HideWindow = 0x0080;
 } // namespace PositionFlag
 
-// Where SetWindowPos puts a window in the z-order.
-inline Hwnd const InsertAtTop = nullptr;
-inline Hwnd const InsertAtBottom = reinterpret_cast<Hwnd>(1);
+// Where PlaceWindow puts a window in the z-order.
+inline WindowHandle const InsertAtTop = nullptr;
+inline WindowHandle const InsertAtBottom = reinterpret_cast<WindowHandle>(1);
 
-// Indices of GetWindowLong / SetWindowLong for every window.
+// Indices of GetWindowSlot / SetWindowSlot for every window.
 namespace WindowLong {
 constexpr int Procedure = -4;
 constexpr int Instance = -6;

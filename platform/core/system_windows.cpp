@@ -22,45 +22,45 @@ constexpr char16_t DesktopClass[] = u"Desktop";
 constexpr char16_t NavigationBarClass[] = u"NavigationBar";
 constexpr ColorRef NavigationBarColour = MakeRgb(0, 0, 128);
 
-LResult DesktopProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult DesktopProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::Paint) {
         PaintRecord paint;
-        Hdc dc = BeginPaint(window, &paint);
+        PaintContext dc = StartPainting(window, &paint);
         Rect all{0, 0, ScreenWidthPixels, ScreenHeightPixels};
-        FillRect(dc, &all, GetSysColorBrush(SysColour::Desktop));
-        EndPaint(window, &paint);
+        FillRect(dc, &all, SystemColourBrush(SysColour::Desktop));
+        FinishPainting(window, &paint);
         return 0;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
-LResult NavigationBarProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult NavigationBarProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::Paint) {
         PaintRecord paint;
-        Hdc dc = BeginPaint(window, &paint);
+        PaintContext dc = StartPainting(window, &paint);
         Rect client;
-        GetClientRect(window, &client);
-        Hbrush brush = CreateSolidBrush(NavigationBarColour);
+        ClientRect(window, &client);
+        BrushHandle brush = MakeSolidBrush(NavigationBarColour);
         FillRect(dc, &client, brush);
-        DeleteObject(brush);
+        DeleteGraphicsObject(brush);
         char16_t title[256] = {};
-        if (Hwnd active = GetActiveWindow())
+        if (WindowHandle active = ActiveWindow())
             GetWindowText(active, title, 256);
-        SetBkMode(dc, BackgroundMode::Transparent);
-        SetTextColor(dc, MakeRgb(255, 255, 255));
+        SetBackgroundMode(dc, BackgroundMode::Transparent);
+        SetTextColour(dc, MakeRgb(255, 255, 255));
         Rect text{PixelsPerColumn, 0, client.right - PixelsPerColumn, client.bottom};
         DrawText(dc, title, -1, &text,
                  TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
                      TextFormat::NoPrefix);
-        EndPaint(window, &paint);
+        FinishPainting(window, &paint);
         return 0;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
 
-Hwnd GetNavigationBar() {
+WindowHandle GetNavigationBar() {
     WindowSystem* system = WindowSystem::Current();
     return system ? system->NavigationBar() : nullptr;
 }
@@ -76,9 +76,9 @@ void RegisterSystemClasses(WindowSystem& system) {
     system.AddClass(bar);
 }
 
-void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBar) {
+void CreateSystemWindows(WindowSystem& system, WindowHandle* desktop, WindowHandle* navigationBar) {
     // The desktop is the root of the tree: created by hand, since every other window needs it.
-    const Hwnd root = system.NewWindow(system.IndexOfClass(system.FindClass(DesktopClass)));
+    const WindowHandle root = system.NewWindow(system.IndexOfClass(system.FindClass(DesktopClass)));
     WindowRecord* record = system.Find(root);
     record->procedure = DesktopProc;
     record->style = Style::Visible;
@@ -87,9 +87,9 @@ void CreateSystemWindows(WindowSystem& system, Hwnd* desktop, Hwnd* navigationBa
     record->invalidRect = record->rect;
     record->erase = true;
     *desktop = root;
-    *navigationBar = CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, NavigationBarClass, u"",
-                                    Style::Popup | Style::Visible, 0, 0, ScreenWidthPixels,
-                                    NavigationBarPixels, nullptr, nullptr, nullptr, nullptr);
+    *navigationBar = MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, NavigationBarClass, u"",
+                                Style::Popup | Style::Visible, 0, 0, ScreenWidthPixels,
+                                NavigationBarPixels, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace platform

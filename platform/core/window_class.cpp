@@ -11,7 +11,7 @@ uint16_t RegisterClass(const WindowClass* windowClass) {
     return system->AddClass(*windowClass);
 }
 
-bool GetClassInfo(const char16_t* className, WindowClass* out) {
+bool FindClassInfo(const char16_t* className, WindowClass* out) {
     WindowSystem* system = WindowSystem::Current();
     const ClassRecord* record = system ? system->FindClass(className) : nullptr;
     if (!record || !out)

@@ -28,6 +28,6 @@ struct WindowClass {
 // Returns a non-zero class atom, or 0 when the name is taken or the record is unusable.
 uint16_t RegisterClass(const WindowClass* windowClass);
 // Copies the class with that name into out; false when there is none.
-bool GetClassInfo(const char16_t* className, WindowClass* out);
+bool FindClassInfo(const char16_t* className, WindowClass* out);
 
 } // namespace platform

@@ -68,7 +68,7 @@ WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     stock_.push_back(NewGdiObject(GdiObject{GdiObject::Kind::Pen, 0, true, true, 0}));
     for (int i = 0; i < SysColour::Count; ++i)
         stock_.push_back(
-            NewGdiObject(GdiObject{GdiObject::Kind::Brush, GetSysColor(i), false, true, 0}));
+            NewGdiObject(GdiObject{GdiObject::Kind::Brush, SystemColour(i), false, true, 0}));
 
     RegisterSystemClasses(*this);
     RegisterDialogClass(*this);
@@ -90,10 +90,10 @@ WindowSystem::~WindowSystem() {
     shell.reset();
     idle = nullptr;
     windowNotFound = nullptr;
-    std::vector<Hwnd> tops;
+    std::vector<WindowHandle> tops;
     if (WindowRecord* desk = Find(desktop_))
         tops = desk->children;
-    for (Hwnd top : tops)
+    for (WindowHandle top : tops)
         if (top != navigationBar_)
             DestroyWindow(top);
     DestroyWindow(navigationBar_);
@@ -104,7 +104,7 @@ WindowSystem* WindowSystem::Current() {
     return Live().empty() ? nullptr : Live().back();
 }
 
-WindowRecord* WindowSystem::Find(Hwnd window) const {
+WindowRecord* WindowSystem::Find(WindowHandle window) const {
     const uintptr_t value = reinterpret_cast<uintptr_t>(window);
     const uint32_t index = static_cast<uint32_t>(value & 0xFFFF);
     if (index == 0 || index > windows_.size())
@@ -115,7 +115,7 @@ WindowRecord* WindowSystem::Find(Hwnd window) const {
     return slot.record.get();
 }
 
-Hwnd WindowSystem::NewWindow(size_t classIndex) {
+WindowHandle WindowSystem::NewWindow(size_t classIndex) {
     uint32_t index;
     if (!freeWindows_.empty()) {
         index = freeWindows_.back();
@@ -128,13 +128,14 @@ Hwnd WindowSystem::NewWindow(size_t classIndex) {
     }
     WindowSlot& slot = windows_[index];
     slot.record = std::make_unique<WindowRecord>();
-    const Hwnd handle = reinterpret_cast<Hwnd>(EncodeWindow(slot.generation, index));
+    const WindowHandle handle =
+        reinterpret_cast<WindowHandle>(EncodeWindow(slot.generation, index));
     slot.record->handle = handle;
     slot.record->classIndex = classIndex;
     return handle;
 }
 
-void WindowSystem::FreeWindow(Hwnd window) {
+void WindowSystem::FreeWindow(WindowHandle window) {
     if (!Find(window))
         return;
     const uint32_t index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window) & 0xFFFF) - 1;
@@ -177,7 +178,7 @@ uint16_t WindowSystem::AddClass(const WindowClass& info) {
     return classes_.back().atom;
 }
 
-Hgdiobj WindowSystem::NewGdiObject(const GdiObject& object) {
+GraphicsObject WindowSystem::NewGdiObject(const GdiObject& object) {
     uint32_t index;
     if (!freeGdi_.empty()) {
         index = freeGdi_.back();
@@ -191,10 +192,10 @@ Hgdiobj WindowSystem::NewGdiObject(const GdiObject& object) {
     GdiSlot& slot = gdi_[index];
     slot.used = true;
     slot.object = object;
-    return reinterpret_cast<Hgdiobj>(EncodeTagged(slot.generation, index, GdiTag));
+    return reinterpret_cast<GraphicsObject>(EncodeTagged(slot.generation, index, GdiTag));
 }
 
-GdiObject* WindowSystem::FindGdiObject(Hgdiobj object) {
+GdiObject* WindowSystem::FindGdiObject(GraphicsObject object) {
     uint32_t generation, index;
     if (!DecodeTagged(reinterpret_cast<uintptr_t>(object), GdiTag, &generation, &index))
         return nullptr;
@@ -203,7 +204,7 @@ GdiObject* WindowSystem::FindGdiObject(Hgdiobj object) {
     return &gdi_[index].object;
 }
 
-bool WindowSystem::FreeGdiObject(Hgdiobj object) {
+bool WindowSystem::FreeGdiObject(GraphicsObject object) {
     uint32_t generation, index;
     if (!FindGdiObject(object) ||
         !DecodeTagged(reinterpret_cast<uintptr_t>(object), GdiTag, &generation, &index))
@@ -214,13 +215,13 @@ bool WindowSystem::FreeGdiObject(Hgdiobj object) {
     return true;
 }
 
-Hgdiobj WindowSystem::Stock(int index) const {
+GraphicsObject WindowSystem::Stock(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= stock_.size())
         return nullptr;
     return stock_[index];
 }
 
-Hdc WindowSystem::NewDeviceContext(std::unique_ptr<DeviceContext> context) {
+PaintContext WindowSystem::NewDeviceContext(std::unique_ptr<DeviceContext> context) {
     size_t index = 0;
     while (index < contexts_.size() && contexts_[index].context)
         ++index;
@@ -235,11 +236,11 @@ Hdc WindowSystem::NewDeviceContext(std::unique_ptr<DeviceContext> context) {
     if (GdiObject* p = FindGdiObject(context->pen))
         ++p->selected;
     slot.context = std::move(context);
-    return reinterpret_cast<Hdc>(
+    return reinterpret_cast<PaintContext>(
         EncodeTagged(slot.generation, static_cast<uint32_t>(index), ContextTag));
 }
 
-DeviceContext* WindowSystem::FindDeviceContext(Hdc dc) const {
+DeviceContext* WindowSystem::FindDeviceContext(PaintContext dc) const {
     uint32_t generation, index;
     if (!DecodeTagged(reinterpret_cast<uintptr_t>(dc), ContextTag, &generation, &index))
         return nullptr;
@@ -248,7 +249,7 @@ DeviceContext* WindowSystem::FindDeviceContext(Hdc dc) const {
     return contexts_[index].context.get();
 }
 
-void WindowSystem::FreeDeviceContext(Hdc dc) {
+void WindowSystem::FreeDeviceContext(PaintContext dc) {
     DeviceContext* context = FindDeviceContext(dc);
     if (!context)
         return;

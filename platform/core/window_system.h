@@ -25,12 +25,12 @@ class DeviceContext;
 
 // What the window system keeps for one window (platform-internal).
 struct WindowRecord {
-    Hwnd handle = nullptr;
+    WindowHandle handle = nullptr;
     size_t classIndex = 0;
     WindowProcedure procedure = nullptr;
-    Hwnd parent = nullptr;      // the desktop for top-level windows
-    Hwnd owner = nullptr;       // top-level windows only
-    std::vector<Hwnd> children; // z-order: top first; a dialog's tab order
+    WindowHandle parent = nullptr;      // the desktop for top-level windows
+    WindowHandle owner = nullptr;       // top-level windows only
+    std::vector<WindowHandle> children; // z-order: top first; a dialog's tab order
     uint32_t style = 0;
     uint32_t exStyle = 0;
     Rect rect; // in the parent's client pixels (screen pixels for top-level windows)
@@ -40,7 +40,7 @@ struct WindowRecord {
     Instance instance = nullptr;
     std::vector<LParam> extra; // one pointer-sized slot per 4 bytes of the class's extra bytes
     std::unique_ptr<WindowData> data;
-    Hwnd lastFocus = nullptr; // top-level windows: the focus to give back on activation
+    WindowHandle lastFocus = nullptr; // top-level windows: the focus to give back on activation
     bool invalid = false;
     bool erase = false;
     Rect invalidRect; // client pixels
@@ -79,30 +79,30 @@ public:
     void FlushScreen();
 
     // ---- platform-internal from here on ----
-    WindowRecord* Find(Hwnd window) const;
-    Hwnd Desktop() const { return desktop_; }
-    Hwnd NavigationBar() const { return navigationBar_; }
+    WindowRecord* Find(WindowHandle window) const;
+    WindowHandle Desktop() const { return desktop_; }
+    WindowHandle NavigationBar() const { return navigationBar_; }
     const ClassRecord* FindClass(const char16_t* name) const;
     const ClassRecord& ClassOf(const WindowRecord& record) const {
         return classes_[record.classIndex];
     }
 
-    Hwnd NewWindow(size_t classIndex); // a record in a free slot; null when full
-    void FreeWindow(Hwnd window);      // the handle goes stale; memory kept until safe
+    WindowHandle NewWindow(size_t classIndex); // a record in a free slot; null when full
+    void FreeWindow(WindowHandle window);      // the handle goes stale; memory kept until safe
 
     uint16_t AddClass(const WindowClass& info);
     size_t IndexOfClass(const ClassRecord* record) const {
         return static_cast<size_t>(record - classes_.data());
     }
 
-    Hgdiobj NewGdiObject(const GdiObject& object);
-    GdiObject* FindGdiObject(Hgdiobj object);
-    bool FreeGdiObject(Hgdiobj object);
-    Hgdiobj Stock(int index) const;
+    GraphicsObject NewGdiObject(const GdiObject& object);
+    GdiObject* FindGdiObject(GraphicsObject object);
+    bool FreeGdiObject(GraphicsObject object);
+    GraphicsObject Stock(int index) const;
 
-    Hdc NewDeviceContext(std::unique_ptr<DeviceContext> context);
-    DeviceContext* FindDeviceContext(Hdc dc) const;
-    void FreeDeviceContext(Hdc dc);
+    PaintContext NewDeviceContext(std::unique_ptr<DeviceContext> context);
+    DeviceContext* FindDeviceContext(PaintContext dc) const;
+    void FreeDeviceContext(PaintContext dc);
 
     // The routed input and the posted messages.
     std::deque<Message> posted;
@@ -111,12 +111,12 @@ public:
     int quitCode = 0;
     bool inputEnded = false;
 
-    Hwnd focus = nullptr;
-    Hwnd active = nullptr;
+    WindowHandle focus = nullptr;
+    WindowHandle active = nullptr;
     uint8_t keyModifiers = 0; // of the key message last taken from the queue
     std::u16string clipboard;
     struct Caret {
-        Hwnd window = nullptr;
+        WindowHandle window = nullptr;
         int column = 0;
         int row = 0;
         bool shown = false;
@@ -130,7 +130,7 @@ public:
     // Runs once each time a loop has nothing to do, before it waits (the process entry polls
     // its other sources here).
     std::function<void()> idle;
-    // FindWindow found no top-level window with this title (the process entry asks another
+    // FindTopLevelWindow found no top-level window with this title (the process entry asks another
     // copy of the program).
     std::function<void(const char16_t* title)> windowNotFound;
 
@@ -160,10 +160,10 @@ private:
     std::vector<ClassRecord> classes_;
     std::vector<GdiSlot> gdi_;
     std::vector<uint32_t> freeGdi_;
-    std::vector<Hgdiobj> stock_;
+    std::vector<GraphicsObject> stock_;
     std::vector<ContextSlot> contexts_;
-    Hwnd desktop_ = nullptr;
-    Hwnd navigationBar_ = nullptr;
+    WindowHandle desktop_ = nullptr;
+    WindowHandle navigationBar_ = nullptr;
 };
 
 } // namespace platform

@@ -20,7 +20,7 @@ bool IsTopLevel(const WindowSystem& system, const WindowRecord& record) {
     return record.parent == system.Desktop();
 }
 
-Hwnd TopLevelOf(const WindowSystem& system, Hwnd window) {
+WindowHandle TopLevelOf(const WindowSystem& system, WindowHandle window) {
     const WindowRecord* record = system.Find(window);
     while (record && record->parent && record->parent != system.Desktop()) {
         window = record->parent;
@@ -56,7 +56,7 @@ bool VisibleChain(const WindowSystem& system, const WindowRecord& record) {
     return true;
 }
 
-void Raise(WindowSystem& system, Hwnd window) {
+void Raise(WindowSystem& system, WindowHandle window) {
     WindowRecord* record = system.Find(window);
     WindowRecord* desk = system.Find(system.Desktop());
     if (!record || !desk || record->parent != system.Desktop())
@@ -71,8 +71,8 @@ void Raise(WindowSystem& system, Hwnd window) {
     list.insert(at, window);
     InvalidateTree(system, window);
     // Owned windows stay above their owner.
-    std::vector<Hwnd> owned;
-    for (Hwnd top : list)
+    std::vector<WindowHandle> owned;
+    for (WindowHandle top : list)
         if (const WindowRecord* r = system.Find(top); r && r->owner == window)
             owned.push_back(top);
     for (auto it = owned.rbegin(); it != owned.rend(); ++it)
@@ -98,7 +98,7 @@ void InsertChild(WindowSystem& system, WindowRecord& parent, WindowRecord& child
     parent.children.insert(at, child.handle);
 }
 
-bool IsWithin(const WindowSystem& system, Hwnd window, Hwnd ancestor) {
+bool IsWithin(const WindowSystem& system, WindowHandle window, WindowHandle ancestor) {
     const WindowRecord* record = system.Find(window);
     while (record) {
         if (record->handle == ancestor)
@@ -108,12 +108,12 @@ bool IsWithin(const WindowSystem& system, Hwnd window, Hwnd ancestor) {
     return false;
 }
 
-void DestroyTree(WindowSystem& system, Hwnd window) {
+void DestroyTree(WindowSystem& system, WindowHandle window) {
     SendMessage(window, Msg::Destroy, 0, 0);
-    std::vector<Hwnd> children;
+    std::vector<WindowHandle> children;
     if (WindowRecord* record = system.Find(window))
         children = record->children;
-    for (Hwnd child : children)
+    for (WindowHandle child : children)
         if (WindowRecord* c = system.Find(child); c && !c->destroying) {
             c->destroying = true;
             DestroyTree(system, child);
@@ -131,17 +131,17 @@ void DestroyTree(WindowSystem& system, Hwnd window) {
 
 } // namespace
 
-Hwnd CreateWindowEx(uint32_t exStyle, const char16_t* className, const char16_t* title,
-                    uint32_t style, int x, int y, int width, int height, Hwnd parent, Hmenu menu,
-                    Instance instance, void* createParam) {
+WindowHandle MakeWindow(uint32_t exStyle, const char16_t* className, const char16_t* title,
+                        uint32_t style, int x, int y, int width, int height, WindowHandle parent,
+                        MenuHandle menu, Instance instance, void* createParam) {
     WindowSystem* system = System();
     if (!system)
         return nullptr;
     const ClassRecord* cls = system->FindClass(className);
     if (!cls)
         return nullptr;
-    Hwnd parentHandle = system->Desktop();
-    Hwnd owner = nullptr;
+    WindowHandle parentHandle = system->Desktop();
+    WindowHandle owner = nullptr;
     if (style & Style::Child) {
         if (!system->Find(parent))
             return nullptr;
@@ -152,7 +152,7 @@ Hwnd CreateWindowEx(uint32_t exStyle, const char16_t* className, const char16_t*
         owner = TopLevelOf(*system, parent);
     }
     const size_t classIndex = system->IndexOfClass(cls);
-    Hwnd handle = system->NewWindow(classIndex);
+    WindowHandle handle = system->NewWindow(classIndex);
     if (!handle)
         return nullptr;
     WindowRecord* record = system->Find(handle);
@@ -204,7 +204,7 @@ Hwnd CreateWindowEx(uint32_t exStyle, const char16_t* className, const char16_t*
     return system->Find(handle) ? handle : nullptr;
 }
 
-bool DestroyWindow(Hwnd window) {
+bool DestroyWindow(WindowHandle window) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || window == system->Desktop())
@@ -216,11 +216,11 @@ bool DestroyWindow(Hwnd window) {
 
     // Windows owned by this one go first.
     if (topLevel) {
-        std::vector<Hwnd> owned;
-        for (Hwnd top : system->Find(system->Desktop())->children)
+        std::vector<WindowHandle> owned;
+        for (WindowHandle top : system->Find(system->Desktop())->children)
             if (const WindowRecord* r = system->Find(top); r && r->owner == window)
                 owned.push_back(top);
-        for (Hwnd w : owned)
+        for (WindowHandle w : owned)
             DestroyWindow(w);
         record = system->Find(window);
         if (!record)
@@ -230,7 +230,7 @@ bool DestroyWindow(Hwnd window) {
         InvalidateScreenCells(*system, ScreenCells(*system, *record));
     record->style &= ~Style::Visible;
     if (system->focus && IsWithin(*system, system->focus, window)) {
-        const Hwnd old = system->focus;
+        const WindowHandle old = system->focus;
         system->focus = nullptr;
         SendMessage(old, Msg::KillFocus, 0, 0);
     }
@@ -240,22 +240,22 @@ bool DestroyWindow(Hwnd window) {
     DestroyTree(*system, window);
     if (wasActive && !system->active)
         ActivateAnother(*system, window);
-    InvalidateRect(system->NavigationBar(), nullptr, true);
+    InvalidateArea(system->NavigationBar(), nullptr, true);
     if (topLevel)
         TellShell(*system);
     return true;
 }
 
-bool IsWindow(Hwnd window) {
+bool IsWindow(WindowHandle window) {
     return Record(window) != nullptr;
 }
 
-Hwnd GetDesktopWindow() {
+WindowHandle GetDesktopWindow() {
     WindowSystem* system = System();
     return system ? system->Desktop() : nullptr;
 }
 
-Hwnd GetParent(Hwnd window) {
+WindowHandle GetParent(WindowHandle window) {
     WindowSystem* system = System();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -265,7 +265,7 @@ Hwnd GetParent(Hwnd window) {
     return record->owner;
 }
 
-Hwnd GetWindow(Hwnd window, uint32_t relation) {
+WindowHandle GetWindow(WindowHandle window, uint32_t relation) {
     WindowSystem* system = System();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -293,7 +293,7 @@ Hwnd GetWindow(Hwnd window, uint32_t relation) {
     }
 }
 
-bool IsChild(Hwnd parent, Hwnd window) {
+bool IsChild(WindowHandle parent, WindowHandle window) {
     WindowSystem* system = System();
     if (!system || !system->Find(parent))
         return false;
@@ -306,19 +306,19 @@ bool IsChild(Hwnd parent, Hwnd window) {
     return false;
 }
 
-Hwnd GetTopLevelWindow(Hwnd window) {
+WindowHandle GetTopLevelWindow(WindowHandle window) {
     WindowSystem* system = System();
     return system ? TopLevelOf(*system, window) : nullptr;
 }
 
-Hwnd FindWindow(const char16_t* className, const char16_t* title) {
+WindowHandle FindTopLevelWindow(const char16_t* className, const char16_t* title) {
     WindowSystem* system = System();
     if (!system)
         return nullptr;
     const ClassRecord* cls = className ? system->FindClass(className) : nullptr;
     if (className && !cls)
         return nullptr;
-    for (Hwnd top : system->Find(system->Desktop())->children) {
+    for (WindowHandle top : system->Find(system->Desktop())->children) {
         const WindowRecord* r = system->Find(top);
         if (!r || r->destroying)
             continue;
@@ -333,7 +333,7 @@ Hwnd FindWindow(const char16_t* className, const char16_t* title) {
     return nullptr;
 }
 
-bool ShowWindow(Hwnd window, int command) {
+bool ShowWindow(WindowHandle window, int command) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || window == system->Desktop())
@@ -370,19 +370,19 @@ bool ShowWindow(Hwnd window, int command) {
         InvalidateTree(*system, window);
     }
     if (topLevel && !(record->exStyle & ExStyle::NoActivate) && system->active != window)
-        SetActiveWindow(window);
+        ActivateWindow(window);
     if (topLevel && !wasVisible)
         TellShell(*system);
     return wasVisible;
 }
 
-bool IsWindowVisible(Hwnd window) {
+bool IsWindowVisible(WindowHandle window) {
     WindowSystem* system = System();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     return record && VisibleChain(*system, *record);
 }
 
-bool EnableWindow(Hwnd window, bool enable) {
+bool EnableWindow(WindowHandle window, bool enable) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -398,17 +398,17 @@ bool EnableWindow(Hwnd window, bool enable) {
             SetFocus(nullptr);
     }
     SendMessage(window, Msg::Enable, enable ? 1 : 0, 0);
-    InvalidateRect(window, nullptr, true);
+    InvalidateArea(window, nullptr, true);
     return wasDisabled;
 }
 
-bool IsWindowEnabled(Hwnd window) {
+bool IsWindowEnabled(WindowHandle window) {
     const WindowRecord* record = Record(window);
     return record && !(record->style & Style::Disabled);
 }
 
-bool SetWindowPos(Hwnd window, Hwnd insertAfter, int x, int y, int width, int height,
-                  uint32_t flags) {
+bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                 uint32_t flags) {
     WindowSystem* system = System();
     WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || window == system->Desktop())
@@ -461,16 +461,16 @@ bool SetWindowPos(Hwnd window, Hwnd insertAfter, int x, int y, int width, int he
     record = system->Find(window);
     if (record && !(flags & PositionFlag::NoActivate) && IsTopLevel(*system, *record) &&
         (record->style & Style::Visible) && !(record->exStyle & ExStyle::NoActivate))
-        SetActiveWindow(window);
+        ActivateWindow(window);
     return record != nullptr;
 }
 
-bool MoveWindow(Hwnd window, int x, int y, int width, int height, bool) {
-    return SetWindowPos(window, nullptr, x, y, width, height,
-                        PositionFlag::NoZOrder | PositionFlag::NoActivate);
+bool MoveWindow(WindowHandle window, int x, int y, int width, int height, bool) {
+    return PlaceWindow(window, nullptr, x, y, width, height,
+                       PositionFlag::NoZOrder | PositionFlag::NoActivate);
 }
 
-bool GetWindowRect(Hwnd window, Rect* rect) {
+bool WindowRect(WindowHandle window, Rect* rect) {
     WindowSystem* system = System();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record || !rect)
@@ -479,7 +479,7 @@ bool GetWindowRect(Hwnd window, Rect* rect) {
     return true;
 }
 
-bool GetClientRect(Hwnd window, Rect* rect) {
+bool ClientRect(WindowHandle window, Rect* rect) {
     const WindowRecord* record = Record(window);
     if (!record || !rect)
         return false;
@@ -487,42 +487,42 @@ bool GetClientRect(Hwnd window, Rect* rect) {
     return true;
 }
 
-bool ClientToScreen(Hwnd window, Point* point) {
+bool ClientToScreen(WindowHandle window, Point* point) {
     Rect r;
-    if (!point || !GetWindowRect(window, &r))
+    if (!point || !WindowRect(window, &r))
         return false;
     point->x += r.left;
     point->y += r.top;
     return true;
 }
 
-bool ScreenToClient(Hwnd window, Point* point) {
+bool ScreenToClient(WindowHandle window, Point* point) {
     Rect r;
-    if (!point || !GetWindowRect(window, &r))
+    if (!point || !WindowRect(window, &r))
         return false;
     point->x -= r.left;
     point->y -= r.top;
     return true;
 }
 
-bool SetWindowText(Hwnd window, const char16_t* text) {
+bool SetWindowText(WindowHandle window, const char16_t* text) {
     if (!IsWindow(window))
         return false;
     return SendMessage(window, Msg::SetText, 0, reinterpret_cast<LParam>(text ? text : u"")) != 0;
 }
 
-int GetWindowText(Hwnd window, char16_t* buffer, int maxCount) {
+int GetWindowText(WindowHandle window, char16_t* buffer, int maxCount) {
     if (!IsWindow(window) || !buffer || maxCount <= 0)
         return 0;
     return static_cast<int>(SendMessage(window, Msg::GetText, static_cast<WParam>(maxCount),
                                         reinterpret_cast<LParam>(buffer)));
 }
 
-int GetWindowTextLength(Hwnd window) {
+int WindowTextLength(WindowHandle window) {
     return static_cast<int>(SendMessage(window, Msg::GetTextLength, 0, 0));
 }
 
-LParam GetWindowLong(Hwnd window, int index) {
+LParam GetWindowSlot(WindowHandle window, int index) {
     const WindowRecord* record = Record(window);
     if (!record)
         return 0;
@@ -546,11 +546,11 @@ LParam GetWindowLong(Hwnd window, int index) {
     }
 }
 
-LParam SetWindowLong(Hwnd window, int index, LParam value) {
+LParam SetWindowSlot(WindowHandle window, int index, LParam value) {
     WindowRecord* record = Record(window);
     if (!record)
         return 0;
-    LParam previous = GetWindowLong(window, index);
+    LParam previous = GetWindowSlot(window, index);
     switch (index) {
     case WindowLong::Procedure:
         if (value)
@@ -563,7 +563,7 @@ LParam SetWindowLong(Hwnd window, int index, LParam value) {
         break;
     case WindowLong::Style:
         record->style = static_cast<uint32_t>(value);
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
         break;
     case WindowLong::ExStyle:
         record->exStyle = static_cast<uint32_t>(value);
@@ -581,8 +581,8 @@ LParam SetWindowLong(Hwnd window, int index, LParam value) {
     return previous;
 }
 
-LResult CallWindowProc(WindowProcedure procedure, Hwnd window, uint32_t message, WParam wParam,
-                       LParam lParam) {
+LResult CallProcedure(WindowProcedure procedure, WindowHandle window, uint32_t message,
+                      WParam wParam, LParam lParam) {
     if (!procedure)
         return 0;
     WindowSystem* system = System();
@@ -594,17 +594,17 @@ LResult CallWindowProc(WindowProcedure procedure, Hwnd window, uint32_t message,
     return result;
 }
 
-void SetWindowData(Hwnd window, std::unique_ptr<WindowData> data) {
+void SetWindowData(WindowHandle window, std::unique_ptr<WindowData> data) {
     if (WindowRecord* record = Record(window))
         record->data = std::move(data);
 }
 
-WindowData* GetWindowData(Hwnd window) {
+WindowData* GetWindowData(WindowHandle window) {
     const WindowRecord* record = Record(window);
     return record ? record->data.get() : nullptr;
 }
 
-int GetSystemMetrics(int index) {
+int SystemMetric(int index) {
     switch (index) {
     case Metric::ScreenWidth:
         return ScreenWidthPixels;

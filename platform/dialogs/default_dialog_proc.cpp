@@ -13,16 +13,16 @@ namespace platform {
 namespace {
 
 // The focus a dialog gets back: the control it had, else its first tab stop, else itself.
-Hwnd FocusTarget(Hwnd dialog) {
+WindowHandle FocusTarget(WindowHandle dialog) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(dialog) : nullptr;
     if (!record)
         return nullptr;
-    const Hwnd last = record->lastFocus;
+    const WindowHandle last = record->lastFocus;
     if (last && last != dialog && IsChild(dialog, last) && IsWindowVisible(last) &&
         IsWindowEnabled(last))
         return last;
-    if (Hwnd first = GetNextDlgTabItem(dialog, nullptr, false))
+    if (WindowHandle first = NextTabItem(dialog, nullptr, false))
         return first;
     return dialog;
 }
@@ -35,52 +35,53 @@ bool IsDialogDirectResult(uint32_t message) {
            (message >= Msg::CtlColorMessageBox && message <= Msg::CtlColorStatic);
 }
 
-LResult DefDialogProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+LResult DefaultDialogProcedure(WindowHandle dialog, uint32_t message, WParam wParam,
+                               LParam lParam) {
     const auto procedure =
-        reinterpret_cast<DialogProcedure>(GetWindowLong(dialog, DialogLong::Procedure));
+        reinterpret_cast<DialogProcedure>(GetWindowSlot(dialog, DialogLong::Procedure));
     if (procedure) {
-        const LResult result = CallWindowProc(procedure, dialog, message, wParam, lParam);
+        const LResult result = CallProcedure(procedure, dialog, message, wParam, lParam);
         if (!IsWindow(dialog) || message == Msg::InitDialog)
             return result;
         if (result != 0)
             return IsDialogDirectResult(message) ? result
-                                                 : GetWindowLong(dialog, DialogLong::MessageResult);
+                                                 : GetWindowSlot(dialog, DialogLong::MessageResult);
     }
     switch (message) {
     case Msg::InitDialog:
         return 1;
     case Msg::Activate:
         if (wParam != ActivateState::Inactive)
-            if (Hwnd target = FocusTarget(dialog))
+            if (WindowHandle target = FocusTarget(dialog))
                 SetFocus(target);
         return 0;
     case Msg::SetFocus:
-        if (Hwnd target = FocusTarget(dialog); target && target != dialog)
+        if (WindowHandle target = FocusTarget(dialog); target && target != dialog)
             SetFocus(target);
         return 0;
     case Msg::Close:
         SendMessage(dialog, Msg::Command, MakeWParam(2, ButtonClicked),
-                    reinterpret_cast<LParam>(GetDlgItem(dialog, 2)));
+                    reinterpret_cast<LParam>(DialogItem(dialog, 2)));
         return 0;
     case Msg::EraseBackground: {
-        const Hdc dc = reinterpret_cast<Hdc>(wParam);
-        auto brush = reinterpret_cast<Hbrush>(
+        const PaintContext dc = reinterpret_cast<PaintContext>(wParam);
+        auto brush = reinterpret_cast<BrushHandle>(
             SendMessage(dialog, Msg::CtlColorDialog, wParam, reinterpret_cast<LParam>(dialog)));
         Rect client;
-        GetClientRect(dialog, &client);
-        FillRect(dc, &client, brush ? brush : GetSysColorBrush(SysColour::Window));
+        ClientRect(dialog, &client);
+        FillRect(dc, &client, brush ? brush : SystemColourBrush(SysColour::Window));
         return 1;
     }
     case DialogMsg::GetDefaultId:
         return static_cast<LResult>(MakeWParam(1, DialogMsg::HasDefaultId));
     default:
-        return DefWindowProc(dialog, message, wParam, lParam);
+        return DefaultWindowProcedure(dialog, message, wParam, lParam);
     }
 }
 
 void RegisterDialogClass(WindowSystem& system) {
     WindowClass dialog;
-    dialog.procedure = DefDialogProc;
+    dialog.procedure = DefaultDialogProcedure;
     dialog.windowExtra = DialogLong::ExtraBytes;
     dialog.background = SystemColourBackground | (SysColour::Window + 1);
     dialog.className = DialogClassName;

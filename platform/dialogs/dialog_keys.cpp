@@ -16,38 +16,38 @@
 namespace platform {
 namespace {
 
-std::vector<Hwnd> Items(Hwnd dialog) {
+std::vector<WindowHandle> Items(WindowHandle dialog) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(dialog) : nullptr;
-    return record ? record->children : std::vector<Hwnd>{};
+    return record ? record->children : std::vector<WindowHandle>{};
 }
 
 // The item's own state: a dialog not shown yet still has items to go to.
-bool Usable(Hwnd window) {
-    const uint32_t style = static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style));
+bool Usable(WindowHandle window) {
+    const uint32_t style = static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style));
     return (style & Style::Visible) && !(style & Style::Disabled);
 }
 
-uint32_t StyleOf(Hwnd window) {
-    return static_cast<uint32_t>(GetWindowLong(window, WindowLong::Style));
+uint32_t StyleOf(WindowHandle window) {
+    return static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style));
 }
 
 // Moves the focus to a control the way the keyboard does: an edit box gets its text selected.
-void FocusControl(Hwnd control) {
+void FocusControl(WindowHandle control) {
     SetFocus(control);
     const LResult code = SendMessage(control, Msg::GetDialogCode, 0, 0);
     if (code & DialogCode::HasSetSelection)
         SendMessage(control, 177 /* select text */, 0, -1);
 }
 
-void PressEnter(Hwnd dialog) {
-    const Hwnd focus = GetFocus();
+void PressEnter(WindowHandle dialog) {
+    const WindowHandle focus = GetFocus();
     if (focus && IsChild(dialog, focus)) {
         const LResult code = SendMessage(focus, Msg::GetDialogCode, 0, 0);
         if ((code & (DialogCode::PushButton | DialogCode::DefaultPushButton)) &&
             IsWindowEnabled(focus)) {
             SendMessage(dialog, Msg::Command,
-                        MakeWParam(static_cast<uint16_t>(GetDlgCtrlID(focus)), ButtonClicked),
+                        MakeWParam(static_cast<uint16_t>(ControlId(focus)), ButtonClicked),
                         reinterpret_cast<LParam>(focus));
             return;
         }
@@ -56,7 +56,7 @@ void PressEnter(Hwnd dialog) {
     const LResult answer = SendMessage(dialog, DialogMsg::GetDefaultId, 0, 0);
     if (HighWord(static_cast<uintptr_t>(answer)) == DialogMsg::HasDefaultId)
         id = LowWord(static_cast<uintptr_t>(answer));
-    const Hwnd button = GetDlgItem(dialog, id);
+    const WindowHandle button = DialogItem(dialog, id);
     if (button && !IsWindowEnabled(button))
         return;
     SendMessage(dialog, Msg::Command, MakeWParam(id, ButtonClicked),
@@ -65,7 +65,7 @@ void PressEnter(Hwnd dialog) {
 
 // A typed letter or digit presses the button whose shortcut it is, unless an edit box has the
 // focus.
-bool PressShortcut(Hwnd dialog, const Message& message) {
+bool PressShortcut(WindowHandle dialog, const Message& message) {
     if (GetKeyState(VirtualKey::Control) < 0 || GetKeyState(VirtualKey::Menu) < 0)
         return false;
     char16_t ch = static_cast<char16_t>(message.wParam);
@@ -77,7 +77,7 @@ bool PressShortcut(Hwnd dialog, const Message& message) {
                                      reinterpret_cast<LParam>(&message));
     if (code & (DialogCode::HasSetSelection | DialogCode::WantAllKeys))
         return false;
-    for (Hwnd item : Items(dialog))
+    for (WindowHandle item : Items(dialog))
         if (ButtonShortcut(item) == ch && Usable(item)) {
             SendMessage(item, 245 /* click */, 0, 0);
             return true;
@@ -87,23 +87,23 @@ bool PressShortcut(Hwnd dialog, const Message& message) {
 
 } // namespace
 
-Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
-    std::vector<Hwnd> items = Items(dialog);
+WindowHandle NextTabItem(WindowHandle dialog, WindowHandle control, bool previous) {
+    std::vector<WindowHandle> items = Items(dialog);
     if (previous)
         std::reverse(items.begin(), items.end());
     auto start = std::find(items.begin(), items.end(), control);
     const size_t n = items.size();
     const size_t from = start == items.end() ? n - 1 : static_cast<size_t>(start - items.begin());
     for (size_t step = 1; step <= n; ++step) {
-        const Hwnd candidate = items[(from + step) % n];
+        const WindowHandle candidate = items[(from + step) % n];
         if (Usable(candidate) && (StyleOf(candidate) & Style::TabStop))
             return candidate;
     }
     return nullptr;
 }
 
-Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous) {
-    const std::vector<Hwnd> items = Items(dialog);
+WindowHandle NextGroupItem(WindowHandle dialog, WindowHandle control, bool previous) {
+    const std::vector<WindowHandle> items = Items(dialog);
     auto at = std::find(items.begin(), items.end(), control);
     if (at == items.end())
         return nullptr;
@@ -125,7 +125,7 @@ Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous) {
     return control;
 }
 
-bool IsDialogMessage(Hwnd dialog, Message* message) {
+bool HandleDialogMessage(WindowHandle dialog, Message* message) {
     if (!message || !IsWindow(dialog) || !message->window)
         return false;
     if (message->window != dialog && !IsChild(dialog, message->window))
@@ -134,14 +134,14 @@ bool IsDialogMessage(Hwnd dialog, Message* message) {
         const LResult code = SendMessage(message->window, Msg::GetDialogCode, message->wParam,
                                          reinterpret_cast<LParam>(message));
         if (!(code & DialogCode::WantAllKeys)) {
-            const Hwnd focus = GetFocus();
-            const Hwnd inside = focus && IsChild(dialog, focus) ? focus : nullptr;
+            const WindowHandle focus = GetFocus();
+            const WindowHandle inside = focus && IsChild(dialog, focus) ? focus : nullptr;
             switch (message->wParam) {
             case VirtualKey::Tab:
                 if (code & DialogCode::WantTab)
                     break;
-                if (Hwnd next =
-                        GetNextDlgTabItem(dialog, inside, GetKeyState(VirtualKey::Shift) < 0))
+                if (WindowHandle next =
+                        NextTabItem(dialog, inside, GetKeyState(VirtualKey::Shift) < 0))
                     FocusControl(next);
                 return true;
             case VirtualKey::Return:
@@ -150,7 +150,7 @@ bool IsDialogMessage(Hwnd dialog, Message* message) {
             case VirtualKey::Escape:
                 if (DialogState* state = FindDialogState(dialog); state && state->modal) {
                     SendMessage(dialog, Msg::Command, MakeWParam(2, ButtonClicked),
-                                reinterpret_cast<LParam>(GetDlgItem(dialog, 2)));
+                                reinterpret_cast<LParam>(DialogItem(dialog, 2)));
                     return true;
                 }
                 break;
@@ -160,9 +160,9 @@ bool IsDialogMessage(Hwnd dialog, Message* message) {
             case VirtualKey::Down:
                 if ((code & DialogCode::WantArrows) || !inside)
                     break;
-                if (Hwnd next = GetNextDlgGroupItem(dialog, inside,
-                                                    message->wParam == VirtualKey::Left ||
-                                                        message->wParam == VirtualKey::Up);
+                if (WindowHandle next = NextGroupItem(dialog, inside,
+                                                      message->wParam == VirtualKey::Left ||
+                                                          message->wParam == VirtualKey::Up);
                     next && next != inside)
                     FocusControl(next);
                 return true;
@@ -173,8 +173,8 @@ bool IsDialogMessage(Hwnd dialog, Message* message) {
     }
     if (message->message == Msg::Char && PressShortcut(dialog, *message))
         return true;
-    TranslateMessage(message);
-    DispatchMessage(message);
+    TranslateKeys(message);
+    DispatchToWindow(message);
     return true;
 }
 

@@ -4,16 +4,16 @@
 
 namespace platform {
 
-Hwnd CreateDialogParam(Instance instance, uint32_t templateId, Hwnd owner,
-                       DialogProcedure procedure, LParam param) {
-    return CreateDialogIndirectParam(instance, FindDialogTemplate(instance, templateId), owner,
-                                     procedure, param);
+WindowHandle CreateDialogFromResource(Instance instance, uint32_t templateId, WindowHandle owner,
+                                      DialogProcedure procedure, LParam param) {
+    return CreateDialogFromTemplate(instance, FindDialogTemplate(instance, templateId), owner,
+                                    procedure, param);
 }
 
-LResult DialogBoxParam(Instance instance, uint32_t templateId, Hwnd owner,
-                       DialogProcedure procedure, LParam param) {
-    return DialogBoxIndirectParam(instance, FindDialogTemplate(instance, templateId), owner,
-                                  procedure, param);
+LResult RunModalFromResource(Instance instance, uint32_t templateId, WindowHandle owner,
+                             DialogProcedure procedure, LParam param) {
+    return RunModalFromTemplate(instance, FindDialogTemplate(instance, templateId), owner,
+                                procedure, param);
 }
 
 } // namespace platform

@@ -10,9 +10,9 @@ struct DialogState : WindowData {
     bool modal = false;
     bool ended = false;
     LResult result = 0;
-    Hwnd disabledOwner = nullptr; // the owner that the modal run disabled
+    WindowHandle disabledOwner = nullptr; // the owner that the modal run disabled
 };
 
-DialogState* FindDialogState(Hwnd dialog);
+DialogState* FindDialogState(WindowHandle dialog);
 
 } // namespace platform

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-DialogState* FindDialogState(Hwnd dialog) {
+DialogState* FindDialogState(WindowHandle dialog) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(dialog) : nullptr;
     if (!record || !record->data)
@@ -21,8 +21,8 @@ DialogState* FindDialogState(Hwnd dialog) {
 
 namespace {
 
-Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
-                        DialogProcedure procedure, LParam param, bool modal) {
+WindowHandle CreateDialogWindow(Instance instance, const DialogTemplate* t, WindowHandle owner,
+                                DialogProcedure procedure, LParam param, bool modal) {
     if (!t)
         return nullptr;
     const bool child = t->style & Style::Child;
@@ -30,23 +30,23 @@ Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
     int y = DialogUnitsToPixelsY(t->y);
     if (!child)
         y += ClientTopPixel;
-    const Hwnd dialog =
-        CreateWindowEx(t->exStyle, DialogClassName, t->title, t->style & ~Style::Visible, x, y,
-                       DialogUnitsToPixelsX(t->cx), DialogUnitsToPixelsY(t->cy), owner, nullptr,
-                       instance, nullptr);
+    const WindowHandle dialog =
+        MakeWindow(t->exStyle, DialogClassName, t->title, t->style & ~Style::Visible, x, y,
+                   DialogUnitsToPixelsX(t->cx), DialogUnitsToPixelsY(t->cy), owner, nullptr,
+                   instance, nullptr);
     if (!dialog)
         return nullptr;
     auto state = std::make_unique<DialogState>();
     state->modal = modal;
     SetWindowData(dialog, std::move(state));
-    SetWindowLong(dialog, DialogLong::Procedure, reinterpret_cast<LParam>(procedure));
+    SetWindowSlot(dialog, DialogLong::Procedure, reinterpret_cast<LParam>(procedure));
 
     for (const DialogItemTemplate& item : t->items) {
-        const Hwnd control = CreateWindowEx(
+        const WindowHandle control = MakeWindow(
             item.exStyle, item.className, item.text, item.style | Style::Child,
             DialogUnitsToPixelsX(item.x), DialogUnitsToPixelsY(item.y),
             DialogUnitsToPixelsX(item.cx), DialogUnitsToPixelsY(item.cy), dialog,
-            reinterpret_cast<Hmenu>(static_cast<uintptr_t>(item.id)), instance, nullptr);
+            reinterpret_cast<MenuHandle>(static_cast<uintptr_t>(item.id)), instance, nullptr);
         if (!control) {
             DestroyWindow(dialog);
             return nullptr;
@@ -55,7 +55,7 @@ Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
             SendMessage(control, StaticMsg::SetIcon, 0,
                         reinterpret_cast<LParam>(FindIcon(instance, item.resourceId)));
     }
-    const Hwnd first = GetNextDlgTabItem(dialog, nullptr, false);
+    const WindowHandle first = NextTabItem(dialog, nullptr, false);
     const LResult focusFirst =
         SendMessage(dialog, Msg::InitDialog, reinterpret_cast<WParam>(first), param);
     if (!IsWindow(dialog))
@@ -69,22 +69,22 @@ Hwnd CreateDialogWindow(Instance instance, const DialogTemplate* t, Hwnd owner,
 
 } // namespace
 
-Hwnd CreateDialogIndirectParam(Instance instance, const DialogTemplate* dialogTemplate, Hwnd owner,
-                               DialogProcedure procedure, LParam param) {
+WindowHandle CreateDialogFromTemplate(Instance instance, const DialogTemplate* dialogTemplate,
+                                      WindowHandle owner, DialogProcedure procedure, LParam param) {
     return CreateDialogWindow(instance, dialogTemplate, owner, procedure, param, false);
 }
 
-LResult DialogBoxIndirectParam(Instance instance, const DialogTemplate* dialogTemplate, Hwnd owner,
-                               DialogProcedure procedure, LParam param) {
+LResult RunModalFromTemplate(Instance instance, const DialogTemplate* dialogTemplate,
+                             WindowHandle owner, DialogProcedure procedure, LParam param) {
     if (!WindowSystem::Current() || !dialogTemplate)
         return -1;
-    const Hwnd ownerTop = GetTopLevelWindow(owner);
-    Hwnd disabled = nullptr;
+    const WindowHandle ownerTop = GetTopLevelWindow(owner);
+    WindowHandle disabled = nullptr;
     if (ownerTop && IsWindowEnabled(ownerTop)) {
         EnableWindow(ownerTop, false);
         disabled = ownerTop;
     }
-    const Hwnd dialog =
+    const WindowHandle dialog =
         CreateDialogWindow(instance, dialogTemplate, ownerTop, procedure, param, true);
     if (!dialog) {
         if (disabled)
@@ -106,35 +106,35 @@ LResult DialogBoxIndirectParam(Instance instance, const DialogTemplate* dialogTe
             break;
         }
         Message message;
-        if (!GetMessage(&message, nullptr, 0, 0)) {
+        if (!WaitForMessage(&message, nullptr, 0, 0)) {
             // The outer loop must see the quit message too.
             if (message.message == Msg::Quit && !WindowSystem::Current()->inputEnded)
-                PostQuitMessage(static_cast<int>(message.wParam));
+                PostQuit(static_cast<int>(message.wParam));
             break;
         }
-        if (!IsDialogMessage(dialog, &message)) {
-            TranslateMessage(&message);
-            DispatchMessage(&message);
+        if (!HandleDialogMessage(dialog, &message)) {
+            TranslateKeys(&message);
+            DispatchToWindow(&message);
         }
     }
     if (disabled && IsWindow(disabled) && !IsWindowEnabled(disabled))
         EnableWindow(disabled, true);
     if (IsWindow(dialog)) {
         // The owner is active again before the dialog goes, as the user expects.
-        if (GetActiveWindow() == dialog && disabled && IsWindowVisible(disabled))
-            SetActiveWindow(disabled);
+        if (ActiveWindow() == dialog && disabled && IsWindowVisible(disabled))
+            ActivateWindow(disabled);
         DestroyWindow(dialog);
     }
     return result;
 }
 
-bool EndDialog(Hwnd dialog, LResult result) {
+bool EndDialog(WindowHandle dialog, LResult result) {
     DialogState* state = FindDialogState(dialog);
     if (!state)
         return false;
     state->ended = true;
     state->result = result;
-    const Hwnd owner = state->disabledOwner;
+    const WindowHandle owner = state->disabledOwner;
     const bool modal = state->modal;
     if (modal && owner && IsWindow(owner))
         EnableWindow(owner, true);
@@ -144,28 +144,28 @@ bool EndDialog(Hwnd dialog, LResult result) {
     return true;
 }
 
-Hwnd GetDlgItem(Hwnd dialog, int id) {
+WindowHandle DialogItem(WindowHandle dialog, int id) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(dialog) : nullptr;
     if (!record)
         return nullptr;
-    for (Hwnd child : record->children)
+    for (WindowHandle child : record->children)
         if (const WindowRecord* c = system->Find(child);
             c && c->id == static_cast<uintptr_t>(static_cast<uint16_t>(id)))
             return child;
     return nullptr;
 }
 
-int GetDlgCtrlID(Hwnd window) {
-    return static_cast<int>(GetWindowLong(window, WindowLong::Id));
+int ControlId(WindowHandle window) {
+    return static_cast<int>(GetWindowSlot(window, WindowLong::Id));
 }
 
-bool SetDlgItemText(Hwnd dialog, int id, const char16_t* text) {
-    return SetWindowText(GetDlgItem(dialog, id), text);
+bool SetItemText(WindowHandle dialog, int id, const char16_t* text) {
+    return SetWindowText(DialogItem(dialog, id), text);
 }
 
-int GetDlgItemText(Hwnd dialog, int id, char16_t* buffer, int maxCount) {
-    const Hwnd item = GetDlgItem(dialog, id);
+int GetItemText(WindowHandle dialog, int id, char16_t* buffer, int maxCount) {
+    const WindowHandle item = DialogItem(dialog, id);
     if (!item) {
         if (buffer && maxCount > 0)
             buffer[0] = 0;
@@ -174,11 +174,12 @@ int GetDlgItemText(Hwnd dialog, int id, char16_t* buffer, int maxCount) {
     return GetWindowText(item, buffer, maxCount);
 }
 
-LResult SendDlgItemMessage(Hwnd dialog, int id, uint32_t message, WParam wParam, LParam lParam) {
-    return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+LResult SendItemMessage(WindowHandle dialog, int id, uint32_t message, WParam wParam,
+                        LParam lParam) {
+    return SendMessage(DialogItem(dialog, id), message, wParam, lParam);
 }
 
-bool MapDialogRect(Hwnd dialog, Rect* rect) {
+bool DialogUnitsToPixels(WindowHandle dialog, Rect* rect) {
     if (!IsWindow(dialog) || !rect)
         return false;
     *rect = Rect{DialogUnitsToPixelsX(rect->left), DialogUnitsToPixelsY(rect->top),

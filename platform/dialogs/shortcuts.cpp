@@ -34,14 +34,14 @@ bool IsPushButton(const WindowSystem& system, const WindowRecord& record) {
 
 // Walks the buttons of the button's parent in order and hands out letters until it reaches the
 // button itself.
-int Assign(Hwnd target) {
+int Assign(WindowHandle target) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(target) : nullptr;
     const WindowRecord* parent = record ? system->Find(record->parent) : nullptr;
     if (!parent || !(record->style & Style::Child))
         return -1;
     std::u16string taken;
-    for (Hwnd sibling : parent->children) {
+    for (WindowHandle sibling : parent->children) {
         const WindowRecord* s = system->Find(sibling);
         if (!s || !(s->style & Style::Visible) || !IsPushButton(*system, *s))
             continue;
@@ -59,11 +59,11 @@ int Assign(Hwnd target) {
 
 } // namespace
 
-int ButtonShortcutIndex(Hwnd button) {
+int ButtonShortcutIndex(WindowHandle button) {
     return Assign(button);
 }
 
-char16_t ButtonShortcut(Hwnd button) {
+char16_t ButtonShortcut(WindowHandle button) {
     const int index = Assign(button);
     const WindowRecord* record = internal::Record(button);
     if (index < 0 || !record)

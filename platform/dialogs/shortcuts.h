@@ -9,8 +9,8 @@
 namespace platform {
 
 // The button's shortcut in upper case, or 0 when it has none.
-char16_t ButtonShortcut(Hwnd button);
+char16_t ButtonShortcut(WindowHandle button);
 // Index in the caption of the character that is the shortcut, or -1.
-int ButtonShortcutIndex(Hwnd button);
+int ButtonShortcutIndex(WindowHandle button);
 
 } // namespace platform

@@ -11,14 +11,14 @@
 namespace platform {
 namespace {
 
-DeviceContext* Context(Hdc dc) {
+DeviceContext* Context(PaintContext dc) {
     WindowSystem* system = WindowSystem::Current();
     return system ? system->FindDeviceContext(dc) : nullptr;
 }
 
 } // namespace
 
-Rect GetClientCells(Hwnd window) {
+Rect GetClientCells(WindowHandle window) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -27,12 +27,12 @@ Rect GetClientCells(Hwnd window) {
     return Rect{0, 0, cells.Width(), cells.Height()};
 }
 
-Rect GetClientCells(Hdc dc) {
+Rect GetClientCells(PaintContext dc) {
     DeviceContext* c = Context(dc);
     return c ? Rect{0, 0, c->Cells().Width(), c->Cells().Height()} : Rect{};
 }
 
-Point ClientPixelToCell(Hwnd window, Point pixel) {
+Point ClientPixelToCell(WindowHandle window, Point pixel) {
     WindowSystem* system = WindowSystem::Current();
     const WindowRecord* record = system ? system->Find(window) : nullptr;
     if (!record)
@@ -43,7 +43,7 @@ Point ClientPixelToCell(Hwnd window, Point pixel) {
     return Point{cell.x - cells.left, cell.y - cells.top};
 }
 
-int TextOutCells(Hdc dc, int column, int row, std::u16string_view text, int maxCells) {
+int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells) {
     DeviceContext* c = Context(dc);
     if (!c)
         return 0;
@@ -61,7 +61,7 @@ int TextOutCells(Hdc dc, int column, int row, std::u16string_view text, int maxC
     return c->Text(x, y, limit, glyphs, 0, glyphs.size()) - x;
 }
 
-void FillCells(Hdc dc, const Rect& area, ColorRef colour) {
+void FillCells(PaintContext dc, const Rect& area, ColorRef colour) {
     DeviceContext* c = Context(dc);
     if (!c)
         return;
@@ -73,7 +73,7 @@ void FillCells(Hdc dc, const Rect& area, ColorRef colour) {
     c->Fill(screen, ToRgb(colour));
 }
 
-uint8_t SetCellAttributes(Hdc dc, uint8_t attributes) {
+uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->attributes, attributes) : 0;
 }

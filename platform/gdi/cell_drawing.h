@@ -11,18 +11,18 @@
 namespace platform {
 
 // The window's client area in cells: {0, 0, columns, rows}.
-Rect GetClientCells(Hwnd window);
-Rect GetClientCells(Hdc dc);
+Rect GetClientCells(WindowHandle window);
+Rect GetClientCells(PaintContext dc);
 // The cell of the client area that a client pixel lies in (as mouse messages carry them).
-Point ClientPixelToCell(Hwnd window, Point pixel);
+Point ClientPixelToCell(WindowHandle window, Point pixel);
 
 // Writes text on one row from the given cell, at most maxCells cells (-1: to the right edge),
 // in the context's text colour and background mode; returns the cells used.
-int TextOutCells(Hdc dc, int column, int row, std::u16string_view text, int maxCells = -1);
+int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells = -1);
 // Fills cells with spaces of the given colour.
-void FillCells(Hdc dc, const Rect& cells, ColorRef colour);
+void FillCells(PaintContext dc, const Rect& cells, ColorRef colour);
 // Attributes (platform::CellAttr) given to the cells that text is drawn into; returns the
 // previous ones.
-uint8_t SetCellAttributes(Hdc dc, uint8_t attributes);
+uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes);
 
 } // namespace platform

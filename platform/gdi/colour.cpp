@@ -4,7 +4,7 @@
 
 namespace platform {
 
-ColorRef GetSysColor(int index) {
+ColorRef SystemColour(int index) {
     switch (index) {
     case SysColour::Desktop:
         return MakeRgb(255, 255, 255);
@@ -28,7 +28,7 @@ ColorRef GetSysColor(int index) {
     }
 }
 
-Hbrush GetSysColorBrush(int index) {
+BrushHandle SystemColourBrush(int index) {
     WindowSystem* system = WindowSystem::Current();
     if (!system || index < 0 || index >= SysColour::Count)
         return nullptr;

@@ -33,8 +33,8 @@ constexpr int ButtonText = 18;
 constexpr int Count = 31;
 } // namespace SysColour
 
-ColorRef GetSysColor(int index);
+ColorRef SystemColour(int index);
 // A stock brush of a system colour; never deleted.
-Hbrush GetSysColorBrush(int index);
+BrushHandle SystemColourBrush(int index);
 
 } // namespace platform

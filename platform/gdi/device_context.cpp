@@ -9,11 +9,12 @@
 
 namespace platform {
 
-DeviceContext::DeviceContext(CellGrid& grid, Hwnd window, Point clientOrigin, Rect cells,
+DeviceContext::DeviceContext(CellGrid& grid, WindowHandle window, Point clientOrigin, Rect cells,
                              std::vector<uint8_t> clip)
-    : brush(GetStockObject(StockObject::WhiteBrush)), pen(GetStockObject(StockObject::BlackPen)),
-      textColour(MakeRgb(0, 0, 0)), backgroundColour(MakeRgb(255, 255, 255)), backgroundMode(2),
-      grid_(grid), window_(window), origin_(clientOrigin), cells_(cells), clip_(std::move(clip)) {}
+    : brush(StockGraphicsObject(StockObject::WhiteBrush)),
+      pen(StockGraphicsObject(StockObject::BlackPen)), textColour(MakeRgb(0, 0, 0)),
+      backgroundColour(MakeRgb(255, 255, 255)), backgroundMode(2), grid_(grid), window_(window),
+      origin_(clientOrigin), cells_(cells), clip_(std::move(clip)) {}
 
 Rect DeviceContext::ClientToCells(const Rect& client) const {
     return PixelsToCells(Rect{client.left + origin_.x, client.top + origin_.y,

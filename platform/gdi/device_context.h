@@ -14,16 +14,16 @@ namespace platform {
 
 class DeviceContext {
 public:
-    DeviceContext(CellGrid& grid, Hwnd window, Point clientOrigin, Rect cells,
+    DeviceContext(CellGrid& grid, WindowHandle window, Point clientOrigin, Rect cells,
                   std::vector<uint8_t> clip);
 
-    Hwnd Window() const { return window_; }
+    WindowHandle Window() const { return window_; }
     // Screen pixel of the client area's top-left corner and the window's cells on the screen.
     Point ClientOrigin() const { return origin_; }
     const Rect& Cells() const { return cells_; }
 
-    Hbrush brush;
-    Hpen pen;
+    BrushHandle brush;
+    PenHandle pen;
     ColorRef textColour;
     ColorRef backgroundColour;
     int backgroundMode;
@@ -46,7 +46,7 @@ private:
     void Put(int x, int y, char32_t ch, char32_t mark, Rgb fg, Rgb bg, uint8_t attrs);
 
     CellGrid& grid_;
-    Hwnd window_;
+    WindowHandle window_;
     Point origin_;
     Rect cells_;
     std::vector<uint8_t> clip_; // one per screen cell: 1 where drawing is allowed

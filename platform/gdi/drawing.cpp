@@ -13,12 +13,12 @@
 namespace platform {
 namespace {
 
-DeviceContext* Context(Hdc dc) {
+DeviceContext* Context(PaintContext dc) {
     WindowSystem* system = WindowSystem::Current();
     return system ? system->FindDeviceContext(dc) : nullptr;
 }
 
-bool PenColour(Hpen pen, ColorRef* colour) {
+bool PenColour(PenHandle pen, ColorRef* colour) {
     WindowSystem* system = WindowSystem::Current();
     const GdiObject* found = system ? system->FindGdiObject(pen) : nullptr;
     if (!found || found->kind != GdiObject::Kind::Pen || found->null)
@@ -93,29 +93,29 @@ void Wrap(const std::vector<Glyph>& g, Span line, int width, std::vector<Span>& 
 
 } // namespace
 
-int SetBkMode(Hdc dc, int mode) {
+int SetBackgroundMode(PaintContext dc, int mode) {
     DeviceContext* c = Context(dc);
     if (!c || (mode != BackgroundMode::Transparent && mode != BackgroundMode::Opaque))
         return 0;
     return std::exchange(c->backgroundMode, mode);
 }
 
-int GetBkMode(Hdc dc) {
+int CurrentBackgroundMode(PaintContext dc) {
     DeviceContext* c = Context(dc);
     return c ? c->backgroundMode : 0;
 }
 
-ColorRef SetTextColor(Hdc dc, ColorRef colour) {
+ColorRef SetTextColour(PaintContext dc, ColorRef colour) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->textColour, colour & 0xFFFFFF) : 0;
 }
 
-ColorRef SetBkColor(Hdc dc, ColorRef colour) {
+ColorRef SetBackgroundColour(PaintContext dc, ColorRef colour) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->backgroundColour, colour & 0xFFFFFF) : 0;
 }
 
-bool Rectangle(Hdc dc, int left, int top, int right, int bottom) {
+bool Rectangle(PaintContext dc, int left, int top, int right, int bottom) {
     DeviceContext* c = Context(dc);
     if (!c)
         return false;
@@ -128,7 +128,7 @@ bool Rectangle(Hdc dc, int left, int top, int right, int bottom) {
     return true;
 }
 
-bool FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
+bool FillRect(PaintContext dc, const Rect* rect, BrushHandle brush) {
     DeviceContext* c = Context(dc);
     ColorRef colour;
     if (!c || !rect || !GetBrushColour(brush, &colour))
@@ -137,7 +137,7 @@ bool FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
     return true;
 }
 
-bool TextOut(Hdc dc, int x, int y, const char16_t* text, int count) {
+bool WriteTextAt(PaintContext dc, int x, int y, const char16_t* text, int count) {
     DeviceContext* c = Context(dc);
     if (!c || !text)
         return false;
@@ -148,7 +148,7 @@ bool TextOut(Hdc dc, int x, int y, const char16_t* text, int count) {
     return true;
 }
 
-int DrawText(Hdc dc, const char16_t* text, int count, Rect* rect, uint32_t format) {
+int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint32_t format) {
     DeviceContext* c = Context(dc);
     if (!c || !text || !rect)
         return 0;

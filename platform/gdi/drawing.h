@@ -26,18 +26,18 @@ constexpr uint32_t NoPrefix = 0x0800;
 } // namespace TextFormat
 
 // Each returns the previous value (0 for an unknown context).
-int SetBkMode(Hdc dc, int mode);
-int GetBkMode(Hdc dc);
-ColorRef SetTextColor(Hdc dc, ColorRef colour);
-ColorRef SetBkColor(Hdc dc, ColorRef colour);
+int SetBackgroundMode(PaintContext dc, int mode);
+int CurrentBackgroundMode(PaintContext dc);
+ColorRef SetTextColour(PaintContext dc, ColorRef colour);
+ColorRef SetBackgroundColour(PaintContext dc, ColorRef colour);
 
 // Fills the rectangle with the selected brush and outlines it with the selected pen.
-bool Rectangle(Hdc dc, int left, int top, int right, int bottom);
+bool Rectangle(PaintContext dc, int left, int top, int right, int bottom);
 // Fills the rectangle with the brush; the pen is not used.
-bool FillRect(Hdc dc, const Rect* rect, Hbrush brush);
-bool TextOut(Hdc dc, int x, int y, const char16_t* text, int count);
+bool FillRect(PaintContext dc, const Rect* rect, BrushHandle brush);
+bool WriteTextAt(PaintContext dc, int x, int y, const char16_t* text, int count);
 // Draws the text in the rectangle with the format flags; count -1 reads up to the NUL.
 // Returns the height of the text drawn in pixels.
-int DrawText(Hdc dc, const char16_t* text, int count, Rect* rect, uint32_t format);
+int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint32_t format);
 
 } // namespace platform

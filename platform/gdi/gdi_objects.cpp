@@ -5,7 +5,7 @@
 
 namespace platform {
 
-Hbrush CreateSolidBrush(ColorRef colour) {
+BrushHandle MakeSolidBrush(ColorRef colour) {
     WindowSystem* system = WindowSystem::Current();
     if (!system)
         return nullptr;
@@ -13,7 +13,7 @@ Hbrush CreateSolidBrush(ColorRef colour) {
         GdiObject{GdiObject::Kind::Brush, colour & 0xFFFFFF, false, false, 0});
 }
 
-Hpen CreatePen(int style, int, ColorRef colour) {
+PenHandle MakePen(int style, int, ColorRef colour) {
     WindowSystem* system = WindowSystem::Current();
     if (!system)
         return nullptr;
@@ -21,21 +21,21 @@ Hpen CreatePen(int style, int, ColorRef colour) {
         GdiObject{GdiObject::Kind::Pen, colour & 0xFFFFFF, style == PenStyle::Null, false, 0});
 }
 
-Hgdiobj GetStockObject(int index) {
+GraphicsObject StockGraphicsObject(int index) {
     WindowSystem* system = WindowSystem::Current();
     if (!system || index < StockObject::WhiteBrush || index > StockObject::NullPen)
         return nullptr;
     return system->Stock(index);
 }
 
-Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
+GraphicsObject SelectGraphicsObject(PaintContext dc, GraphicsObject object) {
     WindowSystem* system = WindowSystem::Current();
     DeviceContext* context = system ? system->FindDeviceContext(dc) : nullptr;
     GdiObject* selected = system ? system->FindGdiObject(object) : nullptr;
     if (!context || !selected)
         return nullptr;
-    Hgdiobj& slot = selected->kind == GdiObject::Kind::Brush ? context->brush : context->pen;
-    const Hgdiobj previous = slot;
+    GraphicsObject& slot = selected->kind == GdiObject::Kind::Brush ? context->brush : context->pen;
+    const GraphicsObject previous = slot;
     if (GdiObject* old = system->FindGdiObject(previous))
         --old->selected;
     ++selected->selected;
@@ -43,7 +43,7 @@ Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
     return previous;
 }
 
-bool DeleteObject(Hgdiobj object) {
+bool DeleteGraphicsObject(GraphicsObject object) {
     WindowSystem* system = WindowSystem::Current();
     GdiObject* found = system ? system->FindGdiObject(object) : nullptr;
     if (!found || found->stock || found->selected > 0)
@@ -51,12 +51,12 @@ bool DeleteObject(Hgdiobj object) {
     return system->FreeGdiObject(object);
 }
 
-bool GetBrushColour(Hbrush brush, ColorRef* colour) {
+bool GetBrushColour(BrushHandle brush, ColorRef* colour) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     // A system colour index plus one stands for that colour's brush.
     if (value > 0 && value <= static_cast<uintptr_t>(SysColour::Count)) {
         if (colour)
-            *colour = GetSysColor(static_cast<int>(value) - 1);
+            *colour = SystemColour(static_cast<int>(value) - 1);
         return true;
     }
     WindowSystem* system = WindowSystem::Current();

@@ -23,15 +23,15 @@ constexpr int Solid = 0;
 constexpr int Null = 5;
 } // namespace PenStyle
 
-Hbrush CreateSolidBrush(ColorRef colour);
-Hpen CreatePen(int style, int width, ColorRef colour);
-Hgdiobj GetStockObject(int index);
+BrushHandle MakeSolidBrush(ColorRef colour);
+PenHandle MakePen(int style, int width, ColorRef colour);
+GraphicsObject StockGraphicsObject(int index);
 // Selects a brush or pen into the context and returns the one it replaces; null on failure.
-Hgdiobj SelectObject(Hdc dc, Hgdiobj object);
+GraphicsObject SelectGraphicsObject(PaintContext dc, GraphicsObject object);
 // Deletes a brush or pen. Stock objects and objects selected into a context are not deleted.
-bool DeleteObject(Hgdiobj object);
+bool DeleteGraphicsObject(GraphicsObject object);
 
 // The colour of a solid brush; false for the null brush or no brush.
-bool GetBrushColour(Hbrush brush, ColorRef* colour);
+bool GetBrushColour(BrushHandle brush, ColorRef* colour);
 
 } // namespace platform

@@ -20,7 +20,7 @@ constexpr uint32_t InputPanelDown = 8; // hide the input panel and keep it down
 
 struct DialogInitRecord {
     uint32_t mask = 0;
-    Hwnd dialog = nullptr;
+    WindowHandle dialog = nullptr;
     uint32_t flags = 0;
 };
 

@@ -34,7 +34,7 @@ bool InputPanel::Query(InputPanelInfo* info) const {
     return true;
 }
 
-void InputPanel::SetKeptDown(Hwnd window, bool keep) {
+void InputPanel::SetKeptDown(WindowHandle window, bool keep) {
     auto found = std::find(keptDown_.begin(), keptDown_.end(), window);
     if (keep && found == keptDown_.end())
         keptDown_.push_back(window);
@@ -42,11 +42,11 @@ void InputPanel::SetKeptDown(Hwnd window, bool keep) {
         keptDown_.erase(found);
 }
 
-bool InputPanel::KeptDown(Hwnd window) const {
+bool InputPanel::KeptDown(WindowHandle window) const {
     return std::find(keptDown_.begin(), keptDown_.end(), window) != keptDown_.end();
 }
 
-void InputPanel::WindowActivated(Hwnd window) {
+void InputPanel::WindowActivated(WindowHandle window) {
     if (KeptDown(window))
         shown_ = false;
 }

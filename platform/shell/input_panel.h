@@ -66,11 +66,11 @@ public:
     bool Query(InputPanelInfo* info) const;
 
     // Windows initialised with the "keep the panel down" flag: activating one hides the panel.
-    void SetKeptDown(Hwnd window, bool keep);
-    bool KeptDown(Hwnd window) const;
-    void WindowActivated(Hwnd window);
+    void SetKeptDown(WindowHandle window, bool keep);
+    bool KeptDown(WindowHandle window) const;
+    void WindowActivated(WindowHandle window);
     // A destroyed window's handle is dropped.
-    void WindowDestroyed(Hwnd window) { SetKeptDown(window, false); }
+    void WindowDestroyed(WindowHandle window) { SetKeptDown(window, false); }
 
     // The panel's part of the shell's dialog initialisation: with valid flags that hold the
     // keep-down flag (8), the panel is hidden and kept down for the dialog.
@@ -79,7 +79,7 @@ public:
 private:
     DesktopGeometry geometry_;
     bool shown_ = false;
-    std::vector<Hwnd> keptDown_;
+    std::vector<WindowHandle> keptDown_;
 };
 
 } // namespace platform

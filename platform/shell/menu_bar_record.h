@@ -15,13 +15,13 @@ constexpr uint32_t Empty = 1; // a bar without buttons; the resource id is not r
 
 struct MenuBarRecord {
     uint32_t size = sizeof(MenuBarRecord);
-    Hwnd parent = nullptr;
+    WindowHandle parent = nullptr;
     uint32_t flags = 0;
     uint32_t menuBarId = 0;      // menu-bar record resource
     Instance instance = nullptr; // module that holds the resource
     uint32_t bitmapId = 0;
     uint32_t imageCount = 0;
-    Hwnd menuBar = nullptr; // filled in by the shell
+    WindowHandle menuBar = nullptr; // filled in by the shell
 };
 
 static_assert(sizeof(void*) != 4 || sizeof(MenuBarRecord) == 32);

@@ -35,8 +35,8 @@ std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts)
 }
 
 // Whether a visible push button of the window or its descendants has a shortcut letter.
-bool HasShortcutButton(Hwnd window) {
-    for (Hwnd child = GetWindow(window, Relation::Child); child;
+bool HasShortcutButton(WindowHandle window) {
+    for (WindowHandle child = GetWindow(window, Relation::Child); child;
          child = GetWindow(child, Relation::Next)) {
         if (!IsWindowVisible(child))
             continue;
@@ -50,7 +50,7 @@ LegendContext LegendFor(const MenuBarData& data) {
     LegendContext context;
     context.menu = data.state.ButtonCount() > 0;
     const Shell* shell = Shell::Current();
-    const Hwnd active = GetActiveWindow();
+    const WindowHandle active = ActiveWindow();
     context.done = shell && shell->HasDoneButton(active);
     const DialogState* dialog = FindDialogState(active);
     context.cancel = dialog && dialog->modal;
@@ -58,12 +58,12 @@ LegendContext LegendFor(const MenuBarData& data) {
     return context;
 }
 
-LResult BarPaint(Hwnd window) {
+LResult BarPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, BarColour);
-    SetBkMode(dc, BackgroundMode::Transparent);
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
     int used = 0;
     if (const MenuBarData* data = FindMenuBarData(window)) {
         const int barRow = ScreenRows - 1;
@@ -73,7 +73,7 @@ LResult BarPaint(Hwnd window) {
                 continue;
             const bool hot = data->state.HotButton() == i;
             const bool enabled = data->state.Button(i).Enabled();
-            SetTextColor(dc, enabled ? TextColour : GetSysColor(SysColour::GrayText));
+            SetTextColour(dc, enabled ? TextColour : SystemColour(SysColour::GrayText));
             const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
             const Rect local{button.left, button.top - barRow, button.right,
                              button.bottom - barRow};
@@ -92,14 +92,14 @@ LResult BarPaint(Hwnd window) {
         }
         const int room = cells.Width() - used - (used > 0 ? LegendGap : 1);
         const std::u16string legend = KeyLegend(LegendFor(*data), room);
-        SetTextColor(dc, LegendColour);
+        SetTextColour(dc, LegendColour);
         TextOutCells(dc, cells.Width() - 1 - static_cast<int>(legend.size()), 0, legend);
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult BarProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult BarProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Paint:
         return BarPaint(window);
@@ -114,18 +114,19 @@ LResult BarProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
             shell->RemoveBar(window);
         return 0;
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 
-LResult PopupPaint(Hwnd window) {
+LResult PopupPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, PopupColour);
-    SetBkMode(dc, BackgroundMode::Transparent);
-    SetTextColor(dc, TextColour);
-    const Hwnd bar = reinterpret_cast<Hwnd>(GetWindowLong(window, WindowLong::UserData));
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
+    SetTextColour(dc, TextColour);
+    const WindowHandle bar =
+        reinterpret_cast<WindowHandle>(GetWindowSlot(window, WindowLong::UserData));
     const MenuBarData* data = FindMenuBarData(bar);
     if (data && data->state.PopupOpen() && cells.Width() >= 2 && cells.Height() >= 2) {
         const int w = cells.Width();
@@ -161,24 +162,24 @@ LResult PopupPaint(Hwnd window) {
             SetCellAttributes(dc, previous);
         }
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult PopupProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult PopupProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::Paint:
         return PopupPaint(window);
     case Msg::EraseBackground:
         return 1;
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 
 } // namespace
 
-MenuBarData* FindMenuBarData(Hwnd bar) {
+MenuBarData* FindMenuBarData(WindowHandle bar) {
     return bar ? dynamic_cast<MenuBarData*>(GetWindowData(bar)) : nullptr;
 }
 
@@ -206,17 +207,17 @@ bool ShellCreateMenuBar(MenuBarRecord* record) {
         data->state = MenuBarState(*bar, FindMenu(record->instance, bar->menuId));
         for (const MenuBarButtonTemplate& button : bar->buttons) {
             char16_t caption[128] = {};
-            LoadString(record->instance, button.captionId, caption, 128);
+            LoadStringResource(record->instance, button.captionId, caption, 128);
             data->captions.emplace_back(caption);
         }
         const std::vector<std::u16string_view> views = Views(data->captions);
         data->state.Arrange(views, ScreenColumns, ScreenRows - 1);
     }
     // Owned by the parent's top-level window, so it goes when that window goes.
-    const Hwnd window =
-        CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, MenuBarClassName, u"", Style::Popup,
-                       0, ClientBottomPixel, ScreenWidthPixels, MenuBarPixels,
-                       GetTopLevelWindow(record->parent), nullptr, record->instance, nullptr);
+    const WindowHandle window =
+        MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, MenuBarClassName, u"", Style::Popup, 0,
+                   ClientBottomPixel, ScreenWidthPixels, MenuBarPixels,
+                   GetTopLevelWindow(record->parent), nullptr, record->instance, nullptr);
     if (!window)
         return false;
     SetWindowData(window, std::move(data));
@@ -225,15 +226,15 @@ bool ShellCreateMenuBar(MenuBarRecord* record) {
     return true;
 }
 
-int32_t MarkMenuCommand(Hmenu menu, uint32_t command, uint32_t flags) {
+int32_t MarkMenuCommand(MenuHandle menu, uint32_t command, uint32_t flags) {
     Shell* shell = Shell::Current();
-    const Hwnd bar = shell ? shell->BarOfMenu(menu) : nullptr;
+    const WindowHandle bar = shell ? shell->BarOfMenu(menu) : nullptr;
     MenuBarData* data = FindMenuBarData(bar);
     if (!data)
         return MenuCheck::NoItem;
     const int32_t previous = data->state.Menu().CheckItem(command, flags);
     if (IsWindow(shell->PopupWindow()))
-        InvalidateRect(shell->PopupWindow(), nullptr, true);
+        InvalidateArea(shell->PopupWindow(), nullptr, true);
     return previous;
 }
 

@@ -18,12 +18,12 @@ inline constexpr char16_t MenuBarClassName[] = u"MenuBar";
 inline constexpr char16_t MenuPopupClassName[] = u"MenuPopup";
 
 struct MenuBarData : WindowData {
-    Hwnd parent = nullptr; // receives the commands
+    WindowHandle parent = nullptr; // receives the commands
     MenuBarState state;
     std::vector<std::u16string> captions;
 };
 
-MenuBarData* FindMenuBarData(Hwnd bar);
+MenuBarData* FindMenuBarData(WindowHandle bar);
 
 void RegisterMenuBarClasses(WindowSystem& system);
 

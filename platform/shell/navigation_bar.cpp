@@ -21,20 +21,20 @@ constexpr ColorRef TitleColour = MakeRgb(255, 255, 255);
 // The core's procedure, which gets what the shell leaves (the same in every window system).
 WindowProcedure corePrevious = nullptr;
 
-LResult NavigationBarPaint(Hwnd window) {
+LResult NavigationBarPaint(WindowHandle window) {
     PaintRecord paint;
-    const Hdc dc = BeginPaint(window, &paint);
+    const PaintContext dc = StartPainting(window, &paint);
     Rect client;
-    GetClientRect(window, &client);
-    const Hbrush brush = CreateSolidBrush(BarColour);
+    ClientRect(window, &client);
+    const BrushHandle brush = MakeSolidBrush(BarColour);
     FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    const Hwnd active = GetActiveWindow();
+    DeleteGraphicsObject(brush);
+    const WindowHandle active = ActiveWindow();
     char16_t title[256] = {};
     if (active)
         GetWindowText(active, title, 256);
-    SetBkMode(dc, BackgroundMode::Transparent);
-    SetTextColor(dc, TitleColour);
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
+    SetTextColour(dc, TitleColour);
     Rect text{PixelsPerColumn, 0, DoneButtonTapColumn * PixelsPerColumn, client.bottom};
     DrawText(dc, title, -1, &text,
              TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
@@ -42,16 +42,16 @@ LResult NavigationBarPaint(Hwnd window) {
     const Shell* shell = Shell::Current();
     if (shell && shell->HasDoneButton(active)) {
         if (!IsWindowEnabled(active))
-            SetTextColor(dc, GetSysColor(SysColour::GrayText));
+            SetTextColour(dc, SystemColour(SysColour::GrayText));
         const uint8_t previous = SetCellAttributes(dc, AttrBold);
         TextOutCells(dc, DoneButtonFirstColumn, 0, u"[ok]", DoneButtonColumns);
         SetCellAttributes(dc, previous);
     }
-    EndPaint(window, &paint);
+    FinishPainting(window, &paint);
     return 0;
 }
 
-LResult NavigationBarTap(Hwnd window, LParam where) {
+LResult NavigationBarTap(WindowHandle window, LParam where) {
     const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
     if (cell.x >= DoneButtonTapColumn)
         if (Shell* shell = Shell::Current())
@@ -59,7 +59,8 @@ LResult NavigationBarTap(Hwnd window, LParam where) {
     return 0;
 }
 
-LResult ShellNavigationBarProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ShellNavigationBarProc(WindowHandle window, uint32_t message, WParam wParam,
+                               LParam lParam) {
     switch (message) {
     case Msg::Paint:
         return NavigationBarPaint(window);
@@ -68,15 +69,15 @@ LResult ShellNavigationBarProc(Hwnd window, uint32_t message, WParam wParam, LPa
     case Msg::EraseBackground:
         return 1;
     default:
-        return corePrevious ? CallWindowProc(corePrevious, window, message, wParam, lParam)
-                            : DefWindowProc(window, message, wParam, lParam);
+        return corePrevious ? CallProcedure(corePrevious, window, message, wParam, lParam)
+                            : DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 
 } // namespace
 
-void SubclassNavigationBar(Hwnd bar) {
-    const auto previous = reinterpret_cast<WindowProcedure>(SetWindowLong(
+void SubclassNavigationBar(WindowHandle bar) {
+    const auto previous = reinterpret_cast<WindowProcedure>(SetWindowSlot(
         bar, WindowLong::Procedure, reinterpret_cast<LParam>(ShellNavigationBarProc)));
     if (previous && previous != ShellNavigationBarProc)
         corePrevious = previous;

@@ -14,6 +14,6 @@ constexpr int DoneButtonColumns = 4; // "[ok]"
 constexpr int DoneButtonTapColumn = 73;
 
 // Gives the bar the shell's procedure; the core's draws what is left.
-void SubclassNavigationBar(Hwnd bar);
+void SubclassNavigationBar(WindowHandle bar);
 
 } // namespace platform

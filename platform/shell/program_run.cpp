@@ -12,8 +12,8 @@
 namespace platform {
 
 bool BringTitledWindowForward(std::u16string_view title) {
-    Hwnd found = nullptr;
-    for (Hwnd w = GetWindow(GetDesktopWindow(), Relation::Child); w;
+    WindowHandle found = nullptr;
+    for (WindowHandle w = GetWindow(GetDesktopWindow(), Relation::Child); w;
          w = GetWindow(w, Relation::Next)) {
         char16_t text[InstanceChannel::kMaxTitleLength + 2] = {};
         GetWindowText(w, text, static_cast<int>(std::size(text)));
@@ -30,7 +30,7 @@ bool BringTitledWindowForward(std::u16string_view title) {
         return false;
     if (!IsWindowVisible(found))
         ShowWindow(found, ShowCommand::Show);
-    return SetForegroundWindow(found);
+    return BringToForeground(found);
 }
 
 int RunProgram(WindowSystem& windows, const ProgramRun& run) {

@@ -1,7 +1,7 @@
 #pragma once
 // Running the program's entry routine on a window system, as the process entry does: the
 // window-drawn common dialogs are installed, the first copy listens for requests from later
-// copies (a request brings the window with its title forward), a FindWindow that finds no
+// copies (a request brings the window with its title forward), a FindTopLevelWindow that finds no
 // window of a title asks the copy that listens, and started programs are collected when idle.
 
 #include "platform/core/window_system.h"

@@ -32,36 +32,36 @@ Shell* Shell::Current() {
     return system ? dynamic_cast<Shell*>(system->shell.get()) : nullptr;
 }
 
-void Shell::SetDoneButton(Hwnd topLevel, bool show) {
+void Shell::SetDoneButton(WindowHandle topLevel, bool show) {
     auto at = std::find(doneButtons_.begin(), doneButtons_.end(), topLevel);
     if (show && at == doneButtons_.end())
         doneButtons_.push_back(topLevel);
     else if (!show && at != doneButtons_.end())
         doneButtons_.erase(at);
-    InvalidateRect(system_.NavigationBar(), nullptr, true);
+    InvalidateArea(system_.NavigationBar(), nullptr, true);
     if (shownBar_)
-        InvalidateRect(shownBar_, nullptr, true); // the legend names F2
+        InvalidateArea(shownBar_, nullptr, true); // the legend names F2
 }
 
-bool Shell::HasDoneButton(Hwnd topLevel) const {
+bool Shell::HasDoneButton(WindowHandle topLevel) const {
     return topLevel &&
            std::find(doneButtons_.begin(), doneButtons_.end(), topLevel) != doneButtons_.end();
 }
 
 bool Shell::PressDoneButton() {
-    const Hwnd active = GetActiveWindow();
+    const WindowHandle active = ActiveWindow();
     if (!HasDoneButton(active) || !IsWindowEnabled(active))
         return false;
     // Posted: the tap or key arrives inside the loop, never inside a procedure.
     return PostMessage(active, Msg::Command, MakeWParam(1, 0), 0);
 }
 
-void Shell::AddBar(Hwnd bar) {
+void Shell::AddBar(WindowHandle bar) {
     bars_.push_back(bar);
     SyncBars();
 }
 
-void Shell::RemoveBar(Hwnd bar) {
+void Shell::RemoveBar(WindowHandle bar) {
     bars_.erase(std::remove(bars_.begin(), bars_.end(), bar), bars_.end());
     if (shownBar_ == bar) {
         shownBar_ = nullptr;
@@ -70,19 +70,19 @@ void Shell::RemoveBar(Hwnd bar) {
     }
 }
 
-Hwnd Shell::BarOfMenu(Hmenu menu) const {
-    for (Hwnd bar : bars_)
+WindowHandle Shell::BarOfMenu(MenuHandle menu) const {
+    for (WindowHandle bar : bars_)
         if (MenuBarData* data = FindMenuBarData(bar);
-            data && reinterpret_cast<Hmenu>(&data->state.Menu()) == menu)
+            data && reinterpret_cast<MenuHandle>(&data->state.Menu()) == menu)
             return bar;
     return nullptr;
 }
 
-void Shell::MenuChanged(Hwnd bar) {
+void Shell::MenuChanged(WindowHandle bar) {
     MenuBarData* data = FindMenuBarData(bar);
     if (!data)
         return;
-    InvalidateRect(bar, nullptr, true);
+    InvalidateArea(bar, nullptr, true);
     if (!data->state.PopupOpen() || bar != shownBar_) {
         if (IsWindow(popup_))
             ShowWindow(popup_, ShowCommand::Hide);
@@ -90,15 +90,15 @@ void Shell::MenuChanged(Hwnd bar) {
     }
     const Rect pixels = CellsToPixels(data->state.PopupLayout().frame);
     if (!IsWindow(popup_))
-        popup_ = CreateWindowEx(ExStyle::Topmost | ExStyle::NoActivate, MenuPopupClassName, u"",
-                                Style::Popup, pixels.left, pixels.top, pixels.Width(),
-                                pixels.Height(), nullptr, nullptr, nullptr, nullptr);
+        popup_ = MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, MenuPopupClassName, u"",
+                            Style::Popup, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
+                            nullptr, nullptr, nullptr, nullptr);
     if (!popup_)
         return;
-    SetWindowLong(popup_, WindowLong::UserData, reinterpret_cast<LParam>(bar));
-    SetWindowPos(popup_, InsertAtTop, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
-                 PositionFlag::NoActivate);
-    InvalidateRect(popup_, nullptr, true);
+    SetWindowSlot(popup_, WindowLong::UserData, reinterpret_cast<LParam>(bar));
+    PlaceWindow(popup_, InsertAtTop, pixels.left, pixels.top, pixels.Width(), pixels.Height(),
+                PositionFlag::NoActivate);
+    InvalidateArea(popup_, nullptr, true);
     ShowWindow(popup_, ShowCommand::Show);
 }
 
@@ -107,15 +107,15 @@ void Shell::SyncBars() {
         return;
     syncing_ = true;
     // Forget what has gone.
-    std::erase_if(doneButtons_, [](Hwnd w) { return !IsWindow(w); });
-    std::erase_if(bars_, [](Hwnd w) { return !IsWindow(w); });
-    const Hwnd active = GetActiveWindow();
+    std::erase_if(doneButtons_, [](WindowHandle w) { return !IsWindow(w); });
+    std::erase_if(bars_, [](WindowHandle w) { return !IsWindow(w); });
+    const WindowHandle active = ActiveWindow();
     if (active && active != lastActive_)
         panel_.WindowActivated(active); // only a change of the active window moves the panel
     lastActive_ = active;
 
-    Hwnd want = nullptr;
-    for (Hwnd bar : bars_) {
+    WindowHandle want = nullptr;
+    for (WindowHandle bar : bars_) {
         const MenuBarData* data = FindMenuBarData(bar);
         if (data && active && GetTopLevelWindow(data->parent) == active)
             want = bar;
@@ -127,13 +127,13 @@ void Shell::SyncBars() {
             ShowWindow(popup_, ShowCommand::Hide);
         shownBar_ = want;
     }
-    for (Hwnd bar : bars_) {
+    for (WindowHandle bar : bars_) {
         const bool show = bar == want;
         if (IsWindowVisible(bar) != show)
             ShowWindow(bar, show ? ShowCommand::Show : ShowCommand::Hide);
     }
     if (shownBar_)
-        InvalidateRect(shownBar_, nullptr, true);
+        InvalidateArea(shownBar_, nullptr, true);
     syncing_ = false;
 }
 
@@ -183,7 +183,7 @@ bool Shell::MenuKey(const InputEvent& event) {
         return true;
     }
     const MenuResult result = data->state.Key(key);
-    const Hwnd bar = shownBar_;
+    const WindowHandle bar = shownBar_;
     if (result.action == MenuAction::Command)
         PostMessage(data->parent, Msg::Command,
                     MakeWParam(static_cast<uint16_t>(result.command), 0), 0);
@@ -209,7 +209,7 @@ bool Shell::TakeInput(const InputEvent& event) {
         if (!data->state.Active() && !onBar)
             return false;
         const MenuResult result = data->state.Tap(cell);
-        const Hwnd shown = shownBar_;
+        const WindowHandle shown = shownBar_;
         if (result.action == MenuAction::Command)
             PostMessage(data->parent, Msg::Command,
                         MakeWParam(static_cast<uint16_t>(result.command), 0), 0);

@@ -25,21 +25,21 @@ public:
     InputPanel& Panel() { return panel_; }
 
     // The done button of a top-level window.
-    void SetDoneButton(Hwnd topLevel, bool show);
-    bool HasDoneButton(Hwnd topLevel) const;
+    void SetDoneButton(WindowHandle topLevel, bool show);
+    bool HasDoneButton(WindowHandle topLevel) const;
     // Sends command 1 to the active window when its done button shows and it is enabled.
     bool PressDoneButton();
 
     // Menu bars, in the order of creation.
-    void AddBar(Hwnd bar);
-    void RemoveBar(Hwnd bar);
+    void AddBar(WindowHandle bar);
+    void RemoveBar(WindowHandle bar);
     // The bar on the bottom row: the newest bar of the active window; null when it has none.
-    Hwnd ShownBar() const { return shownBar_; }
+    WindowHandle ShownBar() const { return shownBar_; }
     // The bar whose live menu this is; null when it is none of them.
-    Hwnd BarOfMenu(Hmenu menu) const;
+    WindowHandle BarOfMenu(MenuHandle menu) const;
     // Repaints the bar and places, shows or hides the popup window for its state.
-    void MenuChanged(Hwnd bar);
-    Hwnd PopupWindow() const { return popup_; }
+    void MenuChanged(WindowHandle bar);
+    WindowHandle PopupWindow() const { return popup_; }
 
     void TopLevelChanged() override;
     bool TakeInput(const InputEvent& event) override;
@@ -50,11 +50,11 @@ private:
 
     WindowSystem& system_;
     InputPanel panel_;
-    std::vector<Hwnd> doneButtons_;
-    std::vector<Hwnd> bars_;
-    Hwnd shownBar_ = nullptr;
-    Hwnd popup_ = nullptr;
-    Hwnd lastActive_ = nullptr;
+    std::vector<WindowHandle> doneButtons_;
+    std::vector<WindowHandle> bars_;
+    WindowHandle shownBar_ = nullptr;
+    WindowHandle popup_ = nullptr;
+    WindowHandle lastActive_ = nullptr;
     bool syncing_ = false;
 };
 

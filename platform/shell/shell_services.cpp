@@ -19,16 +19,16 @@ bool ShellInitDialog(DialogInitRecord* record) {
         ShellShowDoneButton(record->dialog, 1);
     if (record->flags & DialogInitFlag::FullScreen)
         // The area between the two bars.
-        SetWindowPos(record->dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
-                     ClientBottomPixel - ClientTopPixel,
-                     PositionFlag::NoZOrder | PositionFlag::NoActivate);
+        PlaceWindow(record->dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
+                    ClientBottomPixel - ClientTopPixel,
+                    PositionFlag::NoZOrder | PositionFlag::NoActivate);
     shell->Panel().ApplyDialogInit(*record);
     return true;
 }
 
-bool ShellShowDoneButton(Hwnd window, int show) {
+bool ShellShowDoneButton(WindowHandle window, int show) {
     Shell* shell = Shell::Current();
-    const Hwnd top = GetTopLevelWindow(window);
+    const WindowHandle top = GetTopLevelWindow(window);
     if (!shell || !top)
         return false;
     shell->SetDoneButton(top, show != 0);

@@ -21,7 +21,7 @@ bool ShellCreateMenuBar(MenuBarRecord* record);
 bool ShellInitDialog(DialogInitRecord* record);
 
 // Shows (1) or hides (0) the done button of a top-level window; the button sends command 1.
-bool ShellShowDoneButton(Hwnd window, int show);
+bool ShellShowDoneButton(WindowHandle window, int show);
 
 // Shows (1) or hides (0) the input panel.
 bool ShowInputPanel(uint32_t state);

@@ -17,7 +17,7 @@ const Resource* FindById(std::span<const Resource> table, uint32_t id) {
 
 } // namespace
 
-int LoadString(Instance instance, uint32_t id, char16_t* buffer, int capacity) {
+int LoadStringResource(Instance instance, uint32_t id, char16_t* buffer, int capacity) {
     if (buffer == nullptr || capacity <= 0) {
         return 0;
     }

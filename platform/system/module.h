@@ -51,7 +51,7 @@ using Instance = const Module*;
 
 // Copies the string with the given id into buffer (at most capacity - 1 characters and a NUL)
 // and returns the number of characters copied; 0 when the module has no such string.
-int LoadString(Instance instance, uint32_t id, char16_t* buffer, int capacity);
+int LoadStringResource(Instance instance, uint32_t id, char16_t* buffer, int capacity);
 
 const DialogTemplate* FindDialogTemplate(Instance instance, uint32_t id);
 const MenuTemplate* FindMenu(Instance instance, uint32_t id);

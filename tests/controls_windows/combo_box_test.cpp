@@ -25,23 +25,23 @@ public:
             SendMessage(box, ComboMsg::AddString, 0, reinterpret_cast<LParam>(name));
         SendMessage(box, ComboMsg::SetCurrentSelection, 0, 0);
     }
-    int32_t Selection(Hwnd combo) {
+    int32_t Selection(WindowHandle combo) {
         return static_cast<int32_t>(SendMessage(combo, ComboMsg::GetCurrentSelection, 0, 0));
     }
-    void TapBox(Hwnd combo) {
+    void TapBox(WindowHandle combo) {
         const Point cell = CellOf(combo, 1, 0);
         frontend.QueueClick(cell.x, cell.y);
     }
     // A tap on item `item` of the open popup (the first item is under the popup's frame).
-    void TapItem(Hwnd combo, int item) {
+    void TapItem(WindowHandle combo, int item) {
         frontend.QueueStep([this, combo, item] {
-            const Hwnd popup = GetComboPopup(combo);
+            const WindowHandle popup = GetComboPopup(combo);
             ASSERT_TRUE(popup);
             const Point cell = CellOf(popup, 2, 1 + item);
             frontend.QueueClick(cell.x, cell.y);
         });
     }
-    Hwnd box = nullptr;
+    WindowHandle box = nullptr;
 };
 
 TEST_F(ComboBoxTest, MessagesChangeTheSelectionWithoutNotifying) {
@@ -174,11 +174,11 @@ TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
 }
 
 TEST_F(ComboBoxTest, PopupListsTheItemsAndFitsTheScreen) {
-    const Hwnd low = Item(1057);
+    const WindowHandle low = Item(1057);
     for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"})
         SendMessage(low, ComboMsg::AddString, 0, reinterpret_cast<LParam>(name));
     struct Case {
-        Hwnd combo;
+        WindowHandle combo;
         bool below;
     };
     for (const Case c : {Case{box, true}, Case{low, false}}) {
@@ -186,7 +186,7 @@ TEST_F(ComboBoxTest, PopupListsTheItemsAndFitsTheScreen) {
         std::string firstItem;
         TapBox(c.combo);
         frontend.QueueStep([&] {
-            const Hwnd popup = GetComboPopup(c.combo);
+            const WindowHandle popup = GetComboPopup(c.combo);
             ASSERT_TRUE(popup);
             system.UpdateScreen();
             popupCells = WindowScreenCells(popup);

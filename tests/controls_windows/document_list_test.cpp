@@ -20,10 +20,10 @@ std::u16string Wide(const std::string& text) {
 }
 
 // The frame records the notifications of its document list.
-LResult FrameProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult FrameProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::Notify)
         return test::RecordingDialogProc(window, message, wParam, lParam);
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 constexpr char16_t FrameClass[] = u"TestFrame";
 
@@ -38,8 +38,8 @@ public:
         info.procedure = FrameProc;
         info.className = FrameClass;
         RegisterClass(&info);
-        frame = CreateWindowEx(0, FrameClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240,
-                               268, nullptr, nullptr, nullptr, nullptr);
+        frame = MakeWindow(0, FrameClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240, 268,
+                           nullptr, nullptr, nullptr, nullptr);
     }
     ~DocumentListTest() override {
         DestroyWindow(frame);
@@ -49,7 +49,7 @@ public:
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative) << std::string(bytes, 'x');
     }
-    Hwnd Create(uint32_t size = DocListCreateRecordSize) {
+    WindowHandle Create(uint32_t size = DocListCreateRecordSize) {
         folder = Wide(root.string());
         DocListCreateRecord record;
         record.size = size;
@@ -66,7 +66,7 @@ public:
     std::vector<std::string> Names() {
         system.UpdateScreen();
         std::vector<std::string> names;
-        const Point first = CellOf(list, 0, 1 + (GetWindowTextLength(list) > 0));
+        const Point first = CellOf(list, 0, 1 + (WindowTextLength(list) > 0));
         for (int y = first.y; y < 23; ++y) {
             std::string name = Cells(Point{first.x, y}, 20);
             name.erase(name.find_last_not_of(' ') + 1);
@@ -79,8 +79,8 @@ public:
 
     fs::path root;
     std::u16string folder;
-    Hwnd frame = nullptr;
-    Hwnd list = nullptr;
+    WindowHandle frame = nullptr;
+    WindowHandle list = nullptr;
 };
 
 TEST_F(DocumentListTest, CreationChecksTheRecord) {
@@ -90,11 +90,11 @@ TEST_F(DocumentListTest, CreationChecksTheRecord) {
     };
     for (const Case c : {Case{24, true}, Case{sizeof(DocListCreateRecord), true}, Case{20, false},
                          Case{0, false}}) {
-        const Hwnd made = Create(c.size);
+        const WindowHandle made = Create(c.size);
         EXPECT_EQ(made != nullptr, c.made) << c.size;
         if (made) {
             EXPECT_EQ(GetParent(made), frame);
-            EXPECT_EQ(GetDlgCtrlID(made), 9292);
+            EXPECT_EQ(ControlId(made), 9292);
             EXPECT_TRUE(IsWindowVisible(made)) << "the flags are its style";
             DestroyWindow(made);
         }
@@ -133,10 +133,10 @@ TEST_F(DocumentListTest, ListsCourseFilesHereAndOneLevelDownAndRefreshes) {
 
 TEST_F(DocumentListTest, ListOfAHiddenFrameHasTheKeysOnceTheFrameIsShown) {
     ShowWindow(frame, ShowCommand::Hide);
-    const Hwnd other = CreateWindowEx(0, FrameClass, u"Other", Style::Popup | Style::Visible, 0, 26,
-                                      240, 268, nullptr, nullptr, nullptr, nullptr);
+    const WindowHandle other = MakeWindow(0, FrameClass, u"Other", Style::Popup | Style::Visible, 0,
+                                          26, 240, 268, nullptr, nullptr, nullptr, nullptr);
     Create();
-    EXPECT_EQ(GetActiveWindow(), other) << "creating the list activates nothing";
+    EXPECT_EQ(ActiveWindow(), other) << "creating the list activates nothing";
     ShowWindow(frame, ShowCommand::Show);
     EXPECT_EQ(GetFocus(), list);
     DestroyWindow(other);

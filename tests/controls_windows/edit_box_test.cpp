@@ -23,7 +23,7 @@ std::vector<DialogItemTemplate> Items(uint32_t style) {
 
 class EditBoxTest : public test::ControlsTest {
 protected:
-    Hwnd Box(uint32_t style) {
+    WindowHandle Box(uint32_t style) {
         items = Items(style);
         Dialog(items);
         if (!(style & Style::Disabled))
@@ -108,7 +108,7 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.commands.clear();
-        const Hwnd box = Box(c.style);
+        const WindowHandle box = Box(c.style);
         for (const Input& input : c.inputs) {
             if (input.kind == Input::Text)
                 frontend.QueueText(input.text);
@@ -127,7 +127,7 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
 }
 
 TEST_F(EditBoxTest, UserChangesNotifyTheParentAndProgramChangesDoNot) {
-    const Hwnd box = Box(Single);
+    const WindowHandle box = Box(Single);
     SetWindowText(box, u"set by the program");
     EXPECT_TRUE(recorder.commands.empty());
     frontend.QueueText("x");
@@ -140,7 +140,7 @@ TEST_F(EditBoxTest, UserChangesNotifyTheParentAndProgramChangesDoNot) {
 }
 
 TEST_F(EditBoxTest, GetTextHonoursTheMaximumCount) {
-    const Hwnd box = Box(MultiReturn);
+    const WindowHandle box = Box(MultiReturn);
     SetWindowText(box, u"hello\r\nworld");
     struct Case {
         int maxCount;
@@ -183,7 +183,7 @@ TEST_F(EditBoxTest, DisabledAndReadOnlyBoxesAskForStaticColoursAndTakeNoText) {
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.colourQueries.clear();
-        const Hwnd box = Box(c.style);
+        const WindowHandle box = Box(c.style);
         SetFocus(Item(1));
         SetWindowText(box, u"question");
         Pump();
@@ -206,7 +206,7 @@ TEST_F(EditBoxTest, DisabledAndReadOnlyBoxesAskForStaticColoursAndTakeNoText) {
 }
 
 TEST_F(EditBoxTest, TapPlacesTheCaretAndTheCaretShowsReversed) {
-    const Hwnd box = Box(Single);
+    const WindowHandle box = Box(Single);
     SetWindowText(box, u"abcdef");
     Pump();
     // The border takes the first column; the text starts one cell in.

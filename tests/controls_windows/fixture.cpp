@@ -4,7 +4,7 @@
 
 namespace test {
 
-Point ControlsTest::CellOf(Hwnd window, int dx, int dy) {
+Point ControlsTest::CellOf(WindowHandle window, int dx, int dy) {
     const Rect cells = WindowScreenCells(window);
     return Point{cells.left + dx, cells.top + dy};
 }

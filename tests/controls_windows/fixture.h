@@ -49,7 +49,7 @@ struct Recorder {
     std::vector<Notice> notices;
     std::vector<uint32_t> colourQueries;
     LResult notifyAnswer = 0;
-    std::function<void(Hwnd dialog, const NotifyHeader&)> onNotify;
+    std::function<void(WindowHandle dialog, const NotifyHeader&)> onNotify;
     std::function<void(uint16_t id, uint16_t code)> onCommand;
 };
 
@@ -58,7 +58,8 @@ inline Recorder*& CurrentRecorder() {
     return recorder;
 }
 
-inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+inline LResult RecordingDialogProc(WindowHandle dialog, uint32_t message, WParam wParam,
+                                   LParam lParam) {
     Recorder* r = CurrentRecorder();
     if (!r)
         return 0;
@@ -93,7 +94,7 @@ inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam,
             n.hasText = rec->text != nullptr;
             if (rec->text)
                 n.text = rec->text;
-            const auto editor = reinterpret_cast<Hwnd>(
+            const auto editor = reinterpret_cast<WindowHandle>(
                 SendMessage(header->source, ListViewMsg::GetLabelEditor, 0, 0));
             char16_t buffer[200] = {};
             if (editor) {
@@ -110,7 +111,7 @@ inline LResult RecordingDialogProc(Hwnd dialog, uint32_t message, WParam wParam,
         r->notices.push_back(n);
         if (r->onNotify)
             r->onNotify(dialog, *header);
-        SetWindowLong(dialog, DialogLong::MessageResult, r->notifyAnswer);
+        SetWindowSlot(dialog, DialogLong::MessageResult, r->notifyAnswer);
         return 1;
     }
     default:
@@ -124,30 +125,30 @@ public:
     ~ControlsTest() override { CurrentRecorder() = nullptr; }
 
     // A visible full-screen dialog (160 x 165 units) holding the items.
-    Hwnd Dialog(std::span<const DialogItemTemplate> items) {
+    WindowHandle Dialog(std::span<const DialogItemTemplate> items) {
         dialogTemplate = DialogTemplate{
             Style::Popup | Style::Visible, 0, 0, 0, 160, 165, u"Controls", 8, u"Sans", items};
         dialog =
-            CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, RecordingDialogProc, 0);
+            CreateDialogFromTemplate(nullptr, &dialogTemplate, nullptr, RecordingDialogProc, 0);
         return dialog;
     }
-    Hwnd Item(int id) { return GetDlgItem(dialog, id); }
+    WindowHandle Item(int id) { return DialogItem(dialog, id); }
 
     // Runs the loop with the dialog's keys until the queued input is used up.
     void Pump() {
         Message m;
-        while (GetMessage(&m, nullptr, 0, 0))
-            if (!dialog || !IsDialogMessage(dialog, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
+        while (WaitForMessage(&m, nullptr, 0, 0))
+            if (!dialog || !HandleDialogMessage(dialog, &m)) {
+                TranslateKeys(&m);
+                DispatchToWindow(&m);
             }
         system.inputEnded = false;
         system.quitPosted = false;
         system.UpdateScreen();
     }
 
-    std::u16string Text(Hwnd window) {
-        std::u16string text(static_cast<size_t>(GetWindowTextLength(window)) + 1, u'\0');
+    std::u16string Text(WindowHandle window) {
+        std::u16string text(static_cast<size_t>(WindowTextLength(window)) + 1, u'\0');
         text.resize(
             static_cast<size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
         return text;
@@ -156,13 +157,13 @@ public:
     // n cells of a screen row from column x as UTF-8 (continuation cells skipped).
     std::string Cells(Point at, int n);
     // The screen cell of a window's top-left cell plus (dx, dy).
-    Point CellOf(Hwnd window, int dx = 0, int dy = 0);
+    Point CellOf(WindowHandle window, int dx = 0, int dy = 0);
 
     Recorder recorder;
     HeadlessFrontend frontend;
     WindowSystem system{&frontend};
     DialogTemplate dialogTemplate;
-    Hwnd dialog = nullptr;
+    WindowHandle dialog = nullptr;
 };
 
 } // namespace test

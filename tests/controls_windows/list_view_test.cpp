@@ -29,7 +29,7 @@ protected:
         entries = Item(1002);
     }
 
-    int32_t InsertRow(Hwnd list, int32_t row, const char16_t* text) {
+    int32_t InsertRow(WindowHandle list, int32_t row, const char16_t* text) {
         RowRecord record;
         record.mask = RowField::Text;
         record.row = row;
@@ -37,14 +37,14 @@ protected:
         return static_cast<int32_t>(
             SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record)));
     }
-    bool SetRowText(Hwnd list, int32_t row, int32_t column, const char16_t* text) {
+    bool SetRowText(WindowHandle list, int32_t row, int32_t column, const char16_t* text) {
         RowRecord record;
         record.column = column;
         record.text = text;
         return SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(row),
                            reinterpret_cast<LParam>(&record)) != 0;
     }
-    int32_t InsertColumn(Hwnd list, int32_t index, int32_t format, int32_t width,
+    int32_t InsertColumn(WindowHandle list, int32_t index, int32_t format, int32_t width,
                          const char16_t* text) {
         ColumnRecord record;
         record.mask = ColumnField::Format | ColumnField::Width | ColumnField::Text;
@@ -55,14 +55,14 @@ protected:
                                                 static_cast<WParam>(index),
                                                 reinterpret_cast<LParam>(&record)));
     }
-    bool SetState(Hwnd list, int32_t row, uint32_t state, uint32_t mask) {
+    bool SetState(WindowHandle list, int32_t row, uint32_t state, uint32_t mask) {
         RowRecord record;
         record.state = state;
         record.stateMask = mask;
         return SendMessage(list, ListViewMsg::SetRowState, static_cast<WParam>(row),
                            reinterpret_cast<LParam>(&record)) != 0;
     }
-    int32_t Selected(Hwnd list) {
+    int32_t Selected(WindowHandle list) {
         return static_cast<int32_t>(SendMessage(list, ListViewMsg::FindNextRow,
                                                 static_cast<WParam>(-1), RowState::Selected));
     }
@@ -73,12 +73,13 @@ protected:
             InsertRow(lessons, i, name.c_str());
         }
     }
-    Hwnd Editor() {
-        return reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::GetLabelEditor, 0, 0));
+    WindowHandle Editor() {
+        return reinterpret_cast<WindowHandle>(
+            SendMessage(lessons, ListViewMsg::GetLabelEditor, 0, 0));
     }
 
-    Hwnd lessons = nullptr;
-    Hwnd entries = nullptr;
+    WindowHandle lessons = nullptr;
+    WindowHandle entries = nullptr;
 };
 
 TEST_F(ListViewTest, RowsAndColumnsThroughMessages) {
@@ -159,7 +160,7 @@ TEST_F(ListViewTest, NestedChangeFromInsideTheNotificationIsSeenInOrder) {
     // The parent answers the first selection by selecting the row after it, as a page that
     // redirects the choice would.
     bool redirected = false;
-    recorder.onNotify = [&](Hwnd, const NotifyHeader& header) {
+    recorder.onNotify = [&](WindowHandle, const NotifyHeader& header) {
         if (header.code == ListViewNotify::RowChanged && !redirected && Selected(lessons) == 0) {
             redirected = true;
             SetState(lessons, 1, SelectedFocused, SelectedFocused);
@@ -258,7 +259,7 @@ TEST_F(ListViewTest, LabelEditEndsWithTheEditorStillThere) {
         recorder.commands.clear();
         SetFocus(lessons);
         const auto editor =
-            reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 1, 0));
+            reinterpret_cast<WindowHandle>(SendMessage(lessons, ListViewMsg::EditLabel, 1, 0));
         ASSERT_TRUE(editor);
         EXPECT_EQ(Editor(), editor);
         EXPECT_EQ(GetFocus(), editor);
@@ -309,7 +310,8 @@ TEST_F(ListViewTest, TheParentsAnswerDecidesWhetherTheLabelChanges) {
 TEST_F(ListViewTest, DeletingTheEditedRowCancelsTheEdit) {
     FillLessons(3);
     SetFocus(lessons);
-    const auto editor = reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 2, 0));
+    const auto editor =
+        reinterpret_cast<WindowHandle>(SendMessage(lessons, ListViewMsg::EditLabel, 2, 0));
     ASSERT_TRUE(editor);
     SendMessage(lessons, ListViewMsg::DeleteRow, 2, 0);
     EXPECT_FALSE(IsWindow(editor));
@@ -332,7 +334,8 @@ namespace {
 TEST_F(ListViewTest, EditorSitsOverTheLabelOfARowScrolledIntoView) {
     FillLessons(8); // more rows than the list shows
     SetFocus(lessons);
-    const auto editor = reinterpret_cast<Hwnd>(SendMessage(lessons, ListViewMsg::EditLabel, 7, 0));
+    const auto editor =
+        reinterpret_cast<WindowHandle>(SendMessage(lessons, ListViewMsg::EditLabel, 7, 0));
     ASSERT_TRUE(editor);
     system.UpdateScreen();
     const Rect list = WindowScreenCells(lessons);

@@ -47,10 +47,10 @@ TEST_F(ScreenTest, OneDialogWithAllFourAt80By24) {
 
     Dialog(Items);
     for (const char16_t* name : {u"Lesson1", u"Verbs"})
-        SendDlgItemMessage(dialog, 1056, ComboMsg::AddString, 0, reinterpret_cast<LParam>(name));
-    SendDlgItemMessage(dialog, 1056, ComboMsg::SetCurrentSelection, 1, 0);
-    SetDlgItemText(dialog, 1007, u"Der Hund");
-    const Hwnd list = Item(1002);
+        SendItemMessage(dialog, 1056, ComboMsg::AddString, 0, reinterpret_cast<LParam>(name));
+    SendItemMessage(dialog, 1056, ComboMsg::SetCurrentSelection, 1, 0);
+    SetItemText(dialog, 1007, u"Der Hund");
+    const WindowHandle list = Item(1002);
     SendMessage(list, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
     const struct {
         const char16_t* text;
@@ -91,7 +91,7 @@ TEST_F(ScreenTest, OneDialogWithAllFourAt80By24) {
     record.filter = u"Course Files\0*.vkc\0";
     record.controlId = 9292;
     record.flags = Style::Child | Style::Visible;
-    const Hwnd documents = CreateDocumentList(&record);
+    const WindowHandle documents = CreateDocumentList(&record);
     ASSERT_TRUE(documents);
     SetWindowText(documents, u"Courses");
     const Rect place = ClientCellsToPixels(dialog, Rect{0, 16, 80, 22});

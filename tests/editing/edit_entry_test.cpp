@@ -18,16 +18,16 @@ protected:
         EditEntryDialog dialog;
         dialog.entry = entry();
         Step([&] {
-            Hwnd handle = dialog.GetHandle();
+            WindowHandle handle = dialog.GetHandle();
             if (shown != nullptr) {
                 *shown = {ItemText(handle, EditEntryDialog::TextABoxId),
                           ItemText(handle, EditEntryDialog::TextBBoxId)};
             }
             if (a != nullptr) {
-                SetDlgItemText(handle, EditEntryDialog::TextABoxId, a);
+                SetItemText(handle, EditEntryDialog::TextABoxId, a);
             }
             if (b != nullptr) {
-                SetDlgItemText(handle, EditEntryDialog::TextBBoxId, b);
+                SetItemText(handle, EditEntryDialog::TextBBoxId, b);
             }
             Command(handle, endId);
         });

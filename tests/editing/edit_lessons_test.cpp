@@ -57,8 +57,8 @@ protected:
         return dialog.DoModal(E::TemplateId, mainWindow.GetHandle());
     }
 
-    Hwnd Dlg() const { return dialog.GetHandle(); }
-    Hwnd List(int id) const { return GetDlgItem(Dlg(), id); }
+    WindowHandle Dlg() const { return dialog.GetHandle(); }
+    WindowHandle List(int id) const { return DialogItem(Dlg(), id); }
     int32_t Selected(int id) const {
         return static_cast<int32_t>(SendMessage(List(id), ListViewMsg::FindNextRow,
                                                 static_cast<WParam>(-1), RowState::Selected));
@@ -74,12 +74,12 @@ protected:
     Buttons Enabled() const {
         Buttons enabled{};
         for (size_t i = 0; i < enabled.size(); ++i) {
-            enabled[i] = IsWindowEnabled(GetDlgItem(Dlg(), ButtonIds[i]));
+            enabled[i] = IsWindowEnabled(DialogItem(Dlg(), ButtonIds[i]));
         }
         return enabled;
     }
-    Hwnd Editor() const {
-        return reinterpret_cast<Hwnd>(
+    WindowHandle Editor() const {
+        return reinterpret_cast<WindowHandle>(
             SendMessage(List(E::LessonListId), ListViewMsg::GetLabelEditor, 0, 0));
     }
 
@@ -89,7 +89,7 @@ protected:
     Lines Shown(int id) {
         system.UpdateScreen();
         Rect pixels;
-        GetWindowRect(List(id), &pixels);
+        WindowRect(List(id), &pixels);
         const Rect cells = PixelsToCells(pixels);
         Lines lines;
         for (int y = cells.top; y < cells.bottom; ++y) {
@@ -171,7 +171,7 @@ TEST_F(EditLessonsTest, CourseWithoutLessonsOpensEmptyWithOnlyNew) {
             EXPECT_EQ(Shown(E::LessonListId), Lines{});
             EXPECT_EQ(Shown(E::EntryListId), NoEntryRows);
             EXPECT_EQ(Enabled(), (Buttons{false, false, false, false, false}));
-            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Dlg(), E::NewLessonId)));
+            EXPECT_TRUE(IsWindowEnabled(DialogItem(Dlg(), E::NewLessonId)));
         });
     });
     EXPECT_EQ(course->currentLesson, -1);
@@ -297,7 +297,7 @@ TEST_F(EditLessonsTest, NewLessonStartsItsLabelEdit) {
                 EXPECT_EQ(GetFocus(), Editor());
                 EXPECT_EQ(course->currentLesson, c.current) << "not current until selected";
                 if (c.newRow == 0) {
-                    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::DeleteLessonId)));
+                    EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::DeleteLessonId)));
                 }
                 SetWindowText(Editor(), u"Verbs");
             });
@@ -365,7 +365,7 @@ TEST_F(EditLessonsTest, AddListsTheNewEntriesAtTheEnd) {
             Step([&] {
                 EXPECT_EQ(addEntries.course, course.get());
                 EXPECT_TRUE(InputPanelUp());
-                SetDlgItemText(addEntries.GetHandle(), AddEntriesDialog::TextBoxId, u"Blue|Blau");
+                SetItemText(addEntries.GetHandle(), AddEntriesDialog::TextBoxId, u"Blue|Blau");
                 Command(addEntries.GetHandle(), 1);
             });
             Command(Dlg(), E::AddEntriesId);
@@ -396,16 +396,16 @@ TEST_F(EditLessonsTest, EditRebuildsTheListAfterOkAndCancel) {
                 SetSelected(E::EntryListId, 1, true);
                 // The Edit Entry dialog's own loop runs this step.
                 Step([&] {
-                    Hwnd edit = GetActiveWindow();
+                    WindowHandle edit = ActiveWindow();
                     EXPECT_EQ(ItemText(edit, EditEntryDialog::TextABoxId), u"Cat");
-                    SetDlgItemText(edit, EditEntryDialog::TextABoxId, u"Kitten");
+                    SetItemText(edit, EditEntryDialog::TextABoxId, u"Kitten");
                     Command(edit, c.endId);
                 });
                 Command(Dlg(), E::EditEntryId);
                 EXPECT_EQ(Shown(E::EntryListId), c.rows);
                 EXPECT_EQ(Selected(E::EntryListId), -1);
-                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::EditEntryId)));
-                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), E::DeleteEntryId)));
+                EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::EditEntryId)));
+                EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::DeleteEntryId)));
             });
         });
     }
@@ -437,8 +437,8 @@ TEST_F(EditLessonsTest, WithoutALessonRowEditWorksAndEntryDeleteDoesNothing) {
             EXPECT_EQ(Shown(E::EntryListId), ColourRows);
             SetSelected(E::EntryListId, 0, true);
             Step([&] {
-                Hwnd edit = GetActiveWindow();
-                SetDlgItemText(edit, EditEntryDialog::TextBBoxId, u"Rouge");
+                WindowHandle edit = ActiveWindow();
+                SetItemText(edit, EditEntryDialog::TextBBoxId, u"Rouge");
                 Command(edit, 1);
             });
             Command(Dlg(), E::EditEntryId);

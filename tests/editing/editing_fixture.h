@@ -99,14 +99,14 @@ protected:
     // Runs fn when the innermost loop next waits for input.
     void Step(std::function<void()> fn) { frontend.QueueStep(std::move(fn)); }
 
-    static void Command(Hwnd dialog, int id) {
+    static void Command(WindowHandle dialog, int id) {
         SendMessage(dialog, Msg::Command, MakeWParam(static_cast<uint16_t>(id), 0),
-                    reinterpret_cast<LParam>(GetDlgItem(dialog, id)));
+                    reinterpret_cast<LParam>(DialogItem(dialog, id)));
     }
 
-    static std::u16string ItemText(Hwnd dialog, int id) {
+    static std::u16string ItemText(WindowHandle dialog, int id) {
         std::u16string text(20000, u'\0');
-        const int n = GetDlgItemText(dialog, id, text.data(), static_cast<int>(text.size()));
+        const int n = GetItemText(dialog, id, text.data(), static_cast<int>(text.size()));
         text.resize(n > 0 ? static_cast<size_t>(n) : 0);
         return text;
     }
@@ -122,7 +122,7 @@ protected:
     LResult AddEntries(AddEntriesDialog& dialog, const std::u16string& text, int endId = 1) {
         dialog.course = course.get();
         Step([&dialog, text, endId] {
-            SetDlgItemText(dialog.GetHandle(), AddEntriesDialog::TextBoxId, text.c_str());
+            SetItemText(dialog.GetHandle(), AddEntriesDialog::TextBoxId, text.c_str());
             Command(dialog.GetHandle(), endId);
         });
         return dialog.DoModal(AddEntriesDialog::TemplateId, mainWindow.GetHandle());

@@ -81,22 +81,22 @@ TEST(Utf, RoundTripOfValidText) {
 
 TEST(StringTable, LoadStringCopiesCutsAndMisses) {
     char16_t buffer[300];
-    EXPECT_EQ(platform::LoadString(ProgramInstance(), 2001, buffer, 300), 17);
+    EXPECT_EQ(platform::LoadStringResource(ProgramInstance(), 2001, buffer, 300), 17);
     EXPECT_EQ(std::u16string(buffer), u"Course save error");
     const std::pair<uint32_t, const char16_t*> table[] = {
         {100, u"Varnok"}, {2000, u"Course loading error"},
         {40003, u"File"}, {40017, u"Course"},
         {40018, u"New"},  {40028, u"Lesson"}};
     for (const auto& [id, text] : table) {
-        platform::LoadString(ProgramInstance(), id, buffer, 300);
+        platform::LoadStringResource(ProgramInstance(), id, buffer, 300);
         EXPECT_EQ(std::u16string(buffer), text) << id;
     }
-    EXPECT_EQ(platform::LoadString(ProgramInstance(), 2000, buffer, 7), 6);
+    EXPECT_EQ(platform::LoadStringResource(ProgramInstance(), 2000, buffer, 7), 6);
     EXPECT_EQ(std::u16string(buffer), u"Course");
-    EXPECT_EQ(platform::LoadString(ProgramInstance(), 4242, buffer, 300), 0);
+    EXPECT_EQ(platform::LoadStringResource(ProgramInstance(), 4242, buffer, 300), 0);
     EXPECT_EQ(buffer[0], 0);
-    EXPECT_EQ(platform::LoadString(nullptr, 100, buffer, 300), 0);
-    EXPECT_EQ(platform::LoadString(ProgramInstance(), 100, buffer, 0), 0);
+    EXPECT_EQ(platform::LoadStringResource(nullptr, 100, buffer, 300), 0);
+    EXPECT_EQ(platform::LoadStringResource(ProgramInstance(), 100, buffer, 0), 0);
     EXPECT_EQ(platform::FindDialogTemplate(ProgramInstance(), 4242), nullptr);
 }
 
@@ -105,9 +105,9 @@ TEST(CommonDialogs, DefaultCancelsTheSaveDialogAndScriptedOnesStack) {
     platform::SaveFileRecord record;
     record.fileName = name;
     record.fileNameCapacity = 260;
-    EXPECT_FALSE(platform::GetSaveFileName(&record));
+    EXPECT_FALSE(platform::AskSaveFileName(&record));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::MessageBox(nullptr, u"text", u"Caption", 0), platform::BoxAnswerOk);
+    EXPECT_EQ(platform::ShowMessageBox(nullptr, u"text", u"Caption", 0), platform::BoxAnswerOk);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: text\n");
     {
         platform::ScriptedDialogs outer;
@@ -115,18 +115,18 @@ TEST(CommonDialogs, DefaultCancelsTheSaveDialogAndScriptedOnesStack) {
             platform::ScriptedDialogs inner;
             inner.AnswerSave(std::u16string(300, u'x')); // longer than the buffer: refused
             inner.AnswerSave(u"/tmp/chosen.vkc");
-            EXPECT_FALSE(platform::GetSaveFileName(&record));
+            EXPECT_FALSE(platform::AskSaveFileName(&record));
             EXPECT_EQ(std::u16string(name), u"proposed");
-            EXPECT_TRUE(platform::GetSaveFileName(&record));
+            EXPECT_TRUE(platform::AskSaveFileName(&record));
             EXPECT_EQ(std::u16string(name), u"/tmp/chosen.vkc");
-            platform::MessageBox(nullptr, u"inner", u"c", 0);
+            platform::ShowMessageBox(nullptr, u"inner", u"c", 0);
             EXPECT_EQ(inner.boxes.size(), 1u);
         }
-        platform::MessageBox(nullptr, u"outer", u"c", 0);
+        platform::ShowMessageBox(nullptr, u"outer", u"c", 0);
         ASSERT_EQ(outer.boxes.size(), 1u);
         EXPECT_EQ(outer.boxes[0].text, u"outer");
     }
-    EXPECT_FALSE(platform::GetSaveFileName(&record));
+    EXPECT_FALSE(platform::AskSaveFileName(&record));
 }
 
 } // namespace

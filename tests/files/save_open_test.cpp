@@ -115,14 +115,14 @@ TEST_F(SaveOpenTest, SaveRules) {
 
 TEST_F(SaveOpenTest, TheDialogRecordHoldsTheGivenValues) {
     int owner = 0;
-    SetSaveDialogOwner([&owner] { return reinterpret_cast<platform::Hwnd>(&owner); });
+    SetSaveDialogOwner([&owner] { return reinterpret_cast<platform::WindowHandle>(&owner); });
     SetPath(PathOf("current.vkc"));
     dialogs.CancelSave();
     EXPECT_FALSE(course.Save(true));
     ASSERT_EQ(dialogs.saveCalls.size(), 1u);
     const ScriptedDialogs::SaveCall& call = dialogs.saveCalls[0];
     EXPECT_EQ(call.recordSize, sizeof(platform::SaveFileRecord));
-    EXPECT_EQ(call.owner, reinterpret_cast<platform::Hwnd>(&owner));
+    EXPECT_EQ(call.owner, reinterpret_cast<platform::WindowHandle>(&owner));
     EXPECT_EQ(call.filter, ExpectedFilter());
     EXPECT_EQ(call.proposedName, PathOf("current.vkc"));
     EXPECT_EQ(call.fileNameCapacity, 260u);
@@ -131,7 +131,7 @@ TEST_F(SaveOpenTest, TheDialogRecordHoldsTheGivenValues) {
     EXPECT_EQ(call.flags, 4u);
     EXPECT_EQ(call.defaultExtension, u"vkc");
 
-    SetSaveDialogOwner([] { return platform::Hwnd{}; }); // the page's window is gone
+    SetSaveDialogOwner([] { return platform::WindowHandle{}; }); // the page's window is gone
     EXPECT_FALSE(course.Save(true));
     EXPECT_EQ(dialogs.saveCalls.at(1).owner, nullptr);
 }

@@ -77,25 +77,25 @@ TEST_F(AppBaseTest, ASecondCopyBringsTheFirstForward) {
     // The running copy: its mutex and its window titled with the program's name.
     ASSERT_NE(CreateNamedMutex(StartMutexName), nullptr);
     ASSERT_EQ(GetLastError(), ErrorCode::Success);
-    const Hwnd running =
-        CreateWindowEx(0, fwtest::PlainClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240,
-                       268, nullptr, nullptr, nullptr, nullptr);
-    const Hwnd other =
-        CreateWindowEx(0, fwtest::PlainClass, u"Other", Style::Popup | Style::Visible, 0, 26, 240,
-                       268, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_EQ(GetForegroundWindow(), other);
+    const WindowHandle running =
+        MakeWindow(0, fwtest::PlainClass, u"Varnok", Style::Popup | Style::Visible, 0, 26, 240, 268,
+                   nullptr, nullptr, nullptr, nullptr);
+    const WindowHandle other =
+        MakeWindow(0, fwtest::PlainClass, u"Other", Style::Popup | Style::Visible, 0, 26, 240, 268,
+                   nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(ForegroundWindow(), other);
     fwtest::LoggingWindow page("page");
     app.toCreate = &page;
 
     EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 5));
-    EXPECT_EQ(GetForegroundWindow(), running);
+    EXPECT_EQ(ForegroundWindow(), running);
     EXPECT_TRUE(Events().empty()); // no main window was made
     EXPECT_EQ(app.mainWindow, nullptr);
 
     // Without a window of that title the start is refused all the same.
     DestroyWindow(running);
     EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 5));
-    EXPECT_EQ(GetForegroundWindow(), other);
+    EXPECT_EQ(ForegroundWindow(), other);
 }
 
 TEST_F(AppBaseTest, RunOffersMessagesToModelessDialogs) {
@@ -105,15 +105,15 @@ TEST_F(AppBaseTest, RunOffersMessagesToModelessDialogs) {
     fwtest::LoggingDialog page("page");
     ASSERT_TRUE(page.CreateModeless(fwtest::VisibleDialog, nullptr, nullptr));
     ASSERT_EQ(ModelessList.size, 2);
-    const Hwnd plain = CreateWindowEx(0, fwtest::PlainClass, u"", Style::Popup, 0, 0, 1, 1, nullptr,
-                                      nullptr, nullptr, nullptr);
+    const WindowHandle plain = MakeWindow(0, fwtest::PlainClass, u"", Style::Popup, 0, 0, 1, 1,
+                                          nullptr, nullptr, nullptr, nullptr);
     Events().clear();
 
     // Enter on the page's focused OK button is a dialog key: the dialog message step takes it.
     frontend.QueueKey(Key::Enter);
     frontend.QueueStep([&] {
         PostMessage(plain, Msg::User, 3, 0);
-        PostQuitMessage(7);
+        PostQuit(7);
     });
     EXPECT_EQ(app.Run(), 7);
     EXPECT_EQ(Events(), (Log{"page OnOK", "page OnCommand 1 0 handled", "plain 3"}));

@@ -30,7 +30,7 @@ public:
                            std::filesystem::path(path).filename().string());
         return 0;
     }
-    LResult OnCommand(uint16_t id, uint16_t code, Hwnd, bool* handled) override {
+    LResult OnCommand(uint16_t id, uint16_t code, WindowHandle, bool* handled) override {
         Events().push_back("page OnCommand " + std::to_string(id) + " " + std::to_string(code));
         *handled = true;
         return 9;
@@ -81,24 +81,24 @@ TEST_F(CourseBrowserTest, NothingExistsBeforeTheFirstShow) {
 
 TEST_F(CourseBrowserTest, CreateAndShowBuildsOnce) {
     browser.CreateAndShow(&page, fwtest::TestMenuBar, Filter);
-    const Hwnd frame = browser.frame.GetHandle();
-    const Hwnd list = browser.GetHandle();
+    const WindowHandle frame = browser.frame.GetHandle();
+    const WindowHandle list = browser.GetHandle();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(list, nullptr);
 
     // The frame: between the two bars, titled, clip-children plus the extra bit, shown, active,
     // with the done button and the menu bar.
     Rect r;
-    GetWindowRect(frame, &r);
+    WindowRect(frame, &r);
     EXPECT_EQ(r, (Rect{0, 26, 240, 294}));
     char16_t text[32];
     GetWindowText(frame, text, 32);
     EXPECT_EQ(std::u16string(text), u"Varnok");
-    const auto style = static_cast<uint32_t>(GetWindowLong(frame, WindowLong::Style));
+    const auto style = static_cast<uint32_t>(GetWindowSlot(frame, WindowLong::Style));
     EXPECT_EQ(style & 0x02010000u, 0x02010000u);
     EXPECT_EQ(GetParent(frame), nullptr);
     EXPECT_TRUE(IsWindowVisible(frame));
-    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(ActiveWindow(), frame);
     EXPECT_TRUE(fwtest::ShellView::HasDoneButton(frame));
     EXPECT_NE(browser.menuBar, nullptr);
     EXPECT_EQ(fwtest::ShellView::MenuBarsOf(frame), std::vector<size_t>{1});
@@ -107,8 +107,8 @@ TEST_F(CourseBrowserTest, CreateAndShowBuildsOnce) {
 
     // The list: the frame's child 9292, carrying the browser object, titled, course files only.
     EXPECT_EQ(GetParent(list), frame);
-    EXPECT_EQ(GetDlgCtrlID(list), 9292);
-    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowLong(list, WindowLong::UserData)), &browser);
+    EXPECT_EQ(ControlId(list), 9292);
+    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowSlot(list, WindowLong::UserData)), &browser);
     EXPECT_EQ(browser.previousProc, nullptr);
     EXPECT_EQ(browser.notifyTarget, &page);
     GetWindowText(list, text, 32);
@@ -126,14 +126,14 @@ TEST_F(CourseBrowserTest, CreateAndShowBuildsOnce) {
     EXPECT_EQ(browser.frame.commandTarget, &page);
     EXPECT_EQ(fwtest::ShellView::MenuBarsOf(frame), std::vector<size_t>{1});
     EXPECT_TRUE(IsWindowVisible(list));
-    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(ActiveWindow(), frame);
     EXPECT_TRUE(Listed("beta"));
 }
 
 TEST_F(CourseBrowserTest, SetVisibleShowsHidesAndRefreshes) {
     browser.CreateAndShow(&page, fwtest::TestMenuBar, Filter);
-    const Hwnd frame = browser.frame.GetHandle();
-    const Hwnd list = browser.GetHandle();
+    const WindowHandle frame = browser.frame.GetHandle();
+    const WindowHandle list = browser.GetHandle();
     Touch("gamma.vkc");
     EXPECT_FALSE(Listed("gamma")); // the list reads the folder only when asked
 
@@ -148,7 +148,7 @@ TEST_F(CourseBrowserTest, SetVisibleShowsHidesAndRefreshes) {
 
 TEST_F(CourseBrowserTest, CommandsGoToThePageWithTheDoneButtonAsExit) {
     browser.CreateAndShow(&page, fwtest::TestMenuBar, Filter);
-    const Hwnd frame = browser.frame.GetHandle();
+    const WindowHandle frame = browser.frame.GetHandle();
     const struct {
         uint16_t id;
         uint16_t code;
@@ -179,7 +179,7 @@ TEST_F(CourseBrowserTest, TheUserReachesThePage) {
     frontend.QueueKey(Key::F2);
     frontend.QueueKey(Key::F10);
     frontend.QueueKey(Key::Enter);
-    frontend.QueueStep([] { PostQuitMessage(0); });
+    frontend.QueueStep([] { PostQuit(0); });
     app.Run();
     EXPECT_EQ(Events(), (Log{"page OnNotify 11000 alpha.vkc", "page OnNotify 11000 beta.vkc",
                              "page OnCommand 40024 0", "page OnCommand 40015 0"}));
@@ -187,8 +187,8 @@ TEST_F(CourseBrowserTest, TheUserReachesThePage) {
 
 TEST_F(CourseBrowserTest, OnlyTheDocumentChoiceIsForwarded) {
     browser.CreateAndShow(&page, fwtest::TestMenuBar, Filter);
-    const Hwnd frame = browser.frame.GetHandle();
-    const Hwnd list = browser.GetHandle();
+    const WindowHandle frame = browser.frame.GetHandle();
+    const WindowHandle list = browser.GetHandle();
     const struct {
         int32_t code;
         Log expected;
@@ -218,8 +218,8 @@ TEST_F(CourseBrowserTest, OnlyTheDocumentChoiceIsForwarded) {
 }
 
 TEST_F(CourseBrowserTest, DestroyingTheBrowserRemovesItsWindows) {
-    Hwnd frame = nullptr;
-    Hwnd list = nullptr;
+    WindowHandle frame = nullptr;
+    WindowHandle list = nullptr;
     {
         CourseBrowser local;
         local.CreateAndShow(&page, fwtest::TestMenuBar, Filter);

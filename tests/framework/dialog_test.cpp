@@ -13,7 +13,7 @@ using Log = std::vector<std::string>;
 class DialogTest : public fwtest::FrameworkTest {
 protected:
     // A modeless dialog from the visible template, attached to object.
-    Hwnd Open(Dialog& object) {
+    WindowHandle Open(Dialog& object) {
         EXPECT_TRUE(object.CreateModeless(fwtest::VisibleDialog, nullptr, nullptr));
         Events().clear();
         return object.GetHandle();
@@ -50,12 +50,12 @@ TEST_F(DialogTest, CommandsOneAndTwo) {
         {10, 4096, {"dialog OnCommand 10 4096"}, 0},
     };
     fwtest::LoggingDialog object;
-    const Hwnd dialog = Open(object);
+    const WindowHandle dialog = Open(object);
     for (const auto& c : cases) {
         Events().clear();
         SendMessage(dialog, Msg::Command, MakeWParam(c.id, c.code), 0);
         EXPECT_EQ(Events(), c.expected) << c.id << " " << c.code;
-        EXPECT_EQ(GetWindowLong(dialog, DialogLong::MessageResult), c.stored);
+        EXPECT_EQ(GetWindowSlot(dialog, DialogLong::MessageResult), c.stored);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(DialogTest, MessageResults) {
     fwtest::LoggingDialog object;
     object.handles = {Msg::CtlColorStatic, Msg::CtlColorButton, Msg::User + 7};
     object.messageAnswer = 4242;
-    const Hwnd dialog = Open(object);
+    const WindowHandle dialog = Open(object);
 
     // A colour query answered by OnMessage reaches the platform as the answer.
     EXPECT_EQ(SendMessage(dialog, Msg::CtlColorStatic, 0, 0), 4242);
@@ -92,9 +92,9 @@ TEST_F(DialogTest, MessageResults) {
 
     // Outside the direct set the procedure answers 0 and stores whether it was handled.
     EXPECT_EQ(DialogProc(dialog, Msg::User + 7, 0, 0), 0);
-    EXPECT_EQ(GetWindowLong(dialog, DialogLong::MessageResult), 1);
+    EXPECT_EQ(GetWindowSlot(dialog, DialogLong::MessageResult), 1);
     EXPECT_EQ(DialogProc(dialog, Msg::User + 8, 0, 0), 0);
-    EXPECT_EQ(GetWindowLong(dialog, DialogLong::MessageResult), 0);
+    EXPECT_EQ(GetWindowSlot(dialog, DialogLong::MessageResult), 0);
 }
 
 TEST_F(DialogTest, InitialisationOrderAndResult) {
@@ -125,7 +125,7 @@ TEST_F(DialogTest, InitialisationOrderAndResult) {
         object.messageAnswer = 99;
         Events().clear();
         ASSERT_TRUE(object.CreateModeless(fwtest::HiddenDialog, nullptr, nullptr));
-        const Hwnd dialog = object.GetHandle();
+        const WindowHandle dialog = object.GetHandle();
         Log expected = c.expected;
         expected.push_back("dialog OnMessage 272");
         EXPECT_EQ(Events(), expected);
@@ -142,14 +142,14 @@ TEST_F(DialogTest, InitialisationOrderAndResult) {
 TEST_F(DialogTest, NothingReachesHandlersBeforeInitialisationOrAfterDestruction) {
     fwtest::LoggingDialog object;
     object.handles = {Msg::User};
-    const Hwnd dialog = Open(object);
-    EXPECT_EQ(reinterpret_cast<Dialog*>(GetWindowLong(dialog, DialogLong::User)), &object);
+    const WindowHandle dialog = Open(object);
+    EXPECT_EQ(reinterpret_cast<Dialog*>(GetWindowSlot(dialog, DialogLong::User)), &object);
 
     DestroyWindow(dialog);
     EXPECT_EQ(object.handle, nullptr);
     EXPECT_EQ(object.GetHandle(), nullptr);
     // The object can be run again; a stray message to another dialog window reaches nothing.
-    const Hwnd other = CreateDialogIndirectParam(
+    const WindowHandle other = CreateDialogFromTemplate(
         fwtest::TestModule(), FindDialogTemplate(fwtest::TestModule(), fwtest::HiddenDialog),
         nullptr, DialogProc, 0);
     ASSERT_NE(other, nullptr);
@@ -162,15 +162,15 @@ TEST_F(DialogTest, NothingReachesHandlersBeforeInitialisationOrAfterDestruction)
 
 TEST_F(DialogTest, NotificationRouting) {
     fwtest::LoggingDialog object;
-    const Hwnd dialog = Open(object);
+    const WindowHandle dialog = Open(object);
     fwtest::LoggingWindow attached("control");
-    const Hwnd withObject = GetDlgItem(dialog, 10);
-    SetWindowLong(withObject, WindowLong::UserData,
+    const WindowHandle withObject = DialogItem(dialog, 10);
+    SetWindowSlot(withObject, WindowLong::UserData,
                   reinterpret_cast<LParam>(static_cast<Wnd*>(&attached)));
-    const Hwnd plain = GetDlgItem(dialog, 1);
+    const WindowHandle plain = DialogItem(dialog, 1);
 
     const struct {
-        Hwnd source;
+        WindowHandle source;
         Log expected;
     } cases[] = {
         {withObject, {"control OnNotify -101"}},
@@ -186,7 +186,7 @@ TEST_F(DialogTest, NotificationRouting) {
     object.markNotifyHandled = true;
     NotifyHeader header{plain, 1, 5};
     EXPECT_EQ(DialogProc(dialog, Msg::Notify, 1, reinterpret_cast<LParam>(&header)), 0);
-    EXPECT_EQ(GetWindowLong(dialog, DialogLong::MessageResult), 1);
+    EXPECT_EQ(GetWindowSlot(dialog, DialogLong::MessageResult), 1);
 }
 
 TEST_F(DialogTest, DoModalWithoutOwnerUsesTheMainWindow) {
@@ -196,7 +196,7 @@ TEST_F(DialogTest, DoModalWithoutOwnerUsesTheMainWindow) {
 
     fwtest::LoggingDialog box("box");
     box.endOnOkCancel = true;
-    Hwnd owner = nullptr;
+    WindowHandle owner = nullptr;
     bool pageDisabled = false;
     frontend.QueueStep([&] {
         owner = GetParent(box.GetHandle());
@@ -217,8 +217,8 @@ TEST_F(DialogTest, ModelessDialogsAreListedUntilTheirObjectGoes) {
     EXPECT_EQ(second->modal, 0);
     EXPECT_EQ(second->templateId, fwtest::HiddenDialog);
     EXPECT_FALSE(IsWindowVisible(second->GetHandle())); // the template decides
-    const Hwnd firstWindow = first->GetHandle();
-    const Hwnd secondWindow = second->GetHandle();
+    const WindowHandle firstWindow = first->GetHandle();
+    const WindowHandle secondWindow = second->GetHandle();
     ASSERT_EQ(ModelessList.size, 2);
     EXPECT_EQ(ModelessList.data[0], firstWindow);
     EXPECT_EQ(ModelessList.data[1], secondWindow);

@@ -57,12 +57,12 @@ Instance TestModule() {
     return &module;
 }
 
-LResult PlainProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult PlainProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::User)
         Event("plain " + std::to_string(wParam));
     if (message == Msg::User + 1)
         return 55;
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 LResult LoggingDialog::OnNotify(int32_t code, void*, bool* handled) {
@@ -72,13 +72,13 @@ LResult LoggingDialog::OnNotify(int32_t code, void*, bool* handled) {
     return 0;
 }
 
-LResult LoggingDialog::OnCommand(uint16_t id, uint16_t code, Hwnd, bool* handled) {
+LResult LoggingDialog::OnCommand(uint16_t id, uint16_t code, WindowHandle, bool* handled) {
     Event(name_ + " OnCommand " + std::to_string(id) + " " + std::to_string(code) +
           Handled(handled));
     return 0;
 }
 
-LResult LoggingDialog::OnMessage(Hwnd, uint32_t message, WParam, LParam, bool* handled) {
+LResult LoggingDialog::OnMessage(WindowHandle, uint32_t message, WParam, LParam, bool* handled) {
     if (message == Msg::InitDialog)
         Event(name_ + " OnMessage 272");
     for (uint32_t m : handles)
@@ -92,7 +92,7 @@ LResult LoggingDialog::OnMessage(Hwnd, uint32_t message, WParam, LParam, bool* h
 bool LoggingDialog::OnInitDialog() {
     // What the framework had the shell do before this handler runs.
     Rect r;
-    GetWindowRect(handle, &r);
+    WindowRect(handle, &r);
     Event(name_ + " OnInitDialog bars=" + std::to_string(ShellView::MenuBarsOf(handle).size()) +
           " done=" + std::to_string(ShellView::HasDoneButton(handle)) +
           " full=" + std::to_string(r == Rect{0, 26, 240, 294}) +
@@ -120,7 +120,7 @@ LResult LoggingWindow::OnNotify(int32_t code, void*, bool* handled) {
     return 0;
 }
 
-LResult LoggingWindow::OnCommand(uint16_t id, uint16_t code, Hwnd, bool* handled) {
+LResult LoggingWindow::OnCommand(uint16_t id, uint16_t code, WindowHandle, bool* handled) {
     Event(name_ + " OnCommand " + std::to_string(id) + " " + std::to_string(code));
     for (uint32_t m : handles)
         if (m == Msg::Command)
@@ -128,7 +128,7 @@ LResult LoggingWindow::OnCommand(uint16_t id, uint16_t code, Hwnd, bool* handled
     return 77;
 }
 
-LResult LoggingWindow::OnMessage(Hwnd, uint32_t message, WParam, LParam, bool* handled) {
+LResult LoggingWindow::OnMessage(WindowHandle, uint32_t message, WParam, LParam, bool* handled) {
     if (logMessages)
         Event(name_ + " OnMessage " + std::to_string(message));
     for (uint32_t m : handles)
@@ -170,17 +170,17 @@ FrameworkTest::~FrameworkTest() {
     TheApp = nullptr;
 }
 
-LResult FrameworkTest::Notify(Hwnd target, Hwnd source, int32_t code) {
+LResult FrameworkTest::Notify(WindowHandle target, WindowHandle source, int32_t code) {
     NotifyHeader header;
     header.source = source;
-    header.sourceId = static_cast<uintptr_t>(GetDlgCtrlID(source));
+    header.sourceId = static_cast<uintptr_t>(ControlId(source));
     header.code = code;
     return SendMessage(target, Msg::Notify, header.sourceId, reinterpret_cast<LParam>(&header));
 }
 
-std::vector<size_t> ShellView::MenuBarsOf(Hwnd parent) {
+std::vector<size_t> ShellView::MenuBarsOf(WindowHandle parent) {
     std::vector<size_t> bars;
-    for (Hwnd w = GetWindow(GetDesktopWindow(), Relation::Child); w != nullptr;
+    for (WindowHandle w = GetWindow(GetDesktopWindow(), Relation::Child); w != nullptr;
          w = GetWindow(w, Relation::Next))
         if (const MenuBarData* data = FindMenuBarData(w); data && data->parent == parent)
             bars.push_back(data->captions.size());
@@ -196,15 +196,15 @@ void ShellView::SetInputPanel(bool up) {
     ShowInputPanel(up ? 1 : 0);
 }
 
-bool ShellView::KeptDown(Hwnd window) {
+bool ShellView::KeptDown(WindowHandle window) {
     return Shell::Current()->Panel().KeptDown(window);
 }
 
-bool ShellView::HasDoneButton(Hwnd window) {
+bool ShellView::HasDoneButton(WindowHandle window) {
     return Shell::Current()->HasDoneButton(window);
 }
 
-Hwnd ShellView::BarOfMenu(Hmenu menu) {
+WindowHandle ShellView::BarOfMenu(MenuHandle menu) {
     return Shell::Current()->BarOfMenu(menu);
 }
 

@@ -38,19 +38,19 @@ platform::Instance TestModule();
 
 // The class of plain windows that record their messages and answer what a test asks.
 inline constexpr char16_t PlainClass[] = u"FrameworkPlain";
-platform::LResult PlainProc(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                            platform::LParam lParam);
+platform::LResult PlainProc(platform::WindowHandle window, uint32_t message,
+                            platform::WParam wParam, platform::LParam lParam);
 
 // The shell as these tests see it.
 struct ShellView {
     // The menu bars made for a parent window: the number of buttons of each, sorted (an
     // empty bar has none).
-    static std::vector<size_t> MenuBarsOf(platform::Hwnd parent);
+    static std::vector<size_t> MenuBarsOf(platform::WindowHandle parent);
     static bool InputPanelUp();
     static void SetInputPanel(bool up);
-    static bool KeptDown(platform::Hwnd window);
-    static bool HasDoneButton(platform::Hwnd window);
-    static platform::Hwnd BarOfMenu(platform::Hmenu menu);
+    static bool KeptDown(platform::WindowHandle window);
+    static bool HasDoneButton(platform::WindowHandle window);
+    static platform::WindowHandle BarOfMenu(platform::MenuHandle menu);
 };
 
 // A dialog object that logs every handler call as "Name ..." and can be told what to answer.
@@ -58,10 +58,11 @@ class LoggingDialog : public Dialog {
 public:
     explicit LoggingDialog(std::string name = "dialog") : name_(std::move(name)) {}
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
-    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
-    platform::LResult OnMessage(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                                platform::LParam lParam, bool* handled) override;
+    platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
+                                platform::WParam wParam, platform::LParam lParam,
+                                bool* handled) override;
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -83,10 +84,11 @@ class LoggingWindow : public Window {
 public:
     explicit LoggingWindow(std::string name = "window") : name_(std::move(name)) {}
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
-    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::Hwnd control,
+    platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
-    platform::LResult OnMessage(platform::Hwnd window, uint32_t message, platform::WParam wParam,
-                                platform::LParam lParam, bool* handled) override;
+    platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
+                                platform::WParam wParam, platform::LParam lParam,
+                                bool* handled) override;
     bool OnInitDialog() override;
     bool PreCreateWindow(WindowCreateParams* params) override;
 
@@ -113,7 +115,8 @@ protected:
     ~FrameworkTest() override;
 
     // A notification record from source, delivered to target with a real message.
-    platform::LResult Notify(platform::Hwnd target, platform::Hwnd source, int32_t code);
+    platform::LResult Notify(platform::WindowHandle target, platform::WindowHandle source,
+                             int32_t code);
 
     platform::HeadlessFrontend frontend;
     platform::WindowSystem system{&frontend};

@@ -17,14 +17,14 @@ TEST_F(WindowTest, CreateWithTheProgramClass) {
     object.logMessages = true;
     EXPECT_EQ(object.Create(0, nullptr, u"Frame", Style::Popup, 0, 26, 240, 268, nullptr, nullptr),
               1);
-    const Hwnd window = object.GetHandle();
+    const WindowHandle window = object.GetHandle();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(object.previousProc, nullptr);
-    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowLong(window, WindowLong::UserData)), &object);
-    EXPECT_EQ(reinterpret_cast<WindowProcedure>(GetWindowLong(window, WindowLong::Procedure)),
+    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowSlot(window, WindowLong::UserData)), &object);
+    EXPECT_EQ(reinterpret_cast<WindowProcedure>(GetWindowSlot(window, WindowLong::Procedure)),
               &WindowProc);
     WindowClass info;
-    ASSERT_TRUE(GetClassInfo(ProgramWindowClass, &info));
+    ASSERT_TRUE(FindClassInfo(ProgramWindowClass, &info));
     EXPECT_EQ(info.background, 0x40000006u);
     EXPECT_EQ(info.style, 0u);
     EXPECT_EQ(info.windowExtra, 0);
@@ -42,10 +42,10 @@ TEST_F(WindowTest, CreateWithANamedClassSubclassesTheWindow) {
     EXPECT_EQ(object.Create(0, fwtest::PlainClass, u"Plain", Style::Popup, 0, 0, 10, 10, nullptr,
                             nullptr),
               0); // OnInitDialog's answer
-    const Hwnd window = object.GetHandle();
+    const WindowHandle window = object.GetHandle();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(object.previousProc, &fwtest::PlainProc);
-    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowLong(window, WindowLong::UserData)), &object);
+    EXPECT_EQ(reinterpret_cast<Wnd*>(GetWindowSlot(window, WindowLong::UserData)), &object);
 
     // Handled: 0 whatever the handler answered, and the old procedure never sees it.
     object.messageAnswer = 31;
@@ -92,7 +92,7 @@ TEST_F(WindowTest, NoWindowNoInitialisation) {
 TEST_F(WindowTest, CommandsAndHandledResults) {
     fwtest::LoggingWindow object;
     object.Create(0, nullptr, u"Frame", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
-    const Hwnd window = object.GetHandle();
+    const WindowHandle window = object.GetHandle();
     Events().clear();
     SendMessage(window, Msg::Command, MakeWParam(40015, 4096), 0);
     EXPECT_EQ(Events(), Log{"window OnCommand 40015 4096"});
@@ -106,19 +106,19 @@ TEST_F(WindowTest, CommandsAndHandledResults) {
 TEST_F(WindowTest, NotificationRouting) {
     fwtest::LoggingWindow frame("frame");
     frame.Create(0, nullptr, u"Frame", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
-    const Hwnd parent = frame.GetHandle();
-    const Hwnd withObject =
-        CreateWindowEx(0, fwtest::PlainClass, u"", Style::Child, 0, 0, 10, 10, parent,
-                       reinterpret_cast<Hmenu>(uintptr_t{5}), nullptr, nullptr);
-    const Hwnd plain =
-        CreateWindowEx(0, fwtest::PlainClass, u"", Style::Child, 0, 0, 10, 10, parent,
-                       reinterpret_cast<Hmenu>(uintptr_t{6}), nullptr, nullptr);
+    const WindowHandle parent = frame.GetHandle();
+    const WindowHandle withObject =
+        MakeWindow(0, fwtest::PlainClass, u"", Style::Child, 0, 0, 10, 10, parent,
+                   reinterpret_cast<MenuHandle>(uintptr_t{5}), nullptr, nullptr);
+    const WindowHandle plain =
+        MakeWindow(0, fwtest::PlainClass, u"", Style::Child, 0, 0, 10, 10, parent,
+                   reinterpret_cast<MenuHandle>(uintptr_t{6}), nullptr, nullptr);
     fwtest::LoggingWindow attached("control");
-    SetWindowLong(withObject, WindowLong::UserData,
+    SetWindowSlot(withObject, WindowLong::UserData,
                   reinterpret_cast<LParam>(static_cast<Wnd*>(&attached)));
 
     const struct {
-        Hwnd source;
+        WindowHandle source;
         Log expected;
     } cases[] = {
         {withObject, {"control OnNotify 11000"}},
@@ -133,7 +133,7 @@ TEST_F(WindowTest, NotificationRouting) {
 }
 
 TEST_F(WindowTest, DestructorDestroysTheWindow) {
-    Hwnd window = nullptr;
+    WindowHandle window = nullptr;
     {
         fwtest::LoggingWindow object;
         object.Create(0, nullptr, u"Frame", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
@@ -147,7 +147,7 @@ TEST_F(WindowTest, MenuBarRequestAndMenu) {
     fwtest::LoggingWindow object;
     object.Create(0, nullptr, u"Frame", Style::Popup, 0, 26, 240, 268, nullptr, nullptr);
     // The bar's parent is the given window, else the object's own.
-    const Hwnd bar = object.CreateMenuBar(fwtest::TestMenuBar, 0, 0, nullptr);
+    const WindowHandle bar = object.CreateMenuBar(fwtest::TestMenuBar, 0, 0, nullptr);
     EXPECT_NE(bar, nullptr);
     EXPECT_EQ(object.menuBar, nullptr); // not kept by the call
     EXPECT_EQ(fwtest::ShellView::MenuBarsOf(object.GetHandle()), std::vector<size_t>{1});
@@ -159,7 +159,7 @@ TEST_F(WindowTest, MenuBarRequestAndMenu) {
 
     // The bar answers 1426 with its live menu.
     object.menuBar = bar;
-    const Hmenu menu = object.GetMenuBarMenu();
+    const MenuHandle menu = object.GetMenuBarMenu();
     EXPECT_NE(menu, nullptr);
     EXPECT_EQ(fwtest::ShellView::BarOfMenu(menu), bar);
     object.menuBar = nullptr;
@@ -185,7 +185,7 @@ TEST_F(WindowTest, FitToDesktop) {
         fwtest::ShellView::SetInputPanel(c.panelUp);
         object.FitToDesktop();
         Rect r;
-        GetWindowRect(object.GetHandle(), &r);
+        WindowRect(object.GetHandle(), &r);
         EXPECT_EQ(r, (Rect{5, 40, 5 + c.width, 40 + c.height})) << c.panelUp << c.withBar;
     }
 }

@@ -122,8 +122,8 @@ TEST_F(PageTest, ButtonsFollowTheStateOfTheSelection) {
         EXPECT_TRUE(Enabled(id)) << id;
 
     // A lesson without entries.
-    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
-                                 platform::ComboMsg::SetCurrentSelection, 1, 0);
+    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                              platform::ComboMsg::SetCurrentSelection, 1, 0);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 1);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
@@ -162,8 +162,8 @@ TEST_F(PageTest, TheLessonBoxListsTheLessonsAndSelectsTheCurrentOne) {
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
 
     // Choosing a lesson refills the box, selects it again and asks from it.
-    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
-                                 platform::ComboMsg::SetCurrentSelection, 0, 0);
+    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                              platform::ComboMsg::SetCurrentSelection, 0, 0);
     course().modified = 0;
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 0);
@@ -173,9 +173,9 @@ TEST_F(PageTest, TheLessonBoxListsTheLessonsAndSelectsTheCurrentOne) {
     EXPECT_EQ(course().modified, 1);
 
     // A box without a selection leaves the current lesson.
-    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
-                                 platform::ComboMsg::SetCurrentSelection,
-                                 static_cast<platform::WParam>(-1), 0);
+    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                              platform::ComboMsg::SetCurrentSelection,
+                              static_cast<platform::WParam>(-1), 0);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 0);
 
@@ -212,7 +212,7 @@ TEST_F(PageTest, DoneSavesThenGivesWayToTheBrowser) {
     EXPECT_EQ(course().modified, 0);
     EXPECT_FALSE(platform::IsWindowVisible(Page()));
     EXPECT_TRUE(platform::IsWindowVisible(Frame()));
-    EXPECT_EQ(platform::GetForegroundWindow(), Frame());
+    EXPECT_EQ(platform::ForegroundWindow(), Frame());
     EXPECT_EQ(platform::GetFocus(), app.browser->GetHandle()) << "the list takes the keys";
 }
 
@@ -292,7 +292,7 @@ TEST_F(PageTest, ExitIsRefusedWhileTheSaveIsCancelled) {
     EXPECT_EQ(ProgramExiting, 0);
     EXPECT_EQ(course().modified, 1);
     platform::Message message;
-    EXPECT_FALSE(platform::PeekMessage(&message, nullptr, 0, 0, 1) &&
+    EXPECT_FALSE(platform::PollMessage(&message, nullptr, 0, 0, 1) &&
                  message.message == platform::Msg::Quit);
 }
 
@@ -301,7 +301,7 @@ TEST_F(PageTest, ExitFromTheBrowserDestroysThePageAndPostsTheQuitMessage) {
     const std::u16string path = PathOf("exit.vkc");
     std::copy(path.begin(), path.end() + 1, course().path);
     course().modified = 1;
-    const platform::Hwnd window = Page();
+    const platform::WindowHandle window = Page();
 
     // The browser's done button is the page's Exit.
     platform::SendMessage(Frame(), platform::Msg::Command, platform::MakeWParam(1, 0), 0);
@@ -311,7 +311,7 @@ TEST_F(PageTest, ExitFromTheBrowserDestroysThePageAndPostsTheQuitMessage) {
     EXPECT_EQ(ProgramExiting, 1);
     EXPECT_EQ(course().modified, 0) << "no command marks the course once the program exits";
     platform::Message message;
-    EXPECT_FALSE(platform::GetMessage(&message, nullptr, 0, 0));
+    EXPECT_FALSE(platform::WaitForMessage(&message, nullptr, 0, 0));
     EXPECT_EQ(message.message, platform::Msg::Quit);
     EXPECT_EQ(message.wParam, 0u);
 }
@@ -321,7 +321,7 @@ TEST_F(PageTest, AChosenDocumentIsOpenedOnThePage) {
     ChooseDocument(PathOf("words.vkc"));
     EXPECT_TRUE(platform::IsWindowVisible(Page()));
     EXPECT_FALSE(platform::IsWindowVisible(Frame()));
-    EXPECT_EQ(platform::GetForegroundWindow(), Page());
+    EXPECT_EQ(platform::ForegroundWindow(), Page());
     EXPECT_EQ(std::u16string(course().path), PathOf("words.vkc"));
     EXPECT_EQ(LessonBoxSelection(), 1);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
@@ -365,8 +365,8 @@ TEST_F(PageTest, AFileThatCannotBeOpenedLeavesAnEmptyPage) {
 TEST_F(PageTest, AddEntriesAddsToTheCurrentLessonAndAsksFromIt) {
     Fill({{u"Empty", {}}});
     page().RefreshLessons();
-    AnswerModal(1, [](platform::Hwnd dialog) {
-        platform::SetDlgItemText(dialog, 1016, u"Dog|Der Hund\r\nCat|Die Katze\r\n");
+    AnswerModal(1, [](platform::WindowHandle dialog) {
+        platform::SetItemText(dialog, 1016, u"Dog|Der Hund\r\nCat|Die Katze\r\n");
     });
     Command(LearningPage::AddEntriesCommand);
     ASSERT_EQ(course().LessonAt(0)->EntryCount(), 2);
@@ -378,8 +378,9 @@ TEST_F(PageTest, AddEntriesAddsToTheCurrentLessonAndAsksFromIt) {
 TEST_F(PageTest, EntriesAddedToACourseWithoutLessonsShowTheirNewLesson) {
     ChooseDocument(PathOf("missing.vkc")); // a failed open leaves no lesson
     ASSERT_EQ(course().LessonCount(), 0);
-    AnswerModal(
-        1, [](platform::Hwnd dialog) { platform::SetDlgItemText(dialog, 1016, u"sun|Sonne"); });
+    AnswerModal(1, [](platform::WindowHandle dialog) {
+        platform::SetItemText(dialog, 1016, u"sun|Sonne");
+    });
     Command(LearningPage::AddEntriesCommand);
     ASSERT_EQ(course().LessonCount(), 1);
     EXPECT_EQ(LessonBoxSelection(), course().currentLesson);
@@ -389,11 +390,11 @@ TEST_F(PageTest, EntriesAddedToACourseWithoutLessonsShowTheirNewLesson) {
 TEST_F(PageTest, EditLessonsRefreshesTheLessonBox) {
     Fill({Animals});
     page().RefreshLessons();
-    AnswerModal(1, [this](platform::Hwnd) { course().AddLesson(u"Later"); });
+    AnswerModal(1, [this](platform::WindowHandle) { course().AddLesson(u"Later"); });
     Command(LearningPage::EditLessonsCommand);
     EXPECT_EQ(course().LessonCount(), 2);
-    platform::SendDlgItemMessage(Page(), LearningPage::LessonBoxId,
-                                 platform::ComboMsg::SetCurrentSelection, 1, 0);
+    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                              platform::ComboMsg::SetCurrentSelection, 1, 0);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 1) << "the box lists the lesson added while editing";
 }

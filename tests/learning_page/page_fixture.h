@@ -72,9 +72,9 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    platform::Hwnd Page() const { return app.page->GetHandle(); }
-    platform::Hwnd Frame() const { return app.browser->frame.GetHandle(); }
-    platform::Hwnd Item(int id) const { return platform::GetDlgItem(Page(), id); }
+    platform::WindowHandle Page() const { return app.page->GetHandle(); }
+    platform::WindowHandle Frame() const { return app.browser->frame.GetHandle(); }
+    platform::WindowHandle Item(int id) const { return platform::DialogItem(Page(), id); }
     Course& course() { return *app.course; }
     LearningPage& page() { return *app.page; }
 
@@ -85,19 +85,19 @@ protected:
 
     std::u16string ItemText(int id) const {
         char16_t text[1600] = {};
-        platform::GetDlgItemText(Page(), id, text, 1600);
+        platform::GetItemText(Page(), id, text, 1600);
         return text;
     }
     bool Enabled(int id) const { return platform::IsWindowEnabled(Item(id)); }
     // Whether the page's menu shows the check mark on the item with that command.
     bool MenuChecked(uint32_t command) {
-        const platform::Hmenu menu = app.page->GetMenuBarMenu();
+        const platform::MenuHandle menu = app.page->GetMenuBarMenu();
         const int32_t state = platform::MarkMenuCommand(menu, command, 0);
         platform::MarkMenuCommand(menu, command, static_cast<uint32_t>(state));
         return state == static_cast<int32_t>(platform::MenuCheck::Checked);
     }
     int32_t LessonBoxSelection() const {
-        return static_cast<int32_t>(platform::SendDlgItemMessage(
+        return static_cast<int32_t>(platform::SendItemMessage(
             Page(), LearningPage::LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
     }
 
@@ -141,9 +141,9 @@ protected:
     }
 
     // While the next modal dialog waits, sends it a command (1 OK, 2 cancel).
-    void AnswerModal(uint16_t command, std::function<void(platform::Hwnd)> before = {}) {
+    void AnswerModal(uint16_t command, std::function<void(platform::WindowHandle)> before = {}) {
         frontend.QueueStep([command, before] {
-            const platform::Hwnd dialog = platform::GetActiveWindow();
+            const platform::WindowHandle dialog = platform::ActiveWindow();
             if (before)
                 before(dialog);
             platform::SendMessage(dialog, platform::Msg::Command, platform::MakeWParam(command, 0),

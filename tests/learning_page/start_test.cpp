@@ -16,7 +16,7 @@ namespace {
 
 platform::ColorRef BrushColour(platform::LResult brush) {
     platform::ColorRef colour = 0;
-    EXPECT_TRUE(platform::GetBrushColour(reinterpret_cast<platform::Hbrush>(brush), &colour));
+    EXPECT_TRUE(platform::GetBrushColour(reinterpret_cast<platform::BrushHandle>(brush), &colour));
     return colour;
 }
 
@@ -39,7 +39,7 @@ TEST_F(PageTest, StartUpShowsTheBrowserAndKeepsThePageHidden) {
 }
 
 TEST_F(PageTest, ButtonsAndStaticTextsGetThePageColours) {
-    const platform::Hdc dc = platform::GetDC(Page());
+    const platform::PaintContext dc = platform::AcquirePaintContext(Page());
     const struct {
         uint32_t message;
         int item;
@@ -49,14 +49,14 @@ TEST_F(PageTest, ButtonsAndStaticTextsGetThePageColours) {
         {platform::Msg::CtlColorStatic, 1012, LearningPage::PageColour},
     };
     for (const auto& query : queries) {
-        platform::SetBkMode(dc, platform::BackgroundMode::Opaque);
+        platform::SetBackgroundMode(dc, platform::BackgroundMode::Opaque);
         const platform::LResult brush =
             platform::SendMessage(Page(), query.message, reinterpret_cast<platform::WParam>(dc),
                                   reinterpret_cast<platform::LParam>(Item(query.item)));
         EXPECT_EQ(BrushColour(brush), query.colour) << query.message;
-        EXPECT_EQ(platform::GetBkMode(dc), platform::BackgroundMode::Transparent);
+        EXPECT_EQ(platform::CurrentBackgroundMode(dc), platform::BackgroundMode::Transparent);
     }
-    platform::ReleaseDC(Page(), dc);
+    platform::ReleasePaintContext(Page(), dc);
     // Other colour queries get the default processing.
     EXPECT_EQ(platform::SendMessage(Page(), platform::Msg::CtlColorEdit, 0, 0) ==
                   reinterpret_cast<platform::LResult>(page().pageBrush),

@@ -58,8 +58,8 @@ TEST(ProgramDialogs, EveryItemFitsItsDialogAndShowsItsWholeText) {
 
 TEST_F(PageTest, AboutBoxShowsTheIconAndTheVersion) {
     std::vector<std::string> screen;
-    platform::Hwnd owner = nullptr;
-    AnswerModal(1, [&](platform::Hwnd dialog) {
+    platform::WindowHandle owner = nullptr;
+    AnswerModal(1, [&](platform::WindowHandle dialog) {
         owner = platform::GetWindow(dialog, platform::Relation::Owner);
         system.UpdateScreen();
         screen = platform::ScreenLines(system.Screen());

@@ -33,14 +33,14 @@ struct Script {
     std::vector<std::pair<uint16_t, uint16_t>> commands; // id, code
     LParam initParam = 0;
     WParam initFocus = 0;
-    Hwnd dialog = nullptr;
-    Hbrush staticBrush = nullptr;
-    Hbrush buttonBrush = nullptr;
+    WindowHandle dialog = nullptr;
+    BrushHandle staticBrush = nullptr;
+    BrushHandle buttonBrush = nullptr;
     bool endOnCommand = true;
 };
 Script* script = nullptr;
 
-LResult SmallProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
+LResult SmallProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::InitDialog:
         script->dialog = dialog;
@@ -55,12 +55,12 @@ LResult SmallProc(Hwnd dialog, uint32_t message, WParam wParam, LParam lParam) {
     case Msg::CtlColorStatic:
         if (!script->staticBrush)
             return 0;
-        SetBkMode(reinterpret_cast<Hdc>(wParam), BackgroundMode::Transparent);
+        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
         return reinterpret_cast<LResult>(script->staticBrush);
     case Msg::CtlColorButton:
         if (!script->buttonBrush)
             return 0;
-        SetBkMode(reinterpret_cast<Hdc>(wParam), BackgroundMode::Transparent);
+        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
         return reinterpret_cast<LResult>(script->buttonBrush);
     default:
         return 0;
@@ -77,22 +77,22 @@ protected:
 };
 
 TEST_F(DialogTest, TemplateUnitsBecomePixelsAndCells) {
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 77);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, SmallProc, 77);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(s.dialog, dialog);
     EXPECT_EQ(s.initParam, 77);
-    EXPECT_EQ(s.initFocus, reinterpret_cast<WParam>(GetDlgItem(dialog, 100)));
+    EXPECT_EQ(s.initFocus, reinterpret_cast<WParam>(DialogItem(dialog, 100)));
     Rect r;
-    GetWindowRect(dialog, &r);
+    WindowRect(dialog, &r);
     EXPECT_EQ(r, (Rect{15, 26 + 16, 15 + 180, 26 + 16 + 97})); // x*6/4, y*13/8 below the bar
-    GetWindowRect(GetDlgItem(dialog, 101), &r);
+    WindowRect(DialogItem(dialog, 101), &r);
     EXPECT_EQ(r, (Rect{15 + 6, 42 + 39, 15 + 6 + 54, 42 + 39 + 22}));
-    EXPECT_EQ(GetDlgCtrlID(GetDlgItem(dialog, 101)), 101);
-    EXPECT_EQ(GetDlgItem(dialog, 555), nullptr);
-    EXPECT_EQ(GetActiveWindow(), dialog);
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 100)); // initialisation asked for the first tab stop
+    EXPECT_EQ(ControlId(DialogItem(dialog, 101)), 101);
+    EXPECT_EQ(DialogItem(dialog, 555), nullptr);
+    EXPECT_EQ(ActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), DialogItem(dialog, 100)); // initialisation asked for the first tab stop
     char16_t text[16];
-    EXPECT_EQ(GetDlgItemText(dialog, 101, text, 16), 5);
+    EXPECT_EQ(GetItemText(dialog, 101, text, 16), 5);
     EXPECT_EQ(std::u16string(text), u"Apply");
 
     system.UpdateScreen();
@@ -117,46 +117,46 @@ TEST_F(DialogTest, ItemsThatCannotBeMadeFailTheDialog) {
     const DialogItemTemplate bad[] = {{u"NoSuchClass", 5, u"", 0, 0, 10, 10, Style::Visible}};
     DialogTemplate t = Small;
     t.items = bad;
-    const Hwnd owner = TopLevel();
-    EXPECT_EQ(CreateDialogIndirectParam(nullptr, &t, nullptr, SmallProc, 0), nullptr);
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, owner, SmallProc, 0), -1);
+    const WindowHandle owner = TopLevel();
+    EXPECT_EQ(CreateDialogFromTemplate(nullptr, &t, nullptr, SmallProc, 0), nullptr);
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &t, owner, SmallProc, 0), -1);
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 TEST_F(DialogTest, ModalLoopDisablesTheOwnerUntilTheEndValue) {
-    const Hwnd owner = TopLevel();
+    const WindowHandle owner = TopLevel();
     bool ownerDisabledDuring = false;
     bool ownerEnabledAtEnd = false;
     frontend.QueueStep([&] {
-        ownerDisabledDuring = !IsWindowEnabled(owner) && GetActiveWindow() == s.dialog;
+        ownerDisabledDuring = !IsWindowEnabled(owner) && ActiveWindow() == s.dialog;
         // A tap on the owner while the dialog runs reaches nothing.
         frontend.QueueClick(79, 22);
     });
     frontend.QueueStep([&] {
-        const Hwnd apply = GetDlgItem(s.dialog, 101);
+        const WindowHandle apply = DialogItem(s.dialog, 101);
         SendMessage(apply, ButtonMsg::Click, 0, 0);
-        SendMessage(GetDlgItem(s.dialog, 1), ButtonMsg::Click, 0, 0);
+        SendMessage(DialogItem(s.dialog, 1), ButtonMsg::Click, 0, 0);
         ownerEnabledAtEnd = IsWindowEnabled(owner);
     });
-    Hwnd dialog = nullptr;
-    test::Handler() = [&](Hwnd, uint32_t, WParam, LParam, LResult*) { return false; };
-    const LResult result = DialogBoxIndirectParam(nullptr, &Small, owner, SmallProc, 0);
+    WindowHandle dialog = nullptr;
+    test::Handler() = [&](WindowHandle, uint32_t, WParam, LParam, LResult*) { return false; };
+    const LResult result = RunModalFromTemplate(nullptr, &Small, owner, SmallProc, 0);
     dialog = s.dialog;
     EXPECT_EQ(result, 10);
     EXPECT_TRUE(ownerDisabledDuring);
     EXPECT_TRUE(ownerEnabledAtEnd); // enabled as soon as the end value is set
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(ActiveWindow(), owner);
     EXPECT_EQ(Count(owner, Msg::LButtonDown), 0);
     EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}, {1, 0}}));
 }
 
 TEST_F(DialogTest, ModalLoopPassesTheQuitMessageOn) {
-    frontend.QueueStep([] { PostQuitMessage(3); });
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 0);
+    frontend.QueueStep([] { PostQuit(3); });
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), 0);
     Message m;
-    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_FALSE(WaitForMessage(&m, nullptr, 0, 0));
     EXPECT_EQ(m.wParam, 3u);
 }
 
@@ -189,7 +189,7 @@ TEST_F(DialogTest, DialogKeysEndOrPress) {
             else
                 frontend.QueueKey(key);
         }
-        EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), c.result);
+        EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), c.result);
         EXPECT_EQ(s.commands, c.commands);
         EXPECT_EQ(frontend.Pending(), 0u);
     }
@@ -209,16 +209,16 @@ TEST_F(DialogTest, FocusFollowsTabBeforeTheDialogEnds) {
             frontend.QueueKey(k);
         int focused = -1;
         frontend.QueueStep([&] {
-            focused = GetDlgCtrlID(GetFocus());
+            focused = ControlId(GetFocus());
             EndDialog(s.dialog, 0);
         });
-        DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+        RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0);
         EXPECT_EQ(focused, c.focused) << c.keys.size() << " keys";
     }
 }
 
 TEST_F(DialogTest, AControlThatWantsEnterKeepsIt) {
-    test::Handler() = [](Hwnd, uint32_t m, WParam, LParam, LResult* r) {
+    test::Handler() = [](WindowHandle, uint32_t m, WParam, LParam, LResult* r) {
         if (m != Msg::GetDialogCode)
             return false;
         *r = DialogCode::WantAllKeys;
@@ -227,21 +227,21 @@ TEST_F(DialogTest, AControlThatWantsEnterKeepsIt) {
     frontend.QueueKey(Key::Enter);
     frontend.QueueKey(Key::Escape);
     frontend.QueueStep([&] { EndDialog(s.dialog, 5); });
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 5);
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), 5);
     EXPECT_TRUE(s.commands.empty());
-    const Hwnd field = test::Log().empty() ? nullptr : test::Log().back().window;
+    const WindowHandle field = test::Log().empty() ? nullptr : test::Log().back().window;
     EXPECT_EQ(Count(field, Msg::Char), 2); // the carriage return and the escape
 }
 
 TEST_F(DialogTest, EscapeDoesNotCancelAModelessDialog) {
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, SmallProc, 0);
     frontend.QueueKey(Key::Escape);
     frontend.QueueKey(Key::Enter);
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        if (!IsDialogMessage(dialog, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        if (!HandleDialogMessage(dialog, &m)) {
+            TranslateKeys(&m);
+            DispatchToWindow(&m);
         }
     EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 0}}));
     // Ending a modeless dialog hides it; it stays a window.
@@ -251,25 +251,25 @@ TEST_F(DialogTest, EscapeDoesNotCancelAModelessDialog) {
 
 TEST_F(DialogTest, ATapPressesAButtonAndADisabledOneIgnoresIt) {
     s.endOnCommand = false;
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, SmallProc, 0);
     system.UpdateScreen();
     frontend.QueueClick(10, 6); // "Apply"
     frontend.QueueClick(28, 6); // "Off", disabled
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        if (!IsDialogMessage(dialog, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        if (!HandleDialogMessage(dialog, &m)) {
+            TranslateKeys(&m);
+            DispatchToWindow(&m);
         }
     EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}}));
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+    EXPECT_EQ(GetFocus(), DialogItem(dialog, 101));
 }
 
 TEST_F(DialogTest, ColourQueriesPaintTheControls) {
-    s.staticBrush = CreateSolidBrush(MakeRgb(204, 204, 255));
-    s.buttonBrush = CreateSolidBrush(MakeRgb(192, 176, 176));
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
-    SetFocus(GetDlgItem(dialog, 100));
+    s.staticBrush = MakeSolidBrush(MakeRgb(204, 204, 255));
+    s.buttonBrush = MakeSolidBrush(MakeRgb(192, 176, 176));
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, SmallProc, 0);
+    SetFocus(DialogItem(dialog, 100));
     system.UpdateScreen();
     const CellGrid& grid = system.Screen();
     const Rgb page{204, 204, 255}, button{192, 176, 176};
@@ -289,43 +289,43 @@ TEST_F(DialogTest, ColourQueriesPaintTheControls) {
 
     // Without an answer the defaults apply: opaque text on the window colour.
     s.staticBrush = nullptr;
-    InvalidateRect(dialog, nullptr, true);
-    InvalidateRect(GetDlgItem(dialog, NoControlId), nullptr, true);
+    InvalidateArea(dialog, nullptr, true);
+    InvalidateArea(DialogItem(dialog, NoControlId), nullptr, true);
     system.UpdateScreen();
     EXPECT_EQ(grid.At(7, 3).bg, (Rgb{255, 255, 255}));
     DestroyWindow(dialog);
-    EXPECT_TRUE(DeleteObject(script->buttonBrush));
+    EXPECT_TRUE(DeleteGraphicsObject(script->buttonBrush));
 }
 
 TEST_F(DialogTest, DirectResultMessagesReturnTheProcedureResult) {
-    static Hbrush brush = nullptr;
-    brush = CreateSolidBrush(MakeRgb(1, 2, 3));
-    auto proc = [](Hwnd d, uint32_t m, WParam, LParam) -> LResult {
+    static BrushHandle brush = nullptr;
+    brush = MakeSolidBrush(MakeRgb(1, 2, 3));
+    auto proc = [](WindowHandle d, uint32_t m, WParam, LParam) -> LResult {
         if (m == Msg::CtlColorEdit)
             return reinterpret_cast<LResult>(brush);
         if (m == Msg::User) {
-            SetWindowLong(d, DialogLong::MessageResult, 99);
+            SetWindowSlot(d, DialogLong::MessageResult, 99);
             return 1;
         }
         if (m == Msg::User + 1)
             return 5; // handled, but the stored result counts
         return 0;
     };
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, proc, 0);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, proc, 0);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(SendMessage(dialog, Msg::CtlColorEdit, 0, 0), reinterpret_cast<LResult>(brush));
     EXPECT_EQ(SendMessage(dialog, Msg::User, 0, 0), 99);
     EXPECT_EQ(SendMessage(dialog, Msg::User + 1, 0, 0), 99);
     EXPECT_EQ(SendMessage(dialog, Msg::User + 2, 0, 0), 0);
-    EXPECT_EQ(SetWindowLong(dialog, DialogLong::User, 1234), 0);
-    EXPECT_EQ(GetWindowLong(dialog, DialogLong::User), 1234);
+    EXPECT_EQ(SetWindowSlot(dialog, DialogLong::User, 1234), 0);
+    EXPECT_EQ(GetWindowSlot(dialog, DialogLong::User), 1234);
     EXPECT_TRUE(IsDialogDirectResult(272));
     EXPECT_TRUE(IsDialogDirectResult(312));
     EXPECT_FALSE(IsDialogDirectResult(273));
 }
 
 TEST_F(DialogTest, AHandlerMayDestroyTheDialogOfTheButtonThatCalledIt) {
-    auto proc = [](Hwnd dialog, uint32_t message, WParam wParam, LParam) -> LResult {
+    auto proc = [](WindowHandle dialog, uint32_t message, WParam wParam, LParam) -> LResult {
         if (message == Msg::Command && LowWord(wParam) == 101) {
             DestroyWindow(dialog);
             return 1;
@@ -333,36 +333,36 @@ TEST_F(DialogTest, AHandlerMayDestroyTheDialogOfTheButtonThatCalledIt) {
         return message == Msg::InitDialog;
     };
     // Modeless: a tap on "Apply" destroys the dialog while the button's procedure runs.
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &Small, nullptr, proc, 0);
-    const Hwnd apply = GetDlgItem(dialog, 101);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Small, nullptr, proc, 0);
+    const WindowHandle apply = DialogItem(dialog, 101);
     frontend.QueueClick(10, 6);
     frontend.QueueKey(Key::Tab);
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        if (!IsDialogMessage(dialog, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        if (!HandleDialogMessage(dialog, &m)) {
+            TranslateKeys(&m);
+            DispatchToWindow(&m);
         }
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_FALSE(IsWindow(apply));
 
     // Modal: the loop ends when its dialog is gone.
-    const Hwnd owner = TopLevel();
+    const WindowHandle owner = TopLevel();
     frontend.QueueKey(Key::Tab);
     frontend.QueueKey(Key::Enter);
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 0);
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, owner, proc, 0), 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(ActiveWindow(), owner);
 }
 
 TEST_F(DialogTest, EndingDuringInitialisationShowsNothing) {
-    auto proc = [](Hwnd dialog, uint32_t message, WParam, LParam) -> LResult {
+    auto proc = [](WindowHandle dialog, uint32_t message, WParam, LParam) -> LResult {
         if (message == Msg::InitDialog)
             EndDialog(dialog, 9);
         return 0;
     };
-    const Hwnd owner = TopLevel();
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, owner, proc, 0), 9);
+    const WindowHandle owner = TopLevel();
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, owner, proc, 0), 9);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(Count(owner, Msg::Activate), 1); // never left
 }
@@ -379,17 +379,17 @@ TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
     };
     DialogTemplate t = Small;
     t.items = buttons;
-    const Hwnd dialog = CreateDialogIndirectParam(nullptr, &t, nullptr, SmallProc, 0);
+    const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &t, nullptr, SmallProc, 0);
     std::u16string keys;
     for (const auto& b : buttons)
-        keys.push_back(ButtonShortcut(GetDlgItem(dialog, b.id))
-                           ? ButtonShortcut(GetDlgItem(dialog, b.id))
+        keys.push_back(ButtonShortcut(DialogItem(dialog, b.id))
+                           ? ButtonShortcut(DialogItem(dialog, b.id))
                            : u'-');
     EXPECT_EQ(keys, u"NDRAEI-");
     system.UpdateScreen();
     // The letter is underlined: "Delete" of the second column shows its "e".
     Rect r;
-    GetWindowRect(GetDlgItem(dialog, 1004), &r);
+    WindowRect(DialogItem(dialog, 1004), &r);
     const Rect cells = PixelsToCells(r);
     const int row = cells.top + (cells.Height() - 1) / 2;
     const std::string line = Line(row).substr(static_cast<size_t>(cells.left), 18);
@@ -402,16 +402,16 @@ TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
 
     // Typing the letter presses the button, except while an edit box has the focus.
     s.endOnCommand = false;
-    const Hwnd small = CreateDialogIndirectParam(nullptr, &Small, nullptr, SmallProc, 0);
+    const WindowHandle small = CreateDialogFromTemplate(nullptr, &Small, nullptr, SmallProc, 0);
     auto run = [&] {
         Message m;
-        while (PeekMessage(&m, nullptr, 0, 0, 1))
-            if (!IsDialogMessage(small, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
+        while (PollMessage(&m, nullptr, 0, 0, 1))
+            if (!HandleDialogMessage(small, &m)) {
+                TranslateKeys(&m);
+                DispatchToWindow(&m);
             }
     };
-    SetFocus(GetDlgItem(small, 100));
+    SetFocus(DialogItem(small, 100));
     frontend.QueueChar(U'a');
     frontend.QueueChar(U'k');
     frontend.QueueChar(U'o'); // "Off" is disabled
@@ -419,8 +419,8 @@ TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
     run();
     EXPECT_EQ(s.commands, (std::vector<std::pair<uint16_t, uint16_t>>{{101, 0}, {1, 0}}));
     s.commands.clear();
-    SetFocus(GetDlgItem(small, 100));
-    test::Handler() = [](Hwnd, uint32_t m, WParam, LParam, LResult* r) {
+    SetFocus(DialogItem(small, 100));
+    test::Handler() = [](WindowHandle, uint32_t m, WParam, LParam, LResult* r) {
         if (m != Msg::GetDialogCode)
             return false;
         *r = DialogCode::HasSetSelection | DialogCode::WantChars;
@@ -429,7 +429,7 @@ TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {
     frontend.QueueChar(U'a');
     run();
     EXPECT_TRUE(s.commands.empty());
-    EXPECT_GE(Count(GetDlgItem(small, 100), Msg::Char), 1);
+    EXPECT_GE(Count(DialogItem(small, 100), Msg::Char), 1);
 }
 
 TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
@@ -437,20 +437,20 @@ TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
     // by what that step queues, the outer one by the rest of the script.
     std::vector<std::string> order;
     frontend.QueueStep([&] {
-        const Hwnd outer = s.dialog;
+        const WindowHandle outer = s.dialog;
         frontend.QueueStep([&] {
             order.push_back("inner waits");
             frontend.QueueKey(Key::Escape); // ends the inner dialog
         });
-        const LResult inner = DialogBoxIndirectParam(nullptr, &Small, outer, SmallProc, 0);
+        const LResult inner = RunModalFromTemplate(nullptr, &Small, outer, SmallProc, 0);
         order.push_back("inner ended with " + std::to_string(inner));
         EXPECT_TRUE(IsWindowEnabled(outer));
-        EXPECT_EQ(GetActiveWindow(), outer);
+        EXPECT_EQ(ActiveWindow(), outer);
         s.dialog = outer;
     });
     frontend.QueueStep([&] { order.push_back("outer waits"); });
     frontend.QueueKey(Key::Enter); // for the outer dialog
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &Small, nullptr, SmallProc, 0), 10);
+    EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), 10);
     EXPECT_EQ(order,
               (std::vector<std::string>{"inner waits", "inner ended with 20", "outer waits"}));
 }
@@ -458,21 +458,21 @@ TEST_F(DialogTest, AStepMayRunAModalDialogOfItsOwn) {
 TEST_F(DialogTest, TwoPagesTakeTurnsOnScreen) {
     // A frame window with a list control, and a hidden modeless page: the way the program
     // switches between its course browser and its learning page.
-    const Hwnd frame = CreateWindowEx(0, test::RecordingClass, u"Varnok", Style::ClipChildren, 0,
-                                      26, GetSystemMetrics(Metric::ScreenWidth),
-                                      GetSystemMetrics(Metric::ScreenHeight) - 52, nullptr, nullptr,
-                                      nullptr, nullptr);
-    const Hwnd list =
-        CreateWindowEx(0, ControlClass::Static, u"course files", Style::Child | Style::Visible, 0,
-                       0, 240, 100, frame, reinterpret_cast<Hmenu>(9292), nullptr, nullptr);
+    const WindowHandle frame =
+        MakeWindow(0, test::RecordingClass, u"Varnok", Style::ClipChildren, 0, 26,
+                   SystemMetric(Metric::ScreenWidth), SystemMetric(Metric::ScreenHeight) - 52,
+                   nullptr, nullptr, nullptr, nullptr);
+    const WindowHandle list =
+        MakeWindow(0, ControlClass::Static, u"course files", Style::Child | Style::Visible, 0, 0,
+                   240, 100, frame, reinterpret_cast<MenuHandle>(9292), nullptr, nullptr);
     DialogTemplate hidden = Small;
     hidden.style &= ~Style::Visible;
     hidden.title = nullptr;
     s.endOnCommand = false;
-    const Hwnd page = CreateDialogIndirectParam(nullptr, &hidden, nullptr, SmallProc, 0);
+    const WindowHandle page = CreateDialogFromTemplate(nullptr, &hidden, nullptr, SmallProc, 0);
     SetWindowText(page, u"Varnok");
     ShowWindow(frame, ShowCommand::Show);
-    SetActiveWindow(frame);
+    ActivateWindow(frame);
     system.UpdateScreen();
     EXPECT_EQ(Line(1).substr(0, 12), "course files");
     EXPECT_FALSE(IsWindowVisible(page));
@@ -481,9 +481,9 @@ TEST_F(DialogTest, TwoPagesTakeTurnsOnScreen) {
     ShowWindow(page, ShowCommand::Show);
     ShowWindow(list, ShowCommand::Hide);
     ShowWindow(frame, ShowCommand::Hide);
-    SetForegroundWindow(page);
+    BringToForeground(page);
     system.UpdateScreen();
-    EXPECT_EQ(GetActiveWindow(), page);
+    EXPECT_EQ(ActiveWindow(), page);
     EXPECT_EQ(Line(0).substr(0, 7), " Varnok");
     EXPECT_EQ(Line(3).substr(7, 5), "Name:");
     EXPECT_EQ(Line(1), std::string(80, ' '));
@@ -492,14 +492,14 @@ TEST_F(DialogTest, TwoPagesTakeTurnsOnScreen) {
     ShowWindow(list, ShowCommand::Show);
     ShowWindow(frame, ShowCommand::Show);
     ShowWindow(page, ShowCommand::Hide);
-    SetForegroundWindow(frame);
-    SetActiveWindow(list);
-    SetWindowPos(frame, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize);
+    BringToForeground(frame);
+    ActivateWindow(list);
+    PlaceWindow(frame, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize);
     system.UpdateScreen();
-    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(ActiveWindow(), frame);
     EXPECT_EQ(Line(1).substr(0, 12), "course files");
     EXPECT_EQ(Line(3).substr(7, 5), "     ");
     Rect r;
-    GetWindowRect(frame, &r);
+    WindowRect(frame, &r);
     EXPECT_EQ(r, (Rect{0, 26, 240, 294}));
 }

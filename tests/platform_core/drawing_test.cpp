@@ -12,34 +12,34 @@ using namespace platform;
 class DrawingTest : public test::WindowSystemTest {
 protected:
     // Paints the window once through the function and returns the screen.
-    void PaintWith(Hwnd window, std::function<void(Hdc, const Rect&)> draw) {
-        test::Handler() = [window, draw](Hwnd w, uint32_t m, WParam, LParam, LResult*) {
+    void PaintWith(WindowHandle window, std::function<void(PaintContext, const Rect&)> draw) {
+        test::Handler() = [window, draw](WindowHandle w, uint32_t m, WParam, LParam, LResult*) {
             if (w != window || m != Msg::Paint)
                 return false;
             PaintRecord paint;
-            Hdc dc = BeginPaint(w, &paint);
+            PaintContext dc = StartPainting(w, &paint);
             Rect client;
-            GetClientRect(w, &client);
+            ClientRect(w, &client);
             draw(dc, client);
-            EndPaint(w, &paint);
+            FinishPainting(w, &paint);
             return true;
         };
-        InvalidateRect(window, nullptr, true);
+        InvalidateArea(window, nullptr, true);
         system.UpdateScreen();
         test::Handler() = nullptr;
     }
 };
 
 TEST_F(DrawingTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
-    const Hwnd page = TopLevel();
-    const Hbrush brush = CreateSolidBrush(MakeRgb(204, 204, 255));
-    Hgdiobj previous = nullptr;
-    PaintWith(page, [&](Hdc dc, const Rect& client) {
-        previous = SelectObject(dc, brush);
+    const WindowHandle page = TopLevel();
+    const BrushHandle brush = MakeSolidBrush(MakeRgb(204, 204, 255));
+    GraphicsObject previous = nullptr;
+    PaintWith(page, [&](PaintContext dc, const Rect& client) {
+        previous = SelectGraphicsObject(dc, brush);
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
-        EXPECT_EQ(SelectObject(dc, previous), brush);
+        EXPECT_EQ(SelectGraphicsObject(dc, previous), brush);
     });
-    EXPECT_EQ(previous, GetStockObject(StockObject::WhiteBrush));
+    EXPECT_EQ(previous, StockGraphicsObject(StockObject::WhiteBrush));
     const CellGrid& grid = system.Screen();
     EXPECT_EQ(
         Line(1), "┌" + [] {
@@ -55,37 +55,37 @@ TEST_F(DrawingTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
     EXPECT_EQ(grid.At(0, 10).fg, (Rgb{0, 0, 0})); // the default pen is black
 
     // With the null pen only the fill remains.
-    PaintWith(page, [&](Hdc dc, const Rect& client) {
-        SelectObject(dc, GetStockObject(StockObject::NullPen));
-        SelectObject(dc, brush);
+    PaintWith(page, [&](PaintContext dc, const Rect& client) {
+        SelectGraphicsObject(dc, StockGraphicsObject(StockObject::NullPen));
+        SelectGraphicsObject(dc, brush);
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
-        SelectObject(dc, GetStockObject(StockObject::WhiteBrush));
+        SelectGraphicsObject(dc, StockGraphicsObject(StockObject::WhiteBrush));
     });
     EXPECT_EQ(Line(1), std::string(80, ' '));
-    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteGraphicsObject(brush));
 }
 
 TEST_F(DrawingTest, BrushLifetime) {
-    const Hwnd window = TopLevel();
-    const Hbrush brush = CreateSolidBrush(MakeRgb(1, 2, 3));
+    const WindowHandle window = TopLevel();
+    const BrushHandle brush = MakeSolidBrush(MakeRgb(1, 2, 3));
     ColorRef colour = 0;
     EXPECT_TRUE(GetBrushColour(brush, &colour));
     EXPECT_EQ(colour, MakeRgb(1, 2, 3));
-    const Hdc dc = GetDC(window);
-    SelectObject(dc, brush);
-    EXPECT_FALSE(DeleteObject(brush)); // still selected
-    SelectObject(dc, GetStockObject(StockObject::WhiteBrush));
-    EXPECT_TRUE(DeleteObject(brush));
+    const PaintContext dc = AcquirePaintContext(window);
+    SelectGraphicsObject(dc, brush);
+    EXPECT_FALSE(DeleteGraphicsObject(brush)); // still selected
+    SelectGraphicsObject(dc, StockGraphicsObject(StockObject::WhiteBrush));
+    EXPECT_TRUE(DeleteGraphicsObject(brush));
     EXPECT_FALSE(GetBrushColour(brush, &colour)); // stale now
-    EXPECT_FALSE(DeleteObject(brush));
-    EXPECT_EQ(SelectObject(dc, brush), nullptr);
-    EXPECT_FALSE(DeleteObject(GetStockObject(StockObject::BlackBrush)));
-    EXPECT_FALSE(GetBrushColour(GetStockObject(StockObject::NullBrush), &colour));
-    EXPECT_EQ(SetBkMode(dc, BackgroundMode::Transparent), BackgroundMode::Opaque);
-    EXPECT_EQ(GetBkMode(dc), BackgroundMode::Transparent);
-    EXPECT_EQ(SetBkMode(dc, 7), 0);
-    EXPECT_EQ(ReleaseDC(window, dc), 1);
-    EXPECT_EQ(SetBkMode(dc, BackgroundMode::Opaque), 0); // released
+    EXPECT_FALSE(DeleteGraphicsObject(brush));
+    EXPECT_EQ(SelectGraphicsObject(dc, brush), nullptr);
+    EXPECT_FALSE(DeleteGraphicsObject(StockGraphicsObject(StockObject::BlackBrush)));
+    EXPECT_FALSE(GetBrushColour(StockGraphicsObject(StockObject::NullBrush), &colour));
+    EXPECT_EQ(SetBackgroundMode(dc, BackgroundMode::Transparent), BackgroundMode::Opaque);
+    EXPECT_EQ(CurrentBackgroundMode(dc), BackgroundMode::Transparent);
+    EXPECT_EQ(SetBackgroundMode(dc, 7), 0);
+    EXPECT_EQ(ReleasePaintContext(window, dc), 1);
+    EXPECT_EQ(SetBackgroundMode(dc, BackgroundMode::Opaque), 0); // released
 }
 
 TEST_F(DrawingTest, TextOfEveryScriptOnCells) {
@@ -104,10 +104,10 @@ TEST_F(DrawingTest, TextOfEveryScriptOnCells) {
         {std::u16string(u"x") + char16_t(0xD800) + u"y", "x\uFFFDy", 3},
         {u"tab\there", "tab\u2409here", 8},
     };
-    const Hwnd window = TopLevel();
+    const WindowHandle window = TopLevel();
     for (const Case& c : cases) {
         EXPECT_EQ(TextWidthCells(c.text), c.cells) << c.shown;
-        PaintWith(window, [&](Hdc dc, const Rect&) { TextOutCells(dc, 0, 0, c.text); });
+        PaintWith(window, [&](PaintContext dc, const Rect&) { TextOutCells(dc, 0, 0, c.text); });
         EXPECT_EQ(Line(1).substr(0, c.shown.size()), c.shown);
         for (int x = 0; x < 80; ++x)
             EXPECT_FALSE(IsControlOrInvalid(system.Screen().At(x, 1).ch) &&
@@ -117,8 +117,8 @@ TEST_F(DrawingTest, TextOfEveryScriptOnCells) {
 }
 
 TEST_F(DrawingTest, WideCharactersNeverLoseHalf) {
-    const Hwnd window = TopLevel();
-    PaintWith(window, [](Hdc dc, const Rect&) {
+    const WindowHandle window = TopLevel();
+    PaintWith(window, [](PaintContext dc, const Rect&) {
         TextOutCells(dc, 0, 0, u"日本語");
         TextOutCells(dc, 1, 0, u"x");      // over the second half of 日
         TextOutCells(dc, 4, 0, u"y");      // over the first half of 語
@@ -145,9 +145,9 @@ TEST_F(DrawingTest, DrawTextWrapsAndAligns) {
         {u"a&&b", TextFormat::SingleLine | TextFormat::NoPrefix, {"a&&b"}},
         {u"low", TextFormat::SingleLine | TextFormat::VCenter, {"", "low"}},
     };
-    const Hwnd window = TopLevel(0, 26, 30, 36);
+    const WindowHandle window = TopLevel(0, 26, 30, 36);
     for (const Case& c : cases) {
-        PaintWith(window, [&](Hdc dc, const Rect& client) {
+        PaintWith(window, [&](PaintContext dc, const Rect& client) {
             FillCells(dc, GetClientCells(dc), MakeRgb(255, 255, 255));
             Rect r = client;
             DrawText(dc, c.text.c_str(), -1, &r, c.format);
@@ -159,7 +159,7 @@ TEST_F(DrawingTest, DrawTextWrapsAndAligns) {
         }
     }
     // The mnemonic letter is underlined.
-    PaintWith(window, [&](Hdc dc, const Rect& client) {
+    PaintWith(window, [&](PaintContext dc, const Rect& client) {
         Rect r = client;
         DrawText(dc, u"E&xit", -1, &r, TextFormat::SingleLine);
     });

@@ -77,19 +77,19 @@ const Case Templates[] = {
     {112, {Style::Popup | Visible, 0, 0, 0, 160, 165, nullptr, 8, nullptr, EditEntry}},
 };
 
-LResult Quiet(Hwnd, uint32_t message, WParam, LParam) {
+LResult Quiet(WindowHandle, uint32_t message, WParam, LParam) {
     return message == Msg::InitDialog;
 }
 
 // A drop-down list's window is as tall as its closed box, one row; the template's height is
 // the height of the list it opens.
-LResult ComboStandIn(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+LResult ComboStandIn(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::Create) {
         const auto* create = reinterpret_cast<const CreateRecord*>(lParam);
-        SetWindowPos(window, nullptr, 0, 0, create->width, 12,
-                     PositionFlag::NoMove | PositionFlag::NoZOrder | PositionFlag::NoActivate);
+        PlaceWindow(window, nullptr, 0, 0, create->width, 12,
+                    PositionFlag::NoMove | PositionFlag::NoZOrder | PositionFlag::NoActivate);
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 // The lines of a text as a static draws them (line breaks only: these texts need no wrapping).
@@ -116,8 +116,9 @@ protected:
         for (const char16_t* name :
              {ControlClass::Edit, ControlClass::ComboBox, ControlClass::ListView}) {
             WindowClass info;
-            info.procedure =
-                std::u16string_view(name) == ControlClass::ComboBox ? ComboStandIn : DefWindowProc;
+            info.procedure = std::u16string_view(name) == ControlClass::ComboBox
+                                 ? ComboStandIn
+                                 : DefaultWindowProcedure;
             info.className = name;
             RegisterClass(&info);
         }
@@ -144,18 +145,18 @@ TEST_F(LayoutTest, TheFullScreenTemplateFillsTheSpaceBetweenTheBars) {
 TEST_F(LayoutTest, ProgramDialogsKeepEveryControlApartAndReadable) {
     for (const Case& c : Templates) {
         SCOPED_TRACE(c.id);
-        const Hwnd dialog = CreateDialogIndirectParam(nullptr, &c.dialog, nullptr, Quiet, 0);
+        const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &c.dialog, nullptr, Quiet, 0);
         ASSERT_TRUE(dialog);
         Rect dialogPixels;
-        GetWindowRect(dialog, &dialogPixels);
+        WindowRect(dialog, &dialogPixels);
         const Rect dialogCells = PixelsToCells(dialogPixels);
         std::vector<std::pair<int, Rect>> placed;
         size_t index = 0;
-        for (Hwnd item = GetWindow(dialog, Relation::Child); item;
+        for (WindowHandle item = GetWindow(dialog, Relation::Child); item;
              item = GetWindow(item, Relation::Next), ++index) {
             const DialogItemTemplate& t = c.dialog.items[index];
             Rect pixels;
-            GetWindowRect(item, &pixels);
+            WindowRect(item, &pixels);
             const Rect cells = PixelsToCells(pixels);
             EXPECT_GE(cells.left, dialogCells.left) << index;
             EXPECT_LE(cells.right, dialogCells.right) << index;
@@ -182,7 +183,8 @@ TEST_F(LayoutTest, ProgramDialogsKeepEveryControlApartAndReadable) {
 }
 
 TEST_F(LayoutTest, TheLearningPageOnScreen) {
-    const Hwnd page = CreateDialogIndirectParam(nullptr, &Templates[2].dialog, nullptr, Quiet, 0);
+    const WindowHandle page =
+        CreateDialogFromTemplate(nullptr, &Templates[2].dialog, nullptr, Quiet, 0);
     SetWindowText(page, u"Varnok");
     ShowWindow(page, ShowCommand::Show);
     system.UpdateScreen();

@@ -25,7 +25,7 @@ const DialogTemplate Dialog{
     Style::Popup | Style::Visible, 0, 10, 10, 120, 60, u"d", 8, nullptr, Items};
 
 // Commands end, destroy or hide the dialog, from inside the button that sent them.
-LResult DialogProc(Hwnd dialog, uint32_t message, WParam wParam, LParam) {
+LResult DialogProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam) {
     if (message != Msg::Command)
         return message == Msg::InitDialog;
     switch (LowWord(wParam)) {
@@ -50,16 +50,16 @@ class RandomOpsTest : public test::WindowSystemTest,
 
 TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
     std::mt19937 random(GetParam());
-    std::vector<Hwnd> handles; // live and destroyed alike
-    auto pick = [&]() -> Hwnd {
+    std::vector<WindowHandle> handles; // live and destroyed alike
+    auto pick = [&]() -> WindowHandle {
         if (handles.empty() || random() % 10 == 0)
             return nullptr;
         return handles[random() % handles.size()];
     };
     auto coordinate = [&](int range) { return static_cast<int>(random() % range) - 10; };
     for (int step = 0; step < 3000; ++step) {
-        const Hwnd a = pick();
-        const Hwnd b = pick();
+        const WindowHandle a = pick();
+        const WindowHandle b = pick();
         switch (random() % 16) {
         case 0:
         case 1: {
@@ -67,9 +67,9 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
             const uint32_t style = (child ? Style::Child : Style::Popup) |
                                    (random() % 4 ? Style::Visible : 0) |
                                    (random() % 2 ? Style::TabStop : 0);
-            const Hwnd created = CreateWindowEx(0, test::RecordingClass, u"w", style,
-                                                coordinate(250), coordinate(330), coordinate(250),
-                                                coordinate(330), a, nullptr, nullptr, nullptr);
+            const WindowHandle created =
+                MakeWindow(0, test::RecordingClass, u"w", style, coordinate(250), coordinate(330),
+                           coordinate(250), coordinate(330), a, nullptr, nullptr, nullptr);
             if (created)
                 handles.push_back(created);
             break;
@@ -87,20 +87,20 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
             SetFocus(a);
             break;
         case 6:
-            SetActiveWindow(a);
+            ActivateWindow(a);
             break;
         case 7:
-            SetWindowPos(a, random() % 2 ? InsertAtTop : b, coordinate(250), coordinate(330),
-                         coordinate(250), coordinate(330), static_cast<uint32_t>(random() % 8));
+            PlaceWindow(a, random() % 2 ? InsertAtTop : b, coordinate(250), coordinate(330),
+                        coordinate(250), coordinate(330), static_cast<uint32_t>(random() % 8));
             break;
         case 8:
-            InvalidateRect(a, nullptr, random() % 2);
+            InvalidateArea(a, nullptr, random() % 2);
             break;
         case 9:
             system.UpdateScreen();
             break;
         case 10:
-            SetForegroundWindow(a);
+            BringToForeground(a);
             break;
         case 11:
             SetWindowText(a, random() % 2 ? u"title" : u"");
@@ -113,14 +113,14 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
             frontend.Queue(e);
             frontend.QueueKey(random() % 2 ? Key::Tab : Key::Enter);
             Message m;
-            while (PeekMessage(&m, nullptr, 0, 0, 1)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
+            while (PollMessage(&m, nullptr, 0, 0, 1)) {
+                TranslateKeys(&m);
+                DispatchToWindow(&m);
             }
             break;
         }
         case 13:
-            if (const Hwnd d = CreateDialogIndirectParam(nullptr, &Dialog, a, DialogProc, 0))
+            if (const WindowHandle d = CreateDialogFromTemplate(nullptr, &Dialog, a, DialogProc, 0))
                 handles.push_back(d);
             break;
         case 14: {
@@ -134,16 +134,16 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
                     frontend.QueueKey(key);
             }
             Message m;
-            while (PeekMessage(&m, nullptr, 0, 0, 1)) {
+            while (PollMessage(&m, nullptr, 0, 0, 1)) {
                 bool taken = false;
-                for (Hwnd h : handles)
-                    if (IsWindow(h) && IsDialogMessage(h, &m)) {
+                for (WindowHandle h : handles)
+                    if (IsWindow(h) && HandleDialogMessage(h, &m)) {
                         taken = true;
                         break;
                     }
                 if (!taken) {
-                    TranslateMessage(&m);
-                    DispatchMessage(&m);
+                    TranslateKeys(&m);
+                    DispatchToWindow(&m);
                 }
             }
             break;
@@ -152,8 +152,8 @@ TEST_P(RandomOpsTest, InvariantsHoldAfterEveryOperation) {
             PostMessage(a, Msg::User, 0, 0);
             break;
         }
-        const Hwnd focus = GetFocus();
-        const Hwnd active = GetActiveWindow();
+        const WindowHandle focus = GetFocus();
+        const WindowHandle active = ActiveWindow();
         if (focus) {
             ASSERT_TRUE(IsWindow(focus)) << step;
             ASSERT_TRUE(IsWindowVisible(focus)) << step;

@@ -21,7 +21,7 @@ namespace test {
 using namespace platform;
 
 struct Logged {
-    Hwnd window;
+    WindowHandle window;
     uint32_t message;
     WParam wParam;
     LParam lParam;
@@ -32,17 +32,17 @@ inline std::vector<Logged>& Log() {
     static std::vector<Logged> log;
     return log;
 }
-inline std::function<bool(Hwnd, uint32_t, WParam, LParam, LResult*)>& Handler() {
-    static std::function<bool(Hwnd, uint32_t, WParam, LParam, LResult*)> handler;
+inline std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult*)>& Handler() {
+    static std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult*)> handler;
     return handler;
 }
 
-inline LResult RecordingProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+inline LResult RecordingProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     Log().push_back({window, message, wParam, lParam});
     LResult result = 0;
     if (Handler() && Handler()(window, message, wParam, lParam, &result))
         return result;
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 inline constexpr char16_t RecordingClass[] = u"Recording";
@@ -60,18 +60,19 @@ protected:
     }
     ~WindowSystemTest() override { Handler() = nullptr; }
 
-    Hwnd TopLevel(int x = 0, int y = 26, int width = 240, int height = 268, bool visible = true) {
-        return CreateWindowEx(0, RecordingClass, u"Top",
-                              Style::Popup | (visible ? Style::Visible : 0), x, y, width, height,
-                              nullptr, nullptr, nullptr, nullptr);
+    WindowHandle TopLevel(int x = 0, int y = 26, int width = 240, int height = 268,
+                          bool visible = true) {
+        return MakeWindow(0, RecordingClass, u"Top", Style::Popup | (visible ? Style::Visible : 0),
+                          x, y, width, height, nullptr, nullptr, nullptr, nullptr);
     }
-    Hwnd Child(Hwnd parent, int id, int x, int y, int width, int height) {
-        return CreateWindowEx(
-            0, RecordingClass, u"", Style::Child | Style::Visible | Style::TabStop, x, y, width,
-            height, parent, reinterpret_cast<Hmenu>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    WindowHandle Child(WindowHandle parent, int id, int x, int y, int width, int height) {
+        return MakeWindow(0, RecordingClass, u"", Style::Child | Style::Visible | Style::TabStop, x,
+                          y, width, height, parent,
+                          reinterpret_cast<MenuHandle>(static_cast<uintptr_t>(id)), nullptr,
+                          nullptr);
     }
     // Messages of one number received by a window since the log was cleared.
-    static int Count(Hwnd window, uint32_t message) {
+    static int Count(WindowHandle window, uint32_t message) {
         int n = 0;
         for (const Logged& l : Log())
             n += l.window == window && l.message == message;

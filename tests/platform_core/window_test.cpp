@@ -17,10 +17,10 @@ using test::Log;
 class WindowTest : public test::WindowSystemTest {};
 
 TEST_F(WindowTest, SendRunsNestedAndPostWaitsForTheLoop) {
-    const Hwnd a = TopLevel();
-    const Hwnd b = TopLevel();
+    const WindowHandle a = TopLevel();
+    const WindowHandle b = TopLevel();
     std::vector<std::string> order;
-    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult* r) {
+    Handler() = [&](WindowHandle w, uint32_t m, WParam, LParam, LResult* r) {
         if (m == Msg::User && w == a) {
             order.push_back("a begins");
             PostMessage(b, Msg::User + 1, 0, 0);
@@ -30,7 +30,7 @@ TEST_F(WindowTest, SendRunsNestedAndPostWaitsForTheLoop) {
         }
         if (m == Msg::User + 1) {
             order.push_back("posted");
-            PostQuitMessage(7);
+            PostQuit(7);
             return true;
         }
         if (m == Msg::User + 2) {
@@ -43,68 +43,68 @@ TEST_F(WindowTest, SendRunsNestedAndPostWaitsForTheLoop) {
     EXPECT_EQ(SendMessage(a, Msg::User, 0, 0), 42);
     EXPECT_EQ(order, (std::vector<std::string>{"a begins", "sent", "a ends with 42"}));
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
     EXPECT_EQ(m.message, Msg::Quit);
     EXPECT_EQ(m.wParam, 7u);
     EXPECT_EQ(order.back(), "posted");
 }
 
 TEST_F(WindowTest, DestroyedHandlesGoStaleEverywhere) {
-    const Hwnd top = TopLevel();
-    const Hwnd child = Child(top, 5, 0, 0, 30, 13);
+    const WindowHandle top = TopLevel();
+    const WindowHandle child = Child(top, 5, 0, 0, 30, 13);
     ASSERT_TRUE(IsWindow(child));
     Log().clear();
     EXPECT_TRUE(DestroyWindow(top));
     // Destroy goes to the parent before the child; the final message to the child first.
-    std::vector<std::pair<Hwnd, uint32_t>> seen;
+    std::vector<std::pair<WindowHandle, uint32_t>> seen;
     for (const auto& l : Log())
         if (l.message == Msg::Destroy || l.message == Msg::NcDestroy)
             seen.push_back({l.window, l.message});
-    EXPECT_EQ(seen, (std::vector<std::pair<Hwnd, uint32_t>>{{top, Msg::Destroy},
-                                                            {child, Msg::Destroy},
-                                                            {child, Msg::NcDestroy},
-                                                            {top, Msg::NcDestroy}}));
-    for (Hwnd stale : {top, child}) {
+    EXPECT_EQ(seen, (std::vector<std::pair<WindowHandle, uint32_t>>{{top, Msg::Destroy},
+                                                                    {child, Msg::Destroy},
+                                                                    {child, Msg::NcDestroy},
+                                                                    {top, Msg::NcDestroy}}));
+    for (WindowHandle stale : {top, child}) {
         EXPECT_FALSE(IsWindow(stale));
         EXPECT_EQ(SendMessage(stale, Msg::User, 0, 0), 0);
         EXPECT_FALSE(PostMessage(stale, Msg::User, 0, 0));
         EXPECT_FALSE(ShowWindow(stale, ShowCommand::Show));
         EXPECT_FALSE(SetWindowText(stale, u"x"));
-        EXPECT_EQ(GetWindowLong(stale, WindowLong::UserData), 0);
+        EXPECT_EQ(GetWindowSlot(stale, WindowLong::UserData), 0);
         EXPECT_FALSE(DestroyWindow(stale));
     }
     // A new window in the same slot does not answer to the old handle.
-    const Hwnd again = TopLevel();
+    const WindowHandle again = TopLevel();
     EXPECT_NE(again, top);
     EXPECT_FALSE(IsWindow(top));
 }
 
 TEST_F(WindowTest, MessagesPostedToADestroyedWindowAreDropped) {
-    const Hwnd a = TopLevel();
+    const WindowHandle a = TopLevel();
     PostMessage(a, Msg::User, 0, 0);
     DestroyWindow(a);
-    PostQuitMessage(0);
+    PostQuit(0);
     Message m;
-    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_FALSE(WaitForMessage(&m, nullptr, 0, 0));
 }
 
 TEST_F(WindowTest, WindowSlotsAndTexts) {
-    const Hwnd w = TopLevel();
-    EXPECT_EQ(SetWindowLong(w, WindowLong::UserData, 1234), 0);
-    EXPECT_EQ(GetWindowLong(w, WindowLong::UserData), 1234);
-    const LParam proc = GetWindowLong(w, WindowLong::Procedure);
+    const WindowHandle w = TopLevel();
+    EXPECT_EQ(SetWindowSlot(w, WindowLong::UserData, 1234), 0);
+    EXPECT_EQ(GetWindowSlot(w, WindowLong::UserData), 1234);
+    const LParam proc = GetWindowSlot(w, WindowLong::Procedure);
     EXPECT_EQ(proc, reinterpret_cast<LParam>(&test::RecordingProc));
-    EXPECT_TRUE(GetWindowLong(w, WindowLong::Style) & Style::Visible);
+    EXPECT_TRUE(GetWindowSlot(w, WindowLong::Style) & Style::Visible);
 
     // Replacing the procedure routes the next message to the new one.
     static int calls = 0;
     calls = 0;
-    WindowProcedure replacement = [](Hwnd h, uint32_t m, WParam wp, LParam lp) -> LResult {
+    WindowProcedure replacement = [](WindowHandle h, uint32_t m, WParam wp, LParam lp) -> LResult {
         ++calls;
-        return DefWindowProc(h, m, wp, lp);
+        return DefaultWindowProcedure(h, m, wp, lp);
     };
-    EXPECT_EQ(SetWindowLong(w, WindowLong::Procedure, reinterpret_cast<LParam>(replacement)), proc);
+    EXPECT_EQ(SetWindowSlot(w, WindowLong::Procedure, reinterpret_cast<LParam>(replacement)), proc);
     SendMessage(w, Msg::User, 0, 0);
     EXPECT_EQ(calls, 1);
 
@@ -129,12 +129,12 @@ TEST_F(WindowTest, WindowSlotsAndTexts) {
 }
 
 TEST_F(WindowTest, TreeAndZOrder) {
-    const Hwnd owner = TopLevel();
-    const Hwnd owned = CreateWindowEx(0, test::RecordingClass, u"Owned", Style::Popup, 0, 26, 50,
-                                      50, owner, nullptr, nullptr, nullptr);
-    const Hwnd first = Child(owner, 1, 0, 0, 10, 10);
-    const Hwnd second = Child(owner, 2, 0, 20, 10, 10);
-    const Hwnd grandchild = Child(first, 3, 0, 0, 5, 5);
+    const WindowHandle owner = TopLevel();
+    const WindowHandle owned = MakeWindow(0, test::RecordingClass, u"Owned", Style::Popup, 0, 26,
+                                          50, 50, owner, nullptr, nullptr, nullptr);
+    const WindowHandle first = Child(owner, 1, 0, 0, 10, 10);
+    const WindowHandle second = Child(owner, 2, 0, 20, 10, 10);
+    const WindowHandle grandchild = Child(first, 3, 0, 0, 5, 5);
     EXPECT_EQ(GetParent(first), owner);
     EXPECT_EQ(GetParent(owned), owner); // the owner of a top-level window
     EXPECT_EQ(GetWindow(owned, Relation::Owner), owner);
@@ -145,39 +145,39 @@ TEST_F(WindowTest, TreeAndZOrder) {
     EXPECT_EQ(GetWindow(owner, Relation::Child), first);
     EXPECT_EQ(GetWindow(first, Relation::Next), second);
     EXPECT_TRUE(
-        SetWindowPos(second, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize));
+        PlaceWindow(second, InsertAtTop, 0, 0, 0, 0, PositionFlag::NoMove | PositionFlag::NoSize));
     EXPECT_EQ(GetWindow(owner, Relation::Child), second);
     Rect r;
-    ASSERT_TRUE(GetWindowRect(grandchild, &r));
+    ASSERT_TRUE(WindowRect(grandchild, &r));
     EXPECT_EQ(r, (Rect{0, 26, 5, 31}));
     EXPECT_TRUE(
-        SetWindowPos(second, nullptr, 7, 9, 0, 0, PositionFlag::NoSize | PositionFlag::NoZOrder));
-    GetWindowRect(second, &r);
+        PlaceWindow(second, nullptr, 7, 9, 0, 0, PositionFlag::NoSize | PositionFlag::NoZOrder));
+    WindowRect(second, &r);
     EXPECT_EQ(r, (Rect{7, 35, 17, 45}));
     EXPECT_TRUE(
-        SetWindowPos(owner, nullptr, 0, 0, 100, 60, PositionFlag::NoMove | PositionFlag::NoZOrder));
-    GetClientRect(owner, &r);
+        PlaceWindow(owner, nullptr, 0, 0, 100, 60, PositionFlag::NoMove | PositionFlag::NoZOrder));
+    ClientRect(owner, &r);
     EXPECT_EQ(r, (Rect{0, 0, 100, 60}));
-    EXPECT_EQ(FindWindow(nullptr, u"Owned"), owned);
+    EXPECT_EQ(FindTopLevelWindow(nullptr, u"Owned"), owned);
     // The owner's destruction takes the owned window with it.
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(owned));
-    EXPECT_EQ(GetSystemMetrics(Metric::ScreenWidth), 240);
-    EXPECT_EQ(GetSystemMetrics(Metric::ScreenHeight), 320);
+    EXPECT_EQ(SystemMetric(Metric::ScreenWidth), 240);
+    EXPECT_EQ(SystemMetric(Metric::ScreenHeight), 320);
 }
 
 TEST_F(WindowTest, ShowHideEnableAndActivation) {
-    const Hwnd a = TopLevel();
-    const Hwnd b = TopLevel(0, 26, 240, 268, false);
-    const Hwnd field = Child(b, 1, 0, 0, 30, 13);
-    EXPECT_EQ(GetActiveWindow(), a);
+    const WindowHandle a = TopLevel();
+    const WindowHandle b = TopLevel(0, 26, 240, 268, false);
+    const WindowHandle field = Child(b, 1, 0, 0, 30, 13);
+    EXPECT_EQ(ActiveWindow(), a);
     EXPECT_FALSE(IsWindowVisible(field));
 
     // Focus given to a window of a hidden top-level window waits for its activation.
     SetFocus(field);
     EXPECT_NE(GetFocus(), field);
     EXPECT_FALSE(ShowWindow(b, ShowCommand::Show));
-    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(ActiveWindow(), b);
     EXPECT_EQ(GetFocus(), field);
     EXPECT_EQ(Count(a, Msg::Activate), 2); // active at creation, then inactive
 
@@ -189,23 +189,23 @@ TEST_F(WindowTest, ShowHideEnableAndActivation) {
 
     // Hiding the active window activates the next one.
     EXPECT_TRUE(ShowWindow(b, ShowCommand::Hide));
-    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(ActiveWindow(), a);
     EXPECT_FALSE(ShowWindow(b, ShowCommand::Hide));
 
     // The foreground call raises and activates.
     ShowWindow(b, ShowCommand::Show);
-    EXPECT_TRUE(SetForegroundWindow(a));
-    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_TRUE(BringToForeground(a));
+    EXPECT_EQ(ForegroundWindow(), a);
 
     // Destroying the active window activates another.
     DestroyWindow(a);
-    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(ActiveWindow(), b);
 }
 
 TEST_F(WindowTest, FocusMessagesNameEachOther) {
-    const Hwnd top = TopLevel();
-    const Hwnd one = Child(top, 1, 0, 0, 30, 13);
-    const Hwnd two = Child(top, 2, 0, 20, 30, 13);
+    const WindowHandle top = TopLevel();
+    const WindowHandle one = Child(top, 1, 0, 0, 30, 13);
+    const WindowHandle two = Child(top, 2, 0, 20, 30, 13);
     SetFocus(one);
     Log().clear();
     EXPECT_EQ(SetFocus(two), one);
@@ -219,8 +219,8 @@ TEST_F(WindowTest, FocusMessagesNameEachOther) {
 }
 
 TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
-    const Hwnd top = TopLevel();
-    const Hwnd field = Child(top, 1, 0, 0, 30, 13);
+    const WindowHandle top = TopLevel();
+    const WindowHandle field = Child(top, 1, 0, 0, 30, 13);
     SetFocus(field);
     frontend.QueueChar(U'ä');
     frontend.QueueChar(U'😀');
@@ -228,7 +228,7 @@ TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
     frontend.QueueKey(Key::F1);
     std::vector<WParam> chars;
     bool shiftOnTab = false;
-    Handler() = [&](Hwnd, uint32_t m, WParam w, LParam, LResult*) {
+    Handler() = [&](WindowHandle, uint32_t m, WParam w, LParam, LResult*) {
         if (m == Msg::Char)
             chars.push_back(w);
         if (m == Msg::KeyDown && w == VirtualKey::Tab)
@@ -236,9 +236,9 @@ TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
         return false;
     };
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0)) {
+        TranslateKeys(&m);
+        DispatchToWindow(&m);
     }
     EXPECT_EQ(chars, (std::vector<WParam>{0xE4, 0xD83D, 0xDE00, u'\t'}));
     EXPECT_TRUE(shiftOnTab);
@@ -247,28 +247,28 @@ TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
 }
 
 TEST_F(WindowTest, PasteGoesToTheFocusAsOneMessage) {
-    const Hwnd top = TopLevel();
+    const WindowHandle top = TopLevel();
     SetFocus(top);
     frontend.QueuePaste("one\ntwo\xff");
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
     EXPECT_EQ(Count(top, Msg::Paste), 1);
     EXPECT_EQ(std::u16string(GetClipboardText()), u"one\ntwo\uFFFD");
 }
 
 TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
-    const Hwnd top = TopLevel();
-    const Hwnd left = Child(top, 1, 0, 0, 60, 30);
-    const Hwnd right = Child(top, 2, 90, 0, 60, 30);
-    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult* r) {
+    const WindowHandle top = TopLevel();
+    const WindowHandle left = Child(top, 1, 0, 0, 60, 30);
+    const WindowHandle right = Child(top, 2, 90, 0, 60, 30);
+    Handler() = [&](WindowHandle w, uint32_t m, WParam, LParam, LResult* r) {
         if (m != Msg::Paint)
             return false;
         PaintRecord paint;
-        Hdc dc = BeginPaint(w, &paint);
+        PaintContext dc = StartPainting(w, &paint);
         const char16_t* text = w == top ? u"top" : w == left ? u"left" : u"right";
-        TextOut(dc, 0, 0, text, -1);
-        EndPaint(w, &paint);
+        WriteTextAt(dc, 0, 0, text, -1);
+        FinishPainting(w, &paint);
         *r = 0;
         return true;
     };
@@ -278,7 +278,7 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
 
     Log().clear();
     system.Screen().ClearDirty();
-    InvalidateRect(right, nullptr, false);
+    InvalidateArea(right, nullptr, false);
     system.UpdateScreen();
     EXPECT_EQ(Count(right, Msg::Paint), 1);
     EXPECT_EQ(Count(left, Msg::Paint), 0);
@@ -288,12 +288,12 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
 
     // A window that ignores its paint message is validated by the dispatch.
     Handler() = nullptr;
-    InvalidateRect(left, nullptr, true);
+    InvalidateArea(left, nullptr, true);
     Message m;
-    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, 1));
+    ASSERT_TRUE(PollMessage(&m, nullptr, 0, 0, 1));
     EXPECT_EQ(m.message, Msg::Paint);
-    DispatchMessage(&m);
-    EXPECT_FALSE(GetUpdateRect(left, nullptr, false));
+    DispatchToWindow(&m);
+    EXPECT_FALSE(PendingPaintArea(left, nullptr, false));
 
     // Hiding a child repaints what was under it.
     Log().clear();
@@ -304,58 +304,58 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
 }
 
 TEST_F(WindowTest, OverlappingWindowsClipToWhatShows) {
-    const Hwnd back = TopLevel(0, 26, 240, 100);
-    const Hwnd front = TopLevel(30, 26, 60, 100);
-    Handler() = [&](Hwnd w, uint32_t m, WParam, LParam, LResult*) {
+    const WindowHandle back = TopLevel(0, 26, 240, 100);
+    const WindowHandle front = TopLevel(30, 26, 60, 100);
+    Handler() = [&](WindowHandle w, uint32_t m, WParam, LParam, LResult*) {
         if (m != Msg::Paint)
             return false;
         PaintRecord paint;
-        Hdc dc = BeginPaint(w, &paint);
+        PaintContext dc = StartPainting(w, &paint);
         Rect client;
-        GetClientRect(w, &client);
+        ClientRect(w, &client);
         DrawText(dc,
                  w == back ? u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
                            : u"FRONT",
                  -1, &client, TextFormat::SingleLine);
-        EndPaint(w, &paint);
+        FinishPainting(w, &paint);
         return true;
     };
     system.UpdateScreen();
     EXPECT_EQ(Line(1).substr(0, 40),
               std::string(10, 'b') + "FRONT" + std::string(15, ' ') + std::string(10, 'b'));
     // The window behind repaints later without touching the window in front.
-    InvalidateRect(back, nullptr, true);
+    InvalidateArea(back, nullptr, true);
     system.UpdateScreen();
     EXPECT_EQ(Line(1).substr(10, 5), "FRONT");
     // Raising the back window covers the front one.
-    SetForegroundWindow(back);
+    BringToForeground(back);
     system.UpdateScreen();
     EXPECT_EQ(Line(1).substr(10, 5), "bbbbb");
-    EXPECT_EQ(GetActiveWindow(), back);
+    EXPECT_EQ(ActiveWindow(), back);
     EXPECT_TRUE(IsWindowVisible(front));
 }
 
 TEST_F(WindowTest, ATapActivatesAndReachesTheDeepestEnabledWindow) {
-    const Hwnd a = TopLevel(0, 26, 120, 268);
-    const Hwnd b = TopLevel(120, 26, 120, 268);
-    const Hwnd inA = Child(a, 1, 0, 0, 60, 50);
-    const Hwnd disabled = Child(b, 2, 0, 0, 60, 50);
+    const WindowHandle a = TopLevel(0, 26, 120, 268);
+    const WindowHandle b = TopLevel(120, 26, 120, 268);
+    const WindowHandle inA = Child(a, 1, 0, 0, 60, 50);
+    const WindowHandle disabled = Child(b, 2, 0, 0, 60, 50);
     EnableWindow(disabled, false);
-    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(ActiveWindow(), b);
     frontend.QueueClick(3, 2);  // inside inA
     frontend.QueueClick(45, 2); // inside the disabled child of b: no tap
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
     EXPECT_EQ(Count(inA, Msg::LButtonDown), 1);
     EXPECT_EQ(Count(inA, Msg::LButtonUp), 1);
-    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(ActiveWindow(), a);
     EXPECT_EQ(Count(disabled, Msg::LButtonDown), 0);
     EXPECT_EQ(Count(b, Msg::LButtonDown), 0);
 }
 
 TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
-    const Hwnd a = TopLevel();
+    const WindowHandle a = TopLevel();
     SetWindowText(a, u"Varnok");
     system.UpdateScreen();
     EXPECT_EQ(Line(0).substr(0, 8), " Varnok ");
@@ -368,39 +368,39 @@ TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
     static WindowProcedure previous = nullptr;
     static int taps = 0;
     taps = 0;
-    WindowProcedure hook = [](Hwnd w, uint32_t m, WParam wp, LParam lp) -> LResult {
+    WindowProcedure hook = [](WindowHandle w, uint32_t m, WParam wp, LParam lp) -> LResult {
         taps += m == Msg::LButtonUp;
-        return CallWindowProc(previous, w, m, wp, lp);
+        return CallProcedure(previous, w, m, wp, lp);
     };
     previous = reinterpret_cast<WindowProcedure>(
-        SetWindowLong(GetNavigationBar(), WindowLong::Procedure, reinterpret_cast<LParam>(hook)));
+        SetWindowSlot(GetNavigationBar(), WindowLong::Procedure, reinterpret_cast<LParam>(hook)));
     frontend.QueueClick(78, 0);
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0))
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(ActiveWindow(), a);
 }
 
 TEST_F(WindowTest, WithoutInputTheLoopEnds) {
     TopLevel();
     Message m;
     int paints = 0;
-    while (GetMessage(&m, nullptr, 0, 0)) {
+    while (WaitForMessage(&m, nullptr, 0, 0)) {
         paints += m.message == Msg::Paint;
-        DispatchMessage(&m);
+        DispatchToWindow(&m);
     }
     EXPECT_GE(paints, 1);
-    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_FALSE(WaitForMessage(&m, nullptr, 0, 0));
     EXPECT_GE(frontend.FlushCount(), 1);
 }
 
 TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
     EXPECT_EQ(WindowSystem::Current(), nullptr);
-    EXPECT_EQ(CreateSolidBrush(0), nullptr); // nothing to work on
+    EXPECT_EQ(MakeSolidBrush(0), nullptr); // nothing to work on
     EXPECT_FALSE(IsWindow(GetDesktopWindow()));
     auto first = std::make_unique<WindowSystem>();
-    Hwnd kept = nullptr;
+    WindowHandle kept = nullptr;
     {
         auto second = std::make_unique<WindowSystem>();
         EXPECT_EQ(WindowSystem::Current(), second.get());
@@ -415,9 +415,9 @@ TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
 }
 
 TEST_F(WindowTest, TheCaretShowsAsTheCursorWhileItsWindowHasTheFocus) {
-    const Hwnd top = TopLevel();
-    const Hwnd field = Child(top, 1, 30, 13, 60, 26); // cells 10.., rows 2..
-    const Hwnd cover = TopLevel(0, 26, 240, 30, false);
+    const WindowHandle top = TopLevel();
+    const WindowHandle field = Child(top, 1, 30, 13, 60, 26); // cells 10.., rows 2..
+    const WindowHandle cover = TopLevel(0, 26, 240, 30, false);
     SetFocus(field);
     EXPECT_TRUE(CreateCaret(field));
     EXPECT_TRUE(SetCaretCell(field, 3, 1));
@@ -428,7 +428,7 @@ TEST_F(WindowTest, TheCaretShowsAsTheCursorWhileItsWindowHasTheFocus) {
     const Rect cells = GetClientCells(field);
     ASSERT_GE(cells.Height(), 2);
     Rect r;
-    GetWindowRect(field, &r);
+    WindowRect(field, &r);
     const Rect screen = PixelsToCells(r);
     EXPECT_EQ(system.Screen().GetCursor(),
               (CellGrid::Cursor{true, screen.left + 3, screen.top + 1}));
@@ -446,16 +446,16 @@ TEST_F(WindowTest, TheCaretShowsAsTheCursorWhileItsWindowHasTheFocus) {
 }
 
 TEST_F(WindowTest, OnlyRowsWithChangedCellsAreMarked) {
-    const Hwnd top = TopLevel();
-    const Hwnd label = CreateWindowEx(0, u"Static", u"before", Style::Child | Style::Visible, 0, 60,
-                                      120, 12, top, nullptr, nullptr, nullptr);
+    const WindowHandle top = TopLevel();
+    const WindowHandle label = MakeWindow(0, u"Static", u"before", Style::Child | Style::Visible, 0,
+                                          60, 120, 12, top, nullptr, nullptr, nullptr);
     system.FlushScreen(); // the headless front end clears the marks
     for (int y = 0; y < 24; ++y)
         ASSERT_FALSE(system.Screen().RowDirty(y));
     SetWindowText(label, u"after");
     system.UpdateScreen();
     Rect r;
-    GetWindowRect(label, &r);
+    WindowRect(label, &r);
     const int row = PixelsToCells(r).top;
     for (int y = 0; y < 24; ++y)
         EXPECT_EQ(system.Screen().RowDirty(y), y == row) << y;

@@ -65,7 +65,7 @@ TEST_F(DialogsTest, MessageBoxIsModalWithOneOkButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Hwnd page = Page(u"Varnok");
+        const WindowHandle page = Page(u"Varnok");
         bool looked = false;
         Look([&] {
             looked = true;
@@ -78,11 +78,11 @@ TEST_F(DialogsTest, MessageBoxIsModalWithOneOkButton) {
             c.close(frontend);
         });
         const int answer =
-            Modal([&] { return MessageBox(nullptr, u"Course save error", u"Caption", 0); });
+            Modal([&] { return ShowMessageBox(nullptr, u"Course save error", u"Caption", 0); });
         EXPECT_TRUE(looked);
         EXPECT_EQ(answer, BoxAnswerOk);
         EXPECT_TRUE(IsWindowEnabled(page));
-        EXPECT_EQ(GetActiveWindow(), page);
+        EXPECT_EQ(ActiveWindow(), page);
         EXPECT_TRUE(Commands().empty());
         DestroyWindow(page);
     }
@@ -100,7 +100,7 @@ TEST_F(DialogsTest, MessageBoxWrapsALongText) {
             EXPECT_NE(screen.find(start), std::string::npos) << screen;
         frontend.QueueKey(Key::Enter);
     });
-    Modal([&] { return MessageBox(nullptr, text.c_str(), u"Long", 0); });
+    Modal([&] { return ShowMessageBox(nullptr, text.c_str(), u"Long", 0); });
 }
 
 namespace {
@@ -130,7 +130,7 @@ protected:
     }
 
     bool Save() {
-        return Modal([&] { return GetSaveFileName(&record); });
+        return Modal([&] { return AskSaveFileName(&record); });
     }
     std::string Chosen() const { return ToUtf8(buffer); }
 
@@ -272,14 +272,14 @@ TEST_F(SaveDialogTest, UnusableNamesKeepTheDialogOpenWithANotice) {
 }
 
 TEST_F(SaveDialogTest, UnusableRecordsFailAtOnce) {
-    EXPECT_FALSE(dialogs.GetSaveFileName(nullptr));
+    EXPECT_FALSE(dialogs.AskSaveFileName(nullptr));
     SaveFileRecord noBuffer = record;
     noBuffer.fileName = nullptr;
-    EXPECT_FALSE(dialogs.GetSaveFileName(&noBuffer));
+    EXPECT_FALSE(dialogs.AskSaveFileName(&noBuffer));
     SaveFileRecord noRoom = record;
     noRoom.fileNameCapacity = 0;
-    EXPECT_FALSE(dialogs.GetSaveFileName(&noRoom));
+    EXPECT_FALSE(dialogs.AskSaveFileName(&noRoom));
     SaveFileRecord wrongSize = record;
     wrongSize.recordSize = 12;
-    EXPECT_FALSE(dialogs.GetSaveFileName(&wrongSize));
+    EXPECT_FALSE(dialogs.AskSaveFileName(&wrongSize));
 }

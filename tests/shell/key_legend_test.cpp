@@ -32,15 +32,15 @@ protected:
         int x = 3;
         int id = 10;
         for (const char16_t* caption : {u"Show answer", u"Excellent", u"Bad"}) {
-            buttons.push_back(CreateWindowEx(
+            buttons.push_back(MakeWindow(
                 0, ControlClass::Button, caption, Style::Child | Style::Visible | Style::TabStop, x,
-                30, 72, 20, page, reinterpret_cast<Hmenu>(static_cast<uintptr_t>(id++)), nullptr,
-                nullptr));
+                30, 72, 20, page, reinterpret_cast<MenuHandle>(static_cast<uintptr_t>(id++)),
+                nullptr, nullptr));
             x += 78;
         }
     }
-    Hwnd page = nullptr;
-    std::vector<Hwnd> buttons;
+    WindowHandle page = nullptr;
+    std::vector<WindowHandle> buttons;
 };
 
 TEST_F(LetterTest, TheBarsLegendFollowsTheWindow) {

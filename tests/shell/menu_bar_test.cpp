@@ -18,24 +18,24 @@ const Module& ProgramMenusModule() {
 } // namespace
 
 TEST_F(ShellTest, MenuBarStandsOnTheBottomRowWhileItsWindowIsActive) {
-    const Hwnd page = Page(u"Page");
-    const Hwnd bar = Bar(page);
+    const WindowHandle page = Page(u"Page");
+    const WindowHandle bar = Bar(page);
     ASSERT_TRUE(bar);
     Rect rect;
-    GetWindowRect(bar, &rect);
+    WindowRect(bar, &rect);
     EXPECT_EQ(rect, (Rect{0, 294, 240, 320}));
     EXPECT_TRUE(IsWindowVisible(bar));
-    EXPECT_EQ(GetActiveWindow(), page); // the bar never takes activation
+    EXPECT_EQ(ActiveWindow(), page); // the bar never takes activation
     EXPECT_EQ(Line(23).substr(0, 10), " Go  View ");
 
-    const Hwnd other = Page(u"Other");
+    const WindowHandle other = Page(u"Other");
     EXPECT_FALSE(IsWindowVisible(bar));
     EXPECT_EQ(Line(23).find("Go"), std::string::npos);
     ShowWindow(other, ShowCommand::Hide);
     EXPECT_TRUE(IsWindowVisible(bar));
 
     // The newest bar of a window is the one shown; the bar goes with its window.
-    const Hwnd empty = Bar(page, 0, nullptr, MenuBarRecordFlag::Empty);
+    const WindowHandle empty = Bar(page, 0, nullptr, MenuBarRecordFlag::Empty);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(IsWindowVisible(empty));
     EXPECT_FALSE(IsWindowVisible(bar));
@@ -45,7 +45,7 @@ TEST_F(ShellTest, MenuBarStandsOnTheBottomRowWhileItsWindowIsActive) {
 }
 
 TEST_F(ShellTest, MenuBarCreationRefusesBadRecords) {
-    const Hwnd page = Page();
+    const WindowHandle page = Page();
     MenuBarRecord record;
     record.parent = page;
     record.menuBarId = 77; // no such record
@@ -56,7 +56,7 @@ TEST_F(ShellTest, MenuBarCreationRefusesBadRecords) {
     record.size = 12;
     EXPECT_FALSE(ShellCreateMenuBar(&record));
     record.size = sizeof(MenuBarRecord);
-    record.parent = reinterpret_cast<Hwnd>(0x7777);
+    record.parent = reinterpret_cast<WindowHandle>(0x7777);
     EXPECT_FALSE(ShellCreateMenuBar(&record));
     EXPECT_FALSE(ShellCreateMenuBar(nullptr));
     record.instance = nullptr;
@@ -80,7 +80,7 @@ TEST_F(ShellTest, KeysChooseFromTheMenuBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Commands().clear();
-        const Hwnd page = Page();
+        const WindowHandle page = Page();
         ASSERT_TRUE(Bar(page));
         for (Key key : c.keys)
             frontend.QueueKey(key);
@@ -97,7 +97,7 @@ TEST_F(ShellTest, KeysChooseFromTheMenuBar) {
 }
 
 TEST_F(ShellTest, PopupShowsItsItemsAboveTheBarWithCheckMarks) {
-    const Hwnd page = Page();
+    const WindowHandle page = Page();
     ASSERT_TRUE(Bar(page));
     frontend.QueueKey(Key::F10);
     frontend.QueueKey(Key::Down);
@@ -119,7 +119,7 @@ TEST_F(ShellTest, PopupShowsItsItemsAboveTheBarWithCheckMarks) {
 }
 
 TEST_F(ShellTest, TapsOpenAndChoose) {
-    const Hwnd page = Page();
+    const WindowHandle page = Page();
     ASSERT_TRUE(Bar(page));
     frontend.QueueClick(6, 23); // "View": its own command
     Run();
@@ -144,9 +144,9 @@ TEST_F(ShellTest, TapsOpenAndChoose) {
 }
 
 TEST_F(ShellTest, CheckMarksSetByCommandThroughTheBarsMenu) {
-    const Hwnd page = Page();
-    const Hwnd bar = Bar(page);
-    const auto menu = reinterpret_cast<Hmenu>(SendMessage(bar, MenuBarMsg::GetMenu, 0, 0));
+    const WindowHandle page = Page();
+    const WindowHandle bar = Bar(page);
+    const auto menu = reinterpret_cast<MenuHandle>(SendMessage(bar, MenuBarMsg::GetMenu, 0, 0));
     ASSERT_TRUE(menu);
     struct Case {
         uint32_t command;
@@ -162,7 +162,7 @@ TEST_F(ShellTest, CheckMarksSetByCommandThroughTheBarsMenu) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkMenuCommand(menu, c.command, c.flags), c.previous) << c.command;
-    EXPECT_EQ(MarkMenuCommand(reinterpret_cast<Hmenu>(0x1234), 100, 0), MenuCheck::NoItem);
+    EXPECT_EQ(MarkMenuCommand(reinterpret_cast<MenuHandle>(0x1234), 100, 0), MenuCheck::NoItem);
     EXPECT_EQ(MarkMenuCommand(nullptr, 100, 0), MenuCheck::NoItem);
 
     frontend.QueueKey(Key::F10);
@@ -173,8 +173,8 @@ TEST_F(ShellTest, CheckMarksSetByCommandThroughTheBarsMenu) {
 }
 
 TEST_F(ShellTest, EmptyBarExistsAndShowsNoButtons) {
-    const Hwnd page = Page();
-    const Hwnd bar = Bar(page, 0, nullptr, MenuBarRecordFlag::Empty);
+    const WindowHandle page = Page();
+    const WindowHandle bar = Bar(page, 0, nullptr, MenuBarRecordFlag::Empty);
     ASSERT_TRUE(bar);
     EXPECT_TRUE(IsWindowVisible(bar));
     const auto menu =
@@ -190,8 +190,8 @@ TEST_F(ShellTest, EmptyBarExistsAndShowsNoButtons) {
 }
 
 TEST_F(ShellTest, ProgramMenuBarsWork) {
-    const Hwnd page = Page(u"Varnok");
-    const Hwnd learning = Bar(page, 106, &ProgramMenusModule());
+    const WindowHandle page = Page(u"Varnok");
+    const WindowHandle learning = Bar(page, 106, &ProgramMenusModule());
     ASSERT_TRUE(learning);
     EXPECT_EQ(Line(23).substr(0, 21), " File  Course  Lesson");
     // Course > B -> A: Edit Lessons, line, A -> B, B -> A.
@@ -205,12 +205,13 @@ TEST_F(ShellTest, ProgramMenuBarsWork) {
     EXPECT_EQ(Commands()[0].id, 40009);
     EXPECT_EQ(Commands()[1].id, 40024);
 
-    const auto menu = reinterpret_cast<Hmenu>(SendMessage(learning, MenuBarMsg::GetMenu, 0, 0));
+    const auto menu =
+        reinterpret_cast<MenuHandle>(SendMessage(learning, MenuBarMsg::GetMenu, 0, 0));
     EXPECT_EQ(MarkMenuCommand(menu, 40008, MenuCheck::Checked), MenuCheck::Unchecked);
     EXPECT_EQ(MarkMenuCommand(menu, 40009, MenuCheck::Unchecked), MenuCheck::Unchecked);
     EXPECT_EQ(MarkMenuCommand(menu, 40008, MenuCheck::Unchecked), MenuCheck::Checked);
 
-    const Hwnd frame = Page(u"Varnok");
+    const WindowHandle frame = Page(u"Varnok");
     ASSERT_TRUE(Bar(frame, 107, &ProgramMenusModule()));
     EXPECT_EQ(Line(23).substr(0, 5), " New ");
     frontend.QueueClick(2, 23);

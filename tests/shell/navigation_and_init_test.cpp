@@ -6,7 +6,7 @@
 using namespace shelltest;
 
 TEST_F(ShellTest, NavigationBarShowsTheActiveTitleAndTheDoneButton) {
-    const Hwnd page = Page(u"Varnok");
+    const WindowHandle page = Page(u"Varnok");
     EXPECT_EQ(Line(0).substr(0, 8), " Varnok ");
     EXPECT_EQ(Line(0).find("[ok]"), std::string::npos);
 
@@ -14,7 +14,7 @@ TEST_F(ShellTest, NavigationBarShowsTheActiveTitleAndTheDoneButton) {
     EXPECT_EQ(Line(0).find("[ok]"), 75u);
 
     // A second window without the button takes the bar over.
-    const Hwnd other = Page(u"Other");
+    const WindowHandle other = Page(u"Other");
     EXPECT_EQ(Line(0).substr(0, 7), " Other ");
     EXPECT_EQ(Line(0).find("[ok]"), std::string::npos);
     DestroyWindow(other);
@@ -41,7 +41,7 @@ TEST_F(ShellTest, DoneButtonSendsCommandOneByTapAndKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Commands().clear();
-        const Hwnd page = Page();
+        const WindowHandle page = Page();
         ShellShowDoneButton(page, c.shown ? 1 : 0);
         if (c.useKey)
             frontend.QueueKey(Key::F2);
@@ -57,7 +57,7 @@ TEST_F(ShellTest, DoneButtonSendsCommandOneByTapAndKey) {
 }
 
 TEST_F(ShellTest, DoneButtonOfADisabledWindowSendsNothing) {
-    const Hwnd page = Page();
+    const WindowHandle page = Page();
     ShellShowDoneButton(page, 1);
     EnableWindow(page, false);
     frontend.QueueKey(Key::F2);
@@ -86,13 +86,14 @@ TEST_F(ShellTest, DialogInitialisationAppliesItsFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Hwnd dialog = CreateWindowEx(0, PageClass, u"Dialog", Style::Popup | Style::Visible,
-                                           30, 60, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        const WindowHandle dialog =
+            MakeWindow(0, PageClass, u"Dialog", Style::Popup | Style::Visible, 30, 60, 100, 100,
+                       nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(ShowInputPanel(InputPanelShow::On));
         DialogInitRecord record{c.mask, dialog, c.flags};
         ASSERT_TRUE(ShellInitDialog(&record));
         Rect rect;
-        GetWindowRect(dialog, &rect);
+        WindowRect(dialog, &rect);
         EXPECT_EQ(rect, c.rect);
         EXPECT_EQ(Line(0).find("[ok]") != std::string::npos, c.done);
         InputPanelInfo info;
@@ -100,7 +101,7 @@ TEST_F(ShellTest, DialogInitialisationAppliesItsFlags) {
         EXPECT_EQ((info.flags & InputPanelFlag::On) != 0, c.panelAfter);
         DestroyWindow(dialog);
     }
-    DialogInitRecord stale{1, reinterpret_cast<Hwnd>(0x12345), 1};
+    DialogInitRecord stale{1, reinterpret_cast<WindowHandle>(0x12345), 1};
     EXPECT_FALSE(ShellInitDialog(&stale));
     EXPECT_FALSE(ShellInitDialog(nullptr));
 }
@@ -141,25 +142,25 @@ TEST_F(ShellTest, InputPanelQueryDescribesTheVisibleDesktop) {
 }
 
 TEST_F(ShellTest, ActivatingAWindowThatKeepsThePanelDownHidesIt) {
-    const Hwnd page = Page(u"Page");
+    const WindowHandle page = Page(u"Page");
     DialogInitRecord record{1, page, 8};
     ShellInitDialog(&record);
-    const Hwnd other = Page(u"Other");
+    const WindowHandle other = Page(u"Other");
     ShowInputPanel(InputPanelShow::On);
-    SetActiveWindow(page);
+    ActivateWindow(page);
     InputPanelInfo info;
     QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
     EXPECT_EQ(info.flags & InputPanelFlag::On, 0u);
     // Once active, the window may still show the panel itself; other windows coming and going
     // leave it up.
     ShowInputPanel(InputPanelShow::On);
-    const Hwnd passing = Page(u"Passing", false);
+    const WindowHandle passing = Page(u"Passing", false);
     ShowWindow(passing, ShowCommand::Hide);
     DestroyWindow(passing);
     QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
     EXPECT_EQ(info.flags & InputPanelFlag::On, InputPanelFlag::On);
     // Another window leaves it as it is.
-    SetActiveWindow(other);
+    ActivateWindow(other);
     QuerySystemParameter(InputPanelAction::Query, 0, &info, 0);
     EXPECT_EQ(info.flags & InputPanelFlag::On, InputPanelFlag::On);
 }

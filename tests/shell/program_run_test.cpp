@@ -16,8 +16,8 @@ namespace {
 struct Script {
     HeadlessFrontend* frontend = nullptr;
     std::u16string channel;
-    Hwnd shown = nullptr;
-    Hwnd hidden = nullptr;
+    WindowHandle shown = nullptr;
+    WindowHandle hidden = nullptr;
     bool foundTitle = true;
     int boxAnswer = -1;
     int watchedFd = -2;
@@ -26,9 +26,9 @@ Script* script = nullptr;
 
 int Loop() {
     Message m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+    while (WaitForMessage(&m, nullptr, 0, 0)) {
+        TranslateKeys(&m);
+        DispatchToWindow(&m);
     }
     return static_cast<int>(m.wParam);
 }
@@ -38,29 +38,29 @@ int Loop() {
 int FirstCopy(Instance, Instance, const char16_t* commandLine, int show) {
     EXPECT_EQ(std::u16string(commandLine), u"");
     EXPECT_EQ(show, ShowNormal);
-    script->shown = CreateWindowEx(0, PageClass, u"Course", Style::Popup | Style::Visible, 0, 26,
-                                   240, 268, nullptr, nullptr, nullptr, nullptr);
-    script->hidden = CreateWindowEx(0, PageClass, u"Course", Style::Popup, 0, 26, 240, 268, nullptr,
-                                    nullptr, nullptr, nullptr);
-    const Hwnd other = CreateWindowEx(0, PageClass, u"Other", Style::Popup | Style::Visible, 0, 26,
-                                      240, 268, nullptr, nullptr, nullptr, nullptr);
+    script->shown = MakeWindow(0, PageClass, u"Course", Style::Popup | Style::Visible, 0, 26, 240,
+                               268, nullptr, nullptr, nullptr, nullptr);
+    script->hidden = MakeWindow(0, PageClass, u"Course", Style::Popup, 0, 26, 240, 268, nullptr,
+                                nullptr, nullptr, nullptr);
+    const WindowHandle other = MakeWindow(0, PageClass, u"Other", Style::Popup | Style::Visible, 0,
+                                          26, 240, 268, nullptr, nullptr, nullptr, nullptr);
     script->frontend->QueueStep([] {
         EXPECT_TRUE(InstanceChannel::RequestForeground(script->channel.c_str(), u"Course"));
     });
     script->frontend->QueueStep([other] {
-        EXPECT_EQ(GetActiveWindow(), script->shown);
-        EXPECT_NE(GetActiveWindow(), other);
+        EXPECT_EQ(ActiveWindow(), script->shown);
+        EXPECT_NE(ActiveWindow(), other);
         script->boxAnswer = -1;
         script->frontend->QueueKey(Key::Enter);
-        script->boxAnswer = MessageBox(nullptr, u"Drawn as a window", u"Box", BoxOk);
-        PostQuitMessage(7);
+        script->boxAnswer = ShowMessageBox(nullptr, u"Drawn as a window", u"Box", BoxOk);
+        PostQuit(7);
     });
     return Loop() == 7 ? 3 : 4;
 }
 
 // A later copy: finds no window of that title and so asks the copy that listens.
 int LaterCopy(Instance, Instance, const char16_t*, int) {
-    script->foundTitle = FindWindow(nullptr, u"Varnok") != nullptr;
+    script->foundTitle = FindTopLevelWindow(nullptr, u"Varnok") != nullptr;
     return 1;
 }
 
@@ -95,11 +95,11 @@ TEST_F(ProgramRunTest, FirstCopyAnswersRequestsAndDrawsItsDialogs) {
 }
 
 TEST_F(ProgramRunTest, HiddenWindowIsShownWhenItIsTheOnlyOneWithTheTitle) {
-    const Hwnd hidden = CreateWindowEx(0, PageClass, u"Alone", Style::Popup, 0, 26, 240, 268,
-                                       nullptr, nullptr, nullptr, nullptr);
+    const WindowHandle hidden = MakeWindow(0, PageClass, u"Alone", Style::Popup, 0, 26, 240, 268,
+                                           nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(BringTitledWindowForward(u"Alone"));
     EXPECT_TRUE(IsWindowVisible(hidden));
-    EXPECT_EQ(GetActiveWindow(), hidden);
+    EXPECT_EQ(ActiveWindow(), hidden);
     EXPECT_FALSE(BringTitledWindowForward(u"Nobody"));
 }
 
@@ -113,7 +113,7 @@ TEST_F(ProgramRunTest, LaterCopyAsksTheFirstThroughFindWindow) {
     first.Poll([&](std::u16string_view title) { titles.emplace_back(title); });
     EXPECT_EQ(titles, std::vector<std::u16string>{u"Varnok"});
     // Outside a run nobody is asked.
-    FindWindow(nullptr, u"Varnok");
+    FindTopLevelWindow(nullptr, u"Varnok");
     EXPECT_EQ(first.Poll([](std::u16string_view) {}), 0);
 }
 

@@ -25,7 +25,7 @@ namespace shelltest {
 using namespace platform;
 
 struct Command {
-    Hwnd window;
+    WindowHandle window;
     uint16_t id;
     uint16_t code;
     friend bool operator==(const Command&, const Command&) = default;
@@ -36,12 +36,12 @@ inline std::vector<Command>& Commands() {
     return commands;
 }
 
-inline LResult RecordingProc(Hwnd window, uint32_t message, WParam wParam, LParam lParam) {
+inline LResult RecordingProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
     if (message == Msg::Command) {
         Commands().push_back({window, LowWord(wParam), HighWord(wParam)});
         return 0;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 inline constexpr char16_t PageClass[] = u"TestPage";
@@ -75,12 +75,13 @@ protected:
     }
 
     // A visible (and so active) top-level window between the bars.
-    Hwnd Page(const char16_t* title = u"Page", bool visible = true) {
-        return CreateWindowEx(0, PageClass, title, Style::Popup | (visible ? Style::Visible : 0), 0,
-                              26, 240, 268, nullptr, nullptr, nullptr, nullptr);
+    WindowHandle Page(const char16_t* title = u"Page", bool visible = true) {
+        return MakeWindow(0, PageClass, title, Style::Popup | (visible ? Style::Visible : 0), 0, 26,
+                          240, 268, nullptr, nullptr, nullptr, nullptr);
     }
 
-    Hwnd Bar(Hwnd parent, uint32_t id = 50, Instance module = &TestModule, uint32_t flags = 0) {
+    WindowHandle Bar(WindowHandle parent, uint32_t id = 50, Instance module = &TestModule,
+                     uint32_t flags = 0) {
         MenuBarRecord record;
         record.parent = parent;
         record.flags = flags;
@@ -93,9 +94,9 @@ protected:
     void Run() {
         system.inputEnded = false;
         Message m;
-        while (GetMessage(&m, nullptr, 0, 0)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+        while (WaitForMessage(&m, nullptr, 0, 0)) {
+            TranslateKeys(&m);
+            DispatchToWindow(&m);
         }
         system.UpdateScreen();
     }

@@ -77,8 +77,8 @@ TEST(InputPanel, RefusedCalls) {
 }
 
 TEST(InputPanel, KeptDownByTheDialogInitialisation) {
-    Hwnd page = reinterpret_cast<Hwnd>(static_cast<uintptr_t>(0x100));
-    Hwnd other = reinterpret_cast<Hwnd>(static_cast<uintptr_t>(0x200));
+    WindowHandle page = reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(0x100));
+    WindowHandle other = reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(0x200));
     using namespace DialogInitFlag;
     struct Case {
         const char* name;
