@@ -6,7 +6,9 @@
 #include "platform/commdlg/save_list.h"
 #include "platform/commdlg/window_dialogs.h"
 #include "platform/controls/control_styles.h"
+#include "platform/controls/edit_messages.h"
 #include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/window_system.h"
@@ -91,6 +93,8 @@ void Build(WindowHandle dialog, SaveRun& run) {
     ShowFolder(dialog, run);
     GiveEmptyMenuBar(dialog);
     SetFocus(name);
+    // The proposed name is selected, so typing replaces it and the arrows keep it.
+    SendMessage(name, EditMsg::SetSelection, 0, -1);
 }
 
 void Chosen(WindowHandle dialog, SaveRun& run, int index) {

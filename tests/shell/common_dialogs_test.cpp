@@ -231,6 +231,19 @@ TEST_F(SaveDialogTest, ProposedPathStartsInItsFolderWithItsName) {
     EXPECT_EQ(Chosen(), root + "/sub/a.vkc");
 }
 
+TEST_F(SaveDialogTest, TypingReplacesTheProposedName) {
+    const std::u16string proposed = folder + u"/sub/a.vkc";
+    std::copy(proposed.begin(), proposed.end(), buffer);
+    buffer[proposed.size()] = 0;
+    record.initialFolder = nullptr;
+    Look([&] {
+        frontend.QueueText("b");
+        frontend.QueueKey(Key::Enter);
+    });
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/sub/b.vkc");
+}
+
 TEST_F(SaveDialogTest, CancelGivesFalseAndLeavesTheBuffer) {
     for (bool tap : {false, true}) {
         const std::u16string proposed = u"old";
