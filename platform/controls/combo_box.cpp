@@ -2,6 +2,8 @@
 
 #include "platform/controls/cell_place.h"
 #include "platform/controls/combo_model.h"
+#include "platform/controls/control_keys.h"
+#include "platform/controls/control_paint.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
@@ -222,14 +224,7 @@ LResult PopupPaint(WindowHandle popup) {
     const PaintContext dc = StartPainting(popup, &paint);
     const WindowHandle combo = ComboOfPopup(popup);
     ComboState* state = State(combo);
-    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(combo), Msg::CtlColorListBox,
-                                                           reinterpret_cast<WParam>(dc),
-                                                           reinterpret_cast<LParam>(combo)));
-    if (!brush)
-        brush = SystemColourBrush(SysColour::Window);
-    Rect client;
-    ClientRect(popup, &client);
-    FillRect(dc, &client, brush);
+    FillClient(popup, dc, ParentBrush(combo, dc, Msg::CtlColorListBox));
     const Rect cells = GetClientCells(dc);
     const int w = cells.Width();
     const int h = cells.Height();
@@ -284,14 +279,7 @@ LResult ComboPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
     ComboState* state = State(window);
-    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorEdit,
-                                                           reinterpret_cast<WParam>(dc),
-                                                           reinterpret_cast<LParam>(window)));
-    if (!brush)
-        brush = SystemColourBrush(SysColour::Window);
-    Rect client;
-    ClientRect(window, &client);
-    FillRect(dc, &client, brush);
+    FillClient(window, dc, ParentBrush(window, dc, Msg::CtlColorEdit));
     const bool enabled = IsWindowEnabled(window);
     if (!enabled)
         SetTextColour(dc, SystemColour(SysColour::GrayText));
@@ -375,23 +363,9 @@ LResult ComboMouseDown(WindowHandle window) {
     return 0;
 }
 
-LResult ComboDialogCode(LParam message) {
-    LResult code = DialogCode::WantArrows;
-    // Enter opens the list instead of pressing the dialog's button.
-    const auto* m = reinterpret_cast<const Message*>(message);
-    if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return)
-        code |= DialogCode::WantAllKeys;
-    return code;
-}
-
 LResult ComboDestroy(WindowHandle window) {
     ClosePopup(window);
     return 0;
-}
-
-LResult ComboRepaint(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
-    InvalidateArea(window, nullptr, true);
-    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -422,11 +396,11 @@ LResult ComboBoxProc(WindowHandle window, uint32_t message, WParam wParam, LPara
     case Msg::LButtonDown:
         return ComboMouseDown(window);
     case Msg::GetDialogCode:
-        return ComboDialogCode(lParam);
+        return ArrowsAndEnterDialogCode(lParam); // Enter opens the list
     case Msg::SetFocus:
     case Msg::KillFocus:
     case Msg::Enable:
-        return ComboRepaint(window, message, wParam, lParam);
+        return RepaintThenDefault(window, message, wParam, lParam);
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:

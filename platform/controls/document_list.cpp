@@ -1,5 +1,7 @@
 #include "platform/controls/document_list.h"
 
+#include "platform/controls/control_keys.h"
+#include "platform/controls/control_paint.h"
 #include "platform/controls/list_view_model.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
@@ -41,16 +43,6 @@ struct DocListState : WindowData {
 DocListState* State(WindowHandle window) {
     return dynamic_cast<DocListState*>(GetWindowData(window));
 }
-
-struct KeyBinding {
-    uint32_t virtualKey;
-    ListKey key;
-};
-constexpr KeyBinding KeyBindings[] = {
-    {VirtualKey::Up, ListKey::Up},        {VirtualKey::Down, ListKey::Down},
-    {VirtualKey::Home, ListKey::Home},    {VirtualKey::End, ListKey::End},
-    {VirtualKey::Prior, ListKey::PageUp}, {VirtualKey::Next, ListKey::PageDown},
-};
 
 // The fixed columns; the name and the folder share what is left, two to one.
 constexpr int DateCells = 17; // "2026-12-16 15:55" and a blank
@@ -185,14 +177,7 @@ LResult DocPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
     DocListState* state = State(window);
-    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorListBox,
-                                                           reinterpret_cast<WParam>(dc),
-                                                           reinterpret_cast<LParam>(window)));
-    if (!brush)
-        brush = SystemColourBrush(SysColour::Window);
-    Rect client;
-    ClientRect(window, &client);
-    FillRect(dc, &client, brush);
+    FillClient(window, dc, ParentBrush(window, dc, Msg::CtlColorListBox));
     if (!state) {
         FinishPainting(window, &paint);
         return 0;
@@ -275,11 +260,11 @@ LResult DocKeyDown(WindowHandle window, WParam key) {
         Choose(window, state->model.FindNextRow(-1, RowState::Selected));
         return 0;
     }
-    for (const KeyBinding& binding : KeyBindings)
-        if (binding.virtualKey == key) {
-            state->model.Key(binding.key);
-            InvalidateArea(window, nullptr, true);
-        }
+    ListKey move;
+    if (ListKeyOf(key, &move)) {
+        state->model.Key(move);
+        InvalidateArea(window, nullptr, true);
+    }
     return 0;
 }
 
@@ -299,14 +284,6 @@ LResult DocMouseDown(WindowHandle window, LParam where) {
     InvalidateArea(window, nullptr, true);
     Choose(window, row);
     return 0;
-}
-
-LResult DocDialogCode(LParam message) {
-    LResult code = DialogCode::WantArrows;
-    const auto* m = reinterpret_cast<const Message*>(message);
-    if (m && m->message == Msg::KeyDown && m->wParam == VirtualKey::Return)
-        code |= DialogCode::WantAllKeys; // Enter chooses the document
-    return code;
 }
 
 } // namespace
@@ -348,11 +325,10 @@ LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, L
     case Msg::LButtonDown:
         return DocMouseDown(window, lParam);
     case Msg::GetDialogCode:
-        return DocDialogCode(lParam);
+        return ArrowsAndEnterDialogCode(lParam); // Enter chooses the document
     case Msg::SetFocus:
     case Msg::KillFocus:
-        InvalidateArea(window, nullptr, true);
-        return DefaultWindowProcedure(window, message, wParam, lParam);
+        return RepaintThenDefault(window, message, wParam, lParam);
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:

@@ -1,6 +1,8 @@
 #include "platform/controls/list_view.h"
 
 #include "platform/controls/cell_place.h"
+#include "platform/controls/control_keys.h"
+#include "platform/controls/control_paint.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/list_view_model.h"
@@ -56,17 +58,6 @@ struct ListViewState : WindowData, ListViewListener {
 ListViewState* State(WindowHandle window) {
     return dynamic_cast<ListViewState*>(GetWindowData(window));
 }
-
-// Keys of the model by virtual key.
-struct KeyBinding {
-    uint32_t virtualKey;
-    ListKey key;
-};
-constexpr KeyBinding KeyBindings[] = {
-    {VirtualKey::Up, ListKey::Up},        {VirtualKey::Down, ListKey::Down},
-    {VirtualKey::Home, ListKey::Home},    {VirtualKey::End, ListKey::End},
-    {VirtualKey::Prior, ListKey::PageUp}, {VirtualKey::Next, ListKey::PageDown},
-};
 
 // Column formats of the column record and the model's alignments.
 struct FormatAlign {
@@ -282,14 +273,7 @@ LResult ListPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
     ListViewState* state = State(window);
-    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorListBox,
-                                                           reinterpret_cast<WParam>(dc),
-                                                           reinterpret_cast<LParam>(window)));
-    if (!brush)
-        brush = SystemColourBrush(SysColour::Window);
-    Rect client;
-    ClientRect(window, &client);
-    FillRect(dc, &client, brush);
+    FillClient(window, dc, ParentBrush(window, dc, Msg::CtlColorListBox));
     if (!state) {
         FinishPainting(window, &paint);
         return 0;
@@ -476,12 +460,11 @@ LResult ListKeyDown(WindowHandle window, WParam key) {
     ListViewState* state = State(window);
     if (!state)
         return 0;
-    for (const KeyBinding& binding : KeyBindings)
-        if (binding.virtualKey == key) {
-            state->model.Key(binding.key);
-            InvalidateArea(window, nullptr, true);
-            return 0;
-        }
+    ListKey move;
+    if (ListKeyOf(key, &move)) {
+        state->model.Key(move);
+        InvalidateArea(window, nullptr, true);
+    }
     return 0;
 }
 
@@ -509,11 +492,6 @@ LResult ListDestroy(WindowHandle window) {
         state->editor = nullptr;
     }
     return 0;
-}
-
-LResult ListRepaint(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
-    InvalidateArea(window, nullptr, true);
-    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -559,7 +537,7 @@ LResult ListViewProc(WindowHandle window, uint32_t message, WParam wParam, LPara
     case Msg::SetFocus:
     case Msg::KillFocus:
     case Msg::Enable:
-        return ListRepaint(window, message, wParam, lParam);
+        return RepaintThenDefault(window, message, wParam, lParam);
     case Msg::EraseBackground:
         return 1; // the paint fills the background with the parent's brush
     default:

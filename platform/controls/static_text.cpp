@@ -1,5 +1,6 @@
 #include "platform/controls/static_text.h"
 
+#include "platform/controls/control_paint.h"
 #include "platform/controls/control_styles.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
@@ -59,14 +60,7 @@ LResult StaticPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
     const uint32_t style = static_cast<uint32_t>(GetWindowSlot(window, WindowLong::Style));
-    auto brush = reinterpret_cast<BrushHandle>(SendMessage(GetParent(window), Msg::CtlColorStatic,
-                                                           reinterpret_cast<WParam>(dc),
-                                                           reinterpret_cast<LParam>(window)));
-    if (!brush)
-        brush = SystemColourBrush(SysColour::Window);
-    Rect client;
-    ClientRect(window, &client);
-    FillRect(dc, &client, brush);
+    Rect client = FillClient(window, dc, ParentBrush(window, dc, Msg::CtlColorStatic));
     const StaticKind& kind = KindOf(window);
     if (kind.drawsText) {
         if (style & Style::Disabled)

@@ -1,7 +1,6 @@
 #pragma once
 // File-system names and command lines are bytes (UTF-8 by convention) while the platform's
 // texts are UTF-16. These conversions serve the system services of this folder.
-// To be replaced by the shared converter in platform/system/utf.h once it is available.
 
 #include <string>
 #include <string_view>
@@ -11,7 +10,7 @@ namespace platform {
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string NativeFromText(std::u16string_view text);
 
-// UTF-8 to UTF-16; every invalid sequence becomes U+FFFD.
+// UTF-8 to UTF-16; each byte of an invalid sequence becomes U+FFFD.
 std::u16string TextFromNative(std::string_view bytes);
 
 // True when the bytes are valid UTF-8, so that the UTF-16 form converts back to the same bytes.

@@ -109,6 +109,58 @@ size_t WidenAscii(const char* text, size_t n, char16_t* out) {
 }
 #endif
 
+// Decodes the sequence whose lead byte (0x80 or more) is text[i]; returns the index after it.
+// An invalid sequence (valid false) ends at the byte that broke it, or after a bad lead byte.
+inline size_t DecodeSequence(std::string_view text, size_t i, char32_t& c, bool& valid) {
+    const size_t n = text.size();
+    auto b0 = static_cast<unsigned char>(text[i]);
+    // Lead byte: the number of continuation bytes and the range of the second byte that
+    // keeps the sequence shortest-form, below U+10FFFF and outside the surrogates.
+    int more;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        more = 1;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        more = 2;
+        c = b0 & 0x0F;
+        if (b0 == 0xE0) {
+            low = 0xA0;
+        } else if (b0 == 0xED) {
+            high = 0x9F;
+        }
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        more = 3;
+        c = b0 & 0x07;
+        if (b0 == 0xF0) {
+            low = 0x90;
+        } else if (b0 == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        c = 0;
+        valid = false;
+        return i + 1;
+    }
+    size_t j = i + 1;
+    valid = true;
+    for (int k = 0; k < more; ++k, ++j) {
+        if (j >= n) {
+            valid = false;
+            break;
+        }
+        auto b = static_cast<unsigned char>(text[j]);
+        unsigned char lo = k == 0 ? low : 0x80;
+        unsigned char hi = k == 0 ? high : 0xBF;
+        if (b < lo || b > hi) {
+            valid = false;
+            break;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    return j;
+}
+
 } // namespace
 
 void AppendUtf16(std::u16string& out, std::string_view text) {
@@ -128,51 +180,9 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
             written += run;
             continue;
         }
-        // Lead byte: the number of continuation bytes and the range of the second byte that
-        // keeps the sequence shortest-form, below U+10FFFF and outside the surrogates.
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
         char32_t c;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            more = 1;
-            c = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            more = 2;
-            c = b0 & 0x0F;
-            if (b0 == 0xE0) {
-                low = 0xA0;
-            } else if (b0 == 0xED) {
-                high = 0x9F;
-            }
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            more = 3;
-            c = b0 & 0x07;
-            if (b0 == 0xF0) {
-                low = 0x90;
-            } else if (b0 == 0xF4) {
-                high = 0x8F;
-            }
-        } else {
-            units[written++] = static_cast<char16_t>(kReplacement);
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        bool valid = true;
-        for (int k = 0; k < more; ++k, ++j) {
-            if (j >= n) {
-                valid = false;
-                break;
-            }
-            auto b = static_cast<unsigned char>(text[j]);
-            unsigned char lo = k == 0 ? low : 0x80;
-            unsigned char hi = k == 0 ? high : 0xBF;
-            if (b < lo || b > hi) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
+        bool valid;
+        size_t j = DecodeSequence(text, i, c, valid);
         // An invalid sequence is replaced once and reading resumes at the byte that broke it.
         // Every unit written has a byte of its own (a pair has four), so the room suffices.
         written = PutUtf16(units, written, valid ? c : kReplacement);
@@ -191,6 +201,24 @@ std::u16string ToUtf16(std::string_view text) {
     std::u16string out;
     AppendUtf16(out, text);
     return out;
+}
+
+size_t ValidUtf8Length(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c;
+        bool valid;
+        size_t j = DecodeSequence(text, i, c, valid);
+        if (!valid) {
+            return i;
+        }
+        i = j;
+    }
+    return i;
 }
 
 // A plain scan: a faster one would have to read past the terminator.

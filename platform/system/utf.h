@@ -15,6 +15,9 @@ void AppendUtf16(std::u16string& out, std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);
 
+// The number of bytes of text before its first invalid sequence (all of them when it is valid).
+size_t ValidUtf8Length(std::string_view text);
+
 // none (null) is an empty text.
 std::string ToUtf8(const char16_t* text);
 

@@ -39,6 +39,7 @@ TEST(NativeText, InvalidBytesBecomeReplacement) {
         {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong '/'
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
         {"\xE2\x82", u"\uFFFD\uFFFD"},                     // cut short
+        {"\xC3\xA9\xE2\x82!", u"\u00e9\uFFFD\uFFFD!"},     // cut short between valid text
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
     };
     for (const auto& c : cases) {
