@@ -67,6 +67,26 @@ TEST(ShowCell, ControlsNeverReachTheTerminalWhateverTheWidthFunctionSays) {
     }
 }
 
+TEST(ShownText, AddsTheCellsCombiningMarkOnlyToItsOwnCharacter) {
+    struct Case {
+        char32_t ch;
+        char32_t mark;
+        ShownChar shown;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {U'e', U'\u0301', {U'e', 1}, U"e\u0301"},        // joined
+        {U'e', 0, {U'e', 1}, U"e"},                      // no mark
+        {U'e', U'x', {U'e', 1}, U"e"},                   // not a combining mark
+        {U'\x1b', U'\u0301', {U'\u241B', 1}, U"\u241B"}, // a placeholder takes no mark
+    };
+    for (const Case& c : cases) {
+        Cell cell{c.ch};
+        cell.mark = c.mark;
+        EXPECT_EQ(ShownText(cell, c.shown, TestWidth), c.expected) << int(c.ch);
+    }
+}
+
 TEST(Utf8, EncodesAndDecodes) {
     const char32_t samples[] = {U'a', U'ß', U'Ж', U'日', U'😀', 0x10FFFF};
     for (char32_t ch : samples) {

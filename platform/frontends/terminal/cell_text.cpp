@@ -48,6 +48,13 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width) {
     return {Placeholder(ch), 1};
 }
 
+std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width) {
+    std::u32string text(1, shown.ch);
+    if (cell.mark != 0 && shown.ch == cell.ch && width(cell.mark) == 0)
+        text.push_back(cell.mark);
+    return text;
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
     if (!IsScalar(ch))
         ch = 0xFFFD;

@@ -31,6 +31,10 @@ struct ShownChar {
 // its left is shown as a space.
 ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width);
 
+// What to write for a shown cell: its character, followed by the cell's combining mark when
+// the character is the cell's own and the terminal joins the mark to it (width 0).
+std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width);
+
 void AppendUtf8(std::string& out, char32_t ch);
 
 // Reads one UTF-8 character at the start of bytes. Returns the bytes used: 0 when the text

@@ -263,7 +263,10 @@ bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
         int pair = PairFor(cell, fallback);
         if (pair < 0)
             return false;
-        wchar_t text[2] = {static_cast<wchar_t>(shown.ch), 0};
+        const std::u32string shownText = ShownText(cell, shown, TerminalCharWidth);
+        wchar_t text[3] = {0, 0, 0};
+        for (size_t i = 0; i < shownText.size() && i < 2; ++i)
+            text[i] = static_cast<wchar_t>(shownText[i]);
         attr_t attrs = AttributesFor(cell.attrs);
         if (depth_ == ColourDepth::Mono && MonoReverse(cell.fg, cell.bg))
             attrs ^= A_REVERSE;
