@@ -10,6 +10,9 @@
 namespace platform {
 
 void AppendUtf8(std::string& out, std::u16string_view text);
+// One character; a value that is no Unicode scalar value (a surrogate, beyond U+10FFFF)
+// becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t ch);
 void AppendUtf16(std::u16string& out, std::string_view text);
 
 std::string ToUtf8(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "platform/controls/cell_place.h"
+#include "platform/system/utf.h"
 
 namespace test {
 
@@ -16,21 +17,7 @@ std::string ControlsTest::Cells(Point at, int n) {
         const char32_t ch = grid.At(x, at.y).ch;
         if (ch == 0)
             continue;
-        if (ch < 0x80) {
-            out.push_back(static_cast<char>(ch));
-        } else if (ch < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else if (ch < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
+        AppendUtf8(out, ch);
     }
     return out;
 }

@@ -55,26 +55,6 @@ std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth wid
     return text;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (!IsScalar(ch))
-        ch = 0xFFFD;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 size_t DecodeUtf8(std::string_view bytes, char32_t& ch) {
     if (bytes.empty())
         return 0;

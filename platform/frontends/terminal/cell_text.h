@@ -3,6 +3,7 @@
 // in the columns the grid gives it, else a visible placeholder. Never a control character.
 
 #include "platform/render/cell_grid.h"
+#include "platform/system/utf.h"
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,6 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width);
 // What to write for a shown cell: its character, followed by the cell's combining mark when
 // the character is the cell's own and the terminal joins the mark to it (width 0).
 std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width);
-
-void AppendUtf8(std::string& out, char32_t ch);
 
 // Reads one UTF-8 character at the start of bytes. Returns the bytes used: 0 when the text
 // ends inside the character; for an invalid sequence 1 and U+FFFD.
