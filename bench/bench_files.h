@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' shared files: the generated course of 1,000,000 entries in 100 lessons,
-// written once per run into a temporary folder that is removed at exit.
+// written once per run into a temporary folder that is removed at exit (or into
+// $VARNOK_BENCH_FOLDER, which is kept).
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,12 @@ constexpr int32_t kEntries = 1000000;
 
 inline const std::string& WorkFolder() {
     static const std::string folder = [] {
+        // A folder named by the caller is kept, so that its files can be profiled afterwards.
+        if (const char* kept = std::getenv("VARNOK_BENCH_FOLDER"); kept != nullptr && *kept) {
+            std::error_code error;
+            std::filesystem::create_directories(kept, error);
+            return std::string(kept);
+        }
         std::string pattern =
             (std::filesystem::temp_directory_path() / "varnok-bench-XXXXXX").string();
         std::string made = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();

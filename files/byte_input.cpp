@@ -1,37 +1,33 @@
 #include "files/byte_input.h"
 
+#include <cstring>
+
 ByteInput::ByteInput(const uint8_t* bytes, size_t size) : next(bytes), end(bytes + size) {}
 
 ByteInput::ByteInput(platform::FileHandle file, size_t chunkSize)
     : next(nullptr), end(nullptr), file(file), buffer(chunkSize) {}
 
-bool ByteInput::Refill() {
-    if (file == platform::InvalidFile) {
-        return false;
+const uint8_t* ByteInput::PeekSlow(size_t count) {
+    if (file == platform::InvalidFile || buffer.Data() == nullptr || count > buffer.Size()) {
+        return nullptr;
     }
-    size_t done = 0;
-    if (buffer.Data() == nullptr ||
-        !platform::ReadFile(file, buffer.Data(), buffer.Size(), &done) || done == 0) {
-        return false;
+    // The bytes not yet taken move to the front; the rest of the buffer is filled behind them.
+    size_t held = static_cast<size_t>(end - next);
+    if (held > 0 && next != buffer.Data()) {
+        std::memmove(buffer.Data(), next, held);
     }
     next = buffer.Data();
-    end = next + done;
-    return true;
-}
-
-bool ByteInput::ReadSlow(uint8_t* target, size_t count) {
-    while (count > 0) {
-        if (next == end && !Refill()) {
-            return false;
+    end = next + held;
+    while (held < count) {
+        size_t done = 0;
+        if (!platform::ReadFile(file, buffer.Data() + held, buffer.Size() - held, &done) ||
+            done == 0) {
+            return nullptr;
         }
-        size_t take =
-            static_cast<size_t>(end - next) < count ? static_cast<size_t>(end - next) : count;
-        std::memcpy(target, next, take);
-        next += take;
-        target += take;
-        count -= take;
+        held += done;
+        end = next + held;
     }
-    return true;
+    return next;
 }
 
 bool ByteInput::Skip(size_t count) {

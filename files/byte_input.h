@@ -1,52 +1,55 @@
 #pragma once
 // Buffered input for the course reader: a block of memory, or a file read in large chunks.
+// Whole records are looked at in place: Peek makes the next bytes lie together in the buffer.
 
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 class ByteInput {
 public:
     ByteInput(const uint8_t* bytes, size_t size);
+    // chunkSize is also the most that one Peek can ask for.
     ByteInput(platform::FileHandle file, size_t chunkSize);
     ByteInput(const ByteInput&) = delete;
     ByteInput& operator=(const ByteInput&) = delete;
 
-    // Fills exactly count bytes; false when the input ends first or cannot be read.
-    bool Read(void* target, size_t count) {
+    // The next count bytes, together, without taking them; null when the input ends first or
+    // cannot be read. Pointers from an earlier Peek are then no longer valid.
+    const uint8_t* Peek(size_t count) {
         if (static_cast<size_t>(end - next) >= count) {
-            std::memcpy(target, next, count);
-            next += count;
-            return true;
+            return next;
         }
-        return ReadSlow(static_cast<uint8_t*>(target), count);
+        return PeekSlow(count);
     }
+    // Takes count bytes that the last Peek showed.
+    void Consume(size_t count) { next += count; }
     // Passes over count bytes (past the end is allowed: the next read then fails).
     bool Skip(size_t count);
     bool ReadU16(uint16_t& value) {
-        uint8_t b[2];
-        if (!Read(b, 2)) {
+        const uint8_t* b = Peek(2);
+        if (b == nullptr) {
             return false;
         }
         value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+        next += 2;
         return true;
     }
     bool ReadI32(int32_t& value) {
-        uint8_t b[4];
-        if (!Read(b, 4)) {
+        const uint8_t* b = Peek(4);
+        if (b == nullptr) {
             return false;
         }
         value = static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) |
                                      (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+        next += 4;
         return true;
     }
 
 private:
-    bool ReadSlow(uint8_t* target, size_t count);
-    bool Refill();
+    const uint8_t* PeekSlow(size_t count);
 
     const uint8_t* next;
     const uint8_t* end;

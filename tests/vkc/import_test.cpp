@@ -35,7 +35,7 @@ Result Import(const std::string& file, const std::string& input, size_t pieceSiz
         result.out = out.Pending();
         result.err = err.Pending();
         OutBuffer dump(nullptr), dumpErr(nullptr);
-        RunDump(*course, file, dump, dumpErr);
+        RunDump(file, dump, dumpErr);
         result.dump = dump.Pending();
     }
     StringHeap::Destroy();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/course_records.h"
 #include "model/course.h"
 #include "platform/system/utf.h"
 
@@ -34,8 +35,11 @@ bool PathExists(std::string_view file) {
            std::filesystem::file_type::not_found;
 }
 
-LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason) {
-    course.Reset(false);
+namespace {
+
+// The checks and reasons common to both ways of loading; read reads the records of the path.
+template <typename ReadAt>
+LoadOutcome Load(std::string_view file, std::string& reason, ReadAt read) {
     std::u16string path;
     if (!CoursePath(file, path)) {
         reason = "the path is too long for a course";
@@ -52,7 +56,7 @@ LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reaso
         reason = "is a folder, not a course file";
         return LoadOutcome::NotOpened;
     }
-    switch (course.Read(path.c_str())) {
+    switch (read(path.c_str())) {
     case ReadResult::Loaded:
         return LoadOutcome::Loaded;
     case ReadResult::NotOpened:
@@ -64,4 +68,16 @@ LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reaso
     reason = StartsWithHeader(std::string(file)) ? "the file is cut off or damaged"
                                                  : "not a course file";
     return LoadOutcome::Failed;
+}
+
+} // namespace
+
+LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason) {
+    course.Reset(false);
+    return Load(file, reason, [&](const char16_t* path) { return course.Read(path); });
+}
+
+LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std::string& reason) {
+    return Load(file, reason,
+                [&](const char16_t* path) { return ReadCourseRecordsAt(sink, path); });
 }

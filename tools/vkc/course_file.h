@@ -6,6 +6,7 @@
 #include <string_view>
 
 class Course;
+class CourseRecordSink;
 
 enum class LoadOutcome {
     Loaded,    // read to its end record
@@ -23,3 +24,7 @@ bool PathExists(std::string_view file);
 // Empties the course and reads the file as the program does. On anything but Loaded, reason
 // says why in a few words ("no such file", "not a course file", ...).
 LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason);
+
+// Reads the file's records into sink one by one, as the program reads them, keeping none; the
+// same checks and reasons as LoadCourse.
+LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std::string& reason);

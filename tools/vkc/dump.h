@@ -1,16 +1,18 @@
 #pragma once
 // `vkc dump FILE`: what the course holds after reading FILE as the program does.
 
+#include <cstdint>
 #include <string_view>
 
 #include "tools/vkc/out_buffer.h"
 
 class Course;
 
-// Prints one line per item: lesson "NAME", then entry "A" "B" SCORE for each of its entries,
-// then current N and direction N; texts are JSON literals.
+// The dump of a course in memory: lesson "NAME", then entry "A" "B" SCORE for each of its
+// entries, then current N and direction N; texts are JSON literals.
 void WriteDump(const Course& course, OutBuffer& out);
 
-// Returns the exit status: 0 loaded, 1 failed to load (what was read is printed and the reason
-// goes to err), 2 not opened.
-int RunDump(Course& course, std::string_view file, OutBuffer& out, OutBuffer& err);
+// Prints the same lines while reading the file, record by record, so that no course is kept
+// in memory. Returns the exit status: 0 loaded, 1 failed to load (what was read is printed and
+// the reason goes to err), 2 not opened.
+int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err);

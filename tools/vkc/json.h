@@ -1,9 +1,25 @@
 #pragma once
-// Texts as JSON string literals for `vkc dump`.
+// Texts as JSON string literals for `vkc dump`: quoted, in UTF-8, with \" \\ \n \r \t, \u00XX
+// for the other control characters (DEL and C1 too), and \uDXXX for a lone surrogate, so that
+// every code unit of the course stays visible.
+
+#include <cstddef>
 
 #include "tools/vkc/out_buffer.h"
 
-// Appends text (NUL-terminated UTF-16, or none for an empty text) as a quoted JSON string in
-// UTF-8: \" \\ \n \r \t, \u00XX for the other control characters (DEL and C1 too), \uDXXX for a
-// lone surrogate so that every code unit of the course stays visible.
+// Units past a text's end that PutJsonString may read (it looks at whole blocks of them).
+constexpr size_t kJsonReadAhead = 8;
+
+// Bytes that PutJsonString may use for a text of length units: six a unit at most (\uXXXX),
+// the quotes, and what a block store may reach past the end.
+constexpr size_t JsonRoom(size_t length) {
+    return length * 6 + 2 + 16;
+}
+
+// Writes the text as a JSON literal at out, which has JsonRoom(length) bytes, and returns the
+// end of it. The text ends after length units or at its first NUL, as a course's texts do;
+// units[length .. length + kJsonReadAhead) must be readable.
+char* PutJsonString(char* out, const char16_t* units, size_t length);
+
+// Appends text (NUL-terminated UTF-16, or none for an empty text) as PutJsonString writes it.
 void WriteJsonString(OutBuffer& out, const char16_t* text);

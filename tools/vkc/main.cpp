@@ -177,17 +177,19 @@ int Run(int argc, char** argv) {
         return Usage(std::string(command) + " needs a FILE");
     }
 
-    Model model;
     OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);
     int status;
     if (command == "dump") {
-        status = RunDump(*model.course, file, out, err);
-    } else if (command == "export") {
-        status = RunExport(*model.course, file, out, err);
+        status = RunDump(file, out, err); // prints as it reads: no course in memory
     } else {
-        ImportRequest request{file, lesson, stdin};
-        status = RunImport(*model.course, request, out, err);
+        Model model;
+        if (command == "export") {
+            status = RunExport(*model.course, file, out, err);
+        } else {
+            ImportRequest request{file, lesson, stdin};
+            status = RunImport(*model.course, request, out, err);
+        }
     }
     if (!out.Flush()) {
         err.Write("vkc: cannot write to stdout\n");

@@ -13,7 +13,7 @@
 class OutBuffer {
 public:
     // With no stream the buffer only grows, which lets tests read what was written. The
-    // default is one huge page: the buffer costs a single page fault.
+    // default stays in the second-level cache, so what is written is still there to be sent.
     explicit OutBuffer(std::FILE* stream, size_t capacity = platform::kHugePageSize);
     ~OutBuffer();
     OutBuffer(const OutBuffer&) = delete;

@@ -1,0 +1,38 @@
+#pragma once
+// The records of a course file in file order, handed to whoever keeps them: the model, or a
+// tool that prints each one as it comes and keeps none. Both see exactly the same course.
+
+#include "model/course.h"
+#include "platform/system/file.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A string as the file stores it: length little-endian 16-bit units at any byte address,
+// valid only during the call that it is passed to.
+struct StoredText {
+    const uint8_t* units = nullptr;
+    size_t length = 0;
+
+    // Copies the units into text, which has room for length + 1, and ends it with a NUL of our
+    // own whatever the file holds after them.
+    void CopyTo(char16_t* text) const;
+};
+
+class CourseRecordSink {
+public:
+    virtual ~CourseRecordSink() = default;
+    // Each returns false to end the read as Failed (there was no memory to keep the record).
+    virtual bool OnLesson(const StoredText& name) = 0;
+    // Entries that come before any lesson record have no lesson and are not passed on.
+    virtual bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) = 0;
+    virtual void OnCurrentLesson(int32_t value) = 0;
+    virtual void OnDirection(int32_t value) = 0;
+};
+
+// Reads records up to the end record (Loaded). Anything else, a record or a value cut short
+// among them, ends the read as Failed; the records passed on before it stay passed on.
+ReadResult ReadCourseRecords(CourseRecordSink& sink, platform::FileHandle file);
+ReadResult ReadCourseRecords(CourseRecordSink& sink, const uint8_t* bytes, size_t size);
+// Opens the file at path, reads its records and closes it; NotOpened when it cannot be opened.
+ReadResult ReadCourseRecordsAt(CourseRecordSink& sink, const char16_t* path);
