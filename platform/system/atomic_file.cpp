@@ -70,7 +70,8 @@ bool AtomicFile::Begin(const char16_t* target) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = stem + std::to_string(++counter);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable too: a writer may look back at what it has written before it commits.
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // The new file keeps the permissions of the one it replaces.
             struct stat old;

@@ -19,7 +19,8 @@ public:
 
     // Creates the temporary file beside target; false when it cannot be created.
     bool Begin(const char16_t* target);
-    // The temporary file, open for writing; InvalidFile before Begin and after Commit.
+    // The temporary file, open for writing and reading; InvalidFile before Begin and after
+    // Commit.
     FileHandle Handle() const { return file; }
     // Flushes, closes and renames the temporary file over the target.
     bool Commit();

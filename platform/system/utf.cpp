@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,8 +59,9 @@ namespace {
 // Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
 // units; returns how many bytes it took.
 #if defined(__SSE2__)
-// Sixteen bytes at a time while whole blocks are left; the tail goes byte by byte, so nothing
-// past the end of text is ever read.
+// Sixteen bytes at a time while whole blocks are left. A shorter tail of ASCII goes as two
+// blocks that overlap, the second one ending at the end of text, so nothing past the end is
+// ever read; a tail with other bytes goes byte by byte.
 size_t WidenAscii(const char* text, size_t n, char16_t* out) {
     const __m128i zero = _mm_setzero_si128();
     size_t i = 0;
@@ -73,6 +75,27 @@ size_t WidenAscii(const char* text, size_t n, char16_t* out) {
             continue;
         }
         return i + size_t(std::countr_zero(high));
+    }
+    if (n - i >= 8) {
+        __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
+        __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + n - 8));
+        if ((_mm_movemask_epi8(_mm_or_si128(first, last)) & 0xFF) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8),
+                             _mm_unpacklo_epi8(last, zero));
+            return n;
+        }
+    } else if (n - i >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, text + i, 4);
+        std::memcpy(&last, text + n - 4, 4);
+        if (((first | last) & 0x80808080u) == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(first)), zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 4),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(last)), zero));
+            return n;
+        }
     }
     while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
         out[i] = static_cast<unsigned char>(text[i]);
@@ -146,11 +169,14 @@ inline size_t DecodeSequence(std::string_view text, size_t i, char32_t& c, bool&
 } // namespace
 
 void AppendUtf16(std::u16string& out, std::string_view text) {
-    // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
-    // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
     size_t base = out.size();
     out.resize(base + text.size() + 16);
-    char16_t* units = out.data() + base;
+    out.resize(base + DecodeUtf8(text, out.data() + base));
+}
+
+size_t DecodeUtf8(std::string_view text, char16_t* units) {
+    // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
+    // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
     size_t written = 0;
     size_t i = 0;
     const size_t n = text.size();
@@ -170,7 +196,7 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
         written = PutUtf16(units, written, valid ? c : kReplacement);
         i = j;
     }
-    out.resize(base + written);
+    return written;
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -14,6 +14,10 @@ void AppendUtf8(std::string& out, std::u16string_view text);
 // becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t ch);
 void AppendUtf16(std::u16string& out, std::string_view text);
+// Writes the UTF-16 form of text at units, which has room for text.size() + 16 units (a text
+// never has more units than bytes; the rest is for whole-block stores), and returns the
+// number of units written.
+size_t DecodeUtf8(std::string_view text, char16_t* units);
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);

@@ -1,10 +1,40 @@
 #include "tools/vkc/delimited.h"
 
+#include <bit>
 #include <cstring>
 
 #include "tools/vkc/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The offset of the first byte from pos on that is a or b; text.size() when there is none.
+// Fields are short and many: one scan for both bytes, sixteen at a time while whole blocks are
+// left, instead of a library call for each.
+size_t FindEither(std::string_view text, size_t pos, char a, char b) {
+    const char* data = text.data();
+    const size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (n - pos >= 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        unsigned hits = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb))));
+        if (hits != 0) {
+            return pos + size_t(std::countr_zero(hits));
+        }
+        pos += 16;
+    }
+#endif
+    while (pos < n && data[pos] != a && data[pos] != b) {
+        ++pos;
+    }
+    return pos;
+}
 
 bool NeedsQuotes(const char16_t* text, size_t n, char separator, bool firstOnLine) {
     if (firstOnLine && n > 0 && text[0] == '#') {
@@ -79,10 +109,7 @@ bool RecordReader::ReadQuoted() {
         break;
     }
     // Anything between the closing quote and the field's end is kept as written.
-    size_t tail = pos_;
-    while (tail < text_.size() && text_[tail] != separator_ && text_[tail] != '\n') {
-        ++tail;
-    }
+    size_t tail = FindEither(text_, pos_, separator_, '\n');
     size_t keep = tail;
     if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r') {
         --keep;
@@ -104,26 +131,14 @@ RecordReader::Result RecordReader::Next() {
     recordStart_ = pos_;
     blank_ = false;
     bool unclosed = false;
-    const char* data = text_.data();
-    // Where the line ends unless a quoted field carries the record further.
-    size_t lineEnd = text_.size();
-    if (const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_)) {
-        lineEnd = size_t(static_cast<const char*>(at) - data);
-    }
     for (;;) {
         if (pos_ < text_.size() && text_[pos_] == '"') {
             ++pos_;
             if (!ReadQuoted()) {
                 unclosed = true;
             }
-            if (pos_ > lineEnd) {
-                const void* at = std::memchr(data + pos_, '\n', text_.size() - pos_);
-                lineEnd =
-                    at != nullptr ? size_t(static_cast<const char*>(at) - data) : text_.size();
-            }
         } else {
-            const void* at = std::memchr(data + pos_, separator_, lineEnd - pos_);
-            size_t end = at != nullptr ? size_t(static_cast<const char*>(at) - data) : lineEnd;
+            size_t end = FindEither(text_, pos_, separator_, '\n');
             size_t keep = end;
             if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
                 text_[keep - 1] == '\r') {

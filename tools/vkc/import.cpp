@@ -4,28 +4,36 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "files/course_format.h"
 #include "model/course.h"
-#include "model/entry.h"
 #include "model/lesson.h"
-#include "model/string_heap.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
 
 namespace {
 
-char16_t* HeapCopy(const std::u16string& text) {
-    size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    auto* copy = static_cast<char16_t*>(StringHeap::Alloc(bytes));
-    if (copy != nullptr) {
-        std::memcpy(copy, text.c_str(), bytes);
+// A text's UTF-16 form in room that is reused from line to line.
+class Utf16Text {
+public:
+    void Decode(std::string_view text) {
+        if (room_.size() < text.size() + 16) {
+            room_.resize(text.size() + 16);
+        }
+        length_ = platform::DecodeUtf8(text, room_.data());
     }
-    return copy;
-}
+    std::u16string_view View() const { return {room_.data(), length_}; }
+    size_t size() const { return length_; }
+
+private:
+    std::vector<char16_t> room_;
+    size_t length_ = 0;
+};
 
 bool ParseScore(std::string_view text, int32_t& score) {
     if (!text.empty() && text.front() == '+') {
@@ -37,8 +45,8 @@ bool ParseScore(std::string_view text, int32_t& score) {
 
 class Importer {
 public:
-    Importer(Course& course, std::string_view lessonOption, OutBuffer& err)
-        : course_(course), err_(err) {
+    Importer(Course& course, ImportTarget& target, std::string_view lessonOption, OutBuffer& err)
+        : course_(course), target_(target), err_(err) {
         for (int32_t i = 0; i < course_.lessons.size; ++i) {
             const auto* lesson = static_cast<const Lesson*>(course_.lessons.data[i]);
             if (lesson != nullptr) {
@@ -69,10 +77,8 @@ public:
             Skip(line, "a text holds a NUL character");
             return;
         }
-        a_.clear();
-        b_.clear();
-        platform::AppendUtf16(a_, a);
-        platform::AppendUtf16(b_, b);
+        a_.Decode(a);
+        b_.Decode(b);
         if (!EntryTextsFit(a_.size(), b_.size())) {
             Skip(line, "the texts are too long for a course file (" + std::to_string(a_.size()) +
                            " and " + std::to_string(b_.size()) + " characters; at most " +
@@ -84,14 +90,7 @@ public:
         if (index < 0) {
             return;
         }
-        // The lengths are known: copy the texts straight into the string heap.
-        auto* entry = new Entry();
-        entry->textA = HeapCopy(a_);
-        entry->textB = HeapCopy(b_);
-        if (score != 0) {
-            entry->SetScore(score);
-        }
-        static_cast<Lesson*>(course_.lessons.data[index])->AddEntry(entry);
+        target_.Add(index, a_.View(), b_.View(), score);
         ++added_;
     }
 
@@ -164,13 +163,15 @@ private:
     }
 
     Course& course_;
+    ImportTarget& target_;
     OutBuffer& err_;
     std::unordered_map<std::u16string, int32_t> lessons_;
     std::u16string optionLesson_;
     int32_t defaultLesson_ = -1;
     std::string lastName_;
     int32_t lastIndex_ = -1;
-    std::u16string a_, b_, name_;
+    Utf16Text a_, b_;
+    std::u16string name_;
     int64_t added_ = 0;
     int64_t skipped_ = 0;
     bool mayHoldNul_ = true;
@@ -287,7 +288,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         }
     }
 
-    Importer importer(course, request.lesson, err);
+    ImportTarget target(course, path.c_str());
+    Importer importer(course, target, request.lesson, err);
     int32_t line = layout.headerLines + 1;
     for (;;) {
         bool last = input.AtEnd();
@@ -311,7 +313,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         course.currentLesson = course.lessons.size > 0 ? 0 : -1;
     }
     if (isNew || importer.Added() > 0) {
-        if (!course.Write(path.c_str())) {
+        if (!target.Save()) {
             return fail(std::string(request.file) + ": cannot be saved", 1);
         }
     }

@@ -1,0 +1,155 @@
+#include "files/record_output.h"
+
+#include "files/course_format.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+#include "model/text.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// One huge page: the buffer costs one page fault and stays in the cache between writes.
+constexpr size_t kBufferSize = platform::kHugePageSize;
+
+// Written bytes after which the storage is asked to start taking them, so that the flush at
+// the end of a large save waits for little more than the last of them.
+constexpr size_t kWriteBackStep = size_t{2} << 20;
+
+// Little-endian stores into a record being put together.
+uint8_t* PutU16(uint8_t* at, size_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+    return at + 2;
+}
+
+uint8_t* PutI32(uint8_t* at, int32_t value) {
+    auto v = static_cast<uint32_t>(value);
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    at[2] = uint8_t(v >> 16);
+    at[3] = uint8_t(v >> 24);
+    return at + 4;
+}
+
+// A string of the given length: n, the characters and a NUL; 2n + 4 bytes.
+uint8_t* PutString(uint8_t* at, const char16_t* text, size_t length) {
+    at = PutU16(at, length);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length > 0) {
+            std::memcpy(at, text, length * sizeof(char16_t));
+            at += length * sizeof(char16_t);
+        }
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            at = PutU16(at, text[i]);
+        }
+    }
+    return PutU16(at, 0);
+}
+
+// A record with a 4-byte payload.
+bool PutValueRecord(RecordOutput& out, uint16_t tag, int32_t value) {
+    uint8_t* at = out.Room(8);
+    if (at == nullptr) {
+        return false;
+    }
+    PutI32(PutU16(PutU16(at, tag), 4), value);
+    return true;
+}
+
+} // namespace
+
+RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(kBufferSize) {}
+
+RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
+
+uint8_t* RecordOutput::Room(size_t count) {
+    if (memory_ != nullptr) {
+        size_t used = memory_->size();
+        memory_->resize(used + count);
+        return memory_->data() + used;
+    }
+    if (block_.Data() == nullptr) {
+        return nullptr;
+    }
+    if (block_.Size() - used_ < count) {
+        Flush();
+    }
+    uint8_t* at = block_.Data() + used_;
+    used_ += count;
+    return at;
+}
+
+bool RecordOutput::Flush() {
+    if (memory_ == nullptr && used_ > 0) {
+        ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
+        unsynced_ += used_;
+        used_ = 0;
+        if (unsynced_ >= kWriteBackStep) {
+            platform::StartWriteBack(file_);
+            unsynced_ = 0;
+        }
+    }
+    return ok_;
+}
+
+bool PutHeaderRecord(RecordOutput& out) {
+    uint8_t* at = out.Room(6);
+    if (at == nullptr) {
+        return false;
+    }
+    PutU16(PutU16(PutU16(at, TagHeader), 2), HeaderValue);
+    return true;
+}
+
+WriteResult PutLessonRecord(RecordOutput& out, const char16_t* name, size_t length) {
+    if (!LessonNameFits(length)) {
+        return WriteResult::TooLong;
+    }
+    size_t size = 2 * length + 4;
+    uint8_t* at = out.Room(4 + size);
+    if (at == nullptr) {
+        return WriteResult::WriteFailed;
+    }
+    PutString(PutU16(PutU16(at, TagLesson), size), name, length);
+    return WriteResult::Written;
+}
+
+WriteResult PutEntryRecord(RecordOutput& out, const char16_t* a, size_t lengthA, const char16_t* b,
+                           size_t lengthB, int32_t score) {
+    if (!EntryTextsFit(lengthA, lengthB)) {
+        return WriteResult::TooLong;
+    }
+    size_t size = 2 * lengthA + 2 * lengthB + 12;
+    uint8_t* at = out.Room(4 + size);
+    if (at == nullptr) {
+        return WriteResult::WriteFailed;
+    }
+    at = PutString(PutU16(PutU16(at, TagEntry), size), a, lengthA);
+    PutI32(PutString(at, b, lengthB), score);
+    return WriteResult::Written;
+}
+
+WriteResult PutLessonSection(RecordOutput& out, const Lesson& lesson) {
+    WriteResult result = PutLessonRecord(out, lesson.name, TextLength(lesson.name));
+    for (int32_t e = 0; e < lesson.EntryCount() && result == WriteResult::Written; ++e) {
+        const Entry* entry = lesson.EntryAt(e);
+        if (entry != nullptr) {
+            result = PutEntryRecord(out, entry->textA, TextLength(entry->textA), entry->textB,
+                                    TextLength(entry->textB), entry->score);
+        }
+    }
+    return result;
+}
+
+bool PutClosingRecords(RecordOutput& out, int32_t currentLesson, int32_t direction) {
+    uint8_t* at;
+    if (!PutValueRecord(out, TagCurrentLesson, currentLesson) ||
+        !PutValueRecord(out, TagDirection, direction) || (at = out.Room(4)) == nullptr) {
+        return false;
+    }
+    PutU16(PutU16(at, TagEnd), 0);
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Where `vkc import` puts its entries, and the saving of the course with them.
+//
+// While the entries come in lesson order (each for the lesson of the one before or for a later
+// one), the new file is written as they arrive: each lesson's part once, its record and the
+// entries it had, then those imported into it. No entry is then kept in memory, however many
+// there are. An entry for a lesson whose part is already written turns the import over to the
+// course in memory: the entries written so far are read back into it, and the whole course is
+// saved at the end. Either way the old file is replaced only when all is on the storage.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/system/atomic_file.h"
+
+class Course;
+class RecordOutput;
+
+class ImportTarget {
+public:
+    // course holds what the file held (or nothing, for a new file); path is the file.
+    ImportTarget(Course& course, const char16_t* path);
+    ~ImportTarget();
+    ImportTarget(const ImportTarget&) = delete;
+    ImportTarget& operator=(const ImportTarget&) = delete;
+
+    // Appends an entry to the lesson at index lesson of the course; the texts fit the format.
+    void Add(int32_t lesson, std::u16string_view a, std::u16string_view b, int32_t score);
+    // Writes the rest of the course and replaces the file with it; false when it cannot be
+    // saved (the old file is then as it was). Without a call the file is left alone.
+    bool Save();
+
+private:
+    bool Begin();
+    bool WriteLessonsBefore(int32_t end);
+    bool TakeBack();
+    void Keep(int32_t lesson, std::u16string_view a, std::u16string_view b, int32_t score);
+
+    Course& course_;
+    const char16_t* path_;
+    platform::AtomicFile file_;
+    std::unique_ptr<RecordOutput> out_;
+    bool streaming_ = true;
+    bool failed_ = false;
+    int32_t lessonsWritten_ = 0; // lessons whose part is begun; the last may still grow
+    int64_t entriesWritten_ = 0; // imported entries in the file
+};
