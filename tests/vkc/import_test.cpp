@@ -88,4 +88,47 @@ TEST(ImportPieces, WherePiecesEndChangesNothing) {
                           "current 0\ndirection 1\n");
 }
 
+// The new file is written while the lines come in lesson order; a line for a lesson already
+// written makes the import read back what it wrote and go on in memory. Both ways, and the
+// switch after megabytes were written, must give the same course.
+TEST(ImportOrder, LessonsOutOfOrderGiveTheSameCourse) {
+    std::string header = "#separator:tab\n#columns:A\tB\tLesson\tScore\n";
+    std::string grouped = header, interleaved = header;
+    std::string expected;
+    const int kLines = 40000; // a few megabytes of records before the order breaks
+    for (const char* lesson : {"First", "Second"}) {
+        expected += "lesson \"" + std::string(lesson) + "\"\n";
+        for (int i = 0; i < kLines; ++i) {
+            std::string line = "a" + std::to_string(i) + "\tb \u00e9" + std::to_string(i) + "\t" +
+                               lesson + "\t" + std::to_string(i % 3 * 50) + "\n";
+            grouped += line;
+            expected += "entry \"a" + std::to_string(i) + "\" \"b \u00e9" + std::to_string(i) +
+                        "\" " + std::to_string(i % 3 * 50) + "\n";
+        }
+    }
+    expected += "current 0\ndirection 1\n";
+    // The same lines with the last of First moved after all of Second.
+    size_t secondStart = grouped.find("\tSecond\t");
+    secondStart = grouped.rfind('\n', secondStart) + 1;
+    size_t lastFirst = grouped.rfind('\n', secondStart - 2) + 1;
+    interleaved = grouped.substr(0, lastFirst) + grouped.substr(secondStart) +
+                  grouped.substr(lastFirst, secondStart - lastFirst);
+    TempFolder folder;
+    for (const std::string* input : {&grouped, &interleaved}) {
+        std::string file = folder.File(input == &grouped ? "grouped.vkc" : "interleaved.vkc");
+        Result result = Import(file, *input, size_t(1) << 20);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "added " + std::to_string(2 * kLines) + ", skipped 0\n");
+        EXPECT_TRUE(result.dump == expected) << file;
+    }
+    // Into an existing course: a later lesson, then an earlier one.
+    std::string file = folder.File("grouped.vkc");
+    Result again = Import(file, header + "p\tq\tSecond\t\nr\ts\tFirst\t\n", 16);
+    EXPECT_EQ(again.status, 0) << again.err;
+    std::string expectedAgain = expected;
+    expectedAgain.insert(expectedAgain.find("lesson \"Second\""), "entry \"r\" \"s\" 0\n");
+    expectedAgain.insert(expectedAgain.find("current"), "entry \"p\" \"q\" 0\n");
+    EXPECT_TRUE(again.dump == expectedAgain);
+}
+
 } // namespace
