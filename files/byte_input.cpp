@@ -2,13 +2,21 @@
 
 #include <cstring>
 
-ByteInput::ByteInput(const uint8_t* bytes, size_t size) : next(bytes), end(bytes + size) {}
+ByteInput::ByteInput(const uint8_t* bytes, size_t size) : buffer(size + kReadAhead) {
+    if (buffer.Data() != nullptr) {
+        if (size > 0) {
+            std::memcpy(buffer.Data(), bytes, size);
+        }
+        next = buffer.Data();
+        end = next + size;
+    }
+}
 
 ByteInput::ByteInput(platform::FileHandle file, size_t chunkSize)
-    : next(nullptr), end(nullptr), file(file), buffer(chunkSize) {}
+    : file(file), capacity(chunkSize), buffer(chunkSize + kReadAhead) {}
 
 const uint8_t* ByteInput::PeekSlow(size_t count) {
-    if (file == platform::InvalidFile || buffer.Data() == nullptr || count > buffer.Size()) {
+    if (file == platform::InvalidFile || buffer.Data() == nullptr || count > capacity) {
         return nullptr;
     }
     // The bytes not yet taken move to the front; the rest of the buffer is filled behind them.
@@ -20,8 +28,7 @@ const uint8_t* ByteInput::PeekSlow(size_t count) {
     end = next + held;
     while (held < count) {
         size_t done = 0;
-        if (!platform::ReadFile(file, buffer.Data() + held, buffer.Size() - held, &done) ||
-            done == 0) {
+        if (!platform::ReadFile(file, buffer.Data() + held, capacity - held, &done) || done == 0) {
             return nullptr;
         }
         held += done;

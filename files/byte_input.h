@@ -1,6 +1,8 @@
 #pragma once
 // Buffered input for the course reader: a block of memory, or a file read in large chunks.
-// Whole records are looked at in place: Peek makes the next bytes lie together in the buffer.
+// Whole records are looked at in place: Peek makes the next bytes lie together in the buffer,
+// which always has kReadAhead readable bytes after them, so that texts can be taken in whole
+// blocks.
 
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
@@ -10,6 +12,9 @@
 
 class ByteInput {
 public:
+    static constexpr size_t kReadAhead = 64;
+
+    // Works on a copy of the bytes, with the read-ahead room behind it.
     ByteInput(const uint8_t* bytes, size_t size);
     // chunkSize is also the most that one Peek can ask for.
     ByteInput(platform::FileHandle file, size_t chunkSize);
@@ -51,8 +56,9 @@ public:
 private:
     const uint8_t* PeekSlow(size_t count);
 
-    const uint8_t* next;
-    const uint8_t* end;
+    const uint8_t* next = nullptr;
+    const uint8_t* end = nullptr;
     platform::FileHandle file = platform::InvalidFile;
+    size_t capacity = 0; // bytes the buffer holds, apart from the read-ahead room
     platform::MappedBlock buffer;
 };

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+static_assert(StoredText::kReadAhead <= ByteInput::kReadAhead);
+
 namespace {
 
 // Small enough to stay in the second-level cache between the read that fills it and the parse,

@@ -199,6 +199,42 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
     return written;
 }
 
+size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const size_t n = text.size();
+    size_t written = 0;
+    size_t i = 0;
+    while (i < n) {
+        // Sixteen bytes, the last of them perhaps past the end; the units they make are stored
+        // whole (the room holds sixteen more) and count only as far as the ASCII reaches.
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        unsigned high = unsigned(_mm_movemask_epi8(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written),
+                         _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written + 8),
+                         _mm_unpackhi_epi8(bytes, zero));
+        size_t ascii = size_t(std::countr_zero(high | 0x10000u));
+        if (ascii >= n - i) {
+            return written + (n - i);
+        }
+        i += ascii;
+        written += ascii;
+        if (ascii == 16) {
+            continue;
+        }
+        char32_t c;
+        bool valid;
+        size_t j = DecodeSequence(text, i, c, valid);
+        written = PutUtf16(units, written, valid ? c : kReplacement);
+        i = j;
+    }
+    return written;
+#else
+    return DecodeUtf8(text, units);
+#endif
+}
+
 std::string ToUtf8(std::u16string_view text) {
     std::string out;
     AppendUtf8(out, text);

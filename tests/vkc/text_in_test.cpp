@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,23 @@ TEST(RecordReader, SplitsFieldsAndRecords) {
         {"\"q\"\r\n", '\t', {{1, {"q"}}}},
         {"mid\"quote\tx\n", '\t', {{1, {"mid\"quote", "x"}}}},
         {"a\n\"open\tx\ny\n", '\t', {{1, {"a"}}, {2, {"!"}}}},
+        {"a first field of some length\t\tthe \"third\" one\r\nnext\t\"quoted\"\n",
+         '\t',
+         {{1, {"a first field of some length", "", "the \"third\" one"}}, {2, {"next", "quoted"}}}},
+        {"0123456789abcde\t\"x\"\t\r\r\n", '\t', {{1, {"0123456789abcde", "x", "\r"}}}},
     };
+    // A record far enough from the end of the text is split in one scan over its line; the
+    // same records must come out of it, so each text is also read with a long line after it.
+    const std::string after = "a line of more than sixteen bytes\n";
     for (const Case& c : cases) {
         EXPECT_EQ(Split(c.text, c.separator), c.records) << c.text;
+        std::string text = c.text;
+        if (text.ends_with('\n') && c.records.back().fields[0] != "!") {
+            std::vector<Record> records = c.records;
+            records.push_back({int32_t(std::count(text.begin(), text.end(), '\n')) + 1,
+                               {after.substr(0, after.size() - 1)}});
+            EXPECT_EQ(Split(text + after, c.separator), records) << c.text;
+        }
     }
 }
 

@@ -130,6 +130,13 @@ RecordReader::Result RecordReader::Next() {
     recordLine_ = line_;
     recordStart_ = pos_;
     blank_ = false;
+    if (SplitPlainLine()) {
+        for (const Span& span : spans_) {
+            fields_.push_back(text_.substr(span.offset, span.size));
+        }
+        blank_ = spans_.size() == 1 && spans_[0].size == 0;
+        return Result::Record;
+    }
     bool unclosed = false;
     for (;;) {
         if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -163,6 +170,52 @@ RecordReader::Result RecordReader::Next() {
     }
     blank_ = spans_.size() == 1 && !spans_[0].inScratch && spans_[0].size == 0;
     return unclosed ? Result::Unclosed : Result::Record;
+}
+
+// Nearly every record is one line of fields without quotes: its separators and its end are
+// found in one scan, sixteen bytes at a time. A field that starts with a quote, or a line that
+// reaches into the last sixteen bytes of the text, is left to the general way.
+bool RecordReader::SplitPlainLine() {
+#if defined(__SSE2__)
+    const char* data = text_.data();
+    const size_t n = text_.size();
+    const __m128i separator = _mm_set1_epi8(separator_);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    size_t fieldStart = pos_;
+    for (size_t block = pos_; n - block >= 16; block += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
+        unsigned marks = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, separator), _mm_cmpeq_epi8(bytes, lineFeed)),
+            _mm_cmpeq_epi8(bytes, quote))));
+        for (; marks != 0; marks &= marks - 1) {
+            size_t at = block + size_t(std::countr_zero(marks));
+            char c = data[at];
+            if (c == '"') {
+                if (at == fieldStart) {
+                    spans_.clear();
+                    return false;
+                }
+                continue; // a quote inside a field is kept as written
+            }
+            if (c != '\n') {
+                spans_.push_back({false, fieldStart, at - fieldStart});
+                fieldStart = at + 1;
+                continue;
+            }
+            size_t keep = at;
+            if (keep > fieldStart && data[keep - 1] == '\r') {
+                --keep;
+            }
+            spans_.push_back({false, fieldStart, keep - fieldStart});
+            pos_ = at + 1;
+            ++line_;
+            return true;
+        }
+    }
+    spans_.clear();
+#endif
+    return false;
 }
 
 BarLine SplitBarLine(std::string_view line) {

@@ -40,7 +40,8 @@ private:
         size_t size;
     };
 
-    bool ReadQuoted(); // false when the text ends inside the quotes
+    bool ReadQuoted();     // false when the text ends inside the quotes
+    bool SplitPlainLine(); // false (nothing taken) when the general way must read the record
 
     std::string_view text_;
     size_t pos_ = 0;

@@ -1,41 +1,26 @@
 #include "tools/vkc/dump.h"
 
+#include <charconv>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "files/course_records.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
-#include "model/text.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/json.h"
 
 namespace {
 
-// Room for one text of a course file with the encoder's read-ahead behind it. The read-ahead
-// is cleared with each text, so what the encoder looks at past a text is never undefined, and
-// only the pages that texts reach are touched.
-struct TextRoom {
-    static constexpr size_t kMaxLength = 65535;
-    char16_t units[kMaxLength + 1 + kJsonReadAhead];
-    size_t length = 0;
-
-    void Assign(const StoredText& text) {
-        text.CopyTo(units);
-        SetLength(text.length);
-    }
-    void Assign(const char16_t* text) { SetLength(CopyText(units, kMaxLength + 1, text)); }
-
-private:
-    void SetLength(size_t n) {
-        length = n;
-        std::memset(units + n + 1, 0, (kJsonReadAhead - 1) * sizeof(char16_t));
-    }
+// A text as the dump's lines take it: little-endian units with read-ahead behind them.
+struct UnitsView {
+    const uint8_t* units;
+    size_t length;
 };
 
-void PutLessonLine(OutBuffer& out, const TextRoom& name) {
+void PutLessonLine(OutBuffer& out, UnitsView name) {
     char* o = out.Reserve(7 + JsonRoom(name.length) + 1);
     std::memcpy(o, "lesson ", 7);
     o = PutJsonString(o + 7, name.units, name.length);
@@ -43,16 +28,31 @@ void PutLessonLine(OutBuffer& out, const TextRoom& name) {
     out.Commit(o);
 }
 
-void PutEntryLine(OutBuffer& out, const TextRoom& a, const TextRoom& b, int32_t score) {
-    char* o = out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1);
+// The score as "%i" writes it; most are 0, 50 or 100.
+char* PutScore(char* o, int32_t score) {
+    if (score >= 0 && score < 1000) {
+        if (score >= 100) {
+            *o++ = char('0' + score / 100);
+        }
+        if (score >= 10) {
+            *o++ = char('0' + score / 10 % 10);
+        }
+        *o++ = char('0' + score % 10);
+        return o;
+    }
+    return std::to_chars(o, o + 11, score).ptr;
+}
+
+void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
+    char* o = out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + 11 + 1);
     std::memcpy(o, "entry ", 6);
     o = PutJsonString(o + 6, a.units, a.length);
     *o++ = ' ';
     o = PutJsonString(o, b.units, b.length);
     *o++ = ' ';
+    o = PutScore(o, score);
+    *o++ = '\n';
     out.Commit(o);
-    out.WriteInt(score);
-    out.Put('\n');
 }
 
 void PutDumpEnd(OutBuffer& out, int32_t currentLesson, int32_t direction) {
@@ -63,20 +63,19 @@ void PutDumpEnd(OutBuffer& out, int32_t currentLesson, int32_t direction) {
     out.Put('\n');
 }
 
-// Prints each record as the reader passes it on.
+// Prints each record as the reader passes it on, its texts straight from the read buffer.
 class DumpSink final : public CourseRecordSink {
+    static_assert(StoredText::kReadAhead >= kJsonReadAhead);
+
 public:
     explicit DumpSink(OutBuffer& out) : out_(out) {}
 
     bool OnLesson(const StoredText& name) override {
-        a_.Assign(name);
-        PutLessonLine(out_, a_);
+        PutLessonLine(out_, {name.units, name.length});
         return true;
     }
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
-        a_.Assign(a);
-        b_.Assign(b);
-        PutEntryLine(out_, a_, b_, score);
+        PutEntryLine(out_, {a.units, a.length}, {b.units, b.length}, score);
         return true;
     }
     // A course read into an emptied course starts with none current and direction A -> B.
@@ -87,29 +86,42 @@ public:
 
 private:
     OutBuffer& out_;
-    TextRoom a_, b_;
     int32_t currentLesson_ = -1;
     int32_t direction_ = DirectionAToB;
+};
+
+// A text of the course in memory as little-endian units, with the read-ahead behind them.
+class UnitsRoom {
+public:
+    UnitsView Fill(const char16_t* text) {
+        bytes_.clear();
+        size_t length = 0;
+        for (; text != nullptr && text[length] != 0; ++length) {
+            bytes_.push_back(uint8_t(text[length]));
+            bytes_.push_back(uint8_t(text[length] >> 8));
+        }
+        bytes_.resize(bytes_.size() + kJsonReadAhead);
+        return {bytes_.data(), length};
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
 };
 
 } // namespace
 
 void WriteDump(const Course& course, OutBuffer& out) {
-    auto a = std::make_unique_for_overwrite<TextRoom>();
-    auto b = std::make_unique_for_overwrite<TextRoom>();
+    UnitsRoom a, b;
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
         if (lesson == nullptr) {
             continue;
         }
-        a->Assign(lesson->name);
-        PutLessonLine(out, *a);
+        PutLessonLine(out, a.Fill(lesson->name));
         for (int32_t e = 0; e < lesson->entries.size; ++e) {
             const Entry* entry = lesson->EntryAt(e);
             if (entry != nullptr) {
-                a->Assign(entry->textA);
-                b->Assign(entry->textB);
-                PutEntryLine(out, *a, *b, entry->score);
+                PutEntryLine(out, a.Fill(entry->textA), b.Fill(entry->textB), entry->score);
             }
         }
     }
@@ -117,16 +129,16 @@ void WriteDump(const Course& course, OutBuffer& out) {
 }
 
 int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err) {
-    auto sink = std::make_unique<DumpSink>(out); // 256 KiB of text room: not on the stack
+    DumpSink sink(out);
     std::string reason;
-    LoadOutcome outcome = LoadCourseRecords(*sink, file, reason);
+    LoadOutcome outcome = LoadCourseRecords(sink, file, reason);
     if (outcome == LoadOutcome::NotOpened) {
         err.Write("vkc: ");
         err.Write(file);
         err.Write(": " + reason + "\n");
         return 2;
     }
-    sink->Finish();
+    sink.Finish();
     if (outcome == LoadOutcome::Failed) {
         err.Write("vkc: ");
         err.Write(file);

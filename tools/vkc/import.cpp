@@ -1,6 +1,7 @@
 #include "tools/vkc/import.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -21,11 +22,13 @@ namespace {
 // A text's UTF-16 form in room that is reused from line to line.
 class Utf16Text {
 public:
-    void Decode(std::string_view text) {
+    // readAhead: the text is followed by platform::kDecodeReadAhead bytes that may be read.
+    void Decode(std::string_view text, bool readAhead) {
         if (room_.size() < text.size() + 16) {
             room_.resize(text.size() + 16);
         }
-        length_ = platform::DecodeUtf8(text, room_.data());
+        length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
+                            : platform::DecodeUtf8(text, room_.data());
     }
     std::u16string_view View() const { return {room_.data(), length_}; }
     size_t size() const { return length_; }
@@ -77,8 +80,8 @@ public:
             Skip(line, "a text holds a NUL character");
             return;
         }
-        a_.Decode(a);
-        b_.Decode(b);
+        a_.Decode(a, InPieceWithReadAhead(a));
+        b_.Decode(b, InPieceWithReadAhead(b));
         if (!EntryTextsFit(a_.size(), b_.size())) {
             Skip(line, "the texts are too long for a course file (" + std::to_string(a_.size()) +
                            " and " + std::to_string(b_.size()) + " characters; at most " +
@@ -103,9 +106,10 @@ public:
         ++skipped_;
     }
 
-    // Whether the text that the next lines come from holds a NUL byte anywhere: when it does
-    // not, no field needs looking at for one.
-    void SetMayHoldNul(std::string_view text) {
+    // The text that the next lines come from. When it holds no NUL byte, no field needs
+    // looking at for one.
+    void SetPiece(std::string_view text) {
+        piece_ = text;
         mayHoldNul_ = !text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr;
     }
 
@@ -113,6 +117,15 @@ public:
     int64_t Skipped() const { return skipped_; }
 
 private:
+    // Whether field lies in the piece with bytes of it after its end to read ahead into;
+    // fields of quoted text lie elsewhere.
+    bool InPieceWithReadAhead(std::string_view field) const {
+        auto at = reinterpret_cast<uintptr_t>(field.data());
+        auto start = reinterpret_cast<uintptr_t>(piece_.data());
+        return at >= start &&
+               at + field.size() + platform::kDecodeReadAhead <= start + piece_.size();
+    }
+
     // The lesson that takes a line's entry: the one it names, else --lesson, else the current
     // lesson, else "Lesson1". A lesson that is missing is added at the end. -1 when the name
     // cannot be stored.
@@ -174,6 +187,7 @@ private:
     std::u16string name_;
     int64_t added_ = 0;
     int64_t skipped_ = 0;
+    std::string_view piece_;
     bool mayHoldNul_ = true;
 };
 
@@ -294,7 +308,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     for (;;) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
-        importer.SetMayHoldNul(text);
+        importer.SetPiece(text);
         if (layout.separator == 0) {
             line = ImportBarLines(importer, text, line);
             input.Consume(text.size());

@@ -4,22 +4,24 @@
 // every code unit of the course stays visible.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "tools/vkc/out_buffer.h"
 
-// Units past a text's end that PutJsonString may read (it looks at whole blocks of them).
-constexpr size_t kJsonReadAhead = 8;
+// Bytes past a text's end that PutJsonString may read (it looks at whole blocks of units).
+constexpr size_t kJsonReadAhead = 64;
 
 // Bytes that PutJsonString may use for a text of length units: six a unit at most (\uXXXX),
 // the quotes, and what a block store may reach past the end.
 constexpr size_t JsonRoom(size_t length) {
-    return length * 6 + 2 + 16;
+    return length * 6 + 2 + 32;
 }
 
-// Writes the text as a JSON literal at out, which has JsonRoom(length) bytes, and returns the
-// end of it. The text ends after length units or at its first NUL, as a course's texts do;
-// units[length .. length + kJsonReadAhead) must be readable.
-char* PutJsonString(char* out, const char16_t* units, size_t length);
+// Writes a text of length little-endian 16-bit units, at any address, as a JSON literal at
+// out, which has JsonRoom(length) bytes, and returns the end of it. The text ends after length
+// units or at its first NUL, as a course's texts do. kJsonReadAhead bytes after the units must
+// be readable.
+char* PutJsonString(char* out, const uint8_t* units, size_t length);
 
 // Appends text (NUL-terminated UTF-16, or none for an empty text) as PutJsonString writes it.
 void WriteJsonString(OutBuffer& out, const char16_t* text);
