@@ -13,9 +13,9 @@ namespace {
 // One huge page: the buffer costs one page fault and stays in the cache between writes.
 constexpr size_t kBufferSize = platform::kHugePageSize;
 
-// Written bytes after which the storage is asked to start taking them, so that the flush at
-// the end of a large save waits for little more than the last of them.
-constexpr size_t kWriteBackStep = size_t{2} << 20;
+// Written bytes after which a flush is asked for, in the background, so that the flush at the
+// end of a large file waits for little more than the last of them.
+constexpr size_t kSyncStep = size_t{8} << 20;
 
 // Little-endian stores into a record being put together.
 uint8_t* PutU16(uint8_t* at, size_t value) {
@@ -75,7 +75,7 @@ uint8_t* RecordOutput::Room(size_t count) {
         return nullptr;
     }
     if (block_.Size() - used_ < count) {
-        Flush();
+        Send();
     }
     uint8_t* at = block_.Data() + used_;
     used_ += count;
@@ -83,16 +83,27 @@ uint8_t* RecordOutput::Room(size_t count) {
 }
 
 bool RecordOutput::Flush() {
+    Send();
+    if (sync_ != nullptr) {
+        ok_ = sync_->Finish() && ok_;
+        sync_.reset();
+    }
+    return ok_;
+}
+
+void RecordOutput::Send() {
     if (memory_ == nullptr && used_ > 0) {
         ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
         unsynced_ += used_;
         used_ = 0;
-        if (unsynced_ >= kWriteBackStep) {
-            platform::StartWriteBack(file_);
+        if (unsynced_ >= kSyncStep) {
+            if (sync_ == nullptr) {
+                sync_ = std::make_unique<platform::BackgroundSync>(file_);
+            }
+            sync_->Request();
             unsynced_ = 0;
         }
     }
-    return ok_;
 }
 
 bool PutHeaderRecord(RecordOutput& out) {

@@ -3,11 +3,13 @@
 // the file whenever it is full (or into bytes in memory). The course writer writes a whole
 // course with them; the course tool writes a course while its entries arrive.
 
+#include "platform/system/background_sync.h"
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Lesson;
@@ -24,15 +26,19 @@ public:
     // Where the next count bytes go (count at most 65539: one record); null when the buffer
     // cannot be had.
     uint8_t* Room(size_t count);
-    // Sends what is buffered to the file; false when any write to it failed.
+    // Sends what is buffered to the file and waits for a flush to the storage under way; false
+    // when any write or flush failed.
     bool Flush();
 
 private:
+    void Send();
+
     platform::FileHandle file_ = platform::InvalidFile;
     std::vector<uint8_t>* memory_ = nullptr;
     platform::MappedBlock block_;
+    std::unique_ptr<platform::BackgroundSync> sync_; // made once the file has grown large
     size_t used_ = 0;
-    size_t unsynced_ = 0; // bytes written since the storage was last asked to take them
+    size_t unsynced_ = 0; // bytes written since the last flush was asked for
     bool ok_ = true;
 };
 

@@ -90,11 +90,6 @@ bool SyncFile(FileHandle file) {
     return ::fsync(Fd(file)) == 0;
 }
 
-void StartWriteBack(FileHandle file) {
-    // Only a hint: where the system cannot do it, the final flush does all the work.
-    ::sync_file_range(Fd(file), 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 bool RewindFile(FileHandle file) {
     return ::lseek(Fd(file), 0, SEEK_SET) == 0;
 }

@@ -23,8 +23,6 @@ bool WriteFile(FileHandle file, const void* buffer, size_t bytes);
 bool SeekFile(FileHandle file, int64_t distance);
 // Waits until what was written is on the storage.
 bool SyncFile(FileHandle file);
-// Asks the storage to start taking what was written so far, without waiting for it.
-void StartWriteBack(FileHandle file);
 // Moves the position back to the start of the file.
 bool RewindFile(FileHandle file);
 bool CloseFile(FileHandle file);

@@ -1,10 +1,13 @@
 #include "platform/system/file_faults.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
 
-int countdowns[static_cast<int>(FileOperation::Count)] = {};
+// Atomic: a large file is flushed from a thread of its own while it is written.
+std::atomic<int> countdowns[static_cast<int>(FileOperation::Count)] = {};
 
 } // namespace
 
@@ -13,17 +16,17 @@ void InjectFileFault(FileOperation operation, int countdown) {
 }
 
 void ClearFileFaults() {
-    for (int& countdown : countdowns) {
+    for (std::atomic<int>& countdown : countdowns) {
         countdown = 0;
     }
 }
 
 bool FileFaultDue(FileOperation operation) {
-    int& countdown = countdowns[static_cast<int>(operation)];
+    std::atomic<int>& countdown = countdowns[static_cast<int>(operation)];
     if (countdown <= 0) {
         return false;
     }
-    return --countdown == 0;
+    return countdown.fetch_sub(1) == 1;
 }
 
 } // namespace platform

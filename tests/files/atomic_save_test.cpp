@@ -33,6 +33,23 @@ TEST_F(AtomicSaveTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"course.vkc"});
 }
 
+// A large file is flushed in the background while it is written. The system reports a failed
+// flush only once, so the save must fail on that report, not on the last flush alone.
+TEST_F(AtomicSaveTest, AFlushThatFailsWhileALargeCourseIsWrittenFailsTheSave) {
+    course.Reset(false);
+    course.AddLesson(u"L");
+    const std::u16string text(100, u'x'); // 50,000 entries: about 20 MB
+    for (int i = 0; i < 50000; ++i) {
+        course.LessonAt(0)->AddEntry(new Entry(text.c_str(), text.c_str()));
+    }
+    platform::InjectFileFault(platform::FileOperation::Sync, 1);
+    EXPECT_FALSE(course.Write(PathOf("course.vkc").c_str()));
+    platform::ClearFileFaults();
+    EXPECT_EQ(Load("course.vkc"), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"course.vkc"});
+    EXPECT_TRUE(course.Write(PathOf("course.vkc").c_str()));
+}
+
 TEST_F(AtomicSaveTest, ATextTooLongForTheFormatFailsTheWrite) {
     const std::u16string name(MaxLessonNameLength + 1, u'n');
     const std::u16string text(MaxEntryTextsLength, u't');
