@@ -202,25 +202,37 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t written = 0;
     size_t i = 0;
     while (i < n) {
-        // Sixteen bytes, the last of them perhaps past the end; the units they make are stored
-        // whole (the room holds sixteen more) and count only as far as the ASCII reaches.
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        unsigned high = unsigned(_mm_movemask_epi8(bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written),
-                         _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written + 8),
-                         _mm_unpackhi_epi8(bytes, zero));
-        size_t ascii = size_t(std::countr_zero(high | 0x10000u));
+        // 32 bytes, the last of them perhaps past the end; the units they make are stored
+        // whole (the room holds 32 more) and count only as far as the ASCII reaches.
+        uint64_t high = 0;
+        for (int part = 0; part < 2; ++part) {
+            __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16 * part));
+            high |= uint64_t(unsigned(_mm_movemask_epi8(block))) << (16 * part);
+            char16_t* out = units + written + 16 * part;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+        }
+        size_t ascii = size_t(std::countr_zero(high | (uint64_t{1} << 32)));
         if (ascii >= n - i) {
             return written + (n - i);
         }
         i += ascii;
         written += ascii;
-        if (ascii == 16) {
+        if (ascii == 32) {
+            continue;
+        }
+        // Two bytes, the letters of most alphabets beside the Latin one, without the general
+        // decoder.
+        if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < n && (bytes[i + 1] & 0xC0) == 0x80) {
+            units[written++] =
+                static_cast<char16_t>(((bytes[i] & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
             continue;
         }
         char32_t c;

@@ -64,9 +64,24 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
          u"0123456789abcdefg" + r + std::u16string(20, u'z')},
         {"\xE6\x97\xA5" + std::string(33, 'q') + "\xF0\x9F\x98\x80",
          u"\u65E5" + std::u16string(33, u'q') + u"\U0001F600"},
+        // Short tails: taken as two overlapping blocks, or byte by byte around other bytes.
+        {"abcd", u"abcd"},
+        {"abcdefg", u"abcdefg"},
+        {"abcdefghijklmno", u"abcdefghijklmno"},
+        {"abc\xC3\xA9", u"abc\u00E9"},
+        {"abcdefg\xC3\xA9z", u"abcdefg\u00E9z"},
+        {std::string(31, 'a') + "\xD0\xB6" + std::string(31, 'b'),
+         std::u16string(31, u'a') + u"\u0436" + std::u16string(31, u'b')},
+        {"\xD0" + std::string(40, 'c'), r + std::u16string(40, u'c')},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
+        // With bytes to read ahead into behind the text, none of which may be decoded.
+        std::string padded = c.in + std::string(platform::kDecodeReadAhead, '\xC3');
+        std::u16string units(c.in.size() + 32, u'?');
+        units.resize(platform::DecodeUtf8ReadingAhead(
+            std::string_view(padded).substr(0, c.in.size()), units.data()));
+        EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
     }
     // Appending keeps what the text held before.
     std::u16string text = u"kept ";

@@ -131,10 +131,7 @@ RecordReader::Result RecordReader::Next() {
     recordStart_ = pos_;
     blank_ = false;
     if (SplitPlainLine()) {
-        for (const Span& span : spans_) {
-            fields_.push_back(text_.substr(span.offset, span.size));
-        }
-        blank_ = spans_.size() == 1 && spans_[0].size == 0;
+        blank_ = fields_.size() == 1 && fields_[0].empty();
         return Result::Record;
     }
     bool unclosed = false;
@@ -193,13 +190,13 @@ bool RecordReader::SplitPlainLine() {
             char c = data[at];
             if (c == '"') {
                 if (at == fieldStart) {
-                    spans_.clear();
+                    fields_.clear();
                     return false;
                 }
                 continue; // a quote inside a field is kept as written
             }
             if (c != '\n') {
-                spans_.push_back({false, fieldStart, at - fieldStart});
+                fields_.emplace_back(data + fieldStart, at - fieldStart);
                 fieldStart = at + 1;
                 continue;
             }
@@ -207,13 +204,13 @@ bool RecordReader::SplitPlainLine() {
             if (keep > fieldStart && data[keep - 1] == '\r') {
                 --keep;
             }
-            spans_.push_back({false, fieldStart, keep - fieldStart});
+            fields_.emplace_back(data + fieldStart, keep - fieldStart);
             pos_ = at + 1;
             ++line_;
             return true;
         }
     }
-    spans_.clear();
+    fields_.clear();
 #endif
     return false;
 }

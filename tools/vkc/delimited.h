@@ -40,8 +40,10 @@ private:
         size_t size;
     };
 
-    bool ReadQuoted();     // false when the text ends inside the quotes
-    bool SplitPlainLine(); // false (nothing taken) when the general way must read the record
+    bool ReadQuoted(); // false when the text ends inside the quotes
+    // Fills fields_ straight from the text; false (nothing taken) when the general way must
+    // read the record.
+    bool SplitPlainLine();
 
     std::string_view text_;
     size_t pos_ = 0;

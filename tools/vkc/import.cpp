@@ -24,8 +24,8 @@ class Utf16Text {
 public:
     // readAhead: the text is followed by platform::kDecodeReadAhead bytes that may be read.
     void Decode(std::string_view text, bool readAhead) {
-        if (room_.size() < text.size() + 16) {
-            room_.resize(text.size() + 16);
+        if (room_.size() < text.size() + 32) {
+            room_.resize(text.size() + 32);
         }
         length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
                             : platform::DecodeUtf8(text, room_.data());
