@@ -3,7 +3,6 @@
 #include "files/course_records.h"
 #include "model/entry.h"
 #include "model/lesson.h"
-#include "model/string_heap.h"
 
 #include <memory>
 
@@ -15,7 +14,7 @@ public:
     explicit ModelSink(Course& course) : course_(course) {}
 
     bool OnLesson(const StoredText& name) override {
-        char16_t* text = HeapText(name);
+        char16_t* text = name.CopyToStringHeap();
         if (text == nullptr) {
             return false;
         }
@@ -27,8 +26,8 @@ public:
 
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
         auto entry = std::make_unique<Entry>();
-        entry->textA = HeapText(a);
-        entry->textB = HeapText(b);
+        entry->textA = a.CopyToStringHeap();
+        entry->textB = b.CopyToStringHeap();
         if (entry->textA == nullptr || entry->textB == nullptr) {
             return false;
         }
@@ -41,16 +40,6 @@ public:
     void OnDirection(int32_t value) override { course_.direction = value; }
 
 private:
-    // A new string-heap text, never none (also for an empty one).
-    static char16_t* HeapText(const StoredText& stored) {
-        auto* text =
-            static_cast<char16_t*>(StringHeap::Alloc((stored.length + 1) * sizeof(char16_t)));
-        if (text != nullptr) {
-            stored.CopyTo(text);
-        }
-        return text;
-    }
-
     Course& course_;
     Lesson* lesson_ = nullptr; // the most recent lesson
 };

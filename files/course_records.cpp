@@ -2,6 +2,7 @@
 
 #include "files/byte_input.h"
 #include "files/course_format.h"
+#include "model/string_heap.h"
 
 #include <bit>
 #include <cstring>
@@ -120,6 +121,14 @@ void StoredText::CopyTo(char16_t* text) const {
         }
     }
     text[length] = 0;
+}
+
+char16_t* StoredText::CopyToStringHeap() const {
+    auto* text = static_cast<char16_t*>(StringHeap::Alloc((length + 1) * sizeof(char16_t)));
+    if (text != nullptr) {
+        CopyTo(text);
+    }
+    return text;
 }
 
 ReadResult ReadCourseRecords(CourseRecordSink& sink, platform::FileHandle file) {

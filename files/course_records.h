@@ -20,6 +20,9 @@ struct StoredText {
     // Copies the units into text, which has room for length + 1, and ends it with a NUL of our
     // own whatever the file holds after them.
     void CopyTo(char16_t* text) const;
+    // A copy in the string heap, never none (also for an empty text); null when the heap has no
+    // room.
+    char16_t* CopyToStringHeap() const;
 };
 
 class CourseRecordSink {

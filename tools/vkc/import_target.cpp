@@ -40,13 +40,11 @@ public:
             return true;
         }
         auto entry = std::make_unique<Entry>();
-        entry->textA = static_cast<char16_t*>(StringHeap::Alloc((a.length + 1) * 2));
-        entry->textB = static_cast<char16_t*>(StringHeap::Alloc((b.length + 1) * 2));
+        entry->textA = a.CopyToStringHeap();
+        entry->textB = b.CopyToStringHeap();
         if (entry->textA == nullptr || entry->textB == nullptr) {
             return false;
         }
-        a.CopyTo(entry->textA);
-        b.CopyTo(entry->textB);
         entry->SetScore(score);
         course_.LessonAt(lesson_)->AddEntry(entry.release());
         ++taken_;

@@ -27,7 +27,7 @@ char16_t UnitAt(const uint8_t* units, size_t index) {
 }
 
 #if defined(__SSE2__)
-// Two bits for each of the eight units at at that go out as themselves: printable ASCII other
+// Two bits for each of the eight units in v that go out as themselves: printable ASCII other
 // than the quote and the backslash. A unit of 0x8000 or more is negative as a signed lane and
 // fails the lower bound.
 inline unsigned PlainMask(__m128i v) {
