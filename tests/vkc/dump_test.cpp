@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,8 @@ protected:
 TEST_F(DumpWhileReading, PrintsWhatTheCourseInMemoryHolds) {
     std::vector<uint8_t> seed = Seed();
     std::string file = folder.File("course.vkc");
-    // Every length the file can be cut to, and the whole file with a NUL put in each unit.
+    // Every length the file can be cut to, the whole file with a NUL put in each unit, and
+    // random damage to a few bytes (lengths, tags and sizes among them).
     std::vector<std::string> variants;
     for (size_t size = 0; size <= seed.size(); ++size) {
         variants.emplace_back(seed.begin(), seed.begin() + long(size));
@@ -90,6 +92,14 @@ TEST_F(DumpWhileReading, PrintsWhatTheCourseInMemoryHolds) {
         std::string damaged(seed.begin(), seed.end());
         damaged[at] = 0;
         damaged[at + 1] = 0;
+        variants.push_back(damaged);
+    }
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 300; ++i) {
+        std::string damaged(seed.begin(), seed.end());
+        for (int hits = 1 + int(random() % 3); hits > 0; --hits) {
+            damaged[random() % damaged.size()] = char(random());
+        }
         variants.push_back(damaged);
     }
     for (const std::string& bytes : variants) {
