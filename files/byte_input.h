@@ -10,6 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// Little-endian values of the file at any address.
+inline uint16_t U16At(const uint8_t* at) {
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
+inline int32_t I32At(const uint8_t* at) {
+    return static_cast<int32_t>(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
+                                (uint32_t(at[3]) << 24));
+}
+
 class ByteInput {
 public:
     static constexpr size_t kReadAhead = 64;
@@ -38,7 +47,7 @@ public:
         if (b == nullptr) {
             return false;
         }
-        value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+        value = U16At(b);
         next += 2;
         return true;
     }
@@ -47,8 +56,7 @@ public:
         if (b == nullptr) {
             return false;
         }
-        value = static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) |
-                                     (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+        value = I32At(b);
         next += 4;
         return true;
     }

@@ -16,10 +16,6 @@ namespace {
 // strings of 65535 units, 262,154 bytes) whole.
 constexpr size_t kChunkSize = size_t{512} << 10;
 
-uint16_t U16At(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
-
 // Looks at count strings and then tail more bytes in place. On success the strings' units are
 // set in texts and the record's whole size in bytes is returned; 0 when the input ends first.
 size_t PeekStrings(ByteInput& input, StoredText* texts, size_t count, size_t tail) {
@@ -43,11 +39,6 @@ size_t PeekStrings(ByteInput& input, StoredText* texts, size_t count, size_t tai
         texts[i].units = at + offsets[i];
     }
     return size + tail;
-}
-
-int32_t I32At(const uint8_t* at) {
-    return static_cast<int32_t>(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
-                                (uint32_t(at[3]) << 24));
 }
 
 ReadResult ReadRecords(CourseRecordSink& sink, ByteInput& input) {

@@ -11,9 +11,11 @@
 namespace {
 
 std::string Json(const char16_t* text) {
-    OutBuffer out(nullptr, 4);
-    WriteJsonString(out, text);
-    return std::string(out.Pending());
+    JsonUnits units;
+    units.Fill(text);
+    std::string json(JsonRoom(units.Length()), '\0');
+    json.resize(size_t(PutJsonString(json.data(), units.Units(), units.Length()) - json.data()));
+    return json;
 }
 
 std::string Field(const char16_t* text, char separator = '\t', bool first = false) {

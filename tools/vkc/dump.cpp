@@ -1,9 +1,7 @@
 #include "tools/vkc/dump.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "files/course_records.h"
 #include "model/course.h"
@@ -28,29 +26,15 @@ void PutLessonLine(OutBuffer& out, UnitsView name) {
     out.Commit(o);
 }
 
-// The score as "%i" writes it; most are 0, 50 or 100.
-char* PutScore(char* o, int32_t score) {
-    if (score >= 0 && score < 1000) {
-        if (score >= 100) {
-            *o++ = char('0' + score / 100);
-        }
-        if (score >= 10) {
-            *o++ = char('0' + score / 10 % 10);
-        }
-        *o++ = char('0' + score % 10);
-        return o;
-    }
-    return std::to_chars(o, o + 11, score).ptr;
-}
-
 void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
-    char* o = out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + 11 + 1);
+    char* o =
+        out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::kIntRoom + 1);
     std::memcpy(o, "entry ", 6);
     o = PutJsonString(o + 6, a.units, a.length);
     *o++ = ' ';
     o = PutJsonString(o, b.units, b.length);
     *o++ = ' ';
-    o = PutScore(o, score);
+    o = OutBuffer::PutInt(o, score);
     *o++ = '\n';
     out.Commit(o);
 }
@@ -90,38 +74,23 @@ private:
     int32_t direction_ = DirectionAToB;
 };
 
-// A text of the course in memory as little-endian units, with the read-ahead behind them.
-class UnitsRoom {
-public:
-    UnitsView Fill(const char16_t* text) {
-        bytes_.clear();
-        size_t length = 0;
-        for (; text != nullptr && text[length] != 0; ++length) {
-            bytes_.push_back(uint8_t(text[length]));
-            bytes_.push_back(uint8_t(text[length] >> 8));
-        }
-        bytes_.resize(bytes_.size() + kJsonReadAhead);
-        return {bytes_.data(), length};
-    }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
 } // namespace
 
 void WriteDump(const Course& course, OutBuffer& out) {
-    UnitsRoom a, b;
+    JsonUnits a, b;
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
         if (lesson == nullptr) {
             continue;
         }
-        PutLessonLine(out, a.Fill(lesson->name));
+        a.Fill(lesson->name);
+        PutLessonLine(out, {a.Units(), a.Length()});
         for (int32_t e = 0; e < lesson->entries.size; ++e) {
             const Entry* entry = lesson->EntryAt(e);
             if (entry != nullptr) {
-                PutEntryLine(out, a.Fill(entry->textA), b.Fill(entry->textB), entry->score);
+                a.Fill(entry->textA);
+                b.Fill(entry->textB);
+                PutEntryLine(out, {a.Units(), a.Length()}, {b.Units(), b.Length()}, entry->score);
             }
         }
     }

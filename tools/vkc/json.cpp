@@ -1,7 +1,6 @@
 #include "tools/vkc/json.h"
 
 #include <bit>
-#include <vector>
 
 #include "tools/vkc/utf8.h"
 
@@ -157,14 +156,12 @@ char* PutJsonString(char* o, const uint8_t* units, size_t length) {
     return o;
 }
 
-void WriteJsonString(OutBuffer& out, const char16_t* text) {
-    // The text as little-endian bytes, with room behind it for the encoder's read-ahead.
-    std::vector<uint8_t> units;
-    size_t length = 0;
-    for (; text != nullptr && text[length] != 0; ++length) {
-        units.push_back(uint8_t(text[length]));
-        units.push_back(uint8_t(text[length] >> 8));
+void JsonUnits::Fill(const char16_t* text) {
+    bytes_.clear();
+    length_ = 0;
+    for (; text != nullptr && text[length_] != 0; ++length_) {
+        bytes_.push_back(uint8_t(text[length_]));
+        bytes_.push_back(uint8_t(text[length_] >> 8));
     }
-    units.resize(units.size() + kJsonReadAhead);
-    out.Commit(PutJsonString(out.Reserve(JsonRoom(length)), units.data(), length));
+    bytes_.resize(bytes_.size() + kJsonReadAhead);
 }

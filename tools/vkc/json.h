@@ -5,8 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#include "tools/vkc/out_buffer.h"
+#include <vector>
 
 // Bytes past a text's end that PutJsonString may read (it looks at whole blocks of units).
 constexpr size_t kJsonReadAhead = 64;
@@ -23,5 +22,15 @@ constexpr size_t JsonRoom(size_t length) {
 // be readable.
 char* PutJsonString(char* out, const uint8_t* units, size_t length);
 
-// Appends text (NUL-terminated UTF-16, or none for an empty text) as PutJsonString writes it.
-void WriteJsonString(OutBuffer& out, const char16_t* text);
+// A text of the course in memory (NUL-terminated UTF-16, or none for an empty text) as
+// PutJsonString takes it: little-endian units with the read-ahead behind them.
+class JsonUnits {
+public:
+    void Fill(const char16_t* text);
+    const uint8_t* Units() const { return bytes_.data(); }
+    size_t Length() const { return length_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t length_ = 0;
+};

@@ -29,9 +29,8 @@ void OutBuffer::MakeRoom(size_t n) {
     }
 }
 
-void OutBuffer::WriteLongInt(long long value) {
-    char* out = Reserve(24);
-    Commit(std::to_chars(out, out + 24, value).ptr);
+char* OutBuffer::PutLongInt(char* out, long long value) {
+    return std::to_chars(out, out + kIntRoom, value).ptr;
 }
 
 bool OutBuffer::Flush() {

@@ -36,10 +36,13 @@ public:
         }
         used_ += bytes.size();
     }
-    void WriteInt(long long value) {
+    void WriteInt(long long value) { Commit(PutInt(Reserve(kIntRoom), value)); }
+
+    // Writes value in decimal at out, which has kIntRoom bytes, and returns the end.
+    static constexpr size_t kIntRoom = 20;
+    static char* PutInt(char* out, long long value) {
         if (value >= 0 && value < 1000) {
             // Scores are 0, 50 or 100 nearly always: no conversion call for them.
-            char* out = Reserve(3);
             if (value >= 100) {
                 *out++ = char('0' + value / 100);
             }
@@ -47,10 +50,9 @@ public:
                 *out++ = char('0' + value / 10 % 10);
             }
             *out++ = char('0' + value % 10);
-            Commit(out);
-            return;
+            return out;
         }
-        WriteLongInt(value);
+        return PutLongInt(out, value);
     }
 
     // Sends what is buffered to the stream; false when a write failed now or earlier.
@@ -60,7 +62,7 @@ public:
 
 private:
     void MakeRoom(size_t n);
-    void WriteLongInt(long long value);
+    static char* PutLongInt(char* out, long long value);
     char* Base() const { return reinterpret_cast<char*>(data_.Data()); }
 
     std::FILE* stream_;
