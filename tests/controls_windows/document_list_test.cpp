@@ -4,6 +4,7 @@
 #include "platform/core/window_class.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -30,10 +31,11 @@ constexpr char16_t FrameClass[] = u"TestFrame";
 class DocumentListTest : public test::ControlsTest {
 public:
     DocumentListTest() {
-        root = fs::temp_directory_path() /
-               ("varnok-doclist-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::remove_all(root);
-        fs::create_directories(root);
+        // mkdtemp, not a name from an address: tests run in parallel processes whose fixtures
+        // may sit at the same address.
+        std::string pattern = (fs::temp_directory_path() / "varnok-doclist-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            root = pattern;
         WindowClass info;
         info.procedure = FrameProc;
         info.className = FrameClass;

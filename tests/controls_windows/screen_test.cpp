@@ -31,8 +31,9 @@ class ScreenTest : public test::ControlsTest {};
 
 TEST_F(ScreenTest, OneDialogWithAllFourAt80By24) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "varnok-screen-test";
-    fs::remove_all(root);
+    std::string pattern = (fs::temp_directory_path() / "varnok-screen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
     fs::create_directories(root / "french");
     std::ofstream(root / "Verbs.vkc") << "x";
     std::ofstream(root / "french" / "Colours.vkc") << std::string(2048, 'x');

@@ -21,11 +21,12 @@ using Log = std::vector<std::string>;
 class AppBaseTest : public fwtest::FrameworkTest {
 protected:
     AppBaseTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("framework-app-" + std::to_string(counter_++) + "-" +
-                   std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directory(folder_);
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+        // mkdtemp, not a name from an address: tests run in parallel processes whose fixtures
+        // may sit at the same address.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "framework-app-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            folder_ = pattern;
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         oldRuntime_ = old ? old : "";
         hadRuntime_ = old != nullptr;
@@ -41,7 +42,6 @@ protected:
     }
 
 private:
-    static inline int counter_ = 0;
     std::filesystem::path folder_;
     std::string oldRuntime_;
     bool hadRuntime_ = false;

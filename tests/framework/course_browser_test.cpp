@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/course_browser.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -42,9 +43,12 @@ class CourseBrowserTest : public fwtest::FrameworkTest {
 protected:
     CourseBrowserTest() {
         old_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("framework-browser-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder_);
+        // mkdtemp, not a name from an address: tests run in parallel processes whose fixtures
+        // may sit at the same address.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "framework-browser-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            folder_ = pattern;
         std::filesystem::current_path(folder_);
         Touch("alpha.vkc");
         Touch("notes.txt");
