@@ -25,13 +25,10 @@ public:
     }
 
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
-        auto entry = std::make_unique<Entry>();
-        entry->textA = a.CopyToStringHeap();
-        entry->textB = b.CopyToStringHeap();
-        if (entry->textA == nullptr || entry->textB == nullptr) {
+        std::unique_ptr<Entry> entry = NewStoredEntry(a, b, score);
+        if (entry == nullptr) {
             return false;
         }
-        entry->SetScore(score);
         lesson_->AddEntry(entry.release());
         return true;
     }

@@ -122,6 +122,17 @@ char16_t* StoredText::CopyToStringHeap() const {
     return text;
 }
 
+std::unique_ptr<Entry> NewStoredEntry(const StoredText& a, const StoredText& b, int32_t score) {
+    auto entry = std::make_unique<Entry>();
+    entry->textA = a.CopyToStringHeap();
+    entry->textB = b.CopyToStringHeap();
+    if (entry->textA == nullptr || entry->textB == nullptr) {
+        return nullptr;
+    }
+    entry->SetScore(score);
+    return entry;
+}
+
 ReadResult ReadCourseRecords(CourseRecordSink& sink, platform::FileHandle file) {
     ByteInput input(file, kChunkSize);
     return ReadRecords(sink, input);

@@ -3,10 +3,12 @@
 // tool that prints each one as it comes and keeps none. Both see exactly the same course.
 
 #include "model/course.h"
+#include "model/entry.h"
 #include "platform/system/file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // A string as the file stores it: length little-endian 16-bit units at any byte address,
 // valid only during the call that it is passed to. At least kReadAhead bytes after the units
@@ -24,6 +26,10 @@ struct StoredText {
     // room.
     char16_t* CopyToStringHeap() const;
 };
+
+// A new entry of the two stored texts (copied into the string heap) and the score; null when
+// the heap has no room.
+std::unique_ptr<Entry> NewStoredEntry(const StoredText& a, const StoredText& b, int32_t score);
 
 class CourseRecordSink {
 public:

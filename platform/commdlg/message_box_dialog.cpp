@@ -42,19 +42,8 @@ void DrawFrame(WindowHandle box) {
     const PaintContext dc = StartPainting(box, &paint);
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, BoxColour);
-    const int w = cells.Width();
-    const int h = cells.Height();
-    if (w >= 2 && h >= 2) {
-        SetBackgroundMode(dc, BackgroundMode::Transparent);
-        SetTextColour(dc, FrameColour);
-        const std::u16string line(static_cast<size_t>(w - 2), u'\u2500');
-        TextOutCells(dc, 0, 0, u"\u250C" + line + u"\u2510");
-        TextOutCells(dc, 0, h - 1, u"\u2514" + line + u"\u2518");
-        for (int y = 1; y < h - 1; ++y) {
-            TextOutCells(dc, 0, y, u"\u2502", 1);
-            TextOutCells(dc, w - 1, y, u"\u2502", 1);
-        }
-    }
+    SetTextColour(dc, FrameColour);
+    FrameCells(dc, cells);
     FinishPainting(box, &paint);
 }
 

@@ -230,18 +230,13 @@ LResult PopupPaint(WindowHandle popup) {
     const int h = cells.Height();
     if (state && w >= 2 && h >= 2) {
         const RowRange range = state->model.PopupRange();
-        const std::u16string line(static_cast<size_t>(w - 2), u'─');
-        TextOutCells(dc, 0, 0, u"┌" + line + u"┐");
-        TextOutCells(dc, 0, h - 1, u"└" + line + u"┘");
-        for (int y = 1; y < h - 1; ++y) {
-            const char16_t* right = u"│";
-            if (y == 1 && range.first > 0)
-                right = u"▲";
-            else if (y == h - 2 && range.last < state->model.Count())
-                right = u"▼";
-            TextOutCells(dc, 0, y, u"│", 1);
-            TextOutCells(dc, w - 1, y, right, 1);
-        }
+        FrameCells(dc, cells);
+        // Arrows on the right edge where more items lie below or above; on a single row the
+        // one pointing up wins.
+        if (range.last < state->model.Count() && h > 2)
+            TextOutCells(dc, w - 1, h - 2, u"▼", 1);
+        if (range.first > 0 && h > 2)
+            TextOutCells(dc, w - 1, 1, u"▲", 1);
         for (int32_t item = range.first; item < range.last; ++item) {
             const int y = 1 + item - range.first;
             const bool lit = item == state->model.Highlight();

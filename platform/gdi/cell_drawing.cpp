@@ -73,6 +73,17 @@ void FillCells(PaintContext dc, const Rect& area, ColorRef colour) {
     c->Fill(screen, ToRgb(colour));
 }
 
+void FrameCells(PaintContext dc, const Rect& area) {
+    DeviceContext* c = Context(dc);
+    if (!c)
+        return;
+    const Rect& cells = c->Cells();
+    // Not clipped here: the box keeps its shape and the context drops what lies outside.
+    c->Frame(Rect{cells.left + area.left, cells.top + area.top, cells.left + area.right,
+                  cells.top + area.bottom},
+             ToRgb(c->textColour));
+}
+
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->attributes, attributes) : 0;

@@ -21,6 +21,9 @@ Point ClientPixelToCell(WindowHandle window, Point pixel);
 int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells = -1);
 // Fills cells with spaces of the given colour.
 void FillCells(PaintContext dc, const Rect& cells, ColorRef colour);
+// Draws a single-line box on the outer cells of the area, in the context's text colour, over
+// the background already there. Nothing is drawn on an area under two cells either way.
+void FrameCells(PaintContext dc, const Rect& cells);
 // Attributes (platform::CellAttr) given to the cells that text is drawn into; returns the
 // previous ones.
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes);

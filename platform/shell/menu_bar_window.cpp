@@ -12,6 +12,7 @@
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
+#include "platform/render/text_cells.h"
 #include "platform/shell/key_legend.h"
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/menu_bar_messages.h"
@@ -84,7 +85,7 @@ LResult BarPaint(WindowHandle window) {
             std::u16string_view caption;
             if (static_cast<size_t>(i) < data->captions.size())
                 caption = data->captions[static_cast<size_t>(i)];
-            const int text = TextCells(caption);
+            const int text = TextWidthCells(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
             SetCellAttributes(dc, previous);
@@ -130,14 +131,8 @@ LResult PopupPaint(WindowHandle window) {
     const MenuBarData* data = FindMenuBarData(bar);
     if (data && data->state.PopupOpen() && cells.Width() >= 2 && cells.Height() >= 2) {
         const int w = cells.Width();
-        const int h = cells.Height();
+        FrameCells(dc, cells);
         const std::u16string line(static_cast<size_t>(w - 2), u'\u2500');
-        TextOutCells(dc, 0, 0, u"\u250C" + line + u"\u2510");
-        TextOutCells(dc, 0, h - 1, u"\u2514" + line + u"\u2518");
-        for (int y = 1; y < h - 1; ++y) {
-            TextOutCells(dc, 0, y, u"\u2502", 1);
-            TextOutCells(dc, w - 1, y, u"\u2502", 1);
-        }
         const MenuPopupLayout layout = data->state.PopupLayout();
         const MenuPopupState& popup =
             data->state.Menu().Popup(data->state.PopupOf(data->state.HotButton()));
@@ -155,7 +150,7 @@ LResult PopupPaint(WindowHandle window) {
                 item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
                              : u"  ";
             text += item.text;
-            const int used = TextCells(text);
+            const int used = TextWidthCells(text);
             if (used < w - 2)
                 text.append(static_cast<size_t>(w - 2 - used), u' ');
             TextOutCells(dc, 1, y, text, w - 2);

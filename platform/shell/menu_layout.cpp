@@ -1,18 +1,10 @@
 #include "platform/shell/menu_layout.h"
 
-#include "platform/controls/text_width.h"
+#include "platform/render/text_cells.h"
 
 #include <algorithm>
 
 namespace platform {
-
-int TextCells(std::u16string_view text) {
-    int cells = 0;
-    size_t next = 0;
-    for (size_t i = 0; i < text.size(); i = next)
-        cells += CellWidth(DecodeAt(text, i, &next));
-    return cells;
-}
 
 std::vector<Rect> LayoutMenuBarButtons(std::span<const MenuBarButtonTemplate> buttons,
                                        std::span<const std::u16string_view> captions, int rowWidth,
@@ -21,7 +13,7 @@ std::vector<Rect> LayoutMenuBarButtons(std::span<const MenuBarButtonTemplate> bu
     rects.reserve(buttons.size());
     int left = 0;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        const int caption = i < captions.size() ? TextCells(captions[i]) : 0;
+        const int caption = i < captions.size() ? TextWidthCells(captions[i]) : 0;
         int width = caption + 2 * MenuLayoutCells::ButtonPadding;
         if ((buttons[i].style & MenuBarButtonValue::StyleAutoSize) == 0)
             width = std::max(width, MenuLayoutCells::FixedButton);
@@ -38,7 +30,7 @@ MenuPopupLayout LayoutMenuPopup(const MenuPopupState& popup, const Rect& button,
     int longest = 0;
     for (const MenuItemState& item : popup.items)
         if (!item.separator)
-            longest = std::max(longest, TextCells(item.text));
+            longest = std::max(longest, TextWidthCells(item.text));
     const int frame = MenuLayoutCells::Frame;
     const int width = std::min(screenWidth, MenuLayoutCells::CheckColumn + longest +
                                                 MenuLayoutCells::ItemPadding + 2 * frame);

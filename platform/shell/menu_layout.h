@@ -25,9 +25,6 @@ constexpr int Frame = 1;         // around a popup
 constexpr char32_t CheckMarkGlyph = U'\u2713';
 constexpr char32_t PlainCheckMarkGlyph = U'*';
 
-// Cells a text takes on the terminal (wide characters two).
-int TextCells(std::u16string_view text);
-
 // The cell rectangle of each button on the bar row (one row high). Captions are the resolved
 // texts, by button; a missing one counts as empty. Buttons past the row's end are cut to it
 // and come out empty when nothing of them is left.

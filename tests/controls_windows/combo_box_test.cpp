@@ -208,4 +208,29 @@ TEST_F(ComboBoxTest, PopupListsTheItemsAndFitsTheScreen) {
     }
 }
 
+TEST_F(ComboBoxTest, ThePopupsFrameShowsWhereMoreItemsLie) {
+    for (int i = 0; i < 30; ++i)
+        SendMessage(box, ComboMsg::AddString, 0, reinterpret_cast<LParam>(u"more"));
+    // Corners, then the right edge on the first and the last item row.
+    std::vector<std::string> seen;
+    const auto look = [&] {
+        const WindowHandle popup = GetComboPopup(box);
+        ASSERT_TRUE(popup);
+        system.UpdateScreen();
+        const Rect r = WindowScreenCells(popup);
+        seen.push_back(Cells(Point{r.left, r.top}, 1) + Cells(Point{r.right - 1, r.top}, 1) +
+                       Cells(Point{r.left, r.bottom - 1}, 1) +
+                       Cells(Point{r.right - 1, r.bottom - 1}, 1) + " " +
+                       Cells(Point{r.right - 1, r.top + 1}, 1) +
+                       Cells(Point{r.right - 1, r.bottom - 2}, 1));
+    };
+    frontend.QueueKey(Key::F4);
+    frontend.QueueStep(look);
+    frontend.QueueKey(Key::End);
+    frontend.QueueStep(look);
+    frontend.QueueKey(Key::Escape);
+    Pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"┌┐└┘ │▼", "┌┐└┘ ▲│"}));
+}
+
 } // namespace

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,19 +19,6 @@
 namespace {
 
 const std::string Binaries = VARNOK_BINARY_DIR;
-
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
 
 // The text inside a boxed field on a screen row: between its left border and its padding.
 std::string FieldText(const std::string& row) {
@@ -74,8 +60,8 @@ protected:
             << "die Straße|the street\nвода|water\nθάλασσα|sea\n猫|cat\n😀|smile\n"
                "esc\x1b"
                "ape|escape\n";
-        Output(Tool("import " + Quoted("words.vkc") + " --lesson Words < " +
-                    Quoted(folder / "words.txt")));
+        CommandOutput(Tool("import " + Quoted("words.vkc") + " --lesson Words < " +
+                           Quoted(folder / "words.txt")));
         ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
     }
     void TearDown() override {
@@ -92,7 +78,7 @@ protected:
         return "cd " + Quoted(folder) + " && XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " +
                Quoted(Binaries + "/varnok") + "; echo $? > " + Quoted(folder / "status");
     }
-    std::string Dump(const std::string& name) const { return Output(Tool("dump " + name)); }
+    std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
 
     std::filesystem::path folder;
 };

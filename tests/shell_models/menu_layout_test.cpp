@@ -1,3 +1,4 @@
+#include "platform/render/text_cells.h"
 #include "platform/shell/menu_layout.h"
 #include "tests/shell_models/program_menus.h"
 
@@ -7,23 +8,6 @@
 
 namespace platform {
 namespace {
-
-TEST(MenuLayout, TextCells) {
-    struct Case {
-        std::u16string_view text;
-        int cells;
-    };
-    const Case cases[] = {
-        {u"", 0},
-        {u"Save As...", 10},
-        {u"\u65e5\u672c", 4},                    // wide characters
-        {u"A\U0001F600", 3},                     // a pair is one character, shown two cells wide
-        {u"\u00e9t\u00e9", 3},                   // accented letters take one cell each
-        {std::u16string_view(u"\xD800x", 2), 2}, // a lone surrogate still counts once
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextCells(c.text), c.cells);
-}
 
 TEST(MenuLayout, TheLearningPagesBarAt80Cells) {
     const MenuBarTemplate* bar = ProgramMenuBar(106);
@@ -49,7 +33,8 @@ TEST(MenuLayout, TheLearningPagesBarAt80Cells) {
         EXPECT_EQ(layout.frame.left, rects[i].left) << i;
         EXPECT_EQ(layout.items.Height(), static_cast<int>(popup.items.size())) << i;
         for (const MenuItemState& item : popup.items)
-            EXPECT_LE(MenuLayoutCells::CheckColumn + TextCells(item.text), layout.items.Width())
+            EXPECT_LE(MenuLayoutCells::CheckColumn + TextWidthCells(item.text),
+                      layout.items.Width())
                 << i;
     }
 }
@@ -97,6 +82,17 @@ TEST(MenuLayout, ButtonsAndPopupsStayOnTheScreen) {
         EXPECT_EQ(layout.frame, c.frame) << c.name;
         EXPECT_EQ(layout.items, c.items) << c.name;
     }
+}
+
+TEST(MenuLayout, PopupsAreAsWideAsTheirTextIsDrawn) {
+    // A combining accent rides on its letter, so it adds no cell to the popup.
+    const Rect button{0, 23, 6, 24};
+    MenuPopupState composed;
+    composed.items.push_back({1, u"Caf\u00e9", false, false});
+    MenuPopupState decomposed;
+    decomposed.items.push_back({1, u"Cafe\u0301", false, false});
+    EXPECT_EQ(LayoutMenuPopup(decomposed, button, 80, 23).frame,
+              LayoutMenuPopup(composed, button, 80, 23).frame);
 }
 
 } // namespace

@@ -7,9 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-std::string Run(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -21,8 +19,6 @@ std::string Run(const std::string& command) {
     pclose(pipe);
     return output;
 }
-
-} // namespace
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
@@ -56,7 +52,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
-    return Run("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    return CommandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
 std::vector<std::string> TmuxSession::Screen(bool escapes) const {

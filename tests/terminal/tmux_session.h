@@ -39,3 +39,5 @@ private:
 
 // Quotes a text for sh.
 std::string ShellQuote(const std::string& text);
+// What command (run by sh) prints on stdout.
+std::string CommandOutput(const std::string& command);

@@ -39,13 +39,10 @@ public:
         if (seen_++ < held_) {
             return true;
         }
-        auto entry = std::make_unique<Entry>();
-        entry->textA = a.CopyToStringHeap();
-        entry->textB = b.CopyToStringHeap();
-        if (entry->textA == nullptr || entry->textB == nullptr) {
+        std::unique_ptr<Entry> entry = NewStoredEntry(a, b, score);
+        if (entry == nullptr) {
             return false;
         }
-        entry->SetScore(score);
         course_.LessonAt(lesson_)->AddEntry(entry.release());
         ++taken_;
         return true;
