@@ -112,24 +112,16 @@ FileKind FileAt(std::string_view file, std::string& reason) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Text whose first line ends with a carriage return alone has its lines end so throughout.
+// Text whose lines end with a carriage return alone (no line feed in its first 64 KiB, but a
+// carriage return) has them end so throughout.
 void FindLineEnds(LineInput& input) {
-    for (;;) {
-        std::string_view text = input.Pending();
-        size_t end = text.find_first_of("\r\n");
-        if (end != std::string_view::npos && text[end] == '\n') {
-            return;
-        }
-        if (end != std::string_view::npos && (end + 1 < text.size() || input.AtEnd())) {
-            if (end + 1 == text.size() || text[end + 1] != '\n') {
-                input.EndLinesAtCarriageReturns();
-            }
-            return;
-        }
-        if (input.AtEnd()) {
-            return;
-        }
+    constexpr size_t kLook = size_t(64) << 10;
+    while (!input.AtEnd() && input.Pending().size() < kLook) {
         input.ReadMore();
+    }
+    std::string_view start = input.Pending().substr(0, kLook);
+    if (start.find('\n') == std::string_view::npos && start.find('\r') != std::string_view::npos) {
+        input.EndLinesAtCarriageReturns();
     }
 }
 
