@@ -62,11 +62,11 @@ constexpr std::string_view kImportHelp =
     "first 3 of each kind; then how many more). stdout gets the summary:\n"
     "  added N, already there N, skipped N   (and updated N with --duplicates update)\n"
     "\n"
-    "Exit status: 0 when saved, or when every entry was already there; 1 when no line gave\n"
-    "an entry (a new FILE is then not made and an old one stays as it was), when FILE\n"
-    "exists but does not load, or cannot be saved; 2 when FILE cannot be opened or is a\n"
-    "link to nothing, or the arguments or the header are wrong. On an error FILE stays as\n"
-    "it was.\n";
+    "Exit status: 0 when some line gave an entry (added, updated or already there) and\n"
+    "FILE was saved where it changed; 1 when no line gave one (a new FILE is then not made\n"
+    "and an old one stays as it was), when FILE exists but does not load, or cannot be\n"
+    "saved; 2 when FILE cannot be opened or is a link to nothing, or the arguments or the\n"
+    "header are wrong. On an error FILE stays as it was.\n";
 
 bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
     size_t comma = text.find(',');
