@@ -77,6 +77,7 @@ struct Files {
     std::string folder = bench::WorkFolder();
     std::string tsv = folder + "/export.tsv";
     std::string rows = folder + "/rows.tsv";
+    std::string bars = folder + "/bars.txt";
     std::string db = folder + "/entries.db";
     std::string empty = folder + "/empty";
     std::string sqlImport = folder + "/import.sql";
@@ -89,13 +90,18 @@ struct Files {
         }
         std::ifstream in(tsv, std::ios::binary);
         std::ofstream out(rows, std::ios::binary | std::ios::trunc);
+        std::ofstream barOut(bars, std::ios::binary | std::ios::trunc);
         std::string line;
         while (std::getline(in, line)) {
             if (!line.starts_with("#")) {
                 out << line << '\n';
+                size_t a = line.find('\t');
+                size_t b = line.find('\t', a + 1);
+                barOut << line.substr(0, a) << '|' << line.substr(a + 1, b - a - 1) << '\n';
             }
         }
         out.close();
+        barOut.close();
         WriteText(sqlImport, "CREATE TABLE entries(a TEXT, b TEXT, lesson TEXT, score INTEGER);\n"
                              ".mode tabs\n.import " +
                                  rows + " entries\n");
@@ -148,6 +154,18 @@ void VkcImport(benchmark::State& state) {
     Measure(state, {Vkc(), "import", target}, Shared().tsv, target);
 }
 
+// The same rows without a header: the separator is found from the data, all go to one lesson.
+void VkcImportHeaderless(benchmark::State& state) {
+    std::string target = Shared().folder + "/imported-rows.vkc";
+    Measure(state, {Vkc(), "import", target}, Shared().rows, target);
+}
+
+// A and B of the same rows as A|B lines.
+void VkcImportBarLines(benchmark::State& state) {
+    std::string target = Shared().folder + "/imported-bars.vkc";
+    Measure(state, {Vkc(), "import", target}, Shared().bars, target);
+}
+
 void Sqlite3Import(benchmark::State& state) {
     std::string target = Shared().folder + "/imported.db";
     Measure(state, {"sqlite3", target}, Shared().sqlImport, target);
@@ -176,6 +194,8 @@ void VkcDumpPeakMemory(benchmark::State& state) {
 BENCHMARK(VkcDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sqlite3Select)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VkcImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(VkcImportHeaderless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(VkcImportBarLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VkcDumpPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -151,7 +151,7 @@ TEST_F(VkcTool, ExportsEntriesWithTheirLessonAndScoreQuotingWhereNeeded) {
                                                 });
     ToolRun run = RunTool({"export", file});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n"
+    EXPECT_EQ(run.out, "#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n"
                        "#deck column:3\n"
                        "Dog\tDer Hund\tTiere\t100\n"
                        "\"say \"\"hi\"\"\"\t\"a\tb\"\tTiere\t50\n"
@@ -182,7 +182,7 @@ TEST_F(VkcTool, ImportsBarLinesIntoANewCourseAndReportsSkippedLines) {
                           " |x\n"                   // 7
                           "caf\xC3\xA9|\xFF\n");    // 8: invalid byte
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "added 4, skipped 3\n");
+    EXPECT_EQ(run.out, "added 4, already there 0, skipped 3\n");
     EXPECT_EQ(run.err, "vkc: line 3: skipped: A is empty\n"
                        "vkc: line 4: skipped: B is empty\n"
                        "vkc: line 6: skipped: no | between A and B\n");
@@ -205,7 +205,7 @@ TEST_F(VkcTool, ImportSendsEntriesToTheNamedOptionOrCurrentLesson) {
                         "i,j,Third,\n";   // new lesson at the end
     ToolRun run = RunTool({"import", file}, input);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added 3, skipped 0\n");
+    EXPECT_EQ(run.out, "added 3, already there 0, skipped 0\n");
     ToolRun withOption = RunTool({"import", file, "--lesson", "Fourth"}, "k|l\n");
     EXPECT_EQ(withOption.status, 0) << withOption.err;
     ToolRun dump = RunTool({"dump", file});
@@ -241,7 +241,7 @@ TEST_F(VkcTool, ExportThenImportGivesBackEveryEntry) {
     std::string copy = folder.File("copy.vkc");
     ToolRun imported = RunTool({"import", copy}, exported.out);
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, "added 6, skipped 0\n");
+    EXPECT_EQ(imported.out, "added 6, already there 0, skipped 0\n");
     ToolRun result = RunTool({"dump", copy});
     // The last row's lesson has the same name as the first: both become one lesson.
     EXPECT_EQ(result.out, "lesson \"Tiere\"\n"
@@ -273,7 +273,7 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
     const Case cases[] = {
         {"cut.vkc", "a|b\n", 1, "cut off"},
         {"text.vkc", "a|b\n", 1, "not a course file"},
-        {"new.vkc", "#separator:space\na b\n", 2, "unsupported separator"},
+        {"new.vkc", "#separator:dash\na b\n", 2, "unsupported separator"},
         {"new2.vkc", "#separator:tab\n#deck column:none\n", 2, "not a column number"},
     };
     for (const Case& c : cases) {
@@ -293,7 +293,7 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
     std::string file = folder.File("long.vkc");
     ToolRun run = RunTool({"import", file}, "a|" + longText + "\nc|d\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "added 1, skipped 1\n");
+    EXPECT_EQ(run.out, "added 1, already there 0, skipped 1\n");
     EXPECT_NE(run.err.find("line 1: skipped: the texts are too long"), std::string::npos);
 }
 
@@ -308,7 +308,7 @@ TEST_F(VkcTool, ImportSkipsBadScoresNulCharactersUnclosedQuotesAndOverlongLesson
                         "g\t\"open\n";                       // line 7
     ToolRun run = RunTool({"import", file}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "added 1, skipped 4\n");
+    EXPECT_EQ(run.out, "added 1, already there 0, skipped 4\n");
     for (const char* report : {"line 3: skipped: the score \"fifty\" is not a whole number",
                                "line 4: skipped: the lesson name is too long for a course file "
                                "(33000 characters; at most 32765)",

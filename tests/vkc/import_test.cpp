@@ -1,11 +1,15 @@
-// Import in-process: the input is read in pieces, and where the pieces end must not change
-// what is imported or which lines are reported.
+// Import in-process: the formats it reads, duplicates, its summary and exit status; the input is
+// read in pieces, and where the pieces end must not change what is imported or reported.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/course.h"
 #include "model/string_heap.h"
@@ -22,7 +26,8 @@ struct Result {
     std::string dump;
 };
 
-Result Import(const std::string& file, const std::string& input, size_t pieceSize) {
+Result Import(const std::string& file, const std::string& input, size_t pieceSize,
+              const ImportOptions& options = {}) {
     StringHeap::Create();
     Result result;
     {
@@ -31,7 +36,7 @@ Result Import(const std::string& file, const std::string& input, size_t pieceSiz
         std::fwrite(input.data(), 1, input.size(), stream.get());
         std::rewind(stream.get());
         OutBuffer out(nullptr), err(nullptr);
-        result.status = RunImport(*course, {file, "", stream.get(), pieceSize}, out, err);
+        result.status = RunImport(*course, {file, options, stream.get(), pieceSize}, out, err);
         result.out = out.Pending();
         result.err = err.Pending();
         OutBuffer dump(nullptr), dumpErr(nullptr);
@@ -77,9 +82,12 @@ TEST(ImportPieces, WherePiecesEndChangesNothing) {
         EXPECT_EQ(marked.err, first.err);
         EXPECT_EQ(marked.dump, first.dump);
     }
-    EXPECT_EQ(first.out, "added 3, skipped 2\n");
-    EXPECT_EQ(first.err, "vkc: line 7: skipped: B is empty\n"
-                         "vkc: line 9: skipped: a quoted field is not closed before the end\n");
+    EXPECT_EQ(first.out, "added 3, already there 0, skipped 3\n");
+    EXPECT_EQ(first.err,
+              "vkc: line 7: skipped: B is empty\n"
+              "vkc: line 9: skipped: a quoted field is not closed before the end; the "
+              "lines after it are read on their own\n"
+              "vkc: line 10: skipped: the line has 1 field; A is column 1, B column 2\n");
     EXPECT_EQ(first.dump, "lesson \"L\"\n"
                           "entry \"one\" \"two\\nlines\" 50\n"
                           "entry \"say \\\"hi\\\"\" \"b\" 0\n"
@@ -118,7 +126,8 @@ TEST(ImportOrder, LessonsOutOfOrderGiveTheSameCourse) {
         std::string file = folder.File(input == &grouped ? "grouped.vkc" : "interleaved.vkc");
         Result result = Import(file, *input, size_t(1) << 20);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, "added " + std::to_string(2 * kLines) + ", skipped 0\n");
+        EXPECT_EQ(result.out,
+                  "added " + std::to_string(2 * kLines) + ", already there 0, skipped 0\n");
         EXPECT_TRUE(result.dump == expected) << file;
     }
     // Into an existing course: a later lesson, then an earlier one.
@@ -129,6 +138,287 @@ TEST(ImportOrder, LessonsOutOfOrderGiveTheSameCourse) {
     expectedAgain.insert(expectedAgain.find("lesson \"Second\""), "entry \"r\" \"s\" 0\n");
     expectedAgain.insert(expectedAgain.find("current"), "entry \"p\" \"q\" 0\n");
     EXPECT_TRUE(again.dump == expectedAgain);
+}
+
+ImportOptions Columns(int32_t a, int32_t b) {
+    ImportOptions options;
+    options.columnA = a - 1;
+    options.columnB = b - 1;
+    return options;
+}
+
+ImportOptions Separator(char separator) {
+    ImportOptions options;
+    options.separator = separator;
+    return options;
+}
+
+ImportOptions Duplicates(DuplicateRule rule, std::string_view lesson = {}) {
+    ImportOptions options;
+    options.hasDuplicateRule = true;
+    options.duplicates = rule;
+    options.lesson = lesson;
+    return options;
+}
+
+// Word lists and flashcard exports as learners have them, each into a new course; read whole
+// and in small pieces.
+TEST(ImportFormats, BringsInTheRightTexts) {
+    struct Case {
+        const char* what;
+        std::string input;
+        ImportOptions options;
+        std::string dump; // the lessons and entries
+        std::string out;
+    };
+    const Case cases[] = {
+        {"tab, commas inside fields",
+         "Hund\tdog, hound\nKatze\tcat\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog, hound\" 0\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"comma, | and ; inside fields",
+         "a,\"b|c; d\"\ne,f;g\nh,i|j\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"a\" \"b|c; d\" 0\nentry \"e\" \"f;g\" 0\n"
+         "entry \"h\" \"i|j\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"quoted fields with line breaks",
+         "\"two\nlines\",b\r\nc,\"d \"\"e\"\"\"\r\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"two\\nlines\" \"b\" 0\nentry \"c\" \"d \\\"e\\\"\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"semicolons",
+         "word;meaning, more\nx;\"y;z\"\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"word\" \"meaning, more\" 0\nentry \"x\" \"y;z\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"A|B lines as ever",
+         "Dog|Der Hund, der\nCat|Die \"Katze\"|Mieze, die\nDog|Der Hund, der\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Dog\" \"Der Hund, der\" 0\n"
+         "entry \"Cat\" \"Die \\\"Katze\\\"|Mieze, die\" 0\nentry \"Dog\" \"Der Hund, der\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"a list whose meaning is the third column",
+         "会う,あう,to meet\n合う,あう,\"to fit, to suit\"\n", Columns(1, 3),
+         "lesson \"Lesson1\"\nentry \"会う\" \"to meet\" 0\nentry \"合う\" \"to fit, to suit\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a notes export",
+         "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+         "#tags column:6\n"
+         "f8K!x\tBasic\tSpanish::Verbs\thablar\tto <b>speak</b>\tverb\n"
+         "Q2p,y\tBasic\tSpanish::Verbs\t<div>comer</div><div>(com&iacute;)</div>\tto eat&nbsp;\t\n"
+         "Zz1\tBasic\tSpanish::Nouns\t<img src=\"perro.jpg\">\t[sound:perro.mp3]\t\n",
+         {},
+         "lesson \"Spanish::Verbs\"\nentry \"hablar\" \"to speak\" 0\n"
+         "entry \"comer\\n(com\xC3\xAD)\" \"to eat\" 0\n"
+         "lesson \"Spanish::Nouns\"\nentry \"[image: perro.jpg]\" \"[sound: perro.mp3]\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"Front and Back by name",
+         "#separator:comma\n#columns:Tags,Back,Front\nt1,dog,Hund\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"the earlier export",
+         "#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n"
+         "#deck column:3\nx\ty\tL\t50\n",
+         {},
+         "lesson \"L\"\nentry \"x\" \"y\" 50\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"a deck for all lines, comments anywhere",
+         "#name:My words\n# a test file\n#deck:Animals\nHund\tdog\n# more \"later\nKatze\tcat\n",
+         {},
+         "lesson \"Animals\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"space",
+         "#separator:Space\nHund dog\n\"der Hund\" \"the dog\"\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"der Hund\" \"the dog\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"colon",
+         "#separator:colon\nHund:dog\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"the option before the header", "#separator:tab\na;b,c\td\n", Separator(';'),
+         "lesson \"Lesson1\"\nentry \"a\" \"b,c\\td\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"lines that end with CR alone",
+         "#separator:tab\r#html:false\rHund\tdog\rKatze\tcat\r",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a byte order mark after a header line",
+         "#separator:tab\n\xEF\xBB\xBFHund\tdog\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+    };
+    TempFolder folder;
+    int n = 0;
+    for (const Case& c : cases) {
+        Result whole =
+            Import(folder.File(std::to_string(n++) + ".vkc"), c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(whole.status, 0) << c.what << "\n" << whole.err;
+        EXPECT_EQ(whole.dump, c.dump + "current 0\ndirection 1\n") << c.what;
+        EXPECT_EQ(whole.out, c.out) << c.what;
+        EXPECT_EQ(whole.err, "") << c.what;
+        Result pieces = Import(folder.File(std::to_string(n++) + ".vkc"), c.input, 3, c.options);
+        EXPECT_EQ(pieces.dump, whole.dump) << c.what;
+        EXPECT_EQ(pieces.out, whole.out) << c.what;
+    }
+}
+
+TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
+    TempFolder folder;
+    // A line short of a field; a quote never closed, after which the lines are read anew.
+    Result result = Import(folder.File("a.vkc"), "a\tb\nc\n\"d\te\nf\tg\n", 4);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "added 2, already there 0, skipped 2\n");
+    EXPECT_EQ(result.err, "vkc: line 2: skipped: the line has 1 field; A is column 1, B column 2\n"
+                          "vkc: line 3: skipped: a quoted field is not closed before the end; "
+                          "the lines after it are read on their own\n");
+    EXPECT_EQ(result.dump, "lesson \"Lesson1\"\nentry \"a\" \"b\" 0\nentry \"f\" \"g\" 0\n"
+                           "current 0\ndirection 1\n");
+}
+
+// The summary, and a problem of one kind shown for its first lines only.
+TEST(ImportSummary, CountsRepeatedProblemsAndFailsWhenNothingComesIn) {
+    TempFolder folder;
+    std::string input = "a|b\n";
+    for (int i = 0; i < 10; ++i) {
+        input += "no bar here\n";
+    }
+    input += "|empty A\n";
+    Result some = Import(folder.File("some.vkc"), input, size_t(1) << 20);
+    EXPECT_EQ(some.status, 0);
+    EXPECT_EQ(some.out, "added 1, already there 0, skipped 11\n");
+    EXPECT_EQ(some.err, "vkc: line 2: skipped: no | between A and B\n"
+                        "vkc: line 3: skipped: no | between A and B\n"
+                        "vkc: line 4: skipped: no | between A and B\n"
+                        "vkc: line 12: skipped: A is empty\n"
+                        "vkc: 7 more lines skipped: no | between A and B\n");
+
+    for (const std::string& nothing : {std::string(), std::string("#separator:tab\n"),
+                                       std::string("x\ny\n"), std::string("\t\n")}) {
+        std::string file = folder.File("nothing.vkc");
+        Result result = Import(file, nothing, size_t(1) << 20);
+        EXPECT_EQ(result.status, 1) << nothing;
+        EXPECT_FALSE(FileExists(file)) << nothing;
+        EXPECT_NE(result.err.find("no line gave an entry; " + file + " is not made"),
+                  std::string::npos)
+            << result.err;
+    }
+    std::string before = ReadBytes(folder.File("some.vkc"));
+    Result none = Import(folder.File("some.vkc"), "only junk\n", size_t(1) << 20);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("stays as it was"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder.File("some.vkc")), before);
+}
+
+TEST(ImportDuplicates, SkipsAddsOrUpdatesWhatTheLessonHeld) {
+    TempFolder folder;
+    std::string file = folder.File("c.vkc");
+    ASSERT_EQ(Import(file,
+                     "#separator:tab\n#columns:A\tB\tLesson\tScore\n"
+                     "a\tb\tL\t50\nc\td\tL\t0\nx\ty\tM\t0\n",
+                     size_t(1) << 20)
+                  .status,
+              0);
+    std::string held = ReadBytes(file);
+    struct Case {
+        ImportOptions options;
+        std::string input;
+        int status;
+        std::string out;
+        std::string lessonL; // the entries of lesson L afterwards
+    };
+    const Case cases[] = {
+        // The same again: nothing changes, and that is no failure.
+        {Duplicates(DuplicateRule::Skip, "L"), "a|b\nc|d\n", 0,
+         "added 0, already there 2, skipped 0\n", "entry \"a\" \"b\" 50\nentry \"c\" \"d\" 0\n"},
+        {{.lesson = "L"},
+         "a|b\na|B2\nx|y\n",
+         0,
+         "added 2, already there 1, skipped 0\n",
+         "entry \"a\" \"b\" 50\nentry \"c\" \"d\" 0\nentry \"a\" \"B2\" 0\nentry \"x\" \"y\" 0\n"},
+        {Duplicates(DuplicateRule::Add, "L"), "a|b\n", 0, "added 1, already there 0, skipped 0\n",
+         "entry \"a\" \"b\" 50\nentry \"c\" \"d\" 0\nentry \"a\" \"b\" 0\n"},
+        {Duplicates(DuplicateRule::Update, "L"), "a|new\nc|d\ne|f\n", 0,
+         "added 1, updated 1, already there 1, skipped 0\n",
+         "entry \"a\" \"new\" 50\nentry \"c\" \"d\" 0\nentry \"e\" \"f\" 0\n"},
+        {{.lesson = "L"},
+         "#if matches:update current\na|new\n",
+         0,
+         "added 0, updated 1, already there 0, skipped 0\n",
+         "entry \"a\" \"new\" 50\nentry \"c\" \"d\" 0\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(file, held);
+        Result result = Import(file, c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(result.status, c.status) << c.input << result.err;
+        EXPECT_EQ(result.out, c.out) << c.input;
+        EXPECT_EQ(result.dump, "lesson \"L\"\n" + c.lessonL +
+                                   "lesson \"M\"\nentry \"x\" \"y\" 0\ncurrent 0\ndirection 1\n")
+            << c.input;
+    }
+    // Nothing new: the file is not even written again.
+    WriteBytes(file, held);
+    Import(file, "#separator:tab\n#deck column:3\na\tb\tL\nx\ty\tM\n", 2);
+    EXPECT_EQ(ReadBytes(file), held);
+}
+
+TEST(ImportTarget, RefusesALinkToNothing) {
+    TempFolder folder;
+    std::string link = folder.File("link.vkc");
+    ASSERT_EQ(symlink("gone/course.vkc", link.c_str()), 0);
+    Result result = Import(link, "a|b\n", size_t(1) << 20);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "vkc: " + link +
+                              ": is a symbolic link to \"gone/course.vkc\", which does not exist; "
+                              "nothing imported\n");
+}
+
+// The README's examples, run as written: each "$ build/vkc ..." line with the lines after it as
+// its output. Course files go to a folder of their own; "< FILE" comes from the source tree.
+TEST(ImportExamples, TheReadmeExamplesWorkAsWritten) {
+    std::istringstream readme(ReadBytes(std::string(VARNOK_SOURCE_DIR) + "/README.md"));
+    TempFolder folder;
+    std::string line;
+    std::vector<std::string> args;
+    std::string input, expected;
+    int commands = 0;
+    auto check = [&] {
+        if (!args.empty()) {
+            ToolRun run = RunTool(args, input);
+            EXPECT_EQ(run.status, 0) << args[0] << " " << args[1] << "\n" << run.err;
+            EXPECT_EQ(run.out, expected) << args[0] << " " << args[1];
+            ++commands;
+        }
+        args.clear();
+        expected.clear();
+    };
+    while (std::getline(readme, line)) {
+        if (line.starts_with("    $ build/vkc ")) {
+            check();
+            std::istringstream words(line.substr(16));
+            std::string word;
+            while (words >> word) {
+                if (word == "<") {
+                    words >> word;
+                    input = ReadBytes(std::string(VARNOK_SOURCE_DIR) + "/" + word);
+                } else {
+                    args.push_back(word.ends_with(".vkc") ? folder.File(word) : word);
+                }
+            }
+        } else if (!args.empty() && line.starts_with("    ")) {
+            expected += line.substr(4) + "\n";
+        } else {
+            check();
+        }
+    }
+    check();
+    EXPECT_GE(commands, 4);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/import_html.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ TEST(RecordReader, SplitsFieldsAndRecords) {
          '\t',
          {{1, {"a first field of some length", "", "the \"third\" one"}}, {2, {"next", "quoted"}}}},
         {"0123456789abcde\t\"x\"\t\r\r\n", '\t', {{1, {"0123456789abcde", "x", "\r"}}}},
+        {"#note \"open\n#x\na\tb\n", '\t', {{3, {"a", "b"}}}},
+        {"a\tb\n# between\n\"#c\"\td\n", '\t', {{1, {"a", "b"}}, {3, {"#c", "d"}}}},
     };
     // A record far enough from the end of the text is split in one scan over its line; the
     // same records must come out of it, so each text is also read with a long line after it.
@@ -123,10 +126,10 @@ TEST(BarLine, SplitsAtTheFirstBarAsTheBulkAddDialogDoes) {
     }
 }
 
-TEST(ImportHeader, ReadsSeparatorColumnsAndDeckColumn) {
+TEST(ImportHeader, ReadsEveryHeaderAndFindsTheColumns) {
     struct Case {
         const char* text;
-        char separator;
+        char separator; // the header's; the columns are resolved with tab where it has none
         int32_t a, b, lesson, score;
         int32_t lines;
     };
@@ -134,23 +137,38 @@ TEST(ImportHeader, ReadsSeparatorColumnsAndDeckColumn) {
         {"Dog|Hund\n", 0, 0, 1, -1, -1, 0},
         {"#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\nx", '\t', 0, 1,
          2, 3, 4},
+        {"#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\nx", '\t',
+         0, 1, 2, 3, 4},
         {"#separator:Pipe\r\n#columns:Score|b|a\r\nx", '|', 2, 1, -1, 0, 2},
         {"#separator:,\n#deck column:1\n#columns:lesson,A,B\n", ',', 1, 2, 0, -1, 3},
-        {"#separator:semicolon\n#tags column:4\n", ';', 0, 1, -1, -1, 2},
+        {"#separator:semicolon\n#tags column:1\n", ';', 1, 2, -1, -1, 2},
         {"#separator:\t\n", '\t', 0, 1, -1, -1, 1},
-        {"#columns:A\tB\n", 0, 0, 1, -1, -1, 1}, // columns without a separator: A|B lines
-        {"#hash|Raute\n", 0, 0, 1, -1, -1, 0},   // not a header line: data
-        {"#note:x|y\n", 0, 0, 1, -1, -1, 0},     // unknown key: data
+        {"#separator:Space\n", ' ', 0, 1, -1, -1, 1},
+        {"#separator:COLON\n", ':', 0, 1, -1, -1, 1},
+        {"#separator:comma\n#columns:Tags,Back,Front\n", ',', 2, 1, -1, -1, 2},
+        {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ',', 0, 1, -1, -1, 2},
+        // A notes export: GUID, note type and deck first, tags last.
+        {"#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+         "#tags column:6\nx",
+         '\t', 3, 4, 2, -1, 6},
+        {"#separator:tab\n#tags column:2\n#deck column:4\n", '\t', 0, 2, 3, -1, 3},
+        // Unknown keys and other '#' lines are comments; blank lines among them belong to them.
+        {"#name:My words\n# a test file\n\n#deck:Spanish::Verbs\n#notetype:Basic\n#tags:a b\n"
+         "#if matches:keep current\n\nx\n",
+         0, 0, 1, -1, -1, 7},
+        {"#hash|Raute\nx|y\n", 0, 0, 1, -1, -1, 1},
     };
     for (const Case& c : cases) {
         ImportLayout layout;
         std::string error;
         ASSERT_EQ(ParseImportHeader(c.text, layout, error), HeaderResult::Ok) << c.text;
         EXPECT_EQ(layout.separator, c.separator) << c.text;
-        EXPECT_EQ(layout.columnA, c.a) << c.text;
-        EXPECT_EQ(layout.columnB, c.b) << c.text;
-        EXPECT_EQ(layout.columnLesson, c.lesson) << c.text;
-        EXPECT_EQ(layout.columnScore, c.score) << c.text;
+        ImportColumns columns =
+            ResolveColumns(layout, c.separator != 0 ? c.separator : '\t', -1, -1);
+        EXPECT_EQ(columns.a, c.a) << c.text;
+        EXPECT_EQ(columns.b, c.b) << c.text;
+        EXPECT_EQ(columns.lesson, c.lesson) << c.text;
+        EXPECT_EQ(columns.score, c.score) << c.text;
         EXPECT_EQ(layout.headerLines, c.lines) << c.text;
         std::string_view text = c.text;
         size_t expectedStart = 0;
@@ -161,6 +179,33 @@ TEST(ImportHeader, ReadsSeparatorColumnsAndDeckColumn) {
     }
 }
 
+TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
+    ImportLayout layout;
+    std::string error;
+    ASSERT_EQ(ParseImportHeader("\xEF\xBB\xBF#separator:tab\n\xEF\xBB\xBF#html:True\n"
+                                "#deck: Spanish::Verbs \n#if matches:update current\n"
+                                "\xEF\xBB\xBFx\ty\n",
+                                layout, error),
+              HeaderResult::Ok);
+    EXPECT_EQ(layout.separator, '\t');
+    EXPECT_TRUE(layout.html);
+    EXPECT_EQ(layout.deck, "Spanish::Verbs");
+    EXPECT_TRUE(layout.hasMatchRule);
+    EXPECT_EQ(layout.matchRule, DuplicateRule::Update);
+    EXPECT_EQ(layout.headerLines, 4);
+    EXPECT_EQ(std::string_view("\xEF\xBB\xBF#separator:tab\n\xEF\xBB\xBF#html:True\n"
+                               "#deck: Spanish::Verbs \n#if matches:update current\n"
+                               "\xEF\xBB\xBFx\ty\n")
+                  .substr(layout.dataStart),
+              "x\ty\n");
+    // The user's columns come first; the rest are found around them.
+    ASSERT_EQ(ParseImportHeader("#separator:tab\n#deck column:1\n", layout, error),
+              HeaderResult::Ok);
+    ImportColumns columns = ResolveColumns(layout, '\t', 3, -1);
+    EXPECT_EQ(columns.a, 3);
+    EXPECT_EQ(columns.b, 1);
+}
+
 TEST(ImportHeader, RejectsUnusableValuesWithTheLine) {
     struct Case {
         const char* text;
@@ -168,18 +213,78 @@ TEST(ImportHeader, RejectsUnusableValuesWithTheLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"#html:false\n#separator:space\n", HeaderResult::BadSeparator,
-         "line 2: unsupported separator \"space\" (use tab, pipe, comma or semicolon)"},
+        {"#html:false\n#separator:dash\n", HeaderResult::BadSeparator,
+         "line 2: unsupported separator \"dash\" (use Tab, Comma, Semicolon, Space, Pipe, Colon "
+         "or one character)"},
+        {"#separator:\"\n", HeaderResult::BadSeparator,
+         "line 1: unsupported separator \"\"\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or "
+         "one character)"},
         {"#separator:tab\n#deck column:0\n", HeaderResult::BadColumn,
          "line 2: the deck column \"0\" is not a column number"},
-        {"#deck column:x3\n", HeaderResult::BadColumn,
-         "line 1: the deck column \"x3\" is not a column number"},
+        {"#guid column:x3\n", HeaderResult::BadColumn,
+         "line 1: the guid column \"x3\" is not a column number"},
     };
     for (const Case& c : cases) {
         ImportLayout layout;
         std::string error;
         EXPECT_EQ(ParseImportHeader(c.text, layout, error), c.result) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(DetectSeparator, FindsTheSeparatorThatGivesSteadyFields) {
+    struct Case {
+        const char* sample;
+        char separator;
+    };
+    const Case cases[] = {
+        {"Hund\tdog, hound\nKatze\tcat\nMaus\tmouse, mice, rodent\n", '\t'},
+        {"a,\"b|c; d\",x\ne,f;g,y\nh,i|j,z\n", ','},
+        {"\"two\nlines, here\",b\nc,d\n\"e\",\"f, g\"\n", ','},
+        {"word;reading;meaning, more\nx;y;z\n", ';'},
+        {"Dog|Der Hund\nCat|Die Katze, die Mieze\n", '|'},
+        {"Dog|Der Hund, der\n", '|'}, // both steady: the rarer character wins
+        {"a\tb\n\n# a comment, with commas\nc\td\n", '\t'},
+        {"just words\nno separator at all\n", 0},
+        {"a,b\nc\nd,e,f\ng\n", 0}, // no steady count
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DetectSeparator(c.sample), c.separator) << c.sample;
+    }
+}
+
+TEST(ImportHtml, GivesTheTextACardShows) {
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"one<br>two<br/>three<BR />four", "one\ntwo\nthree\nfour"},
+        {"<div>first</div><div>second</div>", "first\nsecond"},
+        {"lead<div>block</div>tail", "lead\nblock\ntail"},
+        {"<p>a</p><p>b</p>", "a\nb"},
+        {"<ul><li>x</li><li>y</li></ul>", "x\ny"},
+        {"<b>bold</b> and <span style=\"color: red\">red</span>", "bold and red"},
+        {"&amp; &lt;b&gt; &quot;q&quot; &apos;s&#39; caf&eacute; &#233;&#xE9;&#XE9;",
+         "& <b> \"q\" 's' caf\xC3\xA9 \xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"a&nbsp;b&nbsp;", "a b"},
+        {"&unknown; &amp &#xZZ; & alone", "&unknown; &amp &#xZZ; & alone"},
+        {"&#0;&#x110000;&#xD800;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"<img src=\"x.png\">", "[image: x.png]"},
+        {"see <IMG alt='a > b' SRC='pic&amp;1.jpg' />", "see [image: pic&1.jpg]"},
+        {"[sound:x.mp3]", "[sound: x.mp3]"},
+        {"{{c1::Paris::capital}} is in France", "{{c1::Paris::capital}} is in France"},
+        {"a < b and c<d", "a < b and c<d"},
+        {"x<!-- note -->y<style>p {}</style>z<script>1<2</script>!", "xyz!"},
+        {"<div><br></div>", ""},
+        {"unclosed <b tag", "unclosed <b tag"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "kept:";
+        AppendHtmlAsText(c.html, text);
+        EXPECT_EQ(text, std::string("kept:") + c.text) << c.html;
     }
 }
 

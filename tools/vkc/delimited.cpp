@@ -1,5 +1,6 @@
 #include "tools/vkc/delimited.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -121,6 +122,12 @@ bool RecordReader::ReadQuoted() {
 }
 
 RecordReader::Result RecordReader::Next() {
+    while (pos_ < text_.size() && text_[pos_] == '#') {
+        const char* at =
+            static_cast<const char*>(std::memchr(text_.data() + pos_, '\n', text_.size() - pos_));
+        pos_ = at == nullptr ? text_.size() : size_t(at - text_.data()) + 1;
+        line_ += at != nullptr;
+    }
     if (pos_ >= text_.size()) {
         return Result::End;
     }
@@ -224,4 +231,41 @@ BarLine SplitBarLine(std::string_view line) {
         return {line, std::string_view()};
     }
     return {line.substr(0, bar), line.substr(bar + 1)};
+}
+
+char DetectSeparator(std::string_view sample) {
+    constexpr char kCandidates[] = {'\t', '|', ';', ','};
+    constexpr size_t kRecords = 100;
+    char best = 0;
+    double bestShare = 0;
+    std::vector<size_t> counts;
+    for (char candidate : kCandidates) {
+        counts.clear();
+        RecordReader reader(sample, candidate);
+        while (counts.size() < kRecords && reader.Next() == RecordReader::Result::Record) {
+            if (!reader.Blank()) {
+                // A|B lines split at their first '|' only: further ones belong to B.
+                counts.push_back(candidate == '|' ? std::min<size_t>(reader.FieldCount(), 2)
+                                                  : reader.FieldCount());
+            }
+        }
+        if (counts.empty()) {
+            continue;
+        }
+        // The most common field count, and how many records have it.
+        size_t mode = 0, modeTimes = 0;
+        for (size_t count : counts) {
+            size_t times = size_t(std::count(counts.begin(), counts.end(), count));
+            if (times > modeTimes || (times == modeTimes && count > mode)) {
+                mode = count;
+                modeTimes = times;
+            }
+        }
+        double share = double(modeTimes) / double(counts.size());
+        if (mode >= 2 && share >= 0.5 && share > bestShare) {
+            best = candidate;
+            bestShare = share;
+        }
+    }
+    return best;
 }

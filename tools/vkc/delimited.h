@@ -17,7 +17,8 @@ void WriteField(OutBuffer& out, const char16_t* text, char separator, bool first
 
 // Splits UTF-8 text into records of fields. A record ends at a line feed outside quotes; a
 // carriage return right before that line feed is dropped. A field that starts with " runs to the
-// next lone " and may hold separators and line breaks; "" inside stands for one ".
+// next lone " and may hold separators and line breaks; "" inside stands for one ". A line that
+// starts with '#' is a comment and no record.
 class RecordReader {
 public:
     enum class Result { End, Record, Unclosed };
@@ -65,3 +66,10 @@ struct BarLine {
     std::string_view b;
 };
 BarLine SplitBarLine(std::string_view line);
+
+// The separator of text without a header: among tab, '|', ';' and ',' the one that splits the
+// records of sample (whole lines, quotes respected) into the steadiest number of fields, two
+// or more, shared by at least half of them ('|' as A|B lines do: at the first '|' only).
+// Where several are as steady, the one that is rarer in ordinary text wins (in that order): a
+// common character is more often steady by chance. 0 when none is.
+char DetectSeparator(std::string_view sample);

@@ -9,7 +9,7 @@
 #include "tools/vkc/delimited.h"
 
 void WriteExport(const Course& course, OutBuffer& out) {
-    out.Write("#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\n");
+    out.Write("#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\n");
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
         if (lesson == nullptr) {

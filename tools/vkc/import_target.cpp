@@ -84,6 +84,12 @@ void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_vie
     ++entriesWritten_;
 }
 
+void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {
+    Entry* changed = course_.LessonAt(lesson)->EntryAt(entry);
+    FreeString(changed->textB);
+    changed->textB = HeapText(b.data(), b.size());
+}
+
 bool ImportTarget::Save() {
     if (failed_) {
         return false;

@@ -25,6 +25,11 @@ public:
     ImportTarget(const ImportTarget&) = delete;
     ImportTarget& operator=(const ImportTarget&) = delete;
 
+    // Keeps the entries in the course from the start, for an import that changes entries the
+    // course held; call before Add.
+    void KeepInMemory() { streaming_ = false; }
+    // Sets the B of the entry at index entry of the lesson at index lesson (in memory only).
+    void SetTextB(int32_t lesson, int32_t entry, std::u16string_view b);
     // Appends an entry to the lesson at index lesson of the course; the texts fit the format.
     void Add(int32_t lesson, std::u16string_view a, std::u16string_view b, int32_t score);
     // Writes the rest of the course and replaces the file with it; false when it cannot be

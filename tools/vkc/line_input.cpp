@@ -28,6 +28,10 @@ bool LineInput::ReadMore() {
         }
     }
     size_t got = std::fread(buffer_.Data() + used_, 1, pieceSize_, stream_);
+    if (carriageReturnsEndLines_) {
+        std::replace(buffer_.Data() + used_, buffer_.Data() + used_ + got, uint8_t('\r'),
+                     uint8_t('\n'));
+    }
     used_ += got;
     if (got < pieceSize_) {
         end_ = true;
@@ -43,4 +47,9 @@ std::string_view LineInput::Lines() const {
     }
     size_t last = rest.rfind('\n');
     return last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
+}
+
+void LineInput::EndLinesAtCarriageReturns() {
+    carriageReturnsEndLines_ = true;
+    std::replace(buffer_.Data() + start_, buffer_.Data() + used_, uint8_t('\r'), uint8_t('\n'));
 }

@@ -21,6 +21,9 @@ public:
     // The text not yet consumed, whole lines or not.
     std::string_view Pending() const { return std::string_view(Text() + start_, used_ - start_); }
     void Consume(size_t bytes) { start_ += bytes; }
+    // From now on a carriage return ends a line as a line feed does (for text whose lines end
+    // with CR alone): each becomes a line feed, in what is held and in what comes.
+    void EndLinesAtCarriageReturns();
     bool AtEnd() const { return end_; }
     bool Failed() const { return failed_; }
 
@@ -35,5 +38,6 @@ private:
     size_t used_ = 0;
     size_t start_ = 0;
     bool end_ = false;
+    bool carriageReturnsEndLines_ = false;
     bool failed_ = false;
 };

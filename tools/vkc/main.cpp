@@ -11,6 +11,7 @@
 #include "tools/vkc/dump.h"
 #include "tools/vkc/export.h"
 #include "tools/vkc/import.h"
+#include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr std::string_view kUsage =
     "Commands:\n"
     "  dump FILE                    print what the course FILE holds, one line per item\n"
     "  export FILE                  write FILE's entries to stdout as tab-separated text\n"
-    "  import FILE [--lesson NAME]  add entries from stdin to FILE (a new course if missing)\n"
+    "  import FILE [OPTIONS]        add entries from stdin to FILE (a new course if missing)\n"
     "  help [COMMAND]               show this help, or the help of one command\n";
 
 constexpr std::string_view kDumpHelp =
@@ -40,36 +41,15 @@ constexpr std::string_view kExportHelp =
     "Usage: vkc export FILE\n"
     "\n"
     "Writes FILE's entries to stdout as tab-separated text that spreadsheets and flashcard\n"
-    "tools read: the header lines #separator:tab, #html:false, #columns:A B Lesson Score and\n"
-    "#deck column:3, then one line per entry in course order with its A, B, lesson and score.\n"
+    "tools read: the header lines #separator:tab, #html:false, #columns:Front Back Deck Score\n"
+    "(A is the Front field, B the Back field, the lesson the deck) and #deck column:3, then\n"
+    "one line per entry in course order with its A, B, lesson and score.\n"
     "A field holding a tab, a line break or a double quote is quoted (\"...\", with \"\" for\n"
     "a quote inside). An entry with an empty side is written too, but import skips such a\n"
     "line.\n"
     "\n"
     "Exit status: 0 when written; 1 when FILE is not a course file or is cut off; 2 when it\n"
     "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
-
-constexpr std::string_view kImportHelp =
-    "Usage: vkc import FILE [--lesson NAME]\n"
-    "\n"
-    "Reads text from stdin and appends its entries to the course FILE, then saves it (the old\n"
-    "file is replaced only once the new one is complete). Two kinds of text are understood:\n"
-    "  - what vkc export writes: header lines #separator: (tab, pipe, comma or semicolon),\n"
-    "    #columns: (A, B, Lesson, Score) and #deck column:, then one line per entry, with\n"
-    "    quoted fields;\n"
-    "  - without a #separator: line, plain A|B lines, split at the first |.\n"
-    "Input is UTF-8 (a byte order mark at the start is ignored; an invalid byte becomes\n"
-    "U+FFFD); a carriage return before a line feed is dropped.\n"
-    "An entry goes to the lesson its line names, else to the lesson NAME, else to the current\n"
-    "lesson (to \"Lesson1\" when there is none); a missing lesson is added at the end. The\n"
-    "score is taken from the Score column, else 0. A line whose A or B is empty, or whose text\n"
-    "is too long for a course file, is skipped and reported with its line number on stderr.\n"
-    "A missing FILE becomes a new course that holds the lessons the lines name; the first of\n"
-    "them is current. Prints how many entries were added and how many lines skipped.\n"
-    "\n"
-    "Exit status: 0 when saved; 1 when FILE exists but does not load, or cannot be saved; 2\n"
-    "when FILE cannot be opened or the arguments or the header are wrong. On an error FILE\n"
-    "stays as it was.\n";
 
 std::string_view HelpFor(std::string_view command) {
     if (command == "dump") {
@@ -79,7 +59,7 @@ std::string_view HelpFor(std::string_view command) {
         return kExportHelp;
     }
     if (command == "import") {
-        return kImportHelp;
+        return ImportHelp();
     }
     if (command == "help") {
         return kUsage;
@@ -138,33 +118,25 @@ int Run(int argc, char** argv) {
         return Usage("no such command: " + std::string(command));
     }
 
-    // The command's own arguments: FILE and, for import, --lesson NAME in any order.
+    // The command's own arguments: FILE and, for import, its options in any order.
     std::string_view file;
-    std::string_view lesson;
     bool haveFile = false;
-    bool haveLesson = false;
+    ImportOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (IsHelpFlag(arg)) {
             return PrintHelp(HelpFor(command));
         }
-        if (command == "import" && (arg == "--lesson" || arg.starts_with("--lesson="))) {
-            if (haveLesson) {
-                return Usage("--lesson is given twice");
-            }
-            if (arg == "--lesson") {
-                if (++i >= argc) {
-                    return Usage("--lesson needs a NAME");
-                }
-                lesson = argv[i];
-            } else {
-                lesson = arg.substr(9);
-            }
-            if (lesson.empty()) {
-                return Usage("--lesson needs a NAME that is not empty");
-            }
-            haveLesson = true;
-        } else if (arg.starts_with("-") && arg != "-") {
+        std::string problem;
+        OptionTaken taken = command == "import" ? TakeImportOption(argc, argv, i, options, problem)
+                                                : OptionTaken::No;
+        if (taken == OptionTaken::Bad) {
+            return Usage(problem);
+        }
+        if (taken == OptionTaken::Yes) {
+            continue;
+        }
+        if (arg.starts_with("-") && arg != "-") {
             return Usage("unknown option: " + std::string(arg));
         } else if (haveFile) {
             return Usage(std::string(command) + " takes one FILE");
@@ -187,7 +159,7 @@ int Run(int argc, char** argv) {
         if (command == "export") {
             status = RunExport(*model.course, file, out, err);
         } else {
-            ImportRequest request{file, lesson, stdin};
+            ImportRequest request{file, options, stdin};
             status = RunImport(*model.course, request, out, err);
         }
     }

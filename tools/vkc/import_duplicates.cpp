@@ -1,0 +1,77 @@
+#include "tools/vkc/import_duplicates.h"
+
+#include <bit>
+#include <cstring>
+
+#include "model/entry.h"
+#include "model/lesson.h"
+
+namespace {
+
+std::u16string_view TextOf(const char16_t* text) {
+    return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+}
+
+uint64_t Mix(uint64_t a, uint64_t b) {
+    unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return uint64_t(product) ^ uint64_t(product >> 64);
+}
+
+uint64_t Feed(uint64_t hash, std::u16string_view text) {
+    const char* bytes = reinterpret_cast<const char*>(text.data());
+    size_t size = text.size() * sizeof(char16_t);
+    for (size_t at = 0; at < size; at += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, bytes + at, size - at < 8 ? size - at : 8);
+        hash = Mix(hash ^ chunk, 0x9E3779B97F4A7C15ull);
+    }
+    // The length ends the text, so that "ab" "c" and "a" "bc" differ.
+    return Mix(hash ^ size, 0xD6E8FEB86659FD93ull);
+}
+
+} // namespace
+
+LessonEntryIndex::LessonEntryIndex(const Lesson& lesson, int32_t count, bool withTextA)
+    : lesson_(lesson) {
+    slots_.resize(std::bit_ceil(size_t(count) * 2 + 16));
+    size_t mask = slots_.size() - 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const Entry* entry = lesson.EntryAt(i);
+        if (entry == nullptr) {
+            continue;
+        }
+        uint64_t hash = HashOf(TextOf(entry->textA), TextOf(entry->textB));
+        size_t slot = hash & mask;
+        while (slots_[slot].entry >= 0) {
+            slot = (slot + 1) & mask;
+        }
+        slots_[slot] = {hash, i};
+        if (withTextA) {
+            byTextA_.emplace(TextOf(entry->textA), i);
+        }
+    }
+}
+
+uint64_t LessonEntryIndex::HashOf(std::u16string_view a, std::u16string_view b) {
+    return Feed(Feed(0x243F6A8885A308D3ull, a), b);
+}
+
+bool LessonEntryIndex::Holds(std::u16string_view a, std::u16string_view b) const {
+    uint64_t hash = HashOf(a, b);
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask; slots_[slot].entry >= 0; slot = (slot + 1) & mask) {
+        if (slots_[slot].hash != hash) {
+            continue;
+        }
+        const Entry* entry = lesson_.EntryAt(slots_[slot].entry);
+        if (TextOf(entry->textA) == a && TextOf(entry->textB) == b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t LessonEntryIndex::FindTextA(std::u16string_view a) const {
+    auto found = byTextA_.find(a);
+    return found == byTextA_.end() ? -1 : found->second;
+}

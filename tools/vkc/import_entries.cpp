@@ -1,0 +1,239 @@
+#include "tools/vkc/import_entries.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "files/course_format.h"
+#include "model/course.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+#include "platform/system/utf.h"
+#include "tools/vkc/import_duplicates.h"
+#include "tools/vkc/import_html.h"
+#include "tools/vkc/import_target.h"
+
+namespace {
+
+bool ParseScore(std::string_view text, int32_t& score) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), score);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+constexpr const char* kProblemNames[] = {
+    "A or B is empty",
+    "too few fields",
+    "no | between A and B",
+    "the score is not a whole number",
+    "a text holds a NUL character",
+    "the texts are too long for a course file",
+    "the lesson name is too long for a course file",
+    "the lesson name holds a NUL character",
+    "a quoted field is not closed before the end",
+};
+static_assert(std::size(kProblemNames) == size_t(Problem::Count));
+
+constexpr int64_t kShownPerProblem = 3;
+
+} // namespace
+
+void Utf16Text::Decode(std::string_view text, bool readAhead) {
+    if (room_.size() < text.size() + 32) {
+        room_.resize(text.size() + 32);
+    }
+    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
+                        : platform::DecodeUtf8(text, room_.data());
+}
+
+EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
+                             const ImportLayout& layout, DuplicateRule duplicates, OutBuffer& err)
+    : course_(course), target_(target), err_(err), html_(layout.html), duplicates_(duplicates) {
+    for (int32_t i = 0; i < course_.lessons.size; ++i) {
+        const auto* lesson = static_cast<const Lesson*>(course_.lessons.data[i]);
+        if (lesson != nullptr) {
+            lessons_.emplace(lesson->name != nullptr ? lesson->name : u"", i);
+        }
+        heldBefore_.push_back(lesson != nullptr ? lesson->EntryCount() : 0);
+    }
+    indexes_.resize(heldBefore_.size());
+    if (!options.lesson.empty()) {
+        defaultName_ = platform::ToUtf16(options.lesson);
+    } else if (!layout.deck.empty()) {
+        defaultName_ = platform::ToUtf16(layout.deck);
+    }
+    if (duplicates_ == DuplicateRule::Update) {
+        target_.KeepInMemory();
+    }
+}
+
+EntryImporter::~EntryImporter() = default;
+
+void EntryImporter::Add(int32_t line, const LineFields& fields) {
+    std::string_view a = fields.a;
+    std::string_view b = fields.b;
+    if (html_) {
+        htmlA_.clear();
+        htmlB_.clear();
+        AppendHtmlAsText(a, htmlA_);
+        AppendHtmlAsText(b, htmlB_);
+        a = htmlA_;
+        b = htmlB_;
+    }
+    if (a.empty() || b.empty()) {
+        Skip(line, Problem::EmptyText,
+             a.empty() && b.empty() ? "A and B are empty"
+             : a.empty()            ? "A is empty"
+                                    : "B is empty");
+        return;
+    }
+    int32_t score = 0;
+    if (!fields.score.empty() && !ParseScore(fields.score, score)) {
+        Skip(line, Problem::BadScore,
+             "the score \"" + std::string(fields.score) + "\" is not a whole number");
+        return;
+    }
+    // A NUL byte is the only way to U+0000, which would cut the text short.
+    if (mayHoldNul_ &&
+        (a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos)) {
+        Skip(line, Problem::NulCharacter, "a text holds a NUL character");
+        return;
+    }
+    a_.Decode(a, InPieceWithReadAhead(a));
+    b_.Decode(b, InPieceWithReadAhead(b));
+    if (!EntryTextsFit(a_.size(), b_.size())) {
+        Skip(line, Problem::TextTooLong,
+             "the texts are too long for a course file (" + std::to_string(a_.size()) + " and " +
+                 std::to_string(b_.size()) + " characters; at most " +
+                 std::to_string(MaxEntryTextsLength) + " together)");
+        return;
+    }
+
+    int32_t index = LessonFor(line, fields.lesson);
+    if (index < 0) {
+        return;
+    }
+    if (index < int32_t(heldBefore_.size()) && heldBefore_[size_t(index)] > 0 &&
+        duplicates_ != DuplicateRule::Add && FoundAlready(index)) {
+        return;
+    }
+    target_.Add(index, a_.View(), b_.View(), score);
+    ++added_;
+}
+
+void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
+    ++skipped_;
+    int64_t& times = problemTimes_[size_t(problem)];
+    if (++times > kShownPerProblem) {
+        return;
+    }
+    err_.Write("vkc: line ");
+    err_.WriteInt(line);
+    err_.Write(": skipped: ");
+    err_.Write(why);
+    err_.Put('\n');
+}
+
+void EntryImporter::ReportUnshown() {
+    for (size_t kind = 0; kind < size_t(Problem::Count); ++kind) {
+        if (problemTimes_[kind] > kShownPerProblem) {
+            err_.Write("vkc: ");
+            err_.WriteInt(problemTimes_[kind] - kShownPerProblem);
+            err_.Write(" more lines skipped: ");
+            err_.Write(kProblemNames[kind]);
+            err_.Put('\n');
+        }
+    }
+}
+
+void EntryImporter::SetPiece(std::string_view text) {
+    piece_ = text;
+    mayHoldNul_ = !text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr;
+}
+
+bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
+    auto at = reinterpret_cast<uintptr_t>(field.data());
+    auto start = reinterpret_cast<uintptr_t>(piece_.data());
+    return at >= start && at + field.size() + platform::kDecodeReadAhead <= start + piece_.size();
+}
+
+bool EntryImporter::FoundAlready(int32_t lesson) {
+    std::unique_ptr<LessonEntryIndex>& index = indexes_[size_t(lesson)];
+    if (index == nullptr) {
+        index = std::make_unique<LessonEntryIndex>(*course_.LessonAt(lesson),
+                                                   heldBefore_[size_t(lesson)],
+                                                   duplicates_ == DuplicateRule::Update);
+    }
+    if (index->Holds(a_.View(), b_.View())) {
+        ++alreadyThere_;
+        return true;
+    }
+    if (duplicates_ != DuplicateRule::Update) {
+        return false;
+    }
+    int32_t entry = index->FindTextA(a_.View());
+    if (entry < 0) {
+        return false;
+    }
+    const char16_t* held = course_.LessonAt(lesson)->EntryAt(entry)->textB;
+    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b_.View()) {
+        ++alreadyThere_;
+    } else {
+        target_.SetTextB(lesson, entry, b_.View());
+        ++updated_;
+    }
+    return true;
+}
+
+int32_t EntryImporter::LessonFor(int32_t line, std::string_view name) {
+    if (name.empty()) {
+        if (defaultLesson_ < 0) {
+            if (!defaultName_.empty()) {
+                defaultLesson_ = NamedLesson(line, defaultName_);
+            } else if (course_.currentLesson >= 0 && course_.currentLesson < course_.lessons.size &&
+                       course_.lessons.data[course_.currentLesson] != nullptr) {
+                defaultLesson_ = course_.currentLesson;
+            } else {
+                defaultLesson_ = FindOrAdd(u"Lesson1");
+            }
+        }
+        return defaultLesson_;
+    }
+    // Lines of one lesson usually come together: skip the lookup while the name repeats.
+    if (lastIndex_ >= 0 && name == lastName_) {
+        return lastIndex_;
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        Skip(line, Problem::LessonNul, "the lesson name holds a NUL character");
+        return -1;
+    }
+    name_.clear();
+    platform::AppendUtf16(name_, name);
+    int32_t index = NamedLesson(line, name_);
+    if (index >= 0) {
+        lastName_.assign(name);
+        lastIndex_ = index;
+    }
+    return index;
+}
+
+int32_t EntryImporter::NamedLesson(int32_t line, const std::u16string& name) {
+    if (!LessonNameFits(name.size())) {
+        Skip(line, Problem::LessonTooLong,
+             "the lesson name is too long for a course file (" + std::to_string(name.size()) +
+                 " characters; at most " + std::to_string(MaxLessonNameLength) + ")");
+        return -1;
+    }
+    return FindOrAdd(name);
+}
+
+int32_t EntryImporter::FindOrAdd(const std::u16string& name) {
+    auto found = lessons_.find(name);
+    if (found != lessons_.end()) {
+        return found->second;
+    }
+    int32_t index = course_.AddLesson(name.c_str());
+    lessons_.emplace(name, index);
+    return index;
+}

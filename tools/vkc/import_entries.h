@@ -1,0 +1,123 @@
+#pragma once
+// The entries of an import, line by line: their texts checked and made UTF-16 (from HTML where
+// the fields hold it), their lessons found or added, the ones a lesson holds already found,
+// and the lines skipped counted and reported.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/vkc/import_header.h"
+#include "tools/vkc/import_options.h"
+#include "tools/vkc/out_buffer.h"
+
+class Course;
+class ImportTarget;
+class LessonEntryIndex;
+
+// A text's UTF-16 form in room that is reused from line to line.
+class Utf16Text {
+public:
+    // readAhead: the text is followed by platform::kDecodeReadAhead bytes that may be read.
+    void Decode(std::string_view text, bool readAhead);
+    std::u16string_view View() const { return {room_.data(), length_}; }
+    size_t size() const { return length_; }
+
+private:
+    std::vector<char16_t> room_;
+    size_t length_ = 0;
+};
+
+// The kinds of problem that make a line be skipped. A kind is reported for its first few lines,
+// then only counted.
+enum class Problem : int8_t {
+    EmptyText,
+    MissingColumn,
+    NoBar,
+    BadScore,
+    NulCharacter,
+    TextTooLong,
+    LessonTooLong,
+    LessonNul,
+    UnclosedQuote,
+    Count
+};
+
+// What a line gives: its texts (in the input's bytes) and where it wants them.
+struct LineFields {
+    std::string_view a;
+    std::string_view b;
+    std::string_view lesson;
+    std::string_view score;
+};
+
+class EntryImporter {
+public:
+    EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
+                  const ImportLayout& layout, DuplicateRule duplicates, OutBuffer& err);
+    ~EntryImporter();
+    EntryImporter(const EntryImporter&) = delete;
+    EntryImporter& operator=(const EntryImporter&) = delete;
+
+    // Adds the entry of a line, or counts it as already there, or skips and reports it.
+    void Add(int32_t line, const LineFields& fields);
+
+    // Counts a line as skipped; reports it unless its kind of problem was reported enough.
+    void Skip(int32_t line, Problem problem, std::string_view why);
+
+    // How many more lines of each kind were skipped than were shown.
+    void ReportUnshown();
+
+    // The text that the next lines come from. When it holds no NUL byte, no field needs
+    // looking at for one.
+    void SetPiece(std::string_view text);
+
+    int64_t Added() const { return added_; }
+    int64_t Updated() const { return updated_; }
+    int64_t AlreadyThere() const { return alreadyThere_; }
+    int64_t Skipped() const { return skipped_; }
+
+private:
+    // Whether field lies in the piece with bytes of it after its end to read ahead into;
+    // fields of quoted text or made from HTML lie elsewhere.
+    bool InPieceWithReadAhead(std::string_view field) const;
+
+    // Whether the entry in a_ and b_ is one the lesson held before the import; with the update
+    // rule, an entry it held with the same A gets the new B instead.
+    bool FoundAlready(int32_t lesson);
+
+    // The lesson that takes a line's entry: the one it names, else --lesson or '#deck:', else
+    // the current lesson, else "Lesson1". A lesson that is missing is added at the end. -1 when
+    // the name cannot be stored.
+    int32_t LessonFor(int32_t line, std::string_view name);
+
+    int32_t NamedLesson(int32_t line, const std::u16string& name);
+
+    int32_t FindOrAdd(const std::u16string& name);
+
+    Course& course_;
+    ImportTarget& target_;
+    OutBuffer& err_;
+    bool html_;
+    DuplicateRule duplicates_;
+    std::unordered_map<std::u16string, int32_t> lessons_;
+    std::vector<int32_t> heldBefore_; // entries of each lesson the course had before
+    std::vector<std::unique_ptr<LessonEntryIndex>> indexes_;
+    std::u16string defaultName_;
+    int32_t defaultLesson_ = -1;
+    std::string lastName_;
+    int32_t lastIndex_ = -1;
+    Utf16Text a_, b_;
+    std::string htmlA_, htmlB_;
+    std::u16string name_;
+    int64_t added_ = 0;
+    int64_t updated_ = 0;
+    int64_t alreadyThere_ = 0;
+    int64_t skipped_ = 0;
+    int64_t problemTimes_[size_t(Problem::Count)] = {};
+    std::string_view piece_;
+    bool mayHoldNul_ = true;
+};

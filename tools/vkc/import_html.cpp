@@ -1,0 +1,353 @@
+#include "tools/vkc/import_html.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "platform/system/utf.h"
+
+namespace {
+
+struct NamedCharacter {
+    std::string_view name;
+    char32_t value;
+};
+
+// The named references met in flashcard fields: markup characters, typography, arrows and a
+// few signs. The letters of Latin-1 (U+00A0 to U+00FF) are in kLatin1 below.
+constexpr NamedCharacter kNamed[] = {
+    {"quot", U'"'},     {"amp", U'&'},      {"apos", U'\''},   {"lt", U'<'},
+    {"gt", U'>'},       {"OElig", 0x152},   {"oelig", 0x153},  {"Scaron", 0x160},
+    {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},   {"circ", 0x2C6},
+    {"tilde", 0x2DC},   {"ensp", 0x2002},   {"emsp", 0x2003},  {"thinsp", 0x2009},
+    {"zwnj", 0x200C},   {"zwj", 0x200D},    {"lrm", 0x200E},   {"rlm", 0x200F},
+    {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019},
+    {"sbquo", 0x201A},  {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"bdquo", 0x201E},
+    {"dagger", 0x2020}, {"Dagger", 0x2021}, {"bull", 0x2022},  {"hellip", 0x2026},
+    {"permil", 0x2030}, {"prime", 0x2032},  {"Prime", 0x2033}, {"lsaquo", 0x2039},
+    {"rsaquo", 0x203A}, {"euro", 0x20AC},   {"trade", 0x2122}, {"larr", 0x2190},
+    {"uarr", 0x2191},   {"rarr", 0x2192},   {"darr", 0x2193},  {"harr", 0x2194},
+    {"rArr", 0x21D2},   {"hArr", 0x21D4},   {"minus", 0x2212}, {"infin", 0x221E},
+    {"asymp", 0x2248},  {"ne", 0x2260},     {"le", 0x2264},    {"ge", 0x2265},
+    {"alpha", 0x3B1},   {"beta", 0x3B2},    {"gamma", 0x3B3},  {"delta", 0x3B4},
+    {"pi", 0x3C0},      {"sigma", 0x3C3},   {"omega", 0x3C9},  {"mu", 0x3BC},
+};
+
+// U+00A0 to U+00FF in order.
+constexpr std::string_view kLatin1[] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+};
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The character a reference names (the text between '&' and ';'); false when it names none.
+bool DecodeReference(std::string_view name, char32_t& value) {
+    if (name.size() >= 2 && name[0] == '#') {
+        bool hex = name[1] == 'x' || name[1] == 'X';
+        std::string_view digits = name.substr(hex ? 2 : 1);
+        uint32_t number = 0;
+        auto [ptr, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
+        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) {
+            return false;
+        }
+        // NUL and what is no character become the replacement character.
+        value = number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF)
+                    ? U'\uFFFD'
+                    : char32_t(number);
+        return true;
+    }
+    if (name == "nbsp") {
+        value = U' '; // a course's texts are plain: a space that does not break is a space
+        return true;
+    }
+    for (const NamedCharacter& named : kNamed) {
+        if (named.name == name) {
+            value = named.value;
+            return true;
+        }
+    }
+    for (size_t i = 0; i < std::size(kLatin1); ++i) {
+        if (kLatin1[i] == name) {
+            value = char32_t(0xA0 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes the references in text (an attribute value) into out.
+void AppendDecoded(std::string_view text, std::string& out);
+
+// The value of the attribute name in a tag's inside (after its name); empty when it has none.
+std::string AttributeValue(std::string_view inside, std::string_view name) {
+    size_t pos = 0;
+    while (pos < inside.size()) {
+        while (pos < inside.size() && (IsSpace(inside[pos]) || inside[pos] == '/')) {
+            ++pos;
+        }
+        size_t nameStart = pos;
+        while (pos < inside.size() && !IsSpace(inside[pos]) && inside[pos] != '=' &&
+               inside[pos] != '/') {
+            ++pos;
+        }
+        std::string_view attribute = inside.substr(nameStart, pos - nameStart);
+        while (pos < inside.size() && IsSpace(inside[pos])) {
+            ++pos;
+        }
+        std::string_view value;
+        if (pos < inside.size() && inside[pos] == '=') {
+            ++pos;
+            while (pos < inside.size() && IsSpace(inside[pos])) {
+                ++pos;
+            }
+            if (pos < inside.size() && (inside[pos] == '"' || inside[pos] == '\'')) {
+                char quote = inside[pos++];
+                size_t end = inside.find(quote, pos);
+                end = end == std::string_view::npos ? inside.size() : end;
+                value = inside.substr(pos, end - pos);
+                pos = end + 1;
+            } else {
+                size_t start = pos;
+                while (pos < inside.size() && !IsSpace(inside[pos])) {
+                    ++pos;
+                }
+                value = inside.substr(start, pos - start);
+            }
+        }
+        bool same = attribute.size() == name.size();
+        for (size_t i = 0; same && i < name.size(); ++i) {
+            same = LowerAscii(attribute[i]) == name[i];
+        }
+        if (same) {
+            std::string decoded;
+            AppendDecoded(value, decoded);
+            return decoded;
+        }
+        if (attribute.empty() && pos < inside.size()) {
+            ++pos; // a stray character: go on after it
+        }
+    }
+    return {};
+}
+
+bool IsBlockTag(std::string_view name) {
+    static constexpr std::string_view kBlocks[] = {
+        "div", "p",  "li",         "ul",      "ol",      "tr",     "table",  "h1",
+        "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
+        "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
+    };
+    for (std::string_view block : kBlocks) {
+        if (name == block) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds the text: a block boundary becomes one line break, and only where text follows it.
+class TextBuilder {
+public:
+    explicit TextBuilder(std::string& out) : out_(out), start_(out.size()) {}
+
+    void Text(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        if (pendingBreak_ && out_.size() > start_ && out_.back() != '\n') {
+            out_.push_back('\n');
+        }
+        pendingBreak_ = false;
+        out_.append(text);
+    }
+    void Character(char32_t c) {
+        std::string bytes;
+        platform::AppendUtf8(bytes, c);
+        Text(bytes);
+    }
+    void LineBreak() {
+        pendingBreak_ = false;
+        out_.push_back('\n');
+    }
+    void BlockBoundary() { pendingBreak_ = true; }
+
+    // Drops line breaks and spaces at both ends of what was built.
+    void Finish() {
+        size_t end = out_.size();
+        while (end > start_ && IsSpace(out_[end - 1])) {
+            --end;
+        }
+        size_t first = start_;
+        while (first < end && IsSpace(out_[first])) {
+            ++first;
+        }
+        out_.erase(end);
+        out_.erase(start_, first - start_);
+    }
+
+private:
+    std::string& out_;
+    size_t start_;
+    bool pendingBreak_ = false;
+};
+
+// Reads a reference at html[pos] ('&'); returns the offset after it, or pos when there is none.
+size_t TakeReference(std::string_view html, size_t pos, TextBuilder& text) {
+    size_t semicolon = html.find(';', pos + 1);
+    if (semicolon == std::string_view::npos || semicolon - pos > 33) {
+        return pos;
+    }
+    char32_t value = 0;
+    if (!DecodeReference(html.substr(pos + 1, semicolon - pos - 1), value)) {
+        return pos;
+    }
+    text.Character(value);
+    return semicolon + 1;
+}
+
+void AppendDecoded(std::string_view text, std::string& out) {
+    TextBuilder builder(out);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t amp = text.find('&', pos);
+        if (amp == std::string_view::npos) {
+            builder.Text(text.substr(pos));
+            return;
+        }
+        builder.Text(text.substr(pos, amp - pos));
+        size_t after = TakeReference(text, amp, builder);
+        if (after == amp) {
+            builder.Text("&");
+            after = amp + 1;
+        }
+        pos = after;
+    }
+}
+
+// The end of the tag that starts at html[pos] ('<'): the offset after its '>', with quoted
+// attribute values skipped. npos when it does not end.
+size_t TagEnd(std::string_view html, size_t pos) {
+    char quote = 0;
+    for (size_t i = pos + 1; i < html.size(); ++i) {
+        char c = html[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Reads a tag, comment or declaration at html[pos] ('<'); returns the offset after it, or pos
+// when the '<' starts none (it is then text).
+size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
+    std::string_view rest = html.substr(pos);
+    if (rest.starts_with("<!--")) {
+        size_t end = html.find("-->", pos + 4);
+        return end == std::string_view::npos ? html.size() : end + 3;
+    }
+    if (rest.size() < 2 ||
+        !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?')) {
+        return pos;
+    }
+    size_t end = TagEnd(html, pos);
+    if (end == std::string_view::npos) {
+        return pos;
+    }
+    std::string_view inside = html.substr(pos + 1, end - pos - 2);
+    bool closing = !inside.empty() && inside.front() == '/';
+    if (closing) {
+        inside.remove_prefix(1);
+    }
+    size_t nameLength = 0;
+    std::string name;
+    while (nameLength < inside.size() &&
+           (IsAsciiLetter(inside[nameLength]) ||
+            (inside[nameLength] >= '0' && inside[nameLength] <= '9'))) {
+        name.push_back(LowerAscii(inside[nameLength++]));
+    }
+    if (name == "br") {
+        text.LineBreak();
+    } else if (IsBlockTag(name)) {
+        text.BlockBoundary();
+    } else if (name == "img" && !closing) {
+        std::string source = AttributeValue(inside.substr(nameLength), "src");
+        text.Text("[image: " + (source.empty() ? std::string("?") : source) + "]");
+    } else if ((name == "script" || name == "style") && !closing) {
+        // Their content is no text of the card.
+        std::string close = "</" + name;
+        for (size_t at = end; at < html.size(); ++at) {
+            if (html[at] == '<' && at + close.size() <= html.size()) {
+                bool same = true;
+                for (size_t i = 0; same && i < close.size(); ++i) {
+                    same = LowerAscii(html[at + i]) == close[i];
+                }
+                if (same) {
+                    size_t closeEnd = TagEnd(html, at);
+                    return closeEnd == std::string_view::npos ? html.size() : closeEnd;
+                }
+            }
+        }
+        return html.size();
+    }
+    return end;
+}
+
+// "[sound:FILE]" as "[sound: FILE]", like the image's placeholder.
+void SpaceSoundTags(std::string& text, size_t from) {
+    constexpr std::string_view kSound = "[sound:";
+    for (size_t at = text.find(kSound, from); at != std::string::npos;
+         at = text.find(kSound, at + kSound.size())) {
+        size_t after = at + kSound.size();
+        if (after < text.size() && text[after] != ' ') {
+            text.insert(after, 1, ' ');
+        }
+    }
+}
+
+} // namespace
+
+void AppendHtmlAsText(std::string_view html, std::string& out) {
+    size_t start = out.size();
+    TextBuilder text(out);
+    size_t pos = 0;
+    while (pos < html.size()) {
+        size_t special = html.find_first_of("<&", pos);
+        if (special == std::string_view::npos) {
+            text.Text(html.substr(pos));
+            break;
+        }
+        text.Text(html.substr(pos, special - pos));
+        size_t after = html[special] == '<' ? TakeTag(html, special, text)
+                                            : TakeReference(html, special, text);
+        if (after == special) {
+            text.Text(html.substr(special, 1));
+            after = special + 1;
+        }
+        pos = after;
+    }
+    text.Finish();
+    SpaceSoundTags(out, start);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The options of `vkc import` and its help text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/vkc/import_header.h"
+
+struct ImportOptions {
+    std::string_view lesson; // --lesson NAME; empty when not given
+    char separator = 0;      // --separator; 0 when not given
+    int32_t columnA = -1;    // --columns N,M, zero-based; -1 when not given
+    int32_t columnB = -1;
+    bool hasDuplicateRule = false; // --duplicates
+    DuplicateRule duplicates = DuplicateRule::Skip;
+};
+
+enum class OptionTaken { No, Yes, Bad };
+
+// Reads the import option at argv[i], and its value (moving i past it when it is the next
+// argument). No: argv[i] is no import option. Bad: problem says what is wrong with it.
+OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& options,
+                             std::string& problem);
+
+std::string_view ImportHelp();
