@@ -222,6 +222,12 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         system.inputEnded = true;
         PostQuit(0);
         return;
+    case InputEvent::Kind::End:
+        // Every loop ends as for a quit; the program then sees why.
+        system.endRequested = true;
+        system.inputEnded = true;
+        PostQuit(0);
+        return;
     case InputEvent::Kind::None:
         return;
     }

@@ -48,10 +48,13 @@ int RunProgram(WindowSystem& windows, const ProgramRun& run) {
             channel.Poll([](std::u16string_view title) { BringTitledWindowForward(title); });
         ReapStartedProcesses();
     };
-    windows.windowNotFound = [&channel, &name](const char16_t* title) {
+    windows.windowNotFound = [&channel, &name, &run](const char16_t* title) {
         // Only a later copy asks: the listening one has just looked at its own windows.
-        if (!channel.Listening())
-            InstanceChannel::RequestForeground(name.c_str(), title);
+        if (channel.Listening())
+            return;
+        InstanceChannel::RequestForeground(name.c_str(), title);
+        if (run.askedRunningCopy)
+            run.askedRunningCopy();
     };
 
     const int status = run.entry(run.module, nullptr, u"", ShowNormal);

@@ -26,6 +26,9 @@ struct ProgramRun {
     // Told the descriptor to wait on while this copy listens (-1 when it stops), so that a
     // front end that waits for input also wakes for requests.
     std::function<void(int fd)> watch;
+    // Told when this copy, not listening itself, asked the listening copy to bring a window
+    // forward: the program is handing over to a copy that already runs.
+    std::function<void()> askedRunningCopy;
 };
 
 // Returns the entry routine's result; 2 when there is none.
