@@ -35,7 +35,8 @@ struct ProgramRun {
 int RunProgram(WindowSystem& windows, const ProgramRun& run);
 
 // Brings forward the top-level window with the title: a shown one first, else a hidden one.
-// False when there is none.
+// When that window is disabled (a modal dialog of its own runs), the window that takes its
+// input comes forward instead. False when there is none.
 bool BringTitledWindowForward(std::u16string_view title);
 
 } // namespace platform
