@@ -45,7 +45,8 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width) {
 
 std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width) {
     std::u32string text(1, shown.ch);
-    if (cell.mark != 0 && shown.ch == cell.ch && width(cell.mark) == 0)
+    if (cell.mark != 0 && shown.ch == cell.ch && width(cell.mark) == 0 &&
+        !IsControlOrInvalid(cell.mark))
         text.push_back(cell.mark);
     return text;
 }

@@ -32,9 +32,10 @@ TerminalTypeFit CheckTerminalType(const std::string& term) {
         return TerminalTypeFit::Unknown;
     TERMINAL* before = cur_term;
     int status = 0;
-    // A generic type ("gn") fails here with status 0, like an unknown one.
+    // Status 1: the description exists but the library refuses it (a printing terminal); 0:
+    // none, or a generic type that says nothing usable.
     if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK)
-        return TerminalTypeFit::Unknown;
+        return status == 1 ? TerminalTypeFit::TooSimple : TerminalTypeFit::Unknown;
     const bool hardCopy = tigetflag("hc") > 0 || tigetflag("gn") > 0;
     const bool usable = !hardCopy && HasString("cup") && HasString("clear");
     TERMINAL* loaded = set_curterm(before);
