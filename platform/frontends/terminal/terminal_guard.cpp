@@ -143,7 +143,6 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
         if (s.installedEnd[i])
             sigaction(kEndSignals[i], &action, nullptr);
     }
-    action.sa_flags = 0;
     action.sa_handler = OnFault;
     action.sa_flags = SA_NODEFER;
     for (size_t i = 0; i < std::size(kFaultSignals); ++i)
