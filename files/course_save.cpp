@@ -1,6 +1,7 @@
 // Course::Save and Course::Open: when the course is written, under which name, and how another
 // course file replaces it.
 
+#include "files/pristine.h"
 #include "files/save_dialog_owner.h"
 #include "files/show_error.h"
 #include "model/course.h"
@@ -9,19 +10,6 @@
 #include "platform/commdlg/save_file.h"
 
 namespace {
-
-// Untitled and holding nothing but what Reset made.
-bool IsPristine(const Course& course) {
-    if (course.LessonCount() == 0) {
-        return true;
-    }
-    if (course.LessonCount() != 1) {
-        return false;
-    }
-    const Lesson* only = course.LessonAt(0);
-    return only != nullptr && only->EntryCount() == 0 && only->name != nullptr &&
-           TextEqualNoCase(only->name, u"Lesson1");
-}
 
 constexpr char16_t kFilter[] = u"Course files (*.vkc)\0*.vkc\0";
 

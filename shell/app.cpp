@@ -1,10 +1,12 @@
 #include "shell/app.h"
 
 #include "editing/add_entries_dialog.h"
+#include "files/course_keep.h"
 #include "files/save_dialog_owner.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "platform/core/focus.h"
+#include "platform/core/session_end.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/shell/shell_services.h"
@@ -51,6 +53,12 @@ void App::CreateMainWindow() {
     platform::ShellShowDoneButton(page->GetHandle(), 1);
     // The save-file dialog belongs to the page while its window exists.
     SetSaveDialogOwner([this] { return page != nullptr ? page->GetHandle() : nullptr; });
+}
+
+int App::ExitInstance() {
+    if (!platform::EndRequestedFromOutside() || course == nullptr)
+        return AppBase::ExitInstance();
+    return KeepCourseAtOutsideEnd(*course);
 }
 
 int WinMain(platform::Instance instance, platform::Instance previousInstance,

@@ -24,6 +24,9 @@ public:
                       int showCommand) override;
     // Creates the learning page, hidden, as a modeless dialog with the done button.
     void CreateMainWindow() override;
+    // The end of the run. Ended from outside (the terminal closed, a termination signal), the
+    // course is kept as Exit would keep it, without dialogs; 1 when it could not be.
+    int ExitInstance() override;
     // Start-up's own step after the base: the course browser, aimed at the page, shown, with
     // its document list on top.
     void ShowCourseBrowser();

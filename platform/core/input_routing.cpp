@@ -146,6 +146,11 @@ void Visit(WindowSystem& system, WindowHandle window, WindowHandle* found) {
         Visit(system, *it, found);
 }
 
+bool TopLevelDisabled(WindowSystem& system, WindowHandle window) {
+    const WindowRecord* top = system.Find(TopLevelOf(system, window));
+    return top && (top->style & Style::Disabled);
+}
+
 } // namespace
 
 WindowHandle WindowAtCell(WindowSystem& system, Point cell) {
@@ -169,13 +174,14 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         return;
     switch (event.kind) {
     case InputEvent::Kind::Key: {
+        // A disabled window (the owner of a modal dialog) takes no key, even when active.
         if (event.key == Key::F1) {
-            if (system.Find(system.active))
+            if (system.Find(system.active) && !TopLevelDisabled(system, system.active))
                 Push(system, system.active, Msg::Help, 0, 0, 0, event.modifiers);
             return;
         }
         WindowHandle target = system.Find(system.focus) ? system.focus : system.active;
-        if (!system.Find(target))
+        if (!system.Find(target) || TopLevelDisabled(system, target))
             return;
         char32_t character = 0;
         const uint32_t vk = VirtualKeyOf(event, &character);
@@ -219,6 +225,12 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         system.Screen().MarkAllDirty();
         return;
     case InputEvent::Kind::Quit:
+        system.inputEnded = true;
+        PostQuit(0);
+        return;
+    case InputEvent::Kind::End:
+        // Every loop ends as for a quit; the program then sees why.
+        system.endRequested = true;
         system.inputEnded = true;
         PostQuit(0);
         return;

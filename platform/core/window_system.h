@@ -110,6 +110,7 @@ public:
     bool quitPosted = false;
     int quitCode = 0;
     bool inputEnded = false;
+    bool endRequested = false; // the input ended from outside: the program keeps its work
 
     WindowHandle focus = nullptr;
     WindowHandle active = nullptr;

@@ -54,7 +54,8 @@ struct InputEvent {
         Click,  // a tap: x, y in cells of the 80 x 24 screen (front end maps offsets)
         Paste,  // text: the whole pasted text in UTF-8, line breaks as they came
         Resize, // width, height: the terminal's new size in cells
-        Quit,   // the input source has ended (end of script, hang-up)
+        Quit,   // the input source has ended (end of a test's script)
+        End,    // the terminal closed or a termination signal came: end as Exit does, unasked
     };
     Kind kind = Kind::None;
     Key key = Key::None;

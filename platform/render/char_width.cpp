@@ -79,21 +79,6 @@ bool InRanges(const Range (&ranges)[N], char32_t ch) {
 
 } // namespace
 
-bool IsControlOrInvalid(char32_t ch) {
-    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || (ch >= 0xD800 && ch <= 0xDFFF) ||
-           ch > 0x10FFFF;
-}
-
-char32_t VisibleChar(char32_t ch) {
-    if (ch < 0x20)
-        return 0x2400 + ch;
-    if (ch == 0x7F)
-        return 0x2421;
-    if (IsControlOrInvalid(ch))
-        return 0xFFFD;
-    return ch;
-}
-
 int CharWidth(char32_t ch) {
     if (IsControlOrInvalid(ch))
         return 1; // shown as a one-cell placeholder

@@ -11,6 +11,31 @@
 
 namespace platform {
 
+namespace {
+
+bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
+    for (WindowHandle w = GetWindow(window, Relation::Owner); w; w = GetWindow(w, Relation::Owner))
+        if (w == owner)
+            return true;
+    return false;
+}
+
+// The window that takes the input of a disabled top-level window: the active window when a
+// window owned by it is active (its modal dialog), else the topmost shown and enabled window
+// that it owns. Null when there is none.
+WindowHandle InputTakerOf(WindowHandle disabled) {
+    const WindowHandle active = ActiveWindow();
+    if (active && IsWindowEnabled(active) && IsOwnedBy(active, disabled))
+        return active;
+    for (WindowHandle w = GetWindow(GetDesktopWindow(), Relation::Child); w;
+         w = GetWindow(w, Relation::Next))
+        if (IsWindowVisible(w) && IsWindowEnabled(w) && IsOwnedBy(w, disabled))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
 bool BringTitledWindowForward(std::u16string_view title) {
     WindowHandle found = nullptr;
     for (WindowHandle w = GetWindow(GetDesktopWindow(), Relation::Child); w;
@@ -30,6 +55,11 @@ bool BringTitledWindowForward(std::u16string_view title) {
         return false;
     if (!IsWindowVisible(found))
         ShowWindow(found, ShowCommand::Show);
+    // A window disabled under a modal dialog never comes forward itself: it would show its
+    // menu bar above the dialog.
+    if (!IsWindowEnabled(found))
+        if (const WindowHandle taker = InputTakerOf(found))
+            return BringToForeground(taker);
     return BringToForeground(found);
 }
 
@@ -48,10 +78,13 @@ int RunProgram(WindowSystem& windows, const ProgramRun& run) {
             channel.Poll([](std::u16string_view title) { BringTitledWindowForward(title); });
         ReapStartedProcesses();
     };
-    windows.windowNotFound = [&channel, &name](const char16_t* title) {
+    windows.windowNotFound = [&channel, &name, &run](const char16_t* title) {
         // Only a later copy asks: the listening one has just looked at its own windows.
-        if (!channel.Listening())
-            InstanceChannel::RequestForeground(name.c_str(), title);
+        if (channel.Listening())
+            return;
+        InstanceChannel::RequestForeground(name.c_str(), title);
+        if (run.askedRunningCopy)
+            run.askedRunningCopy();
     };
 
     const int status = run.entry(run.module, nullptr, u"", ShowNormal);

@@ -26,13 +26,17 @@ struct ProgramRun {
     // Told the descriptor to wait on while this copy listens (-1 when it stops), so that a
     // front end that waits for input also wakes for requests.
     std::function<void(int fd)> watch;
+    // Told when this copy, not listening itself, asked the listening copy to bring a window
+    // forward: the program is handing over to a copy that already runs.
+    std::function<void()> askedRunningCopy;
 };
 
 // Returns the entry routine's result; 2 when there is none.
 int RunProgram(WindowSystem& windows, const ProgramRun& run);
 
 // Brings forward the top-level window with the title: a shown one first, else a hidden one.
-// False when there is none.
+// When that window is disabled (a modal dialog of its own runs), the window that takes its
+// input comes forward instead. False when there is none.
 bool BringTitledWindowForward(std::u16string_view title);
 
 } // namespace platform

@@ -143,7 +143,7 @@ void Shell::TopLevelChanged() {
 
 bool Shell::MenuKey(const InputEvent& event) {
     MenuBarData* data = FindMenuBarData(shownBar_);
-    if (!data)
+    if (!data || !IsWindowEnabled(GetTopLevelWindow(data->parent)))
         return false;
     const bool plain = (event.modifiers & (ModCtrl | ModAlt)) == 0;
     if (!data->state.Active()) {
@@ -208,6 +208,9 @@ bool Shell::TakeInput(const InputEvent& event) {
         const bool onBar = bar && internal::ScreenCells(system_, *bar).Contains(cell);
         if (!data->state.Active() && !onBar)
             return false;
+        // The bar of a disabled window (under a modal dialog) shows, but takes no tap.
+        if (!IsWindowEnabled(GetTopLevelWindow(data->parent)))
+            return onBar;
         const MenuResult result = data->state.Tap(cell);
         const WindowHandle shown = shownBar_;
         if (result.action == MenuAction::Command)

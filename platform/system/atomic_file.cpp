@@ -1,7 +1,7 @@
 #include "platform/system/atomic_file.h"
 
 #include "platform/system/file_faults.h"
-#include "platform/system/utf.h"
+#include "platform/system/native_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -60,7 +60,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Begin(const char16_t* target) {
     Abandon();
-    targetPath = ToUtf8(target);
+    targetPath = NativeFromText(target);
     if (targetPath.empty() || !ResolveLinks(targetPath) || FileFaultDue(FileOperation::Create)) {
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -121,7 +122,7 @@ void ScanOne(DIR* dir, const std::string& nativeFolder, std::u16string_view rela
         document.name = DisplayName(fileName);
         document.folder = std::u16string(relative);
         document.nativePath = JoinNative(nativeFolder, name);
-        document.path = TextFromNative(document.nativePath);
+        document.path = PathTextFromNative(document.nativePath);
         document.modified = static_cast<int64_t>(info.st_mtim.tv_sec);
         document.size = static_cast<uint64_t>(info.st_size);
         documents.push_back(std::move(document));
@@ -186,6 +187,14 @@ bool IsFolder(std::u16string_view path) {
 
 std::u16string WorkingFolder() {
     return TextFromNative(NativeWorkingFolder());
+}
+
+std::u16string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        return {};
+    }
+    return PathTextFromNative(home);
 }
 
 } // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 struct DocumentInfo {
     std::u16string name;    // file name without its extension, for display
     std::u16string folder;  // subfolder it lies in, relative to the scanned folder; empty at top
-    std::u16string path;    // full path, as the choice notification carries it
+    std::u16string path;    // full path, as the choice notification carries it: a byte of a
+                            // name that is not UTF-8 is kept (see PathTextFromNative)
     std::string nativePath; // the same path as the file system's exact bytes, for opening
     int64_t modified = 0;   // last modification, seconds since 1970-01-01 UTC
     uint64_t size = 0;      // bytes
@@ -40,5 +41,8 @@ bool IsFolder(std::u16string_view path);
 
 // The working folder as an absolute path; "/" when it cannot be found.
 std::u16string WorkingFolder();
+
+// The user's home folder as a path that leads back to its bytes; empty when it is not known.
+std::u16string HomeFolder();
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/system/file.h"
 
 #include "platform/system/file_faults.h"
-#include "platform/system/utf.h"
+#include "platform/system/native_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,7 +23,7 @@ FileHandle CreateFileForWriting(const char16_t* path) {
     if (FileFaultDue(FileOperation::Create)) {
         return InvalidFile;
     }
-    int fd = ::open(ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(NativeFromText(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? InvalidFile : FileHandle{fd};
 }
 
@@ -31,7 +31,7 @@ FileHandle OpenFileForReading(const char16_t* path) {
     if (FileFaultDue(FileOperation::Open)) {
         return InvalidFile;
     }
-    int fd = ::open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(NativeFromText(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return InvalidFile;
     }
@@ -99,12 +99,12 @@ bool CloseFile(FileHandle file) {
 }
 
 bool RemoveFile(const char16_t* path) {
-    return ::unlink(ToUtf8(path).c_str()) == 0;
+    return ::unlink(NativeFromText(path).c_str()) == 0;
 }
 
 bool FileExists(const char16_t* path) {
     struct stat info;
-    return ::stat(ToUtf8(path).c_str(), &info) == 0;
+    return ::stat(NativeFromText(path).c_str(), &info) == 0;
 }
 
 bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {

@@ -42,18 +42,49 @@ bool PreparePrivateFolder(const std::string& path, bool create) {
            (info.st_mode & 0077) == 0;
 }
 
-bool FindRuntimeFolder(std::string& folder) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && PreparePrivateFolder(runtime, false)) {
-        folder = runtime;
+bool ChooseRuntimeFolder(const RuntimePlaces& places, std::string& folder) {
+    if (!places.runtime.empty() && PreparePrivateFolder(places.runtime, false)) {
+        folder = places.runtime;
         return true;
     }
-    std::string fallback = "/tmp/varnok-" + std::to_string(geteuid());
-    if (PreparePrivateFolder(fallback, true)) {
-        folder = std::move(fallback);
+    if (!places.shared.empty() && PreparePrivateFolder(places.shared, true)) {
+        folder = places.shared;
+        return true;
+    }
+    // A shared place that another user has taken, or made unsafe, must not switch the guard
+    // off: the user's own cache folder serves instead.
+    if (places.cache.empty() || places.cache.front() != '/') {
+        return false;
+    }
+    if (mkdir(places.cache.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    const std::string own = places.cache + "/varnok";
+    if (PreparePrivateFolder(own, true)) {
+        folder = own;
         return true;
     }
     return false;
+}
+
+RuntimePlaces UsersRuntimePlaces() {
+    RuntimePlaces places;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        places.runtime = runtime;
+    }
+    places.shared = "/tmp/varnok-" + std::to_string(geteuid());
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache != nullptr && cache[0] == '/') {
+        places.cache = cache;
+    } else if (home != nullptr && home[0] == '/') {
+        places.cache = std::string(home) + "/.cache";
+    }
+    return places;
+}
+
+bool FindRuntimeFolder(std::string& folder) {
+    return ChooseRuntimeFolder(UsersRuntimePlaces(), folder);
 }
 
 std::string RuntimeFileName(std::u16string_view name) {

@@ -180,3 +180,21 @@ TEST(CharWidth, Table) {
         EXPECT_FALSE(IsControlOrInvalid(VisibleChar(ch))) << std::hex << static_cast<uint32_t>(ch);
     EXPECT_EQ(VisibleChar(U'A'), U'A');
 }
+
+// Bidirectional and other format characters would reorder or break a row on the terminal:
+// each shows as a placeholder in a cell of its own, never as a mark on the character before.
+TEST(TextToGlyphs, FormatCharactersBecomePlaceholders) {
+    const char16_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,
+                               0x2069, 0x200E, 0x200F, 0x061C, 0x2028, 0x2029, 0xFEFF};
+    for (char16_t ch : hidden) {
+        const std::u16string text = {u'a', ch, u'b'};
+        const std::vector<Glyph> glyphs = TextToGlyphs(text);
+        ASSERT_EQ(glyphs.size(), 3u) << std::hex << static_cast<uint32_t>(ch);
+        EXPECT_EQ(glyphs[0].mark, 0u) << std::hex << static_cast<uint32_t>(ch);
+        EXPECT_EQ(glyphs[1].ch, 0xFFFDu) << std::hex << static_cast<uint32_t>(ch);
+        EXPECT_EQ(glyphs[1].width, 1);
+        EXPECT_TRUE(IsControlOrInvalid(ch));
+    }
+    // A joiner only joins: emoji sequences and scripts need it.
+    EXPECT_EQ(TextToGlyphs(u"a\u200Db").size(), 2u);
+}

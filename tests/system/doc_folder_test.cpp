@@ -1,4 +1,5 @@
 #include "platform/system/doc_folder.h"
+#include "platform/system/file.h"
 #include "platform/system/native_text.h"
 #include "tests/system/system_test_support.h"
 
@@ -76,10 +77,29 @@ TEST_F(DocFolderTest, ListsDocumentsOfTheFolderAndOneLevelDown) {
         EXPECT_EQ(documents[i].name, expected[i].name) << i;
         EXPECT_EQ(documents[i].folder, expected[i].folder) << i;
         EXPECT_EQ(documents[i].nativePath, dir / expected[i].relative) << i;
-        EXPECT_EQ(documents[i].path, Text(dir / expected[i].relative)) << i;
+        // The path leads back to the file's own bytes, even where its name is not UTF-8.
+        EXPECT_EQ(platform::NativeFromText(documents[i].path), dir / expected[i].relative) << i;
     }
+    EXPECT_EQ(documents[3].path, Text(dir.Path()) + u"/bad\xDCFF.vkc");
     EXPECT_EQ(documents.back().size, 5u);
     EXPECT_EQ(documents.back().modified, 1700000000);
+}
+
+TEST_F(DocFolderTest, ANameThatIsNotUtf8OpensTheListedFile) {
+    // The name the list shows also exists, with other content: only the listed file may open.
+    dir.File("bad\uFFFD.vkc", "shown name");
+    dir.File("bad\xFF.vkc", "listed file");
+    std::vector<DocumentInfo> documents;
+    ASSERT_TRUE(ScanDocuments(Text(dir.Path()), u"bad*", documents));
+    ASSERT_EQ(documents.size(), 2u);
+    for (const DocumentInfo& document : documents) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(document.path.c_str(), bytes));
+        const std::string content(bytes.begin(), bytes.end());
+        EXPECT_EQ(content, document.nativePath.find('\xFF') != std::string::npos ? "listed file"
+                                                                                 : "shown name");
+        EXPECT_EQ(document.name, u"bad\uFFFD");
+    }
 }
 
 TEST_F(DocFolderTest, WorkingFolderIsTheDefault) {

@@ -81,6 +81,85 @@ TEST(RuntimeFolder, UsesTheUsersRuntimeFolderOnlyWhenPrivate) {
     chmod(runtime.Dir().Path().c_str(), 0700);
 }
 
+TEST(RuntimeFolder, FallsBackToAPrivateFolderInTheUsersCache) {
+    // Each place is made as its case says; "bad" places are refused, so the next one serves.
+    enum Kind { Missing, Private, Open, Link, File, Foreign };
+    const struct {
+        const char* name;
+        Kind runtime;
+        Kind shared;
+        Kind cache;         // the cache folder's own "varnok"; Missing: made there
+        const char* chosen; // "runtime", "shared", "cache/varnok", or "" for none
+    } cases[] = {
+        {"private runtime folder", Private, Open, Missing, "runtime"},
+        {"no runtime folder", Missing, Missing, Missing, "shared"},
+        {"runtime folder open to all", Open, Private, Missing, "shared"},
+        {"runtime folder is a link", Link, Private, Missing, "shared"},
+        {"runtime folder is a file", File, Private, Missing, "shared"},
+        {"shared folder made by another user", Missing, Foreign, Missing, "cache/varnok"},
+        {"shared folder open to all", Open, Open, Missing, "cache/varnok"},
+        {"shared folder is a link", Missing, Link, Missing, "cache/varnok"},
+        {"shared place is a file", Missing, File, Private, "cache/varnok"},
+        {"nothing can be trusted", Missing, Foreign, Open, ""},
+        {"own cache folder is a link", Missing, File, Link, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.shared == Foreign || c.runtime == Foreign) && geteuid() != 0) {
+            continue; // only root can hand a folder to another user
+        }
+        TempDir dir;
+        dir.Folder("target");
+        chmod((dir / "target").c_str(), 0700);
+        const auto make = [&](const std::string& path, Kind kind) {
+            switch (kind) {
+            case Missing:
+                break;
+            case Private:
+            case Open:
+            case Foreign:
+                mkdir(path.c_str(), 0700);
+                chmod(path.c_str(), kind == Open ? 0777 : 0700);
+                if (kind == Foreign) {
+                    ASSERT_EQ(chown(path.c_str(), 4242, 4242), 0);
+                }
+                break;
+            case Link:
+                symlink((dir / "target").c_str(), path.c_str());
+                break;
+            case File:
+                std::ofstream(path) << "x";
+                break;
+            }
+        };
+        dir.Folder("home/.cache");
+        make(dir / "runtime", c.runtime);
+        make(dir / "shared", c.shared);
+        make(dir / "home/.cache/varnok", c.cache);
+        const RuntimePlaces places{dir / "runtime", dir / "shared", dir / "home/.cache"};
+        std::string folder = "unchanged";
+        const bool found = ChooseRuntimeFolder(places, folder);
+        EXPECT_EQ(found, *c.chosen != '\0');
+        if (!found) {
+            EXPECT_EQ(folder, "unchanged");
+            continue;
+        }
+        const std::string expected =
+            std::string(c.chosen) == "cache/varnok" ? dir / "home/.cache/varnok" : dir / c.chosen;
+        EXPECT_EQ(folder, expected);
+        struct stat info {};
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    // A missing cache folder is made, private, with the folder inside it.
+    TempDir dir;
+    dir.Folder("home");
+    std::string folder;
+    ASSERT_TRUE(ChooseRuntimeFolder({"", "", dir / "home/.cache"}, folder));
+    EXPECT_EQ(folder, dir / "home/.cache/varnok");
+    EXPECT_FALSE(ChooseRuntimeFolder({"", "", "relative/.cache"}, folder));
+}
+
 TEST(RuntimeFolder, FileNamesStayInsideAndApart) {
     const struct {
         std::u16string_view name;

@@ -6,6 +6,7 @@ namespace {
 
 using platform::IsExactNative;
 using platform::NativeFromText;
+using platform::PathTextFromNative;
 using platform::TextFromNative;
 
 TEST(NativeText, ValidTextRoundTrips) {
@@ -46,6 +47,29 @@ TEST(NativeText, InvalidBytesBecomeReplacement) {
         EXPECT_FALSE(IsExactNative(c.bytes));
         EXPECT_EQ(TextFromNative(c.bytes), c.text);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NativeText, PathTextKeepsTheBytesOfInvalidSequences) {
+    const struct {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"plain.vkc", u"plain.vkc"},
+        {"bad\xFF.vkc", u"bad\xDCFF.vkc"},
+        {"\xC3\xA9\xE2\x82!", u"\u00e9\xDCE2\xDC82!"}, // cut short between valid text
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},       // an encoded surrogate
+        {"\x80\U0001F600", u"\xDC80\U0001F600"},       // the byte before a pair
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathTextFromNative(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(NativeFromText(PathTextFromNative(c.bytes)), c.bytes) << c.bytes;
+    }
+    // Lone surrogates outside the kept bytes still become the replacement character.
+    EXPECT_EQ(NativeFromText(std::u16string{u'\xDC7F', u'\xDD00'}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 } // namespace

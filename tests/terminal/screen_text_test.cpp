@@ -67,6 +67,22 @@ TEST(ShowCell, ControlsNeverReachTheTerminalWhateverTheWidthFunctionSays) {
     }
 }
 
+TEST(ShowCell, FormatCharactersNeverReachTheTerminal) {
+    // Whatever the terminal's width says (the C library calls most of them zero-width).
+    auto claimsZero = [](char32_t ch) { return ch < 0x80 ? 1 : 0; };
+    for (char32_t ch :
+         {0x202A, 0x202E, 0x2066, 0x2069, 0x200E, 0x200F, 0x061C, 0x2028, 0x2029, 0xFEFF}) {
+        CellGrid grid = Row(std::u32string(1, ch), 1);
+        EXPECT_EQ(ShowCell(grid, 0, 0, claimsZero), (ShownChar{0xFFFD, 1}))
+            << std::hex << static_cast<unsigned>(ch);
+        EXPECT_EQ(TerminalCharWidth(ch), -1) << std::hex << static_cast<unsigned>(ch);
+        Cell cell{U'a'};
+        cell.mark = ch;
+        EXPECT_EQ(ShownText(cell, {U'a', 1}, claimsZero), U"a")
+            << std::hex << static_cast<unsigned>(ch);
+    }
+}
+
 TEST(ShownText, AddsTheCellsCombiningMarkOnlyToItsOwnCharacter) {
     struct Case {
         char32_t ch;

@@ -4,6 +4,7 @@
 
 #include "platform/frontends/terminal/cell_text.h"
 #include "platform/frontends/terminal/terminal_frontend.h"
+#include "platform/frontends/terminal/terminal_guard.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +131,7 @@ int main() {
     int count = 0;
     InputEvent event;
     while (frontend->NextEvent(event, true)) {
-        if (event.kind == InputEvent::Kind::Quit)
+        if (event.kind == InputEvent::Kind::Quit || event.kind == InputEvent::Kind::End)
             break;
         if (event.kind == InputEvent::Kind::Key && event.key == Key::Char &&
             event.modifiers == platform::ModNone) {
@@ -146,6 +147,8 @@ int main() {
         frontend->Flush(grid);
     }
     frontend.reset();
+    // Asked to end by a signal: end by it, now that the terminal is restored.
+    platform::TerminalGuard::EndBySignal(platform::TerminalGuard::EndSignal());
     std::printf("termdemo: done after %d events\n", count);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/frontends/terminal/cell_text.h"
 
+#include "platform/render/hidden_chars.h"
+
 #include <cwchar>
 
 namespace platform {
@@ -10,24 +12,17 @@ bool IsScalar(char32_t ch) {
     return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
 }
 
-bool IsControl(char32_t ch) {
-    return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-}
-
 } // namespace
 
 int TerminalCharWidth(char32_t ch) {
-    if (!IsScalar(ch) || IsControl(ch))
+    if (IsControlOrInvalid(ch))
         return -1;
     return wcwidth(static_cast<wchar_t>(ch));
 }
 
 char32_t Placeholder(char32_t ch) {
-    if (ch < 0x20)
-        return 0x2400 + ch;
-    if (ch == 0x7F)
-        return 0x2421;
-    return 0xFFFD;
+    const char32_t visible = VisibleChar(ch);
+    return visible != ch ? visible : char32_t{0xFFFD};
 }
 
 ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width) {
@@ -37,7 +32,7 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width) {
             return {0, 0};
         return {U' ', 1};
     }
-    if (!IsScalar(ch) || IsControl(ch))
+    if (IsControlOrInvalid(ch))
         return {Placeholder(ch), 1};
     int w = width(ch);
     if (w == 1)
@@ -50,7 +45,8 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width) {
 
 std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width) {
     std::u32string text(1, shown.ch);
-    if (cell.mark != 0 && shown.ch == cell.ch && width(cell.mark) == 0)
+    if (cell.mark != 0 && shown.ch == cell.ch && width(cell.mark) == 0 &&
+        !IsControlOrInvalid(cell.mark))
         text.push_back(cell.mark);
     return text;
 }

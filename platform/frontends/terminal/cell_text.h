@@ -18,7 +18,8 @@ using CharWidth = int (*)(char32_t);
 int TerminalCharWidth(char32_t ch);
 
 // The visible stand-in for a character that cannot be shown: the control pictures for C0
-// controls and DEL, the replacement character for the rest.
+// controls and DEL, the replacement character for the rest (C1 controls, bidirectional and
+// other format characters, unknown ones).
 char32_t Placeholder(char32_t ch);
 
 struct ShownChar {

@@ -341,9 +341,11 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             queue_.pop_front();
             return true;
         }
-        if (inputEnded_) {
+        if (inputEnded_ || TerminalGuard::EndSignal() != 0) {
+            // The terminal is gone or the process was asked to end: the program ends as its
+            // Exit would.
             event = InputEvent{};
-            event.kind = InputEvent::Kind::Quit;
+            event.kind = InputEvent::Kind::End;
             return true;
         }
         int timeout = decoder_.Pending() ? kEscapeDelayMs : (wait ? -1 : 0);
@@ -367,9 +369,13 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
         }
         if (fds[1].revents & POLLIN) {
             char drain[64];
-            while (read(wakeRead_, drain, sizeof drain) > 0) {
-            }
-            HandleResize();
+            bool resized = false;
+            for (ssize_t n; (n = read(wakeRead_, drain, sizeof drain)) > 0;)
+                resized = resized || std::memchr(drain, 'r', static_cast<size_t>(n)) != nullptr;
+            if (resized)
+                HandleResize();
+            if (TerminalGuard::EndSignal() != 0)
+                continue;
         }
         if (watch && (fds[2].revents & POLLIN) && queue_.empty() && !(fds[0].revents & POLLIN)) {
             event = InputEvent{};

@@ -13,13 +13,17 @@ namespace platform {
 
 namespace {
 
-// Signals that end the process, and faults. Each is caught only while the guard is armed.
+// Signals that ask the process to end, and faults. Each is caught only while the guard is
+// armed. The first three only note the request: the program's loop ends and keeps its work;
+// a quit signal ends at once.
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kMaxRestore = 512;
 
 struct GuardState {
     std::atomic<bool> armed{false};
+    volatile std::sig_atomic_t endSignal = 0;
     int inFd = -1;
     int outFd = -1;
     int resizeFd = -1;
@@ -57,6 +61,24 @@ void OnResize(int) {
     GuardState& s = State();
     if (s.resizeFd >= 0) {
         char byte = 'r';
+        [[maybe_unused]] ssize_t n = write(s.resizeFd, &byte, 1);
+    }
+    errno = saved;
+}
+
+bool IsRequestSignal(int sig) {
+    return std::find(std::begin(kRequestSignals), std::end(kRequestSignals), sig) !=
+           std::end(kRequestSignals);
+}
+
+void OnEndRequest(int sig) {
+    int saved = errno;
+    GuardState& s = State();
+    // The first request counts; a closing terminal often sends the hang-up twice.
+    if (s.endSignal == 0)
+        s.endSignal = sig;
+    if (s.resizeFd >= 0) {
+        char byte = 'e';
         [[maybe_unused]] ssize_t n = write(s.resizeFd, &byte, 1);
     }
     errno = saved;
@@ -106,16 +128,18 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
         return false;
     s.inFd = inFd;
     s.outFd = outFd;
+    s.endSignal = 0;
     s.resizeFd = resizeFd;
     SetRestoreBytes(restoreBytes);
 
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = OnEndSignal;
     for (size_t i = 0; i < std::size(kEndSignals); ++i) {
         sigaction(kEndSignals[i], nullptr, &s.oldEnd[i]);
         // A signal the caller ignores (a hang-up under nohup) stays ignored.
         s.installedEnd[i] = s.oldEnd[i].sa_handler != SIG_IGN;
+        action.sa_handler = IsRequestSignal(kEndSignals[i]) ? OnEndRequest : OnEndSignal;
+        action.sa_flags = IsRequestSignal(kEndSignals[i]) ? SA_RESTART : 0;
         if (s.installedEnd[i])
             sigaction(kEndSignals[i], &action, nullptr);
     }
@@ -159,6 +183,21 @@ void TerminalGuard::Disarm() {
     sigaction(SIGWINCH, &s.oldResize, nullptr);
     std::set_terminate(s.oldTerminate);
     s.resizeFd = -1;
+}
+
+int TerminalGuard::EndSignal() {
+    return State().endSignal;
+}
+
+void TerminalGuard::EndBySignal(int sig) {
+    if (sig == 0)
+        return;
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
 }
 
 void TerminalGuard::RestoreNow() {

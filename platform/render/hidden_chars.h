@@ -1,0 +1,16 @@
+#pragma once
+// Characters that never reach a terminal as they are, because they would act instead of being
+// shown: C0 controls, DEL and C1 controls; the bidirectional controls and the other invisible
+// format characters that reorder or break a row (embeddings and overrides U+202A..U+202E,
+// isolates U+2066..U+2069, the marks U+200E, U+200F and U+061C, the line and paragraph
+// separators U+2028 and U+2029, and U+FEFF); and values that are no Unicode scalar value.
+
+namespace platform {
+
+bool IsControlOrInvalid(char32_t ch);
+
+// A visible stand-in for such a character: the control picture for C0 and DEL, the
+// replacement character for the rest. Other characters come back as they are.
+char32_t VisibleChar(char32_t ch);
+
+} // namespace platform
