@@ -79,7 +79,7 @@ TEST_F(EditKeysTest, ChordsNeverTypeAndCharactersStayWhole) {
     for (const std::vector<std::string>& keys : lines) {
         for (const std::string& key : keys)
             tmux.SendKeys({key});
-        tmux.SendKeys({"Enter"});
+        tmux.SendKeys({"End", "Enter"});
     }
     tmux.Paste("Brot|bread\n");
     ASSERT_TRUE(tmux.WaitForText("Brot|bread")) << tmux.ScreenText();
