@@ -18,6 +18,8 @@ GraphemeClass ClassOf(char32_t cp) {
         return GraphemeClass::CR;
     if (cp == U'\n')
         return GraphemeClass::LF;
+    if (cp >= 0x20 && cp < 0x7F)
+        return GraphemeClass::Other; // the common case, without a search
     if (cp >= kHangulFirst && cp <= kHangulLast)
         return (cp - kHangulFirst) % kHangulTrailingCount == 0 ? GraphemeClass::LV
                                                                : GraphemeClass::LVT;
