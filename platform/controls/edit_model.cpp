@@ -197,7 +197,7 @@ EditResult EditModel::UndoStep(bool redo) {
     text_.replace(change.at, now.size(), then);
     Invalidate();
     if (redo) {
-        caret_ = anchor_ = change.at + then.size();
+        caret_ = anchor_ = SnapForward(change.at + then.size());
     } else {
         caret_ = std::min(change.caretBefore, text_.size());
         anchor_ = std::min(change.anchorBefore, text_.size());
