@@ -1,6 +1,7 @@
 #include "platform/controls/edit_box.h"
 
 #include "platform/controls/control_styles.h"
+#include "platform/controls/edit_keys.h"
 #include "platform/controls/edit_model.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/caret.h"
@@ -33,20 +34,6 @@ struct EditState : WindowData {
 EditState* State(WindowHandle window) {
     return dynamic_cast<EditState*>(GetWindowData(window));
 }
-
-// Keys of the edit model by virtual key.
-struct KeyBinding {
-    uint32_t virtualKey;
-    EditKey key;
-};
-constexpr KeyBinding KeyBindings[] = {
-    {VirtualKey::Left, EditKey::Left},      {VirtualKey::Right, EditKey::Right},
-    {VirtualKey::Up, EditKey::Up},          {VirtualKey::Down, EditKey::Down},
-    {VirtualKey::Home, EditKey::Home},      {VirtualKey::End, EditKey::End},
-    {VirtualKey::Prior, EditKey::PageUp},   {VirtualKey::Next, EditKey::PageDown},
-    {VirtualKey::Back, EditKey::Backspace}, {VirtualKey::Delete, EditKey::Delete},
-    {VirtualKey::Return, EditKey::Enter},
-};
 
 // The text area: a border takes one column on each side.
 int Inset(const EditState& state) {
@@ -173,11 +160,8 @@ LResult EditPaint(WindowHandle window) {
     if (focused && caret.visible) {
         std::u16string under = u" ";
         const size_t at = model.Caret();
-        if (at < text.size() && text[at] != u'\r' && text[at] != u'\n') {
-            size_t next = at + 1;
-            DecodeAt(text, at, &next);
-            under = text.substr(at, next - at);
-        }
+        if (at < text.size() && text[at] != u'\r' && text[at] != u'\n')
+            under = text.substr(at, model.NextCharacter(at) - at);
         const uint8_t previous = SetCellAttributes(dc, AttrReverse);
         TextOutCells(dc, inset + caret.x, caret.y, under, limit - inset - caret.x);
         SetCellAttributes(dc, previous);
@@ -234,15 +218,14 @@ LResult EditChar(WindowHandle window, WParam wParam) {
     return Apply(window, state->model.Type(ch));
 }
 
-LResult EditKeyDown(WindowHandle window, WParam key) {
+LResult EditCopy(WindowHandle window, bool cut) {
     EditState* state = State(window);
-    if (!state || !Editable(window))
+    if (!state || !state->model.HasSelection())
         return 0;
-    for (const KeyBinding& binding : KeyBindings)
-        if (binding.virtualKey == key)
-            return Apply(window, state->model.Key(binding.key, GetKeyState(VirtualKey::Shift) < 0,
-                                                  GetKeyState(VirtualKey::Control) < 0));
-    return 0;
+    SetClipboardText(state->model.SelectedText());
+    if (!cut || !Editable(window) || state->model.ReadOnly())
+        return 1;
+    return Apply(window, state->model.ReplaceSelection(u""));
 }
 
 LResult EditPaste(WindowHandle window) {
@@ -250,6 +233,36 @@ LResult EditPaste(WindowHandle window) {
     if (!state || !Editable(window))
         return 0;
     return Apply(window, state->model.Paste(GetClipboardText()));
+}
+
+LResult EditUndo(WindowHandle window) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    return Apply(window, state->model.Key(EditKey::Undo));
+}
+
+LResult EditKeyDown(WindowHandle window, WParam key) {
+    EditState* state = State(window);
+    if (!state || !Editable(window))
+        return 0;
+    const bool shift = GetKeyState(VirtualKey::Shift) < 0;
+    const EditBinding binding =
+        BindEditKey(static_cast<uint32_t>(key), shift, GetKeyState(VirtualKey::Control) < 0,
+                    GetKeyState(VirtualKey::Menu) < 0);
+    switch (binding.command) {
+    case EditCommand::Key:
+        return Apply(window, state->model.Key(binding.key, shift, binding.ctrl));
+    case EditCommand::Cut:
+        return EditCopy(window, true);
+    case EditCommand::Copy:
+        return EditCopy(window, false);
+    case EditCommand::Paste:
+        return EditPaste(window);
+    case EditCommand::None:
+        break;
+    }
+    return 0;
 }
 
 LResult EditMouseDown(WindowHandle window, LParam where) {
@@ -332,8 +345,14 @@ LResult EditProc(WindowHandle window, uint32_t message, WParam wParam, LParam lP
         return EditChar(window, wParam);
     case Msg::KeyDown:
         return EditKeyDown(window, wParam);
+    case Msg::Cut:
+        return EditCopy(window, true);
+    case Msg::Copy:
+        return EditCopy(window, false);
     case Msg::Paste:
         return EditPaste(window);
+    case Msg::Undo:
+        return EditUndo(window);
     case Msg::LButtonDown:
         return EditMouseDown(window, lParam);
     case Msg::GetDialogCode:

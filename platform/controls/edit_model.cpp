@@ -1,5 +1,8 @@
 #include "platform/controls/edit_model.h"
 
+#include "platform/render/char_width.h"
+#include "platform/render/grapheme.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -14,34 +17,82 @@ bool EditModel::IsBreakAt(size_t index) const {
 }
 
 size_t EditModel::Next(size_t index) const {
-    if (index >= text_.size())
-        return text_.size();
-    if (IsBreakAt(index))
-        return index + 2;
-    size_t next = index + 1;
-    DecodeAt(text_, index, &next);
-    return next;
+    return NextGraphemeBoundary(text_, index);
 }
 
 size_t EditModel::Prev(size_t index) const {
-    if (index == 0)
-        return 0;
-    if (index >= 2) {
-        if (IsBreakAt(index - 2))
-            return index - 2;
-        if (IsHighSurrogate(text_[index - 2]) && IsLowSurrogate(text_[index - 1]))
-            return index - 2;
-    }
-    return index - 1;
+    return PreviousGraphemeBoundary(text_, index);
 }
 
 size_t EditModel::Snap(size_t index) const {
     if (index >= text_.size())
         return text_.size();
-    if (index > 0 && (IsBreakAt(index - 1) ||
-                      (IsHighSurrogate(text_[index - 1]) && IsLowSurrogate(text_[index]))))
-        return index - 1;
+    return IsGraphemeBoundary(text_, index) ? index : Prev(index);
+}
+
+size_t EditModel::SnapForward(size_t index) const {
+    if (index >= text_.size())
+        return text_.size();
+    return IsGraphemeBoundary(text_, index) ? index : Next(Prev(index));
+}
+
+size_t EditModel::Step(size_t index, int* width) const {
+    const size_t end = Next(index);
+    // The cells the renderer gives it: the first code point, then each one after it that is
+    // no zero-width mark (a joined emoji shows each of its pictures).
+    size_t next = index + 1;
+    *width = width_(DecodeAt(text_, index, &next));
+    for (size_t i = next; i < end; i = next) {
+        const char32_t ch = DecodeAt(text_, i, &next);
+        if (CharWidth(ch) != 0)
+            *width += width_(ch);
+    }
+    return end;
+}
+
+namespace {
+
+// Words are runs of letters, digits, marks and everything else that is not a blank, a
+// control or punctuation.
+bool IsWordCharacter(char32_t ch) {
+    if (ch < 0x80)
+        return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') ||
+               (ch >= u'A' && ch <= u'Z') || ch == u'_';
+    if (ch < 0xC0)
+        return ch == 0xAA || ch == 0xB5 || ch == 0xBA;
+    if (ch == 0xD7 || ch == 0xF7)
+        return false;
+    return !((ch >= 0x2000 && ch <= 0x206F) || (ch >= 0x2E00 && ch <= 0x2E7F) ||
+             (ch >= 0x3000 && ch <= 0x3003) || (ch >= 0x3008 && ch <= 0x3011) ||
+             (ch >= 0xFF01 && ch <= 0xFF0F) || ch == 0xFEFF);
+}
+
+} // namespace
+
+size_t EditModel::WordStart(size_t index) const {
+    size_t next = 0;
+    while (index > 0 && !IsWordCharacter(DecodeAt(text_, Prev(index), &next)))
+        index = Prev(index);
+    while (index > 0 && IsWordCharacter(DecodeAt(text_, Prev(index), &next)))
+        index = Prev(index);
     return index;
+}
+
+size_t EditModel::WordEnd(size_t index) const {
+    size_t next = 0;
+    while (index < text_.size() && !IsWordCharacter(DecodeAt(text_, index, &next)))
+        index = Next(index);
+    while (index < text_.size() && IsWordCharacter(DecodeAt(text_, index, &next)))
+        index = Next(index);
+    return index;
+}
+
+size_t EditModel::LineStart() const {
+    return style_.multiLine ? Rows()[RowOf(caret_)].begin : 0;
+}
+
+size_t EditModel::LineEnd() const {
+    return style_.multiLine ? RowLimit(Rows()[RowOf(caret_)]) : text_.size();
 }
 
 // --- Text
@@ -51,6 +102,9 @@ void EditModel::SetText(std::u16string_view text) {
     caret_ = anchor_ = 0;
     goalColumn_ = -1;
     firstRow_ = firstColumn_ = 0;
+    undo_.clear();
+    redo_.clear();
+    mayMerge_ = false;
     Invalidate();
 }
 
@@ -72,6 +126,7 @@ std::u16string_view EditModel::SelectedText() const {
 
 void EditModel::SetSelection(int32_t start, int32_t end) {
     goalColumn_ = -1;
+    mayMerge_ = false;
     if (start < 0) {
         anchor_ = caret_;
     } else {
@@ -85,30 +140,88 @@ void EditModel::SetSelection(int32_t start, int32_t end) {
 
 // --- Editing
 
-EditResult EditModel::Replace(size_t from, size_t to, std::u16string_view with) {
+EditResult EditModel::Replace(size_t from, size_t to, std::u16string_view with, ChangeKind kind) {
     if (from == to && with.empty()) {
         MoveTo(from, false);
         return EditResult::Handled;
     }
+    Change* last = undo_.empty() ? nullptr : &undo_.back();
+    if (mayMerge_ && last && kind != ChangeKind::Other && kind == lastKind_) {
+        // Typing goes on where the last typing ended; Backspace and Delete go on where they
+        // stopped.
+        // A word with the blanks after it is one step of typing.
+        const bool newWord = !last->inserted.empty() && last->inserted.back() == u' ' &&
+                             !with.empty() && with.front() != u' ';
+        if (kind == ChangeKind::Typing && from == to && !newWord &&
+            from == last->at + last->inserted.size()) {
+            last->inserted.append(with);
+        } else if (kind == ChangeKind::Backspace && with.empty() && to == last->at &&
+                   last->inserted.empty()) {
+            last->removed.insert(0, text_, from, to - from);
+            last->at = from;
+        } else if (kind == ChangeKind::Delete && with.empty() && from == last->at &&
+                   last->inserted.empty()) {
+            last->removed.append(text_, from, to - from);
+        } else {
+            last = nullptr;
+        }
+    } else {
+        last = nullptr;
+    }
+    if (!last) {
+        if (undo_.size() >= kMaxUndo)
+            undo_.erase(undo_.begin());
+        undo_.push_back(
+            Change{from, text_.substr(from, to - from), std::u16string(with), caret_, anchor_});
+    }
+    redo_.clear();
     text_.replace(from, to - from, with);
     Invalidate();
-    caret_ = anchor_ = Snap(from + with.size());
+    caret_ = anchor_ = SnapForward(from + with.size());
     goalColumn_ = -1;
+    lastKind_ = kind;
+    mayMerge_ = true;
     EnsureCaretVisible();
     return EditResult::Changed;
 }
 
-EditResult EditModel::DeleteSelectionOr(size_t from, size_t to) {
+EditResult EditModel::UndoStep(bool redo) {
+    std::vector<Change>& from = redo ? redo_ : undo_;
+    std::vector<Change>& to = redo ? undo_ : redo_;
+    if (style_.readOnly || from.empty())
+        return EditResult::Handled;
+    Change change = std::move(from.back());
+    from.pop_back();
+    const std::u16string& now = redo ? change.removed : change.inserted;
+    const std::u16string& then = redo ? change.inserted : change.removed;
+    text_.replace(change.at, now.size(), then);
+    Invalidate();
+    if (redo) {
+        caret_ = anchor_ = SnapForward(change.at + then.size());
+    } else {
+        caret_ = std::min(change.caretBefore, text_.size());
+        anchor_ = std::min(change.anchorBefore, text_.size());
+    }
+    goalColumn_ = -1;
+    mayMerge_ = false;
+    to.push_back(std::move(change));
+    EnsureCaretVisible();
+    return EditResult::Changed;
+}
+
+EditResult EditModel::DeleteSelectionOr(size_t from, size_t to, ChangeKind kind) {
     if (style_.readOnly)
         return EditResult::Handled;
     if (HasSelection())
         return Replace(SelectionStart(), SelectionEnd(), {});
     if (from == to)
         return EditResult::Handled;
-    return Replace(from, to, {});
+    return Replace(from, to, {}, kind);
 }
 
 EditResult EditModel::ReplaceSelection(std::u16string_view text) {
+    if (style_.readOnly)
+        return EditResult::Handled;
     return Replace(SelectionStart(), SelectionEnd(), text);
 }
 
@@ -117,7 +230,8 @@ EditResult EditModel::Type(char32_t ch) {
         return EditResult::Handled;
     std::u16string units;
     AppendUtf16(units, ch);
-    return ReplaceSelection(units);
+    return Replace(SelectionStart(), SelectionEnd(), units,
+                   HasSelection() ? ChangeKind::Other : ChangeKind::Typing);
 }
 
 EditResult EditModel::Paste(std::u16string_view text) {
@@ -142,6 +256,7 @@ EditResult EditModel::Paste(std::u16string_view text) {
 }
 
 void EditModel::MoveTo(size_t position, bool extend) {
+    mayMerge_ = false;
     caret_ = position;
     if (!extend)
         anchor_ = position;
@@ -173,10 +288,16 @@ EditResult EditModel::Key(EditKey key, bool shift, bool ctrl) {
         MoveVertical(key == EditKey::Up ? -1 : 1, shift);
         return EditResult::Handled;
     case EditKey::Home:
-        MoveTo(ctrl || !style_.multiLine ? 0 : Rows()[RowOf(caret_)].begin, shift);
+        MoveTo(ctrl ? 0 : LineStart(), shift);
         return EditResult::Handled;
     case EditKey::End:
-        MoveTo(ctrl || !style_.multiLine ? text_.size() : RowLimit(Rows()[RowOf(caret_)]), shift);
+        MoveTo(ctrl ? text_.size() : LineEnd(), shift);
+        return EditResult::Handled;
+    case EditKey::WordLeft:
+        MoveTo(WordStart(caret_), shift);
+        return EditResult::Handled;
+    case EditKey::WordRight:
+        MoveTo(WordEnd(caret_), shift);
         return EditResult::Handled;
     case EditKey::PageUp:
     case EditKey::PageDown:
@@ -188,9 +309,24 @@ EditResult EditModel::Key(EditKey key, bool shift, bool ctrl) {
         }
         return EditResult::Handled;
     case EditKey::Backspace:
-        return DeleteSelectionOr(Prev(caret_), caret_);
+        return DeleteSelectionOr(Prev(caret_), caret_, ChangeKind::Backspace);
     case EditKey::Delete:
-        return DeleteSelectionOr(caret_, Next(caret_));
+        return DeleteSelectionOr(caret_, Next(caret_), ChangeKind::Delete);
+    case EditKey::DeleteWordBack:
+        return DeleteSelectionOr(WordStart(caret_), caret_);
+    case EditKey::DeleteWordForward:
+        return DeleteSelectionOr(caret_, WordEnd(caret_));
+    case EditKey::DeleteToLineStart:
+        return DeleteSelectionOr(LineStart(), caret_);
+    case EditKey::DeleteToLineEnd:
+        return DeleteSelectionOr(caret_, LineEnd());
+    case EditKey::SelectAll:
+        SelectAll();
+        return EditResult::Handled;
+    case EditKey::Undo:
+        return UndoStep(false);
+    case EditKey::Redo:
+        return UndoStep(true);
     case EditKey::Enter:
         if (!style_.multiLine || !(style_.wantReturn || ctrl))
             return EditResult::Ignored;
@@ -242,14 +378,14 @@ const std::vector<EditModel::Row>& EditModel::Rows() const {
             size_t i = pos;
             size_t afterBlank = 0;
             while (i < end) {
-                size_t next = i + 1;
-                char32_t ch = DecodeAt(text_, i, &next);
-                int w = Width(ch);
+                int w = 0;
+                const size_t next = Step(i, &w);
                 if (column + w > columns_ && i > pos)
                     break;
                 column += w;
+                const bool blank = text_[i] == u' ';
                 i = next;
-                if (ch == u' ')
+                if (blank)
                     afterBlank = i;
             }
             if (i >= end)
@@ -288,9 +424,9 @@ size_t EditModel::RowLimit(const Row& row) const {
 int EditModel::ColumnIn(const Row& row, size_t position) const {
     int column = 0;
     for (size_t i = row.begin; i < position;) {
-        size_t next = i + 1;
-        column += Width(DecodeAt(text_, i, &next));
-        i = next;
+        int w = 0;
+        i = Step(i, &w);
+        column += w;
     }
     return column;
 }
@@ -300,8 +436,8 @@ size_t EditModel::PositionAt(const Row& row, int column) const {
     int at = 0;
     size_t i = row.begin;
     while (i < limit) {
-        size_t next = i + 1;
-        int w = Width(DecodeAt(text_, i, &next));
+        int w = 0;
+        const size_t next = Step(i, &w);
         if (at + w > column)
             break;
         at += w;
@@ -342,17 +478,17 @@ std::vector<EditRow> EditModel::VisibleRows() const {
         const Row& row = rows[r];
         size_t i = row.begin;
         int column = 0;
-        size_t next = i;
+        int w = 0;
         // Skip what is scrolled off to the left, including a wide character cut by the edge.
         while (i < row.end && column < firstColumn_) {
-            column += Width(DecodeAt(text_, i, &next));
-            i = next;
+            i = Step(i, &w);
+            column += w;
         }
         size_t begin = i;
         int start = std::max(0, column - firstColumn_);
         column = start;
         while (i < row.end) {
-            int w = Width(DecodeAt(text_, i, &next));
+            const size_t next = Step(i, &w);
             if (column + w > columns_)
                 break;
             column += w;

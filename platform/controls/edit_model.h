@@ -5,8 +5,9 @@
 // its messages and calls these functions; it draws the rows that VisibleRows() gives.
 //
 // Positions are indices of UTF-16 units in the text. The caret and the ends of the selection
-// always stand between whole characters: never inside a surrogate pair, and in a multi-line
-// box never between the carriage return and the line feed of a line break.
+// always stand between whole user-perceived characters (render/grapheme.h): never inside a
+// surrogate pair, between a letter and its accent, inside a joined emoji or a flag, or between
+// the carriage return and the line feed of a line break.
 
 #include "platform/controls/text_width.h"
 
@@ -42,6 +43,15 @@ enum class EditKey : uint8_t {
     Backspace,
     Delete,
     Enter,
+    WordLeft,  // to the start of this or the previous word
+    WordRight, // to the end of this or the next word
+    DeleteWordBack,
+    DeleteWordForward,
+    DeleteToLineStart, // to where Home goes
+    DeleteToLineEnd,   // to where End goes
+    SelectAll,
+    Undo,
+    Redo,
 };
 
 enum class EditResult : uint8_t {
@@ -105,11 +115,14 @@ public:
     // ("\r\n", "\n" or a lone "\r") as "\r\n"; a single-line box keeps the text before the
     // first line break only.
     EditResult Paste(std::u16string_view text);
-    // Replaces the selection with text exactly as given.
+    // Replaces the selection with text exactly as given (a read-only box refuses).
     EditResult ReplaceSelection(std::u16string_view text);
     // shift extends the selection; ctrl+Home/End go to the ends of the text, ctrl+Enter
-    // inserts a line break in a multi-line box without want-return.
+    // inserts a line break in a multi-line box without want-return. A deleting key removes
+    // the selection when there is one.
     EditResult Key(EditKey key, bool shift = false, bool ctrl = false);
+    // The end of the user-perceived character that starts at position.
+    size_t NextCharacter(size_t position) const { return Next(position); }
 
     // --- View and layout
     void SetViewSize(int columns, int rows);
@@ -143,7 +156,13 @@ private:
     size_t Next(size_t index) const;
     size_t Prev(size_t index) const;
     size_t Snap(size_t index) const;
-    int Width(char32_t ch) const { return width_(ch); }
+    size_t SnapForward(size_t index) const;
+    // The character that starts at index: where the next begins, and its cells in *width.
+    size_t Step(size_t index, int* width) const;
+    size_t WordStart(size_t index) const;
+    size_t WordEnd(size_t index) const;
+    size_t LineStart() const;
+    size_t LineEnd() const;
 
     const std::vector<Row>& Rows() const;
     void Invalidate() { rowsValid_ = false; }
@@ -154,8 +173,23 @@ private:
 
     void MoveTo(size_t position, bool extend);
     void MoveVertical(int delta, bool extend);
-    EditResult Replace(size_t from, size_t to, std::u16string_view with);
-    EditResult DeleteSelectionOr(size_t from, size_t to);
+    // One change of the text, enough to take it back and to make it again.
+    struct Change {
+        size_t at = 0;
+        std::u16string removed;
+        std::u16string inserted;
+        size_t caretBefore = 0;
+        size_t anchorBefore = 0;
+    };
+    // How the last change came, so that a run of typing or of single deletions is undone at
+    // once.
+    enum class ChangeKind : uint8_t { Other, Typing, Backspace, Delete };
+    static constexpr size_t kMaxUndo = 200;
+
+    EditResult Replace(size_t from, size_t to, std::u16string_view with,
+                       ChangeKind kind = ChangeKind::Other);
+    EditResult DeleteSelectionOr(size_t from, size_t to, ChangeKind kind = ChangeKind::Other);
+    EditResult UndoStep(bool redo);
     void EnsureCaretVisible();
 
     EditStyle style_;
@@ -170,6 +204,11 @@ private:
     int firstRow_ = 0;
     int firstColumn_ = 0;
     WidthFunction width_ = &CellWidth;
+
+    std::vector<Change> undo_;
+    std::vector<Change> redo_;
+    ChangeKind lastKind_ = ChangeKind::Other;
+    bool mayMerge_ = false; // no move since the last change: the next of its kind joins it
 
     mutable std::vector<Row> rowCache_;
     mutable bool rowsValid_ = false;

@@ -61,7 +61,10 @@ uint32_t VirtualKeyOf(const InputEvent& event, char32_t* character) {
     switch (event.key) {
     case Key::Char: {
         const char32_t ch = event.ch;
-        *character = ch;
+        // A chord with Ctrl or Alt is a command, never text: the key message carries the
+        // modifiers, and no character follows it.
+        if (!(event.modifiers & (ModCtrl | ModAlt)))
+            *character = ch;
         if (ch >= U'a' && ch <= U'z')
             return static_cast<uint32_t>(ch - 32);
         if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9') || ch == U' ')

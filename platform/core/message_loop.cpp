@@ -6,6 +6,7 @@
 #include "platform/core/virtual_keys.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
+#include "platform/system/utf.h"
 
 namespace platform {
 
@@ -202,6 +203,15 @@ int16_t GetKeyState(int virtualKey) {
 const char16_t* GetClipboardText() {
     WindowSystem* system = System();
     return system ? system->clipboard.c_str() : u"";
+}
+
+void SetClipboardText(std::u16string_view text) {
+    WindowSystem* system = System();
+    if (!system)
+        return;
+    system->clipboard.assign(text);
+    if (Frontend* frontend = system->GetFrontend())
+        frontend->OfferClipboard(ToUtf8(text));
 }
 
 } // namespace platform

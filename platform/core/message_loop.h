@@ -5,6 +5,7 @@
 #include "platform/core/messages.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -38,7 +39,10 @@ int ApplyAccelerators(WindowHandle window, Haccel table, const Message* message)
 // Menu 18): the high bit set when held.
 int16_t GetKeyState(int virtualKey);
 
-// The text of the last paste from the terminal.
+// The text of the last paste from the terminal, or of the last copy or cut in an edit box.
 const char16_t* GetClipboardText();
+// Puts text on the clipboard, and offers it to the front end's own clipboard (the terminal's,
+// where it takes one).
+void SetClipboardText(std::u16string_view text);
 
 } // namespace platform

@@ -46,7 +46,10 @@ constexpr uint32_t CtlColorScrollBar = 311;
 constexpr uint32_t CtlColorStatic = 312;
 constexpr uint32_t LButtonDown = 513;
 constexpr uint32_t LButtonUp = 514;
+constexpr uint32_t Cut = 768;
+constexpr uint32_t Copy = 769;
 constexpr uint32_t Paste = 770;
+constexpr uint32_t Undo = 772;
 constexpr uint32_t User = 1024;
 } // namespace Msg
 

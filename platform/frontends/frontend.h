@@ -76,6 +76,9 @@ public:
     virtual bool NextEvent(InputEvent& event, bool wait) = 0;
     // Shows the grid's changed rows and clears their marks.
     virtual void Flush(CellGrid& grid) = 0;
+    // Text that the user copied or cut, in UTF-8, for a clipboard outside the program where
+    // the front end has one. The program keeps its own copy either way.
+    virtual void OfferClipboard(const std::string& text) { (void)text; }
 };
 
 } // namespace platform

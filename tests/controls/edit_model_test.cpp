@@ -90,8 +90,26 @@ TEST(EditModel, Keys) {
         {"delete a pair", kSingle, u"a|\U0001F600b", Delete, false, false, u"a|b", kChange},
         {"backspace a line break", kMulti, u"a\r\n|b", Backspace, false, false, u"a|b", kChange},
         {"delete a line break", kMulti, u"a|\r\nb", Delete, false, false, u"a|b", kChange},
-        {"CR LF are two characters on one line", kSingle, u"a\r\n|b", Backspace, false, false,
-         u"a\r|b", kChange},
+        {"CR LF is one character on one line too", kSingle, u"a\r\n|b", Backspace, false, false,
+         u"a|b", kChange},
+        {"left over a letter and its accent", kSingle, u"nai\u0308|", Left, false, false,
+         u"na|i\u0308", kMove},
+        {"right over a letter and its accent", kSingle, u"na|i\u0308", Right, false, false,
+         u"nai\u0308|", kMove},
+        {"backspace a letter and its accent", kSingle, u"nai\u0308|", Backspace, false, false,
+         u"na|", kChange},
+        {"delete a letter with two marks", kSingle, u"|e\u0301\u0323x", Delete, false, false, u"|x",
+         kChange},
+        {"backspace a joined family", kSingle, u"a\U0001F468\u200D\U0001F469\u200D\U0001F467|",
+         Backspace, false, false, u"a|", kChange},
+        {"backspace a skin tone with its hand", kSingle, u"\U0001F44B\U0001F3FD|", Backspace, false,
+         false, u"|", kChange},
+        {"left over a flag", kSingle, u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7|", Left, false,
+         false, u"\U0001F1E9\U0001F1EA|\U0001F1EB\U0001F1F7", kMove},
+        {"delete a syllable of jamo", kSingle, u"|\u1100\u1161\u11A8a", Delete, false, false, u"|a",
+         kChange},
+        {"shift+right selects a heart with its selector", kSingle, u"|\u2764\uFE0Fa", Right, true,
+         false, u"^\u2764\uFE0F|a", kMove},
         {"CR before a line break stays", kMulti, u"a\r\r\n|b", Backspace, false, false, u"a\r|b",
          kChange},
         {"backspace at the start", kSingle, u"|ab", Backspace, false, false, u"|ab", kMove},
@@ -145,6 +163,33 @@ TEST(EditModel, Keys) {
         EXPECT_EQ(edit.Key(c.key, c.shift, c.ctrl), c.result) << c.name;
         EXPECT_EQ(Show(Marked(edit)), Show(c.after)) << c.name;
     }
+}
+
+TEST(EditModel, ThreeRightsCrossNaiWithACombiningAccent) {
+    EditModel edit = Make(kSingle, u"|nai\u0308");
+    for (int i = 0; i < 3; ++i)
+        edit.Key(EditKey::Right);
+    EXPECT_EQ(edit.Caret(), edit.Text().size());
+    // The accent takes no cell of its own, as on the screen.
+    EXPECT_EQ(edit.CaretCell(), (EditCaretCell{3, 0, true}));
+    edit.Key(EditKey::Backspace);
+    EXPECT_EQ(Show(edit.Text()), "na");
+}
+
+TEST(EditModel, EditsLandBetweenWholeCharacters) {
+    // A mark typed after a letter joins it, and the caret stays after both.
+    EditModel edit = Make(kSingle, u"nai|");
+    edit.Type(0x0308);
+    EXPECT_EQ(Show(Marked(edit)), Show(u"nai\u0308|"));
+    // A letter typed before a lone mark takes the mark; the caret goes after them.
+    edit = Make(kSingle, u"|\u0308x");
+    edit.Type(U'a');
+    EXPECT_EQ(Show(Marked(edit)), Show(u"a\u0308|x"));
+    // A selection asked for inside a character snaps to its start.
+    edit = Make(kSingle, u"|ai\u0308b");
+    edit.SetSelection(2, 2);
+    EXPECT_EQ(edit.Anchor(), 1u);
+    EXPECT_EQ(edit.Caret(), 1u);
 }
 
 TEST(EditModel, GoalColumnSurvivesAShortLine) {

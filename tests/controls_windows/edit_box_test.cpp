@@ -34,10 +34,11 @@ protected:
 };
 
 struct Input {
-    enum Kind { Text, Key, Paste } kind;
+    enum Kind { Text, Key, Paste, Chord } kind;
     std::string text;
     platform::Key key = platform::Key::None;
     uint8_t modifiers = ModNone;
+    char32_t ch = 0;
 };
 Input T(std::string text) {
     return {Input::Text, std::move(text)};
@@ -47,6 +48,10 @@ Input K(platform::Key key, uint8_t modifiers = ModNone) {
 }
 Input P(std::string text) {
     return {Input::Paste, std::move(text)};
+}
+// A character with Ctrl or Alt, as the terminal's decoder delivers it.
+Input C(char32_t ch, uint8_t modifiers) {
+    return {Input::Chord, {}, platform::Key::Char, modifiers, ch};
 }
 
 struct TypingCase {
@@ -104,6 +109,42 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
          {P("one\ntwo")},
          u"one",
          false},
+        {"chords type nothing; alt+b goes back a word",
+         MultiReturn,
+         {T("cat|Katze"), C(U'a', ModCtrl), C(U'e', ModCtrl), C(U'b', ModCtrl), C(U'f', ModCtrl),
+          C(U'k', ModCtrl), C(U'x', ModAlt), C(U'b', ModAlt), T("die ")},
+         u"cat|die Katze",
+         false},
+        {"no chord is text",
+         Single,
+         {C(U'ö', ModAlt), C(U' ', ModCtrl), C(U'_', ModCtrl), C(U'Q', ModCtrl | ModShift)},
+         u"",
+         false},
+        {"ctrl+a selects all, typing replaces it",
+         Single,
+         {T("Words"), C(U'a', ModCtrl), T("Tiere")},
+         u"Tiere",
+         false},
+        {"ctrl+c and ctrl+v through the clipboard",
+         Single,
+         {T("ab"), K(Key::Left, ModShift), C(U'c', ModCtrl), K(Key::End), C(U'v', ModCtrl)},
+         u"abb",
+         false},
+        {"ctrl+x, and a terminal paste replaces the clipboard",
+         Single,
+         {T("abc"), C(U'a', ModCtrl), C(U'x', ModCtrl), P("1"), C(U'v', ModCtrl)},
+         u"11",
+         false},
+        {"ctrl+z and ctrl+y",
+         Single,
+         {T("one two"), C(U'z', ModCtrl), C(U'z', ModCtrl), C(U'y', ModCtrl)},
+         u"one ",
+         false},
+        {"ctrl+w and alt+d",
+         Single,
+         {T("one two three"), C(U'w', ModCtrl), K(Key::Home), C(U'd', ModAlt)},
+         u" two ",
+         false},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +155,8 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
                 frontend.QueueText(input.text);
             else if (input.kind == Input::Key)
                 frontend.QueueKey(input.key, input.modifiers);
+            else if (input.kind == Input::Chord)
+                frontend.QueueChar(input.ch, input.modifiers);
             else
                 frontend.QueuePaste(input.text);
         }

@@ -90,6 +90,23 @@ std::string DirectColourTerm(std::string_view term, std::string_view colorterm) 
     return std::string(family) + "-direct";
 }
 
+std::string ClipboardSequence(std::string_view text) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out = "\x1b]52;c;";
+    out.reserve(out.size() + (text.size() + 2) / 3 * 4 + 1);
+    for (size_t i = 0; i < text.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, text.size() - i);
+        uint32_t bits = 0;
+        for (size_t k = 0; k < 3; ++k)
+            bits = bits << 8 | (k < n ? static_cast<unsigned char>(text[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? kDigits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    out += '\a';
+    return out;
+}
+
 std::unique_ptr<TerminalFrontend> TerminalFrontend::Open(std::string& error) {
     if (g_open) {
         error = "the terminal is already in use";
@@ -316,6 +333,16 @@ void TerminalFrontend::Flush(CellGrid& grid) {
     }
     refresh();
     grid.ClearDirty();
+}
+
+void TerminalFrontend::OfferClipboard(const std::string& text) {
+    // The Linux console would show the sequence's tail as text.
+    const char* term = std::getenv("TERM");
+    if (screen_ == nullptr || text.size() > kMaxClipboardBytes ||
+        (term != nullptr && std::strncmp(term, "linux", 5) == 0))
+        return;
+    std::fflush(stdout);
+    WriteAll(outFd_, ClipboardSequence(text));
 }
 
 void TerminalFrontend::Deliver(std::vector<InputEvent>& decoded) {

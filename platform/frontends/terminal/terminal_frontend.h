@@ -32,6 +32,13 @@ public:
 
     bool NextEvent(InputEvent& event, bool wait) override;
     void Flush(CellGrid& grid) override;
+    // Sets the terminal's clipboard by the clipboard escape sequence (OSC 52) where the
+    // terminal may take it; terminals that do not know it ignore it.
+    void OfferClipboard(const std::string& text) override;
+
+    // The most text offered to the terminal's clipboard at once; a larger copy stays within
+    // the program.
+    static constexpr size_t kMaxClipboardBytes = 1 << 20;
 
     // A further descriptor to wait on (-1: none): when it becomes readable while NextEvent
     // waits, NextEvent returns an event of kind None, so that the caller's loop looks at it.
@@ -76,5 +83,9 @@ private:
 // shows 24-bit colour (COLORTERM truecolor or 24bit): "xterm-256color" -> "xterm-direct".
 // Empty when there is none to try.
 std::string DirectColourTerm(std::string_view term, std::string_view colorterm);
+
+// The escape sequence that puts text on the terminal's clipboard: OSC 52 with the text in
+// base64, ended by BEL.
+std::string ClipboardSequence(std::string_view text);
 
 } // namespace platform

@@ -1,0 +1,116 @@
+// The built program in a real terminal: Ctrl and Alt chords and whole characters in the edit
+// boxes of Add Entries and Rename, checked in the saved course with the tool.
+
+#include "tests/terminal/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Binaries = VARNOK_BINARY_DIR;
+
+class EditKeysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available())
+            GTEST_SKIP() << "tmux is not installed";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "varnok-keys-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::filesystem::create_directory(folder / "run");
+        chmod((folder / "run").c_str(), 0700);
+        std::ofstream(folder / "words.txt", std::ios::binary) << "Haus|house\n";
+        CommandOutput(Tool("import words.vkc --lesson Words < words.txt"));
+        ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
+    }
+    void TearDown() override {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    std::string Tool(const std::string& arguments) const {
+        return "cd " + ShellQuote(folder) + " && " + ShellQuote(Binaries + "/vkc") + " " +
+               arguments;
+    }
+    std::string Program() const {
+        return "cd " + ShellQuote(folder) + " && XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") +
+               " " + ShellQuote(Binaries + "/varnok");
+    }
+
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(EditKeysTest, ChordsNeverTypeAndCharactersStayWhole) {
+    TmuxSession tmux(80, 24, Program());
+    ASSERT_TRUE(tmux.WaitForText("words")) << tmux.ScreenText();
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+
+    // Lesson > Add Entries...
+    tmux.SendKeys({"F10", "Right", "Right", "Enter", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Add entries separated by")) << tmux.ScreenText();
+    // Each line: what is typed and pressed, then what the line must hold.
+    const std::vector<std::vector<std::string>> lines = {
+        // The chords of the report type nothing; Alt+B goes back a word, where "die " goes.
+        {"cat|Katze", "C-a", "C-e", "C-b", "C-f", "C-k", "M-x", "M-b", "die "},
+        // Undo takes typing back a word at a time, redo makes it again.
+        {"Maus|the mice", "C-z", "mouse", "C-z", "C-y"},
+        // Three Right keys cross "naï" whose accent is a mark of its own.
+        {"nai\xcc\x88x", "Home", "Right", "Right", "Right", "ve", "End", "BSpace", "|naive"},
+        // Backspace takes a letter with its accent, and a whole flag.
+        {"cafe\xcc\x81", "BSpace", "e|coffee"},
+        {"Flagge\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", "BSpace",
+         "|flag"},
+        // Ctrl+W deletes the word before the caret; a cut line comes back by Ctrl+V.
+        {"Hund|the dog", "C-w", "hound"},
+        {"Igel|hedgehog", "S-Home", "C-x", "C-v"},
+    };
+    for (const std::vector<std::string>& keys : lines) {
+        for (const std::string& key : keys)
+            tmux.SendKeys({key});
+        tmux.SendKeys({"End", "Enter"});
+    }
+    tmux.Paste("Brot|bread\n");
+    ASSERT_TRUE(tmux.WaitForText("Brot|bread")) << tmux.ScreenText();
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+
+    // Course > Edit Lessons..., Rename: Ctrl+A selects the name, typing replaces it.
+    tmux.SendKeys({"F10", "Right", "Enter", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Rename")) << tmux.ScreenText();
+    tmux.SendKeys({"r", "End", "C-a", "Tiere", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Tiere")) << tmux.ScreenText();
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+
+    // File > Save, then what the file holds.
+    tmux.SendKeys({"F10", "Enter", "Down", "Enter"});
+    std::string saved;
+    ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+        saved = CommandOutput(Tool("dump words.vkc"));
+        return saved.find("Tiere") != std::string::npos;
+    })) << saved;
+    for (const char* line : {
+             "entry \"cat\" \"die Katze\" 0",
+             "entry \"Maus\" \"the mouse\" 0",
+             "entry \"nai\xcc\x88ve\" \"naive\" 0",
+             "entry \"cafe\" \"coffee\" 0",
+             "entry \"Flagge\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\" \"flag\" 0",
+             "entry \"Hund\" \"the hound\" 0",
+             "entry \"Igel\" \"hedgehog\" 0",
+             "entry \"Brot\" \"bread\" 0",
+         })
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    EXPECT_EQ(saved.find("Katzea"), std::string::npos) << saved;
+}
