@@ -10,6 +10,7 @@
 #include "files/course_format.h"
 #include "model/course.h"
 #include "model/lesson.h"
+#include "platform/system/file_hold.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
@@ -288,6 +289,11 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     std::string headerError;
     if (!ReadHeader(input, layout, headerError)) {
         return fail(headerError, 2);
+    }
+    // While the program has the course open, its next save would undo the import.
+    platform::ExclusiveFileHold hold;
+    if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy) {
+        return fail(std::string(request.file) + ": is open in Varnok; close it there first", 1);
     }
     bool isNew = !PathExists(request.file);
     if (isNew) {
