@@ -21,6 +21,7 @@ void Course::ReleaseLessons() {
 void Course::Reset(bool withDefaultLesson) {
     ReleaseLessons();
     path[0] = 0;
+    hold.Release();
     modified = 0;
     direction = DirectionAToB;
     if (withDefaultLesson) {

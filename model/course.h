@@ -5,6 +5,7 @@
 
 #include "model/ptr_array.h"
 #include "platform/system/file.h"
+#include "platform/system/file_hold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,9 @@ public:
     char16_t path[CoursePathCapacity] = {};
     int32_t modified = 0;
     platform::FileHandle fileHandle = platform::InvalidFile;
+    // The file at path while the course is open from it or saved to it: tools refuse to
+    // replace it meanwhile, and a change made on disk anyway is noticed before a save.
+    platform::FileHold hold;
     int32_t direction = DirectionAToB;
     int32_t currentLesson = -1;
 

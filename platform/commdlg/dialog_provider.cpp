@@ -13,10 +13,11 @@ class FallbackDialogs : public CommonDialogProvider {
 public:
     bool AskSaveFileName(SaveFileRecord*) override { return false; }
     int ShowMessageBox(WindowHandle, const char16_t* text, const char16_t* caption,
-                       uint32_t) override {
+                       uint32_t style) override {
         std::string line = ToUtf8(caption) + ": " + ToUtf8(text) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
-        return BoxAnswerOk;
+        // Nobody can answer a question here: the safe answer, as the box's default, is No.
+        return (style & BoxButtonsMask) == BoxYesNo ? BoxAnswerNo : BoxAnswerOk;
     }
 };
 

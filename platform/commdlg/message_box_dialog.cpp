@@ -1,5 +1,5 @@
 // The message box as a dialog: a framed box across the screen, as tall as its wrapped text, with
-// one OK button below the text.
+// its buttons below the text: OK alone, or Yes and No.
 
 #include "platform/commdlg/dialog_cells.h"
 #include "platform/commdlg/text_wrap.h"
@@ -35,7 +35,30 @@ constexpr ColorRef FrameColour = MakeRgb(0, 0, 128);
 
 struct BoxRun {
     std::vector<std::u16string> lines;
+    bool yesNo = false;
 };
+
+BoxRun* RunOf(WindowHandle box) {
+    return reinterpret_cast<BoxRun*>(GetWindowSlot(box, DialogLong::User));
+}
+
+// The buttons, centred in the button row; the last one is the default and takes the focus.
+WindowHandle MakeButtons(WindowHandle box, const BoxRun& run, int row) {
+    if (!run.yesNo) {
+        const int left = (BoxColumns - ButtonWidth) / 2;
+        return CreateChildInCells(box, ControlClass::Button, u"OK",
+                                  ButtonStyle::DefaultPushButton | Style::TabStop, BoxAnswerOk,
+                                  Rect{left, row, left + ButtonWidth, row + 1});
+    }
+    constexpr int Gap = 2;
+    const int left = (BoxColumns - 2 * ButtonWidth - Gap) / 2;
+    CreateChildInCells(box, ControlClass::Button, u"Yes", ButtonStyle::PushButton | Style::TabStop,
+                       BoxAnswerYes, Rect{left, row, left + ButtonWidth, row + 1});
+    const int right = left + ButtonWidth + Gap;
+    return CreateChildInCells(box, ControlClass::Button, u"No",
+                              ButtonStyle::DefaultPushButton | Style::TabStop, BoxAnswerNo,
+                              Rect{right, row, right + ButtonWidth, row + 1});
+}
 
 void DrawFrame(WindowHandle box) {
     PaintRecord paint;
@@ -47,9 +70,10 @@ void DrawFrame(WindowHandle box) {
     FinishPainting(box, &paint);
 }
 
-LResult BoxProc(WindowHandle box, uint32_t message, WParam, LParam lParam) {
+LResult BoxProc(WindowHandle box, uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case Msg::InitDialog: {
+        SetWindowSlot(box, DialogLong::User, lParam);
         const auto* run = reinterpret_cast<const BoxRun*>(lParam);
         const int textRows = std::clamp(static_cast<int>(run->lines.size()), 1, MaxTextRows);
         const int rows = textRows + ExtraRows;
@@ -64,12 +88,9 @@ LResult BoxProc(WindowHandle box, uint32_t message, WParam, LParam lParam) {
         CreateChildInCells(box, ControlClass::Static, text.c_str(),
                            StaticStyle::Left | StaticStyle::NoPrefix, NoControlId,
                            Rect{TextMargin, 2, TextMargin + TextWidth, 2 + textRows});
-        const int left = (BoxColumns - ButtonWidth) / 2;
-        const WindowHandle ok = CreateChildInCells(
-            box, ControlClass::Button, u"OK", ButtonStyle::DefaultPushButton | Style::TabStop, 1,
-            Rect{left, rows - 2, left + ButtonWidth, rows - 1});
+        const WindowHandle focused = MakeButtons(box, *run, rows - 2);
         GiveEmptyMenuBar(box);
-        SetFocus(ok);
+        SetFocus(focused);
         return 0; // the focus is set
     }
     case Msg::Paint:
@@ -77,10 +98,14 @@ LResult BoxProc(WindowHandle box, uint32_t message, WParam, LParam lParam) {
         return 1;
     case Msg::EraseBackground:
         return 1;
-    case Msg::Command:
-        // OK, Enter, Esc and the close request all end the box the same way.
-        EndDialog(box, BoxAnswerOk);
+    case Msg::Command: {
+        // Yes answers yes; everything else (No, Enter on No, Esc, the close request) answers
+        // no in a question, and OK in a box with OK alone.
+        const BoxRun* run = RunOf(box);
+        const bool yes = LowWord(wParam) == BoxAnswerYes;
+        EndDialog(box, run && run->yesNo ? (yes ? BoxAnswerYes : BoxAnswerNo) : BoxAnswerOk);
         return 1;
+    }
     default:
         return 0;
     }
@@ -89,8 +114,9 @@ LResult BoxProc(WindowHandle box, uint32_t message, WParam, LParam lParam) {
 } // namespace
 
 int WindowDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
-                                  uint32_t) {
+                                  uint32_t style) {
     BoxRun run;
+    run.yesNo = (style & BoxButtonsMask) == BoxYesNo;
     run.lines = WrapText(text ? std::u16string_view(text) : std::u16string_view(), TextWidth);
     const DialogTemplate box{Style::Popup, 0, 0, 0, 160, 40, caption ? caption : u"", 8,
                              nullptr,      {}};
@@ -99,6 +125,8 @@ int WindowDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text, cons
         owner = ActiveWindow();
     const LResult result =
         RunModalFromTemplate(nullptr, &box, owner, BoxProc, reinterpret_cast<LParam>(&run));
+    if (run.yesNo)
+        return result == BoxAnswerYes ? BoxAnswerYes : BoxAnswerNo;
     return result == BoxAnswerOk ? BoxAnswerOk : 0;
 }
 

@@ -2,6 +2,7 @@
 // of its folders and matching files, the name field, a line for notices, OK and Cancel.
 
 #include "platform/commdlg/dialog_cells.h"
+#include "platform/commdlg/message_box.h"
 #include "platform/commdlg/save_dialog_model.h"
 #include "platform/commdlg/save_list.h"
 #include "platform/commdlg/window_dialogs.h"
@@ -16,7 +17,9 @@
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/render/geometry.h"
+#include "platform/system/file.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -112,10 +115,28 @@ void Chosen(WindowHandle dialog, SaveRun& run, int index) {
         SetItemText(dialog, Item::Name, run.model->TypedName().c_str());
 }
 
+// Another file of the chosen name is replaced only when the user says so.
+bool MayReplace(WindowHandle dialog, const SaveRun& run, const std::u16string& path) {
+    if (!FileExists(path.c_str()))
+        return true;
+    const size_t slash = path.rfind(u'/');
+    const std::u16string question = path.substr(slash == std::u16string::npos ? 0 : slash + 1) +
+                                    SaveDialogText::ReplaceQuestion;
+    const char16_t* caption = run.record->title ? run.record->title : SaveDialogText::DefaultTitle;
+    return ShowMessageBox(dialog, question.c_str(), caption, BoxYesNo) == BoxAnswerYes;
+}
+
 void Accept(WindowHandle dialog, SaveRun& run) {
     run.model->SetTypedName(ItemText(dialog, Item::Name));
-    switch (run.model->Accept(run.record->fileName, run.record->fileNameCapacity)) {
+    // The caller's buffer gets the path only once it is chosen for good.
+    std::u16string chosen(run.record->fileNameCapacity, u'\0');
+    switch (run.model->Accept(chosen.data(), run.record->fileNameCapacity)) {
     case SaveAccept::Done:
+        chosen.resize(chosen.find(u'\0'));
+        if (!MayReplace(dialog, run, chosen))
+            return;
+        std::copy(chosen.begin(), chosen.end(), run.record->fileName);
+        run.record->fileName[chosen.size()] = 0;
         EndDialog(dialog, 1);
         return;
     case SaveAccept::Navigated:

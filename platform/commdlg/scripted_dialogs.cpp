@@ -65,7 +65,14 @@ bool ScriptedDialogs::AskSaveFileName(SaveFileRecord* record) {
 int ScriptedDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text,
                                     const char16_t* caption, uint32_t style) {
     boxes.push_back({owner, OrEmpty(text), OrEmpty(caption), style});
-    return BoxAnswerOk;
+    if ((style & BoxButtonsMask) != BoxYesNo) {
+        return BoxAnswerOk;
+    }
+    bool yes = !questionAnswers.empty() && questionAnswers.front();
+    if (!questionAnswers.empty()) {
+        questionAnswers.pop_front();
+    }
+    return yes ? BoxAnswerYes : BoxAnswerNo;
 }
 
 } // namespace platform

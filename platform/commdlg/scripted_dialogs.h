@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the common dialogs in tests: it answers the save-file dialog from a script
-// (a name, or cancel when the script is empty) and records every record and every box.
+// (a name, or cancel when the script is empty) and a box's question from another (No when it
+// is empty), and records every record and every box.
 // It installs itself while it lives.
 
 #include "platform/commdlg/dialog_provider.h"
@@ -43,10 +44,13 @@ public:
     void AnswerSave(std::u16string name) { answers.emplace_back(std::move(name)); }
     // The next save-file dialog is cancelled.
     void CancelSave() { answers.emplace_back(std::nullopt); }
+    // The next box with Yes and No answers so.
+    void AnswerQuestion(bool yes) { questionAnswers.push_back(yes); }
 
     // Forgets the script and what was recorded.
     void Clear() {
         answers.clear();
+        questionAnswers.clear();
         saveCalls.clear();
         boxes.clear();
     }
@@ -60,6 +64,7 @@ public:
 
 private:
     std::deque<std::optional<std::u16string>> answers;
+    std::deque<bool> questionAnswers;
     CommonDialogProvider* previous;
 };
 

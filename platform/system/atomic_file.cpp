@@ -2,16 +2,26 @@
 
 #include "platform/system/file_faults.h"
 #include "platform/system/native_text.h"
+#include "platform/system/temporary_names.h"
+#include "platform/system/utf.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+int Fd(FileHandle file) {
+    return static_cast<int>(file);
+}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -52,6 +62,54 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// A write past the file-size limit must fail as one on full storage does; by default the
+// system would end the whole process instead.
+void LetWritesPastTheSizeLimitFail() {
+    static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
+
+// Whether this user could write the existing file in place. A file without any write
+// permission is protected from everyone, the administrator too.
+bool WritableInPlace(const std::string& path, const struct stat& info) {
+    return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Gives the new file the old one's owner, group and permissions; false when the owner cannot
+// be kept (the group is kept where this user belongs to it).
+bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
+    bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!ownerKept) {
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        struct stat now;
+        ownerKept = ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid;
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    ::fchmod(fd, old.st_mode & 07777);
+    return ownerKept;
+}
+
+unsigned long NextCounter() {
+    static unsigned long counter = 0;
+    return ++counter;
+}
+
+bool WriteAllAt(int fd, const uint8_t* bytes, size_t size, off_t at) {
+    while (size > 0) {
+        ssize_t put = ::pwrite(fd, bytes, size, at);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<size_t>(put);
+        at += put;
+    }
+    return true;
+}
+
 } // namespace
 
 AtomicFile::~AtomicFile() {
@@ -60,55 +118,148 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Begin(const char16_t* target) {
     Abandon();
+    LetWritesPastTheSizeLimitFail();
     targetPath = NativeFromText(target);
     if (targetPath.empty() || !ResolveLinks(targetPath) || FileFaultDue(FileOperation::Create)) {
         return false;
     }
-    // A hidden name that does not end in the course extension, so no list shows it.
-    std::string stem = FolderOf(targetPath) + "/." + NameOf(targetPath) + ".tmp-" +
-                       std::to_string(static_cast<long>(::getpid())) + "-";
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = stem + std::to_string(++counter);
-        // Readable too: a writer may look back at what it has written before it commits.
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // The new file keeps the permissions of the one it replaces.
-            struct stat old;
-            if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-                ::fchmod(fd, old.st_mode & 07777);
+    struct stat old;
+    const bool exists = ::stat(targetPath.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old))) {
+        return false;
+    }
+    const std::string folder = FolderOf(targetPath);
+    RemoveStaleTemporaries(folder, NameOf(targetPath));
+
+    // A rename would separate the other names of the file from the new content.
+    if (!exists || old.st_nlink == 1) {
+        bool folderRefused = false;
+        if (BeginTemporary(folder, folderRefused)) {
+            if (!exists || TakeOverOwnerAndMode(Fd(file), old)) {
+                return true;
             }
-            tempPath = candidate;
-            file = FileHandle{fd};
-            return true;
-        }
-        if (errno != EEXIST) {
+            Abandon(); // the file would change hands: write it in place instead
+        } else if (!exists || !folderRefused) {
             return false;
         }
     }
-    return false;
+    int fd = ::memfd_create("course", MFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    file = FileHandle{fd};
+    inPlace = true;
+    return true;
+}
+
+bool AtomicFile::BeginTemporary(const std::string& folder, bool& folderRefused) {
+    // Readable too: a writer may look back at what it has written before it commits.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        unnamed = true;
+    } else if (errno == EACCES || errno == EPERM) {
+        folderRefused = true;
+        return false;
+    } else {
+        // No unnamed files here: a hidden name that does not end in the course extension.
+        const std::string name = NameOf(targetPath);
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            std::string candidate =
+                folder + "/" + TemporaryName(name, static_cast<long>(::getpid()), NextCounter());
+            fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                tempPath = candidate;
+            } else if (errno != EEXIST) {
+                folderRefused = errno == EACCES || errno == EPERM;
+                return false;
+            }
+        }
+        if (fd < 0) {
+            return false;
+        }
+    }
+    // Held until the file is renamed or removed: the sign that a save is still writing it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    file = FileHandle{fd};
+    return true;
 }
 
 bool AtomicFile::Commit() {
     if (file == InvalidFile) {
         return false;
     }
-    bool ok = SyncFile(file);
-    ok = CloseFile(file) && ok;
-    file = InvalidFile;
-    if (ok && !FileFaultDue(FileOperation::Rename)) {
-        ok = ::rename(tempPath.c_str(), targetPath.c_str()) == 0;
-    } else {
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        tempPath.clear();
+    bool ok = inPlace ? CommitInPlace() : CommitByRename();
+    Abandon();
+    return ok;
+}
+
+bool AtomicFile::CommitByRename() {
+    if (!SyncFile(file)) {
         return false;
     }
+    const std::string folder = FolderOf(targetPath);
+    if (unnamed) {
+        // An unnamed file gets a name only now, to be renamed over the target at once.
+        const std::string self = "/proc/self/fd/" + std::to_string(Fd(file));
+        for (int attempt = 0; attempt < 100 && tempPath.empty(); ++attempt) {
+            std::string candidate =
+                folder + "/" +
+                TemporaryName(NameOf(targetPath), static_cast<long>(::getpid()), NextCounter());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                tempPath = candidate;
+            } else if (errno != EEXIST) {
+                return false;
+            }
+        }
+        if (tempPath.empty()) {
+            return false;
+        }
+    }
+    if (FileFaultDue(FileOperation::Rename) ||
+        ::rename(tempPath.c_str(), targetPath.c_str()) != 0) {
+        return false; // Abandon removes the temporary name
+    }
     tempPath.clear();
-    SyncFolder(FolderOf(targetPath));
+    SyncFolder(folder);
     return true;
+}
+
+bool AtomicFile::CommitInPlace() {
+    struct stat content;
+    if (::fstat(Fd(file), &content) != 0) {
+        return false;
+    }
+    const off_t size = content.st_size;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur) {
+        return false;
+    }
+    int fd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // Claim the room first: once the old content is being overwritten, full storage must not
+    // stop the write halfway.
+    struct stat old;
+    bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
+    if (ok && size > old.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+        ok = errno == EOPNOTSUPP || errno == ENOSYS;
+    }
+    std::vector<uint8_t> chunk(size_t{1} << 20);
+    for (off_t at = 0; ok && at < size;) {
+        ssize_t got = ::pread(Fd(file), chunk.data(), chunk.size(), at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = got > 0 && WriteAllAt(fd, chunk.data(), static_cast<size_t>(got), at);
+        at += got;
+    }
+    ok = ok && ::ftruncate(fd, size) == 0;
+    ok = ok && SyncFile(FileHandle{fd});
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 void AtomicFile::Abandon() {
@@ -120,6 +271,8 @@ void AtomicFile::Abandon() {
         ::unlink(tempPath.c_str());
         tempPath.clear();
     }
+    unnamed = false;
+    inPlace = false;
 }
 
 } // namespace platform

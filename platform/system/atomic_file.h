@@ -1,8 +1,16 @@
 #pragma once
 // Replacing a file so that a failure never destroys the old one: the new content goes into a
-// temporary file in the same folder, reaches the storage, and is then renamed over the file
-// (over the target of a symbolic link, so the link stays). Until Commit succeeds the old file
-// is untouched; a failed or abandoned replacement removes the temporary file.
+// temporary file in the same folder (unnamed where the file system offers that), reaches the
+// storage, and is then renamed over the file (over the target of a symbolic link, so the link
+// stays). Until Commit succeeds the old file is untouched; a failed or abandoned replacement
+// leaves no temporary file, and a save also removes those that killed saves of the same file
+// left behind.
+//
+// A file that this user could not write in place is never replaced. Where a rename would
+// change more than the content (a file with further hard links, or one owned by someone whom
+// the new file cannot be given to) or cannot be done (a folder this user may not write into),
+// the whole new content is made in memory first and then written into the file itself; room
+// for it is claimed before the first byte of the old content is overwritten.
 
 #include "platform/system/file.h"
 
@@ -17,19 +25,26 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside target; false when it cannot be created.
+    // Makes the place for the new content; false when the target may not or cannot be
+    // replaced.
     bool Begin(const char16_t* target);
-    // The temporary file, open for writing and reading; InvalidFile before Begin and after
-    // Commit.
+    // Where the new content goes, open for writing and reading; InvalidFile before Begin and
+    // after Commit.
     FileHandle Handle() const { return file; }
-    // Flushes, closes and renames the temporary file over the target.
+    // Flushes the new content and puts it in the target's place.
     bool Commit();
-    // Closes and removes the temporary file; nothing happens to the target.
+    // Drops the new content; nothing happens to the target.
     void Abandon();
 
 private:
+    bool BeginTemporary(const std::string& folder, bool& folderRefused);
+    bool CommitByRename();
+    bool CommitInPlace();
+
     std::string targetPath;
-    std::string tempPath;
+    std::string tempPath; // a named temporary file, when the system offers no unnamed one
+    bool unnamed = false; // the temporary file has no name until Commit gives it one
+    bool inPlace = false; // the content waits in memory and is written into the target
     FileHandle file = InvalidFile;
 };
 

@@ -3,11 +3,9 @@
 // read survives a write and a second read unchanged and that no text is left in the heap.
 // Aborts with a message on stderr when a check fails.
 //
-// A libFuzzer build needs nothing but this folder's course_reader_fuzz.cpp and the program,
-// from the repository root:
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I.
-//       tests/fuzz/course_reader_fuzz.cpp model/*.cpp files/*.cpp resources/*.cpp
-//       platform/system/*.cpp platform/commdlg/*.cpp -o course_reader_fuzz
+// The libFuzzer build is the VARNOK_FUZZ option (clang only); scripts/fuzz configures it in
+// build-fuzz, builds course_reader_fuzz and runs it. The suite's reader_mutation_test feeds
+// the same entry with damaged files in the ordinary build.
 
 #include <cstddef>
 #include <cstdint>

@@ -103,6 +103,37 @@ TEST_F(DialogsTest, MessageBoxWrapsALongText) {
     Modal([&] { return ShowMessageBox(nullptr, text.c_str(), u"Long", 0); });
 }
 
+TEST_F(DialogsTest, AQuestionBoxAnswersYesOnlyForYes) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessFrontend&)> close;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Enter on the default No", [](HeadlessFrontend& f) { f.QueueKey(Key::Enter); },
+         BoxAnswerNo},
+        {"Esc", [](HeadlessFrontend& f) { f.QueueKey(Key::Escape); }, BoxAnswerNo},
+        {"letter n", [](HeadlessFrontend& f) { f.QueueChar(U'n'); }, BoxAnswerNo},
+        {"letter y", [](HeadlessFrontend& f) { f.QueueChar(U'y'); }, BoxAnswerYes},
+        {"tap on Yes", [](HeadlessFrontend& f) { f.QueueClick(33, 13); }, BoxAnswerYes},
+        {"tap on No", [](HeadlessFrontend& f) { f.QueueClick(45, 13); }, BoxAnswerNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look([&] {
+            EXPECT_NE(Line(10).find("a.vkc already exists."), std::string::npos) << Screen();
+            EXPECT_NE(Line(13).find("Yes"), std::string::npos) << Screen();
+            EXPECT_NE(Line(13).find("No"), std::string::npos) << Screen();
+            c.close(frontend);
+        });
+        const int answer = Modal([&] {
+            return ShowMessageBox(nullptr, u"a.vkc already exists.\nReplace it?", u"Save As",
+                                  BoxYesNo);
+        });
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 namespace {
 
 // A folder made afresh: "sub/a.vkc", "c.vkc" and "b.txt".
@@ -204,6 +235,7 @@ TEST_F(SaveDialogTest, MovesBetweenFoldersByKeysAndTaps) {
     frontend.QueueClick(5, 4);
     frontend.QueueClick(5, 6);
     frontend.QueueClick(56, 21);
+    frontend.QueueChar(U'y'); // c.vkc exists: replace it
     EXPECT_TRUE(Save());
     EXPECT_EQ(Chosen(), root + "/c.vkc");
 
@@ -226,6 +258,7 @@ TEST_F(SaveDialogTest, ProposedPathStartsInItsFolderWithItsName) {
         EXPECT_NE(Line(2).find(root + "/sub"), std::string::npos) << Screen();
         EXPECT_NE(Line(19).find("a.vkc"), std::string::npos) << Screen();
         frontend.QueueKey(Key::Enter);
+        frontend.QueueChar(U'y'); // a.vkc exists: replace it
     });
     EXPECT_TRUE(Save());
     EXPECT_EQ(Chosen(), root + "/sub/a.vkc");
@@ -282,6 +315,36 @@ TEST_F(SaveDialogTest, UnusableNamesKeepTheDialogOpenWithANotice) {
         EXPECT_FALSE(Save());
         EXPECT_EQ(buffer[0], 0);
     }
+}
+
+TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    // No returns to the dialog as it was; Cancel then leaves the buffer alone.
+    frontend.QueueText("c");
+    frontend.QueueKey(Key::Enter);
+    Look([&] {
+        EXPECT_NE(Screen().find("c.vkc already exists."), std::string::npos) << Screen();
+        EXPECT_NE(Screen().find("Replace it?"), std::string::npos) << Screen();
+        frontend.QueueChar(U'n');
+    });
+    Look([&] {
+        EXPECT_NE(Line(0).find("Save Course As"), std::string::npos) << Screen();
+        EXPECT_NE(Line(19).find("c"), std::string::npos) << Screen();
+        frontend.QueueKey(Key::Escape);
+    });
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(buffer[0], 0);
+
+    // Yes gives the name back; a name that does not exist asks nothing.
+    frontend.QueueText("c");
+    frontend.QueueKey(Key::Enter);
+    frontend.QueueChar(U'y');
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/c.vkc");
+    buffer[0] = 0;
+    frontend.QueueText("fresh");
+    frontend.QueueKey(Key::Enter);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Chosen(), root + "/fresh.vkc");
 }
 
 TEST_F(SaveDialogTest, UnusableRecordsFailAtOnce) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "model/course.h"
+#include "model/lesson.h"
+#include "platform/system/file_hold.h"
+#include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_entries.h"
@@ -212,6 +215,11 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     }
     ImportColumns columns = ResolveColumns(layout, separator, options.columnA, options.columnB);
 
+    // While the program has the course open, its next save would undo the import.
+    platform::ExclusiveFileHold hold;
+    if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy) {
+        return fail(std::string(request.file) + ": is open in Varnok; close it there first", 1);
+    }
     std::string reason;
     FileKind kind = FileAt(request.file, reason);
     bool isNew = kind == FileKind::Missing;

@@ -66,7 +66,8 @@ constexpr std::string_view kImportHelp =
     "FILE was saved where it changed; 1 when no line gave one (a new FILE is then not made\n"
     "and an old one stays as it was), when FILE exists but does not load, or cannot be\n"
     "saved; 2 when FILE cannot be opened or is a link to nothing, or the arguments or the\n"
-    "header are wrong. On an error FILE stays as it was.\n";
+    "header are wrong. On an error FILE stays as it was. A FILE that Varnok has open is\n"
+    "refused (status 1): close it there first.\n";
 
 bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
     size_t comma = text.find(',');

@@ -8,8 +8,10 @@
 
 #include "model/course.h"
 #include "model/string_heap.h"
+#include "platform/system/stream_kind.h"
 #include "tools/vkc/dump.h"
 #include "tools/vkc/export.h"
+#include "tools/vkc/export_terminal.h"
 #include "tools/vkc/import.h"
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
@@ -46,7 +48,8 @@ constexpr std::string_view kExportHelp =
     "one line per entry in course order with its A, B, lesson and score.\n"
     "A field holding a tab, a line break or a double quote is quoted (\"...\", with \"\" for\n"
     "a quote inside). An entry with an empty side is written too, but import skips such a\n"
-    "line.\n"
+    "line. On a terminal, control, bidirectional and format characters in the texts show as\n"
+    "escapes (\\x1b, \\u202e; a backslash as \\\\); into a file or a pipe all goes as it is.\n"
     "\n"
     "Exit status: 0 when written; 1 when FILE is not a course file or is cut off; 2 when it\n"
     "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
@@ -157,7 +160,9 @@ int Run(int argc, char** argv) {
     } else {
         Model model;
         if (command == "export") {
-            status = RunExport(*model.course, file, out, err);
+            status = platform::IsTerminal(stdout)
+                         ? RunExportToTerminal(*model.course, file, out, err)
+                         : RunExport(*model.course, file, out, err);
         } else {
             ImportRequest request{file, options, stdin};
             status = RunImport(*model.course, request, out, err);

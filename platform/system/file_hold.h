@@ -1,0 +1,61 @@
+#pragma once
+// Holding a file while a program has it open: a shared advisory lock that tools which replace
+// the file test for, and the file's stamp (which file, its size, when it was last changed) to
+// notice a change made on disk anyway.
+
+#include <cstdint>
+
+namespace platform {
+
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+class FileHold {
+public:
+    FileHold() = default;
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    // Holds the file at path (releasing the one held before) and takes its stamp; false when
+    // it cannot be opened. A tool that holds it just now does not stop this.
+    bool Take(const char16_t* path);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+    // Whether the file now at path is not the one taken, as it was: another file, or changed
+    // since. A file that is gone counts as unchanged: replacing it loses nothing.
+    bool ChangedOnDisk(const char16_t* path) const;
+
+private:
+    int fd_ = -1;
+    FileStamp stamp_;
+};
+
+enum class ExclusiveHold {
+    Taken,  // nobody holds the file; it is held for this process until the object goes
+    Busy,   // a program holds it
+    NoFile, // nothing to hold: the file is missing or cannot be opened
+};
+
+// A tool's hold on a file it is about to replace, so that a program holding it is respected.
+class ExclusiveFileHold {
+public:
+    ExclusiveFileHold() = default;
+    ~ExclusiveFileHold();
+    ExclusiveFileHold(const ExclusiveFileHold&) = delete;
+    ExclusiveFileHold& operator=(const ExclusiveFileHold&) = delete;
+
+    ExclusiveHold Take(const char* path);
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace platform

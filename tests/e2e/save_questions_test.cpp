@@ -1,0 +1,108 @@
+// The built program in a real terminal asks before it replaces a file: Save As onto another
+// course, and a save over a course that another program changed. Meanwhile the tool refuses
+// the course that the program holds.
+
+#include "tests/terminal/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string Binaries = VARNOK_BINARY_DIR;
+
+class SaveQuestionsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available())
+            GTEST_SKIP() << "tmux is not installed";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "varnok-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::filesystem::create_directory(folder / "run");
+        chmod((folder / "run").c_str(), 0700);
+        std::ofstream(folder / "a.txt") << "Hund|dog\n";
+        std::ofstream(folder / "b.txt") << "Katze|cat\n";
+        CommandOutput(Tool("import a-words.vkc < a.txt"));
+        CommandOutput(Tool("import b-other.vkc < b.txt"));
+    }
+    void TearDown() override {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    static std::string Quoted(const std::filesystem::path& path) { return ShellQuote(path); }
+    std::string Tool(const std::string& arguments) const {
+        return "cd " + Quoted(folder) + " && " + Quoted(Binaries + "/vkc") + " " + arguments;
+    }
+    std::string Program() const {
+        return "cd " + Quoted(folder) + " && XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " +
+               Quoted(Binaries + "/varnok") + "; echo $? > " + Quoted(folder / "status");
+    }
+    std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
+
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(SaveQuestionsTest, SaveAsAndAChangeOnDiskAskFirst) {
+    TmuxSession tmux(80, 24, Program());
+    ASSERT_TRUE(tmux.WaitForText("b-other")) << tmux.ScreenText();
+    tmux.SendKeys({"Enter"}); // a-words, the first course of the list
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+
+    // The tool leaves the open course alone.
+    const std::string refused = CommandOutput(Tool("import a-words.vkc < b.txt 2>&1; echo $?"));
+    EXPECT_NE(refused.find("is open in Varnok"), std::string::npos) << refused;
+    EXPECT_EQ(Dump("a-words.vkc").find("Katze"), std::string::npos);
+
+    // Save As onto b-other: No returns to the dialog, Yes replaces.
+    tmux.SendKeys({"F10", "Enter", "Down", "Down", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Save Course As")) << tmux.ScreenText();
+    tmux.SendKeys({"End"});
+    for (int i = 0; i < 20; ++i)
+        tmux.SendKeys({"BSpace"});
+    tmux.SendKeys({"b-other.vkc", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("b-other.vkc already exists.")) << tmux.ScreenText();
+    tmux.SendKeys({"n"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        std::string all;
+        for (const std::string& row : rows)
+            all += row;
+        return all.find("already exists") == std::string::npos &&
+               all.find("Save Course As") != std::string::npos;
+    })) << tmux.ScreenText();
+    EXPECT_NE(Dump("b-other.vkc").find("Katze"), std::string::npos);
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("b-other.vkc already exists.")) << tmux.ScreenText();
+    tmux.SendKeys({"y"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    EXPECT_NE(Dump("b-other.vkc").find("Hund"), std::string::npos);
+
+    // Another program writes b-other: Save asks, No keeps the other program's file.
+    CommandOutput("cd " + Quoted(folder) + " && printf 'x' >> b-other.vkc");
+    tmux.SendKeys({"F10", "Enter", "Down", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("b-other.vkc was changed on disk")) << tmux.ScreenText();
+    tmux.SendKeys({"n"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    const auto grown = std::filesystem::file_size(folder / "b-other.vkc");
+
+    // Exit asks again; Yes saves over it and ends.
+    tmux.SendKeys({"F10", "Enter", "Up", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("b-other.vkc was changed on disk")) << tmux.ScreenText();
+    tmux.SendKeys({"y"});
+    ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+        return std::filesystem::exists(folder / "status");
+    }));
+    EXPECT_EQ(std::filesystem::file_size(folder / "b-other.vkc"), grown - 1);
+    EXPECT_NE(Dump("b-other.vkc").find("Hund"), std::string::npos);
+}

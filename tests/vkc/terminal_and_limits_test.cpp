@@ -1,0 +1,177 @@
+// The tool beside the program and the system: a course the program holds, the file-size
+// limit, and export to a terminal.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/system/file_hold.h"
+#include "platform/system/utf.h"
+#include "tests/vkc/run_tool.h"
+#include "tools/vkc/visible_text.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Visible(std::string_view text) {
+    OutBuffer out(nullptr);
+    WriteVisible(text, out);
+    return std::string(out.Pending());
+}
+
+// Runs vkc with its stdout on a terminal (a pseudo-terminal that passes bytes unchanged) and
+// returns what reached the terminal.
+std::string RunToolOnTerminal(const std::vector<std::string>& args) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        return "no terminal";
+    }
+    const std::string slavePath = ::ptsname(master);
+    int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, master);
+    std::string tool = std::string(VARNOK_BINARY_DIR) + "/vkc";
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv{tool.data()};
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started =
+        ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    std::string shown;
+    char chunk[4096];
+    ssize_t got;
+    // The terminal reports an error once the tool has closed its side.
+    while (started && (got = ::read(master, chunk, sizeof chunk)) > 0) {
+        shown.append(chunk, size_t(got));
+    }
+    if (started) {
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(master);
+    return shown;
+}
+
+TEST(VisibleText, EscapesWhatWouldActOnATerminal) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "abc", "abc"},
+        {"tab and line feed stay", "a\tb\n", "a\tb\n"},
+        {"title sequence", "\x1b]0;t\x07", "\\x1b]0;t\\x07"},
+        {"carriage return, DEL, NUL", std::string("\r\x7f\0", 3), "\\x0d\\x7f\\x00"},
+        {"C1 control",
+         "\xC2\x9B"
+         "2J",
+         "\\u009b2J"},
+        {"override",
+         "\xE2\x80\xAE"
+         "abc",
+         "\\u202eabc"},
+        {"isolates", "\xE2\x81\xA6\xE2\x81\xA9", "\\u2066\\u2069"},
+        {"marks", "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", "\\u200e\\u200f\\u061c"},
+        {"separators", "\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},
+        {"byte order mark", "\xEF\xBB\xBF", "\\ufeff"},
+        {"backslash", "a\\x1b", "a\\\\x1b"},
+        {"other characters stay", "\xC3\xA4\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "\xC3\xA4\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"cut short at the end", "a\xE2\x80", "a\xE2\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Visible(c.text), c.shown) << c.what;
+    }
+}
+
+class ToolAndSystem : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(RunTool({"import", course}, "one|eins\n").status, 0);
+        before = ReadBytes(course);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(item.path().filename().string());
+        }
+        return names;
+    }
+
+    TempFolder folder;
+    const std::string course = folder.File("c.vkc");
+    std::string before;
+};
+
+TEST_F(ToolAndSystem, ImportRefusesACourseThatTheProgramHolds) {
+    platform::FileHold hold;
+    ASSERT_TRUE(hold.Take(platform::ToUtf16(course).c_str()));
+    ToolRun refused = RunTool({"import", course}, "two|zwei\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("c.vkc: is open in Varnok; close it there first"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(ReadBytes(course), before);
+
+    hold.Release();
+    EXPECT_EQ(RunTool({"import", course}, "two|zwei\n").status, 0);
+    EXPECT_NE(ReadBytes(course), before);
+}
+
+TEST_F(ToolAndSystem, AnImportOverTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
+    TempFolder io;
+    std::string lines;
+    for (int i = 0; i < 4000; ++i) {
+        lines += "question " + std::to_string(i) + "|answer " + std::to_string(i) + "\n";
+    }
+    WriteBytes(io.File("in"), lines);
+    // A few kilobytes: room for the course as it is, not for it with the lines.
+    const std::string command = "ulimit -f 16; exec '" + std::string(VARNOK_BINARY_DIR) +
+                                "/vkc' import '" + course + "' < '" + io.File("in") + "' 2> '" +
+                                io.File("err") + "' > /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadBytes(io.File("err")).find("cannot be saved"), std::string::npos)
+        << ReadBytes(io.File("err"));
+    EXPECT_EQ(ReadBytes(course), before);
+    EXPECT_EQ(Names(), std::vector<std::string>{"c.vkc"});
+}
+
+TEST_F(ToolAndSystem, ExportEscapesControlCharactersOnATerminalOnly) {
+    ASSERT_EQ(RunTool({"import", course}, "t\x1b]0;owned\x07|x\xE2\x80\xAEy\\z\n").status, 0);
+    const std::string raw = "t\x1b]0;owned\x07\tx\xE2\x80\xAEy\\z\tLesson1\t0\n";
+    const std::string escaped = "t\\x1b]0;owned\\x07\tx\\u202ey\\\\z\tLesson1\t0\n";
+
+    ToolRun piped = RunTool({"export", course});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_NE(piped.out.find(raw), std::string::npos) << piped.out;
+
+    const std::string shown = RunToolOnTerminal({"export", course});
+    EXPECT_NE(shown.find(escaped), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+    EXPECT_NE(shown.find("one\teins\tLesson1\t0\n"), std::string::npos) << shown;
+}
+
+} // namespace
