@@ -5,6 +5,7 @@
 #include "platform/entry/program_entry.h"
 #include "platform/frontends/terminal/terminal_frontend.h"
 #include "platform/shell/program_run.h"
+#include "platform/system/random.h"
 
 #include <cstdio>
 #include <string>
@@ -21,6 +22,8 @@ int main() {
         std::fprintf(stderr, "varnok: %s\n", error.c_str());
         return 2;
     }
+    // Every run asks in an order of its own.
+    platform::SeedRandom(platform::StartupSeed());
     int status = 2;
     {
         platform::WindowSystem windows(terminal.get());

@@ -55,6 +55,7 @@ struct InputEvent {
         Paste,  // text: the whole pasted text in UTF-8, line breaks as they came
         Resize, // width, height: the terminal's new size in cells
         Quit,   // the input source has ended (end of script, hang-up)
+        Wheel,  // the mouse wheel turned over cell x, y: wheel notches, > 0 away from the user
     };
     Kind kind = Kind::None;
     Key key = Key::None;
@@ -64,6 +65,7 @@ struct InputEvent {
     int y = 0;
     int width = 0;
     int height = 0;
+    int wheel = 0;
     std::string text;
 };
 
