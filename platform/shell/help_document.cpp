@@ -267,6 +267,7 @@ HelpDocument LayOutHelp(std::string_view html, int width) {
     int skipping = 0; // inside head, style or script: no text
     int boldDepth = 0;
     bool pre = false;
+    bool preStart = false;
     int indent = 0;
     size_t i = 0;
     while (i < html.size()) {
@@ -276,12 +277,20 @@ HelpDocument LayOutHelp(std::string_view html, int width) {
             i = end;
             if (skipping > 0)
                 continue;
-            const std::u16string text = DecodeText(raw);
+            std::u16string text = DecodeText(raw);
+            // The line break right after <pre> only opens the block.
+            if (pre && preStart && !text.empty()) {
+                if (text.size() > 1 && text[0] == u'\r' && text[1] == u'\n')
+                    text.erase(0, 2);
+                else if (text[0] == u'\n')
+                    text.erase(0, 1);
+            }
+            preStart = false;
             if (!pre) {
                 layout.Words(text);
                 continue;
             }
-            // Preformatted: each line as it is; the break right after <pre> does not count.
+            // Preformatted: each line as it is.
             size_t start = 0;
             while (start <= text.size()) {
                 size_t stop = text.find(u'\n', start);
@@ -326,8 +335,10 @@ HelpDocument LayOutHelp(std::string_view html, int width) {
             layout.Block(true, indent);
             if (heading)
                 layout.bold = !tag.closing || boldDepth > 0;
-            if (name == "pre")
+            if (name == "pre") {
                 pre = !tag.closing;
+                preStart = pre;
+            }
             if (name == "blockquote")
                 indent = std::max(0, indent + (tag.closing ? -4 : 4));
             if (tag.closing)

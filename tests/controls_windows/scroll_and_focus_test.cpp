@@ -5,6 +5,9 @@
 
 #include "platform/controls/list_view_messages.h"
 #include "platform/controls/list_view_records.h"
+#include "platform/render/geometry.h"
+
+#include <cstdlib>
 
 using namespace platform;
 

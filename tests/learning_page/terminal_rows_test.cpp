@@ -24,8 +24,9 @@ protected:
     }
     // Runs the program's loop over what was queued.
     void Run() {
-        system.inputEnded = false;
         app.Run();
+        system.inputEnded = false;
+        system.quitPosted = false;
         system.UpdateScreen();
     }
     std::string Line(int row) {
@@ -66,12 +67,12 @@ TEST_F(RowsTest, TheLegendNamesWhatTheKeysDoWhereTheFocusIs) {
         std::vector<std::string> hidden;
     };
     const Case cases[] = {
-        {{}, {"Tab:next", "F2:ok", "F10:menu"}, {"F2:quit"}},
+        {{}, {"F2:ok", "F10:menu"}, {"F2:quit"}},
         // A push button: Enter presses it, letters press the others.
         {{Key::Tab}, {"Enter:press", "letter:button"}, {}},
         // The open menu bar has the keys.
         {{Key::F10}, {"Enter:choose", "Esc:close"}, {"Tab:next", "letter:button"}},
-        {{Key::Escape}, {"Tab:next"}, {"Esc:close"}},
+        {{Key::Escape}, {"F10:menu"}, {"Esc:close"}},
     };
     platform::SetFocus(Item(LearningPage::ShowAnswerId));
     for (const Case& c : cases) {

@@ -112,6 +112,7 @@ TEST_F(HelpWindowTest, ATapOnALinkFollowsItAndAnAnchorOpensThere) {
 
 TEST_F(HelpWindowTest, AMissingFileSaysWhereItBelongs) {
     ASSERT_TRUE(StartHelpViewer(u"no-such-help.htm"));
+    system.UpdateScreen();
     EXPECT_NE(ScreenText(system.Screen()).find("Help is not available"), std::string::npos);
     EXPECT_NE(ScreenText(system.Screen()).find("share/varnok/no-such-help.htm"), std::string::npos);
     EXPECT_FALSE(StartHelpViewer(u""));

@@ -34,10 +34,10 @@ TEST(HelpDocument, BlocksListsAndTextBecomeRows) {
         {"<pre>\nvkc dump  A\n  indented\n</pre><p>x</p>", {"vkc dump  A", "  indented", "", "x"}},
         {"<p>a<br>b <!-- gone --> c&#33; &#x263A;&nbsp;</p>", {"a", "b c! \u263A\u00A0"}},
         // Words wrap at the width; a list item's later rows hang under its text.
-        {"<ul><li>aaaa bbbb cccc dddd</li></ul>", {"\u2022 aaaa bbbb", "  cccc dddd"}},
+        {"<ul><li>aaaa bbbb cccc dddd eeee</li></ul>", {"\u2022 aaaa bbbb cccc", "  dddd eeee"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rows(LayOutHelp(c.html, 12)), c.rows) << c.html;
+        EXPECT_EQ(Rows(LayOutHelp(c.html, 16)), c.rows) << c.html;
 }
 
 TEST(HelpDocument, LinksLeadToTheRowsOfTheirAnchors) {
