@@ -61,10 +61,9 @@ void ReportAdded(int32_t count) {
 
 void ReportReset(const Course& course) {
     const Lesson* lesson = course.CurrentLesson();
-    platform::ShowBriefMessage(lesson == nullptr
-                                   ? std::u16string(u"No lesson to reset")
-                                   : u"Lesson reset: " + Entries(lesson->EntryCount()) +
-                                         u" to learn");
+    platform::ShowBriefMessage(
+        lesson == nullptr ? std::u16string(u"No lesson to reset")
+                          : u"Lesson reset: " + Entries(lesson->EntryCount()) + u" to learn");
 }
 
 int32_t CourseEntryCount(const Course& course) {

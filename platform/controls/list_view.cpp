@@ -326,8 +326,8 @@ LResult ListPaint(WindowHandle window) {
             SetCellAttributes(dc, previous);
         }
         for (int c = 0; c < columns; ++c) {
-            const uint8_t previous =
-                SetCellAttributes(dc, selected && (full || c == 0) ? selectedLook : uint8_t{AttrNone});
+            const uint8_t previous = SetCellAttributes(
+                dc, selected && (full || c == 0) ? selectedLook : uint8_t{AttrNone});
             DrawCellText(dc, model.RowText(row, c), spans[static_cast<size_t>(c)], inset, y, limit);
             SetCellAttributes(dc, previous);
         }
@@ -514,7 +514,7 @@ LResult ListWheel(WindowHandle window, WParam wParam) {
     constexpr int32_t RowsPerNotch = 3;
     const int32_t before = state->model.TopRow();
     state->model.ScrollBy(static_cast<int16_t>(HighWord(wParam)) > 0 ? -RowsPerNotch
-                                                                      : RowsPerNotch);
+                                                                     : RowsPerNotch);
     if (state->model.TopRow() != before)
         InvalidateArea(window, nullptr, true);
     return 1;

@@ -217,8 +217,8 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
             return;
         const Point pixel = CellCentre(cell);
         const auto turn = static_cast<uint16_t>(static_cast<int16_t>(event.wheel * 120));
-        Push(system, window, Msg::MouseWheel, MakeWParam(0, turn), MakeLParam(pixel.x, pixel.y),
-             0, event.modifiers);
+        Push(system, window, Msg::MouseWheel, MakeWParam(0, turn), MakeLParam(pixel.x, pixel.y), 0,
+             event.modifiers);
         return;
     }
     case InputEvent::Kind::Paste: {

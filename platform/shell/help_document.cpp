@@ -83,8 +83,8 @@ char32_t Entity(std::string_view name) {
         return static_cast<char32_t>(value);
     }
     static const std::map<std::string_view, char32_t> named = {
-        {"amp", U'&'},     {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},
-        {"apos", U'\''},   {"nbsp", U'\u00A0'}, {"mdash", U'\u2014'}, {"ndash", U'\u2013'},
+        {"amp", U'&'},       {"lt", U'<'},        {"gt", U'>'},          {"quot", U'"'},
+        {"apos", U'\''},     {"nbsp", U'\u00A0'}, {"mdash", U'\u2014'},  {"ndash", U'\u2013'},
         {"rarr", U'\u2192'}, {"larr", U'\u2190'}, {"hellip", U'\u2026'}, {"copy", U'\u00A9'},
     };
     const auto found = named.find(name);

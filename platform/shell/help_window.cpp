@@ -32,8 +32,8 @@ constexpr ColorRef TextColour = MakeRgb(0, 0, 0);
 constexpr ColorRef LinkColour = MakeRgb(0, 0, 160);
 constexpr ColorRef LegendBarColour = MakeRgb(224, 224, 224);
 constexpr ColorRef LegendColour = MakeRgb(80, 80, 80);
-constexpr int Margin = 1;      // columns left free at each side
-constexpr int WheelRows = 3;   // rows a notch of the wheel scrolls
+constexpr int Margin = 1;    // columns left free at each side
+constexpr int WheelRows = 3; // rows a notch of the wheel scrolls
 constexpr char16_t Legend[] =
     u"\u2191\u2193 PgUp PgDn:scroll  Tab:next link  Enter:follow  Esc/F2:close";
 
@@ -235,8 +235,8 @@ LResult HelpProc(WindowHandle window, uint32_t message, WParam wParam, LParam lP
     case Msg::MouseWheel:
         if (HelpState* state = State(window))
             ScrollTo(window, *state,
-                     state->top + (static_cast<int16_t>(HighWord(wParam)) > 0 ? -WheelRows
-                                                                               : WheelRows));
+                     state->top +
+                         (static_cast<int16_t>(HighWord(wParam)) > 0 ? -WheelRows : WheelRows));
         return 0;
     case Msg::Command:
         if (LowWord(wParam) == 1 || LowWord(wParam) == 2)
@@ -261,7 +261,9 @@ std::string ReadFile(const std::string& path, bool* ok) {
 std::string MissingPage(const std::string& name) {
     std::string escaped;
     for (const char c : HelpFilePlaces(name))
-        escaped += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+        escaped += c == '<'   ? std::string("&lt;")
+                   : c == '&' ? std::string("&amp;")
+                              : std::string(1, c);
     return "<h1>Help is not available</h1><p>The help file " + name +
            " was not found. It belongs in " + escaped + ".</p><p>Esc or F2 closes this page.</p>";
 }
@@ -289,9 +291,8 @@ WindowHandle OpenHelpWindow(const std::string& path, const std::string& name,
     WindowHandle window = FindTopLevelWindow(HelpWindowClassName, nullptr);
     if (!window) {
         window = MakeWindow(0, HelpWindowClassName, HelpWindowTitle, Style::Popup, 0,
-                            ClientTopPixel, ScreenWidthPixels,
-                            ScreenHeightPixels - ClientTopPixel, ActiveWindow(), nullptr, nullptr,
-                            nullptr);
+                            ClientTopPixel, ScreenWidthPixels, ScreenHeightPixels - ClientTopPixel,
+                            ActiveWindow(), nullptr, nullptr, nullptr);
         if (!window)
             return nullptr;
     }

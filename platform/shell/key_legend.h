@@ -15,12 +15,12 @@ enum class EnterMeaning {
 };
 
 struct LegendContext {
-    bool menu = false;     // the bar has buttons: F10 opens it
-    bool done = false;     // the active window shows the done button: F2
-    bool cancel = false;   // a modal dialog: Esc cancels
-    bool letters = false;  // push buttons with marked shortcut letters, usable from the focus
+    bool menu = false;    // the bar has buttons: F10 opens it
+    bool done = false;    // the active window shows the done button: F2
+    bool cancel = false;  // a modal dialog: Esc cancels
+    bool letters = false; // push buttons with marked shortcut letters, usable from the focus
     EnterMeaning enter = EnterMeaning::Press;
-    bool menuOpen = false; // the menu bar has the keys
+    bool menuOpen = false;           // the menu bar has the keys
     std::u16string doneWord = u"ok"; // what F2 does
 };
 

@@ -37,11 +37,12 @@ std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts)
     return {texts.begin(), texts.end()};
 }
 
-// Whether a visible push button of the window or its descendants has a shortcut letter.
+// Whether a visible, enabled push button of the window or its descendants has a shortcut
+// letter.
 bool HasShortcutButton(WindowHandle window) {
     for (WindowHandle child = GetWindow(window, Relation::Child); child;
          child = GetWindow(child, Relation::Next)) {
-        if (!IsWindowVisible(child))
+        if (!IsWindowVisible(child) || !IsWindowEnabled(child))
             continue;
         if (ButtonShortcut(child) != 0 || HasShortcutButton(child))
             return true;
@@ -76,8 +77,8 @@ LegendContext LegendFor(const MenuBarData& data) {
         focus = nullptr;
     const LResult enter = FocusCode(focus, Msg::KeyDown, VirtualKey::Return);
     if (enter & DialogCode::WantAllKeys)
-        context.enter = (enter & DialogCode::HasSetSelection) ? EnterMeaning::NewLine
-                                                             : EnterMeaning::Choose;
+        context.enter =
+            (enter & DialogCode::HasSetSelection) ? EnterMeaning::NewLine : EnterMeaning::Choose;
     else if (enter & (DialogCode::PushButton | DialogCode::DefaultPushButton))
         context.enter = EnterMeaning::Press;
     else

@@ -227,9 +227,9 @@ bool Shell::MenuKey(const InputEvent& event) {
 
 bool Shell::TakeInput(const InputEvent& event) {
     // A brief message stays until the learner does something.
-    if (!brief_.empty() && (event.kind == InputEvent::Kind::Key ||
-                            event.kind == InputEvent::Kind::Click ||
-                            event.kind == InputEvent::Kind::Paste))
+    if (!brief_.empty() &&
+        (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Click ||
+         event.kind == InputEvent::Kind::Paste))
         SetBriefMessage({});
     // The legend follows the focus, which input may move.
     if (shownBar_)

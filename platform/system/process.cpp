@@ -135,8 +135,8 @@ bool OnSearchPath(const std::string& program) {
 
 bool StartDesktopViewer(const char16_t* target) {
     constexpr char16_t Opener[] = u"xdg-open";
-    if (target == nullptr || *target == u'\0' || (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")) ||
-        !OnSearchPath("xdg-open"))
+    if (target == nullptr || *target == u'\0' ||
+        (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")) || !OnSearchPath("xdg-open"))
         return false;
     return StartProcess(Opener, target);
 }

@@ -34,8 +34,8 @@ void SeedRandom(uint64_t seed) {
 }
 
 uint64_t StartupSeed() {
-    uint64_t seed = static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     seed ^= static_cast<uint64_t>(getpid()) << 32;
     std::random_device device;
     seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();

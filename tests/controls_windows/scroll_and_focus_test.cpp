@@ -21,7 +21,8 @@ constexpr uint32_t ListItem = Style::Visible | Style::TabStop | Style::Border |
 // The learning page's question field (disabled, three rows), an editable box, two lists.
 const DialogItemTemplate Items[] = {
     {ControlClass::Edit, 100, u"", 5, 5, 150, 24, Field | Style::Disabled},
-    {ControlClass::Edit, 101, u"", 5, 34, 150, 24, Field | Style::TabStop | EditBoxStyle::AutoVScroll},
+    {ControlClass::Edit, 101, u"", 5, 34, 150, 24,
+     Field | Style::TabStop | EditBoxStyle::AutoVScroll},
     {ControlClass::ListView, 200, nullptr, 5, 65, 70, 40, ListItem},
     {ControlClass::ListView, 201, nullptr, 80, 65, 70, 40, ListItem},
 };
@@ -43,7 +44,8 @@ protected:
     }
     void FillList(WindowHandle list, int rows) {
         for (int i = 0; i < rows; ++i) {
-            const std::u16string text = u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i));
+            const std::u16string text =
+                u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i));
             RowRecord record;
             record.mask = RowField::Text;
             record.row = i;

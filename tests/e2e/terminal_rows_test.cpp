@@ -41,7 +41,8 @@ protected:
     }
     // The program in the course folder, with no desktop to open the help in.
     std::string Program() const {
-        return "cd " + ShellQuote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
+        return "cd " + ShellQuote(folder) +
+               " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
                ShellQuote(folder / "run") + " " + ShellQuote(Binaries + "/varnok");
     }
     static bool RowHas(const std::vector<std::string>& rows, size_t row, const std::string& text) {
@@ -67,7 +68,8 @@ TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
         tmux.SendKeys({close});
         ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
             return RowHas(rows, 3, "tiere") && RowHas(rows, 23, "F2:quit");
-        })) << close << "\n"
+        })) << close
+            << "\n"
             << tmux.ScreenText();
     }
 }

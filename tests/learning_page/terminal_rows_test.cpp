@@ -87,7 +87,8 @@ TEST_F(RowsTest, TheLegendNamesWhatTheKeysDoWhereTheFocusIs) {
     }
 
     // Add Entries: Enter makes a new line and letters are typed.
-    CheckModalLegend({}, {"Enter:new line", "Esc:cancel", "F2:ok"}, {"Enter:press", "letter:button"});
+    CheckModalLegend({}, {"Enter:new line", "Esc:cancel", "F2:ok"},
+                     {"Enter:press", "letter:button"});
     Command(LearningPage::AddEntriesCommand);
 }
 

@@ -66,7 +66,7 @@ TEST_F(HelpWindowTest, KeysScrollAndFollowLinks) {
     const Step steps[] = {
         {{Key::Down, Key::Down}, " Varnok is a flashcard"},
         {{Key::Home}, " Varnok Help"},
-        {{Key::Tab, Key::Enter}, " A first session"},           // the first link of the contents
+        {{Key::Tab, Key::Enter}, " A first session"}, // the first link of the contents
         {{Key::Home, Key::Tab, Key::Tab, Key::Enter}, " The course list"},
         {{Key::End, Key::BackTab, Key::Enter}, " Varnok Help"}, // the last link: back to the top
         {{Key::PageDown, Key::PageUp}, " Varnok Help"},
