@@ -6,6 +6,7 @@
 #include "model/lesson.h"
 #include "model/text.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/shell/status_line.h"
 
 #include <iterator>
 #include <memory>
@@ -28,6 +29,12 @@ Lesson* ReceivingLesson(Course& course) {
 }
 
 } // namespace
+
+bool AddEntriesDialog::OnInitDialog() {
+    // The top bar names the dialog while it is open.
+    platform::SetWindowNote(GetHandle(), u"Add Entries");
+    return Dialog::OnInitDialog();
+}
 
 void AddEntriesDialog::OnOK() {
     text[0] = 0;

@@ -16,6 +16,7 @@ public:
     // Adds an entry for every line with a non-empty A and B side, then ends the dialog with 1.
     // A course without a valid current lesson first gets a lesson "Lesson1" at the end, made
     // current, so that the typed lines are kept.
+    bool OnInitDialog() override;
     void OnOK() override;
 
     Course* course = nullptr;

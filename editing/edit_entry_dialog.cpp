@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/shell_services.h"
+#include "platform/shell/status_line.h"
 
 #include <iterator>
 
@@ -17,6 +18,8 @@ const char16_t* OrEmpty(const char16_t* text) {
 } // namespace
 
 bool EditEntryDialog::OnInitDialog() {
+    // The top bar names the dialog while it is open.
+    platform::SetWindowNote(GetHandle(), u"Edit Entry");
     platform::WindowHandle dialog = GetHandle();
     if (entry != nullptr) {
         platform::SetItemText(dialog, TextABoxId, OrEmpty(entry->textA));

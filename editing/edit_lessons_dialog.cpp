@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/shell_services.h"
+#include "platform/shell/status_line.h"
 
 #include <algorithm>
 #include <iterator>
@@ -92,6 +93,8 @@ void EditLessonsDialog::UpdateButtons() {
 }
 
 bool EditLessonsDialog::OnInitDialog() {
+    // The top bar names the dialog while it is open.
+    platform::SetWindowNote(GetHandle(), u"Edit Lessons");
     WindowHandle dialog = GetHandle();
     WindowHandle lessons = DialogItem(dialog, LessonListId);
     WindowHandle entries = DialogItem(dialog, EntryListId);
@@ -253,7 +256,22 @@ void EditLessonsDialog::DeleteEntry(int32_t entryRow) {
         return;
     }
     lesson->RemoveEntry(entryRow);
+    RefillEntryListKeeping(entryRow);
+}
+
+void EditLessonsDialog::RefillEntryListKeeping(int32_t row) {
+    WindowHandle entries = DialogItem(GetHandle(), EntryListId);
+    const auto top = static_cast<WParam>(SendMessage(entries, ListViewMsg::GetTopRow, 0, 0));
     FillEntryList();
+    // The view stays where it was and the same row stays selected; after the last row was
+    // deleted the new last one is.
+    const Lesson* lesson = LessonOrNull(course, SelectedRow(LessonListId));
+    const int32_t count = lesson != nullptr ? lesson->EntryCount() : 0;
+    if (count == 0) {
+        return;
+    }
+    SendMessage(entries, ListViewMsg::SetTopRow, top, 0);
+    ListSelectRow(entries, std::min(row, count - 1));
 }
 
 void EditLessonsDialog::EditEntry(int32_t entryRow) {
@@ -267,5 +285,5 @@ void EditLessonsDialog::EditEntry(int32_t entryRow) {
     EditEntryDialog dialog;
     dialog.entry = entry;
     dialog.DoModal(EditEntryDialog::TemplateId, nullptr);
-    FillEntryList();
+    RefillEntryListKeeping(entryRow);
 }

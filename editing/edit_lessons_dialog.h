@@ -43,4 +43,7 @@ private:
     void AddEntries();
     void DeleteEntry(int32_t entryRow);
     void EditEntry(int32_t entryRow);
+    // Fills the entry list again, keeping its scroll position and selecting row (or the last
+    // row when fewer remain).
+    void RefillEntryListKeeping(int32_t row);
 };

@@ -2,6 +2,7 @@
 
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
 #include "platform/controls/combo_messages.h"
@@ -15,10 +16,10 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/shell/help_viewer.h"
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/menu_state.h"
 #include "platform/shell/shell_services.h"
-#include "platform/system/process.h"
 #include "shell/app.h"
 #include "shell/course_browser.h"
 
@@ -160,10 +161,10 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
         OnNew();
         break;
     case SaveCommand:
-        course.Save(false);
+        ReportSave(course, course.Save(false));
         break;
     case SaveAsCommand:
-        course.Save(true);
+        ReportSave(course, course.Save(true));
         break;
     case ExitCommand:
         OnExit();
@@ -183,13 +184,16 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
     if (id != DoneCommand && ProgramExiting == 0) {
         UpdateControls();
         course.modified = 1;
+        ShowCourseProgress(handle, course);
     }
     return 0;
 }
 
 void LearningPage::OnDone() {
-    if (!course.Save(false))
+    if (!course.Save(false)) {
+        ReportSave(course, false);
         return;
+    }
     CourseBrowser& browser = Browser();
     browser.SetVisible(true);
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
@@ -248,7 +252,9 @@ void LearningPage::OnAddEntries() {
     AddEntriesDialog& addEntries = TheAddEntriesDialog();
     addEntries.course = &course;
     const int32_t lessonsBefore = course.LessonCount();
+    const int32_t entriesBefore = CourseEntryCount(course);
     addEntries.DoModal(AddEntriesTemplateId, handle);
+    ReportAdded(CourseEntryCount(course) - entriesBefore);
     platform::ShowInputPanel(0);
     // The dialog makes a lesson for entries typed into a course without one; the lesson box
     // then lists it. Otherwise the box is unchanged and only a new question is picked.
@@ -323,6 +329,7 @@ void LearningPage::ShowHelp(const char16_t* anchor) {
 void LearningPage::ShowQuestion() {
     platform::SetWindowText(questionField, selection.questionText.c_str());
     ShowAnswerText();
+    ShowCourseProgress(handle, course);
 }
 
 void LearningPage::ShowAnswerText() {
@@ -347,6 +354,7 @@ void LearningPage::ShowAnswer() {
 void LearningPage::ResetLesson() {
     selection.ResetLesson();
     ShowQuestion();
+    ReportReset(course);
 }
 
 void LearningPage::SetDirection(int32_t direction) {

@@ -4,9 +4,11 @@
 #include "platform/controls/document_list_records.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/shell/shell_services.h"
+#include "platform/shell/status_line.h"
 
 namespace {
 
@@ -25,6 +27,14 @@ platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode,
     if (commandTarget == nullptr)
         return 0;
     return commandTarget->OnCommand(id, notifyCode, control, handled);
+}
+
+platform::LResult BrowserFrame::OnMessage(platform::WindowHandle window, uint32_t message,
+                                          platform::WParam wParam, platform::LParam lParam,
+                                          bool* handled) {
+    if (message != platform::Msg::Help || commandTarget == nullptr)
+        return 0;
+    return commandTarget->OnMessage(window, message, wParam, lParam, handled);
 }
 
 platform::LResult CourseBrowser::OnNotify(int32_t code, void* header, bool* handled) {
@@ -65,6 +75,8 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
             platform::GetWindowSlot(frameWindow, platform::WindowLong::Style);
         platform::SetWindowSlot(frameWindow, platform::WindowLong::Style, style | FrameExtraStyle);
         platform::ShellShowDoneButton(frameWindow, 1);
+        // The done button here ends the program; the legend says so.
+        platform::SetDoneWord(frameWindow, u"quit");
     }
     platform::SetWindowText(GetHandle(), BrowserTitle);
     platform::ShowWindow(frame.GetHandle(), platform::ShowCommand::Show);

@@ -13,6 +13,10 @@ class BrowserFrame : public Window {
 public:
     platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
                                 bool* handled) override;
+    // Help asked for on the course list is the learning page's to give, as its commands are.
+    platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
+                                platform::WParam wParam, platform::LParam lParam,
+                                bool* handled) override;
 
     Wnd* commandTarget = nullptr;
 };

@@ -103,6 +103,19 @@ int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t 
     return x + used;
 }
 
+// Text above or below the view shows as an arrow in the last column of the first or last
+// row (on the border when there is one), so that a cut text never looks complete.
+void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cells,
+                       const EditState& state) {
+    if (!model.Style().multiLine || cells.Width() < 1 || cells.Height() < 1)
+        return;
+    const int column = cells.Width() - 1 - 0;
+    if (model.FirstRow() > 0)
+        TextOutCells(dc, column, 0, u"\u25B2", 1);
+    if (model.FirstRow() + model.ViewRows() < model.RowCount())
+        TextOutCells(dc, column, cells.Height() - 1, u"\u25BC", 1);
+}
+
 LResult EditPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
@@ -148,6 +161,7 @@ LResult EditPaint(WindowHandle window) {
         x = DrawPiece(dc, text, a, b, x, y, limit, AttrReverse);
         DrawPiece(dc, text, b, row.end, x, y, limit, AttrNone);
     }
+    DrawOverflowMarks(dc, model, cells, *state);
     // The caret: the cell it stands on, reversed, and the terminal's cursor there.
     const EditCaretCell caret = model.CaretCell();
     if (focused) {
@@ -279,6 +293,19 @@ LResult EditMouseDown(WindowHandle window, LParam where) {
     return 0;
 }
 
+// The wheel scrolls the rows, also of a disabled box: reading is no editing.
+LResult EditWheel(WindowHandle window, WParam wParam) {
+    EditState* state = State(window);
+    if (!state || !state->model.Style().multiLine)
+        return 0;
+    const int turn = static_cast<int16_t>(HighWord(wParam));
+    const int before = state->model.FirstRow();
+    state->model.ScrollRows(turn > 0 ? -1 : 1);
+    if (state->model.FirstRow() != before)
+        InvalidateArea(window, nullptr, true);
+    return 1;
+}
+
 LResult EditDialogCode(WindowHandle window, LParam message) {
     LResult code = DialogCode::WantChars | DialogCode::HasSetSelection | DialogCode::WantArrows;
     // A want-return box keeps Enter from the dialog; any multi-line box keeps Ctrl+Enter,
@@ -355,6 +382,8 @@ LResult EditProc(WindowHandle window, uint32_t message, WParam wParam, LParam lP
         return EditUndo(window);
     case Msg::LButtonDown:
         return EditMouseDown(window, lParam);
+    case Msg::MouseWheel:
+        return EditWheel(window, wParam);
     case Msg::GetDialogCode:
         return EditDialogCode(window, lParam);
     case EditMsg::SetSelection:

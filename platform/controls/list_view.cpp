@@ -306,8 +306,11 @@ LResult ListPaint(WindowHandle window) {
             DrawCellText(dc, model.Column(c)->text, spans[static_cast<size_t>(c)], inset, 0, limit);
         SetCellAttributes(dc, previous);
     }
+    // The focused list shows its selection reversed; a list that shows its selection without
+    // the focus only underlines it, so that the focus can be told apart.
     const bool focused = GetFocus() == window;
     const bool showSelection = focused || model.Options().showSelectionAlways;
+    const uint8_t selectedLook = focused ? uint8_t{AttrReverse} : uint8_t{AttrUnderline};
     const int columns = std::max<int>(1, model.ColumnCount());
     for (int32_t row = range.first; row < range.last; ++row) {
         const int y = header + (row - range.first);
@@ -316,15 +319,15 @@ LResult ListPaint(WindowHandle window) {
         if (selected) {
             // The highlight covers the row, or the label's cells without full-row select.
             const int right = full ? limit : std::min(limit, inset + spans[0].x + spans[0].width);
-            const uint8_t previous = SetCellAttributes(dc, AttrReverse);
+            const uint8_t previous = SetCellAttributes(dc, selectedLook);
             TextOutCells(dc, inset + spans[0].x, y,
                          std::u16string(static_cast<size_t>(std::max(0, right - inset)), u' '),
                          right - inset - spans[0].x);
             SetCellAttributes(dc, previous);
         }
         for (int c = 0; c < columns; ++c) {
-            const uint8_t previous =
-                SetCellAttributes(dc, selected && (full || c == 0) ? AttrReverse : AttrNone);
+            const uint8_t previous = SetCellAttributes(
+                dc, selected && (full || c == 0) ? selectedLook : uint8_t{AttrNone});
             DrawCellText(dc, model.RowText(row, c), spans[static_cast<size_t>(c)], inset, y, limit);
             SetCellAttributes(dc, previous);
         }
@@ -494,6 +497,29 @@ LResult ListDestroy(WindowHandle window) {
     return 0;
 }
 
+LResult ListSetTopRow(WindowHandle window, WParam row) {
+    ListViewState* state = State(window);
+    if (!state)
+        return 0;
+    state->model.ScrollTo(static_cast<int32_t>(row));
+    InvalidateArea(window, nullptr, true);
+    return 1;
+}
+
+// The wheel scrolls the rows; the selection stays where it is.
+LResult ListWheel(WindowHandle window, WParam wParam) {
+    ListViewState* state = State(window);
+    if (!state)
+        return 0;
+    constexpr int32_t RowsPerNotch = 3;
+    const int32_t before = state->model.TopRow();
+    state->model.ScrollBy(static_cast<int16_t>(HighWord(wParam)) > 0 ? -RowsPerNotch
+                                                                     : RowsPerNotch);
+    if (state->model.TopRow() != before)
+        InvalidateArea(window, nullptr, true);
+    return 1;
+}
+
 } // namespace
 
 LResult ListViewProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
@@ -528,6 +554,12 @@ LResult ListViewProc(WindowHandle window, uint32_t message, WParam wParam, LPara
         return ListSetRowText(window, wParam, lParam);
     case ListViewMsg::EditLabel:
         return BeginEdit(window, wParam);
+    case ListViewMsg::GetTopRow:
+        return State(window) ? State(window)->model.TopRow() : 0;
+    case ListViewMsg::SetTopRow:
+        return ListSetTopRow(window, wParam);
+    case Msg::MouseWheel:
+        return ListWheel(window, wParam);
     case Msg::KeyDown:
         return ListKeyDown(window, wParam);
     case Msg::LButtonDown:

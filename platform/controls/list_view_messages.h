@@ -18,6 +18,9 @@ constexpr uint32_t InsertRow = 4173;        // lParam: item record; result: the 
 constexpr uint32_t InsertColumn = 4193;     // wParam: index, lParam: column record
 constexpr uint32_t SetRowText = 4212;       // wParam: row, lParam: item record (column, text)
 constexpr uint32_t EditLabel = 4214;        // wParam: row; result: the label editor or null
+// The view's first row: what a refill of the list keeps in place.
+constexpr uint32_t GetTopRow = 4135; // result: the first row shown
+constexpr uint32_t SetTopRow = 4352; // wParam: the row to show first (kept in range)
 } // namespace ListViewMsg
 
 namespace ListViewNotify {

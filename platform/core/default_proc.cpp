@@ -100,6 +100,16 @@ LResult DefaultWindowProcedure(WindowHandle window, uint32_t message, WParam wPa
     case Msg::Close:
         DestroyWindow(window);
         return 0;
+    case Msg::Help:
+        // Help asked for in a child or an owned window is the parent's or owner's to give.
+        if (const WindowHandle up = GetParent(window))
+            return SendMessage(up, message, wParam, lParam);
+        return 0;
+    case Msg::MouseWheel:
+        // A child passes the turn up, so that what holds it scrolls.
+        if (record->style & Style::Child)
+            return SendMessage(GetParent(window), message, wParam, lParam);
+        return 0;
     default:
         return 0;
     }

@@ -217,6 +217,19 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         Push(system, window, Msg::LButtonUp, 0, where, 0, event.modifiers);
         return;
     }
+    case InputEvent::Kind::Wheel: {
+        // The wheel only looks: it reaches what is under the pointer, disabled or not, so that
+        // a read-only field can still be scrolled.
+        const Point cell{event.x, event.y};
+        const WindowHandle window = WindowAtCell(system, cell);
+        if (!system.Find(window) || event.wheel == 0)
+            return;
+        const Point pixel = CellCentre(cell);
+        const auto turn = static_cast<uint16_t>(static_cast<int16_t>(event.wheel * 120));
+        Push(system, window, Msg::MouseWheel, MakeWParam(0, turn), MakeLParam(pixel.x, pixel.y), 0,
+             event.modifiers);
+        return;
+    }
     case InputEvent::Kind::Paste: {
         system.clipboard = FromUtf8(event.text);
         WindowHandle target = system.Find(system.focus) ? system.focus : system.active;

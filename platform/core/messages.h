@@ -46,6 +46,9 @@ constexpr uint32_t CtlColorScrollBar = 311;
 constexpr uint32_t CtlColorStatic = 312;
 constexpr uint32_t LButtonDown = 513;
 constexpr uint32_t LButtonUp = 514;
+// The wheel: the high word of wParam holds the signed turn (120 a notch, > 0 away from the
+// user), lParam the screen pixel under the pointer. Unhandled, it goes to the parent.
+constexpr uint32_t MouseWheel = 522;
 constexpr uint32_t Cut = 768;
 constexpr uint32_t Copy = 769;
 constexpr uint32_t Paste = 770;

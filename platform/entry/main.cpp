@@ -3,6 +3,7 @@
 
 #include "platform/entry/program_entry.h"
 #include "platform/entry/terminal_run.h"
+#include "platform/system/random.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -12,6 +13,8 @@ int main() {
         std::fprintf(stderr, "varnok: standard input and output must be a terminal.\n");
         return 2;
     }
+    // Every run asks in an order of its own.
+    platform::SeedRandom(platform::StartupSeed());
     platform::ProgramRun run;
     run.entry = WinMain;
     run.module = ProgramInstance();

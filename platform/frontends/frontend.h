@@ -56,6 +56,7 @@ struct InputEvent {
         Resize, // width, height: the terminal's new size in cells
         Quit,   // the input source has ended (end of a test's script)
         End,    // the terminal closed or a termination signal came: end as Exit does, unasked
+        Wheel,  // the mouse wheel turned over cell x, y: wheel notches, > 0 away from the user
     };
     Kind kind = Kind::None;
     Key key = Key::None;
@@ -65,6 +66,7 @@ struct InputEvent {
     int y = 0;
     int width = 0;
     int height = 0;
+    int wheel = 0;
     std::string text;
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
@@ -35,11 +37,12 @@ std::vector<std::u16string_view> Views(const std::vector<std::u16string>& texts)
     return {texts.begin(), texts.end()};
 }
 
-// Whether a visible push button of the window or its descendants has a shortcut letter.
+// Whether a visible, enabled push button of the window or its descendants has a shortcut
+// letter.
 bool HasShortcutButton(WindowHandle window) {
     for (WindowHandle child = GetWindow(window, Relation::Child); child;
          child = GetWindow(child, Relation::Next)) {
-        if (!IsWindowVisible(child))
+        if (!IsWindowVisible(child) || !IsWindowEnabled(child))
             continue;
         if (ButtonShortcut(child) != 0 || HasShortcutButton(child))
             return true;
@@ -47,15 +50,43 @@ bool HasShortcutButton(WindowHandle window) {
     return false;
 }
 
+// What the focused control answers for a message that it might keep from the dialog.
+LResult FocusCode(WindowHandle focus, uint32_t message, WParam wParam) {
+    if (!focus)
+        return 0;
+    Message m;
+    m.window = focus;
+    m.message = message;
+    m.wParam = wParam;
+    return SendMessage(focus, Msg::GetDialogCode, wParam, reinterpret_cast<LParam>(&m));
+}
+
 LegendContext LegendFor(const MenuBarData& data) {
     LegendContext context;
     context.menu = data.state.ButtonCount() > 0;
+    context.menuOpen = data.state.Active();
     const Shell* shell = Shell::Current();
     const WindowHandle active = ActiveWindow();
     context.done = shell && shell->HasDoneButton(active);
+    if (shell)
+        context.doneWord = shell->DoneWord(active);
     const DialogState* dialog = FindDialogState(active);
     context.cancel = dialog && dialog->modal;
-    context.letters = HasShortcutButton(active);
+    WindowHandle focus = GetFocus();
+    if (focus && GetTopLevelWindow(focus) != active)
+        focus = nullptr;
+    const LResult enter = FocusCode(focus, Msg::KeyDown, VirtualKey::Return);
+    if (enter & DialogCode::WantAllKeys)
+        context.enter =
+            (enter & DialogCode::HasSetSelection) ? EnterMeaning::NewLine : EnterMeaning::Choose;
+    else if (enter & (DialogCode::PushButton | DialogCode::DefaultPushButton))
+        context.enter = EnterMeaning::Press;
+    else
+        context.enter = EnterMeaning::Ok;
+    // Letters type into an edit box instead of pressing buttons.
+    const LResult letter = FocusCode(focus, Msg::Char, u'a');
+    context.letters = dialog && HasShortcutButton(active) &&
+                      !(letter & (DialogCode::HasSetSelection | DialogCode::WantAllKeys));
     return context;
 }
 
@@ -92,9 +123,16 @@ LResult BarPaint(WindowHandle window) {
             used = std::max(used, button.right);
         }
         const int room = cells.Width() - used - (used > 0 ? LegendGap : 1);
-        const std::u16string legend = KeyLegend(LegendFor(*data), room);
-        SetTextColour(dc, LegendColour);
-        TextOutCells(dc, cells.Width() - 1 - static_cast<int>(legend.size()), 0, legend);
+        // A brief message of what just happened stands in for the legend until the next key.
+        const Shell* shell = Shell::Current();
+        const bool brief = shell && !shell->GetBriefMessage().empty();
+        const std::u16string legend =
+            brief ? shell->GetBriefMessage() : KeyLegend(LegendFor(*data), room);
+        SetTextColour(dc, brief ? TextColour : LegendColour);
+        const int width = std::min(room, TextWidthCells(legend));
+        const uint8_t previous = SetCellAttributes(dc, brief ? AttrBold : AttrNone);
+        TextOutCells(dc, cells.Width() - 1 - width, 0, legend, width);
+        SetCellAttributes(dc, previous);
     }
     FinishPainting(window, &paint);
     return 0;

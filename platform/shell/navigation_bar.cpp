@@ -10,7 +10,11 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/geometry.h"
+#include "platform/render/text_cells.h"
 #include "platform/shell/shell.h"
+
+#include <algorithm>
+#include <string>
 
 namespace platform {
 namespace {
@@ -40,6 +44,18 @@ LResult NavigationBarPaint(WindowHandle window) {
              TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
                  TextFormat::NoPrefix);
     const Shell* shell = Shell::Current();
+    // The window's note (where the learner is, which dialog shows) follows the title and ends
+    // before the done button.
+    const std::u16string note = shell ? shell->Note(active) : std::u16string();
+    if (!note.empty()) {
+        const int titleWidth = TextWidthCells(title);
+        const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
+        const int width = std::min(TextWidthCells(note), DoneButtonTapColumn - 1 - start);
+        if (width > 0) {
+            SetTextColour(dc, TitleColour);
+            TextOutCells(dc, start, 0, note, width);
+        }
+    }
     if (shell && shell->HasDoneButton(active)) {
         if (!IsWindowEnabled(active))
             SetTextColour(dc, SystemColour(SysColour::GrayText));

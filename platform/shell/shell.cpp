@@ -9,6 +9,7 @@
 #include "platform/core/windows.h"
 #include "platform/render/geometry.h"
 #include "platform/shell/cell_rects.h"
+#include "platform/shell/help_window.h"
 #include "platform/shell/menu_bar_window.h"
 #include "platform/shell/navigation_bar.h"
 
@@ -22,6 +23,7 @@ void InstallShell(WindowSystem& system) {
 
 Shell::Shell(WindowSystem& system) : system_(system) {
     RegisterMenuBarClasses(system);
+    RegisterHelpWindowClass(system);
     SubclassNavigationBar(system.NavigationBar());
 }
 
@@ -54,6 +56,36 @@ bool Shell::PressDoneButton() {
         return false;
     // Posted: the tap or key arrives inside the loop, never inside a procedure.
     return PostMessage(active, Msg::Command, MakeWParam(1, 0), 0);
+}
+
+void Shell::SetNote(WindowHandle topLevel, std::u16string_view note) {
+    if (note.empty())
+        notes_.erase(topLevel);
+    else
+        notes_[topLevel] = std::u16string(note);
+    InvalidateArea(system_.NavigationBar(), nullptr, true);
+}
+
+std::u16string Shell::Note(WindowHandle topLevel) const {
+    const auto found = notes_.find(topLevel);
+    return found != notes_.end() && IsWindow(topLevel) ? found->second : std::u16string();
+}
+
+void Shell::SetBriefMessage(std::u16string_view text) {
+    brief_ = std::u16string(text);
+    if (shownBar_)
+        InvalidateArea(shownBar_, nullptr, true);
+}
+
+void Shell::SetDoneWord(WindowHandle topLevel, std::u16string_view word) {
+    doneWords_[topLevel] = std::u16string(word);
+    if (shownBar_)
+        InvalidateArea(shownBar_, nullptr, true);
+}
+
+std::u16string Shell::DoneWord(WindowHandle topLevel) const {
+    const auto found = doneWords_.find(topLevel);
+    return found != doneWords_.end() && IsWindow(topLevel) ? found->second : u"ok";
 }
 
 void Shell::AddBar(WindowHandle bar) {
@@ -108,6 +140,8 @@ void Shell::SyncBars() {
     syncing_ = true;
     // Forget what has gone.
     std::erase_if(doneButtons_, [](WindowHandle w) { return !IsWindow(w); });
+    std::erase_if(notes_, [](const auto& note) { return !IsWindow(note.first); });
+    std::erase_if(doneWords_, [](const auto& word) { return !IsWindow(word.first); });
     std::erase_if(bars_, [](WindowHandle w) { return !IsWindow(w); });
     const WindowHandle active = ActiveWindow();
     if (active && active != lastActive_)
@@ -192,6 +226,14 @@ bool Shell::MenuKey(const InputEvent& event) {
 }
 
 bool Shell::TakeInput(const InputEvent& event) {
+    // A brief message stays until the learner does something.
+    if (!brief_.empty() &&
+        (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Click ||
+         event.kind == InputEvent::Kind::Paste))
+        SetBriefMessage({});
+    // The legend follows the focus, which input may move.
+    if (shownBar_)
+        InvalidateArea(shownBar_, nullptr, true);
     switch (event.kind) {
     case InputEvent::Kind::Key:
         if (MenuKey(event))

@@ -8,6 +8,8 @@
 #include "platform/core/window_system.h"
 #include "platform/shell/input_panel.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -41,6 +43,14 @@ public:
     void MenuChanged(WindowHandle bar);
     WindowHandle PopupWindow() const { return popup_; }
 
+    // The terminal's own rows (platform/shell/status_line.h).
+    void SetNote(WindowHandle topLevel, std::u16string_view note);
+    std::u16string Note(WindowHandle topLevel) const;
+    void SetBriefMessage(std::u16string_view text);
+    const std::u16string& GetBriefMessage() const { return brief_; }
+    void SetDoneWord(WindowHandle topLevel, std::u16string_view word);
+    std::u16string DoneWord(WindowHandle topLevel) const;
+
     void TopLevelChanged() override;
     bool TakeInput(const InputEvent& event) override;
 
@@ -56,6 +66,9 @@ private:
     WindowHandle popup_ = nullptr;
     WindowHandle lastActive_ = nullptr;
     bool syncing_ = false;
+    std::map<WindowHandle, std::u16string> notes_;
+    std::map<WindowHandle, std::u16string> doneWords_;
+    std::u16string brief_;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -107,16 +108,37 @@ bool StartProcess(const char16_t* program, const char16_t* commandLine) {
     return true;
 }
 
-bool StartHelpViewer(const char16_t* commandLine) {
-    const auto present = [](const char* variable) {
-        const char* value = std::getenv(variable);
-        return value != nullptr && *value != '\0';
-    };
-    if (commandLine == nullptr || *commandLine == u'\0' ||
-        (!present("DISPLAY") && !present("WAYLAND_DISPLAY"))) {
-        return false;
+namespace {
+
+bool Present(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool OnSearchPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
     }
-    return StartProcess(u"xdg-open", commandLine);
+    return false;
+}
+
+} // namespace
+
+bool StartDesktopViewer(const char16_t* target) {
+    constexpr char16_t Opener[] = u"xdg-open";
+    if (target == nullptr || *target == u'\0' ||
+        (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")) || !OnSearchPath("xdg-open"))
+        return false;
+    return StartProcess(Opener, target);
 }
 
 } // namespace platform

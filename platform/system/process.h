@@ -13,9 +13,10 @@ bool StartProcess(const char16_t* program, const char16_t* commandLine);
 // it too; a loop may call it when idle. Returns the number collected.
 int ReapStartedProcesses();
 
-// The help viewer role: opens commandLine (the help file) with the desktop's opener when a
-// window system display is present. In a bare terminal there is no viewer that would leave
-// the screen alone, so nothing happens and false comes back.
-bool StartHelpViewer(const char16_t* commandLine);
+// Opens target (a file or a file: address) in the desktop's viewer. A desktop viewer exists
+// only when a window system display is named (DISPLAY or WAYLAND_DISPLAY set and not empty)
+// and the desktop's opener, xdg-open, is an executable file on PATH: in a bare terminal a
+// viewer would take over the screen or fail unseen, so nothing starts and false comes back.
+bool StartDesktopViewer(const char16_t* target);
 
 } // namespace platform

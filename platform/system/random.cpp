@@ -1,6 +1,9 @@
 #include "platform/system/random.h"
 
+#include <chrono>
 #include <cstdint>
+#include <random>
+#include <unistd.h>
 
 namespace platform {
 
@@ -24,6 +27,19 @@ int Random() {
 
 void ResetRandom() {
     state = kSeed;
+}
+
+void SeedRandom(uint64_t seed) {
+    state = seed;
+}
+
+uint64_t StartupSeed() {
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    seed ^= static_cast<uint64_t>(getpid()) << 32;
+    std::random_device device;
+    seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+    return seed;
 }
 
 void SetRandomSource(std::function<int()> source) {

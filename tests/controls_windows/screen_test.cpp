@@ -136,9 +136,10 @@ TEST_F(ScreenTest, OneDialogWithAllFourAt80By24) {
         line.erase(line.find_last_not_of(' ') + 1);
         EXPECT_EQ(line, expected[row]) << "row " << row;
     }
-    // The selected row and the caret are shown reversed; the disabled box is grey.
+    // The selected row of the list without the focus is underlined, the caret reversed; the
+    // disabled box is grey.
     const CellGrid& grid = system.Screen();
-    EXPECT_NE(grid.At(3, 13).attrs & AttrReverse, 0);
+    EXPECT_NE(grid.At(3, 13).attrs & AttrUnderline, 0);
     EXPECT_EQ(grid.At(3, 12).attrs & AttrReverse, 0);
     EXPECT_NE(grid.At(16, 8).attrs & AttrReverse, 0) << "the caret after the typed text";
     EXPECT_EQ(grid.At(3, 4).fg, (Rgb{128, 128, 128}));

@@ -403,9 +403,10 @@ TEST_F(EditLessonsTest, EditRebuildsTheListAfterOkAndCancel) {
                 });
                 Command(Dlg(), E::EditEntryId);
                 EXPECT_EQ(Shown(E::EntryListId), c.rows);
-                EXPECT_EQ(Selected(E::EntryListId), -1);
-                EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::EditEntryId)));
-                EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::DeleteEntryId)));
+                // The edited row stays selected.
+                EXPECT_EQ(Selected(E::EntryListId), 1);
+                EXPECT_TRUE(IsWindowEnabled(DialogItem(Dlg(), E::EditEntryId)));
+                EXPECT_TRUE(IsWindowEnabled(DialogItem(Dlg(), E::DeleteEntryId)));
             });
         });
     }
@@ -424,6 +425,46 @@ TEST_F(EditLessonsTest, EntryDeleteRemovesTheSelectedEntry) {
     EXPECT_EQ(Sides(0),
               (std::vector<std::pair<std::u16string, std::u16string>>{{u"Cat", u"Die Katze"}}));
     EXPECT_EQ(StringHeap::BlockCount(), blocks - 2);
+}
+
+// In a long list a delete or an edit keeps the view where it was and selects the same row, or
+// the new last row after the last one went.
+TEST_F(EditLessonsTest, ALongListKeepsItsPlaceAfterADeleteOrAnEdit) {
+    constexpr int Count = 2000;
+    Fill({{u"Many", {}}}, 0);
+    for (int i = 0; i < Count; ++i) {
+        const std::string number = std::to_string(i);
+        const std::u16string a = u"a" + std::u16string(number.begin(), number.end());
+        course->LessonAt(0)->AddEntry(new Entry(a.c_str(), u"b"));
+    }
+    const auto top = [this] {
+        return SendMessage(List(E::EntryListId), ListViewMsg::GetTopRow, 0, 0);
+    };
+    Run([&] {
+        Step([&] {
+            // The last row: deleted, the new last row is selected and the view stays at the end.
+            SetSelected(E::EntryListId, Count - 1, true);
+            const auto before = top();
+            ASSERT_GT(before, Count - 20);
+            Command(Dlg(), E::DeleteEntryId);
+            EXPECT_EQ(Selected(E::EntryListId), Count - 2);
+            EXPECT_EQ(top(), before - 1); // the last full view of one row fewer
+            EXPECT_EQ(Shown(E::EntryListId).back(), "a1998 / b / 0");
+            // A row in the middle: the rows below move up and the next one is selected.
+            SetSelected(E::EntryListId, 1000, true);
+            SendMessage(List(E::EntryListId), ListViewMsg::SetTopRow, 995, 0);
+            Command(Dlg(), E::DeleteEntryId);
+            EXPECT_EQ(top(), 995);
+            EXPECT_EQ(Selected(E::EntryListId), 1000);
+            // An edit keeps the view and the selection too.
+            Step([&] { Command(ActiveWindow(), 1); });
+            Command(Dlg(), E::EditEntryId);
+            EXPECT_EQ(top(), 995);
+            EXPECT_EQ(Selected(E::EntryListId), 1000);
+            EXPECT_EQ(GetFocus(), List(E::EntryListId));
+        });
+    });
+    EXPECT_EQ(course->LessonAt(0)->EntryCount(), Count - 2);
 }
 
 // With the lesson row cleared the entry list still shows the current lesson: Edit... works on

@@ -71,7 +71,7 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
     Command(LearningPage::ShowAnswerId);
     system.UpdateScreen();
     const std::vector<std::string> expected = {
-        " Varnok                                                                    [ok] ",
+        " Varnok  words.vkc  1 entry: 0 known, 1 to learn                           [ok] ",
         "┌──────────────────────────────────────────────────────────────────────────────┐",
         "│                    Animals                             ▼                     │",
         "│                                                                              │",

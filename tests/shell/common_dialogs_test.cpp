@@ -188,6 +188,16 @@ TEST_F(SaveDialogTest, ShowsTheFolderItsFoldersAndMatchingFiles) {
     EXPECT_FALSE(Save());
 }
 
+TEST_F(SaveDialogTest, TheLegendLeavesLettersToTheNameBeingTyped) {
+    Look([&] {
+        EXPECT_NE(Line(23).find("Enter:ok"), std::string::npos) << Line(23);
+        EXPECT_NE(Line(23).find("Esc:cancel"), std::string::npos) << Line(23);
+        EXPECT_EQ(Line(23).find("letter:button"), std::string::npos) << Line(23);
+        frontend.QueueKey(Key::Escape);
+    });
+    EXPECT_FALSE(Save());
+}
+
 TEST_F(SaveDialogTest, TypedNameGetsTheDefaultExtension) {
     struct Case {
         const char* typed;

@@ -49,6 +49,9 @@ TEST_F(LetterTest, TheBarsLegendFollowsTheWindow) {
     record.flags = MenuBarRecordFlag::Empty;
     ASSERT_TRUE(ShellCreateMenuBar(&record));
     ShellShowDoneButton(page, 1);
-    const std::string legend = "Tab:next  Enter:press  letter:button  F1:help  F2:ok";
+    // Shortcut letters belong to dialogs; this plain window has none, and Enter presses the
+    // focused button.
+    SetFocus(buttons[0]);
+    const std::string legend = "Tab:next  Enter:press  F1:help  F2:ok";
     EXPECT_EQ(Line(23).substr(80 - 1 - legend.size(), legend.size()), legend);
 }

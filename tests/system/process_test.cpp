@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::StartHelpViewer;
+using platform::StartDesktopViewer;
 using platform::StartProcess;
 using systemtest::TempDir;
 
@@ -115,24 +115,30 @@ TEST(Process, EndedProgramsAreCollected) {
     EXPECT_TRUE(noChildLeft);
 }
 
-TEST(Process, HelpViewerNeedsADisplay) {
+TEST(Process, DesktopViewerNeedsADisplayAndTheOpener) {
     TempDir dir;
     WriteRecorder(dir / "xdg-open");
     const std::string path = dir.Path() + ":" + std::getenv("PATH");
-    ScopedEnv searchPath("PATH", path.c_str());
     ScopedEnv record("RECORD_TO", (dir / "record").c_str());
     {
+        ScopedEnv searchPath("PATH", path.c_str());
         ScopedEnv x("DISPLAY", nullptr);
         ScopedEnv wayland("WAYLAND_DISPLAY", "");
-        EXPECT_FALSE(StartHelpViewer(u"varnok.htm"));
+        EXPECT_FALSE(StartDesktopViewer(u"varnok.htm"));
     }
     {
         ScopedEnv x("DISPLAY", ":5");
-        EXPECT_FALSE(StartHelpViewer(u""));
-        EXPECT_FALSE(StartHelpViewer(nullptr));
-        EXPECT_TRUE(StartHelpViewer(u"varnok.htm#start"));
+        {
+            ScopedEnv searchPath("PATH", (dir / "nothing-here").c_str());
+            EXPECT_FALSE(StartDesktopViewer(u"varnok.htm"));
+        }
+        ScopedEnv searchPath("PATH", path.c_str());
+        EXPECT_FALSE(StartDesktopViewer(u""));
+        EXPECT_FALSE(StartDesktopViewer(nullptr));
+        EXPECT_TRUE(StartDesktopViewer(u"file:///opt/varnok.htm#start"));
     }
-    EXPECT_NE(WaitForFile(dir / "record").find("args:1:varnok.htm#start\n"), std::string::npos);
+    EXPECT_NE(WaitForFile(dir / "record").find("args:1:file:///opt/varnok.htm#start\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -99,6 +99,31 @@ TEST(ColourMap, WithoutColoursLightOnDarkIsReversed) {
         EXPECT_EQ(MonoReverse(c.fg, c.bg), c.reverse) << int(c.fg.r) << " on " << int(c.bg.r);
 }
 
+TEST(ColourMap, DisabledGreyTextIsFaintWhereItWouldLookEnabled) {
+    constexpr Rgb grey{128, 128, 128};
+    struct Case {
+        ColourDepth depth;
+        Rgb fg;
+        Rgb bg;
+        bool faint;
+    };
+    const Case cases[] = {
+        {ColourDepth::Basic8, grey, kButton, true}, // black and grey both become black
+        {ColourDepth::Basic8, grey, kPage, true},
+        {ColourDepth::Mono, grey, kButton, true},
+        {ColourDepth::Basic8, {0, 0, 0}, kButton, false}, // an enabled caption
+        {ColourDepth::Basic8, {255, 255, 255}, {0, 0, 128}, false},
+        {ColourDepth::Palette256, grey, kButton, false}, // has a grey of its own
+        {ColourDepth::Direct, grey, kButton, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FaintGrey(c.depth, c.fg, c.bg), c.faint)
+            << static_cast<int>(c.depth) << " " << int(c.fg.r) << " on " << int(c.bg.r);
+    // Without the faint attribute the two would be the same colours.
+    EXPECT_EQ(MapColours(ColourDepth::Basic8, grey, kButton),
+              MapColours(ColourDepth::Basic8, {0, 0, 0}, kButton));
+}
+
 TEST(PairCache, ReusesPairsAndReportsWhenFull) {
     PairCache cache(3);
     EXPECT_EQ(cache.Acquire(1, 2).pair, 1);

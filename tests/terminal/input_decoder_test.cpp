@@ -28,6 +28,9 @@ std::string Show(const InputEvent& e) {
                std::to_string(e.modifiers);
     case Kind::Paste:
         return "paste:" + e.text;
+    case Kind::Wheel:
+        return "wheel" + std::to_string(e.x) + "," + std::to_string(e.y) + "/" +
+               (e.wheel > 0 ? "+" : "") + std::to_string(e.wheel);
     default:
         return "kind" + std::to_string(static_cast<int>(e.kind));
     }
@@ -155,7 +158,7 @@ TEST(InputDecoder, SequencesSplitAcrossReadsAndTheEscapeDelay) {
     EXPECT_EQ(ShowAll(events), std::vector<std::string>{C(U'x')});
 }
 
-TEST(InputDecoder, MouseReportsBecomeClicksOnPressOfTheLeftButton) {
+TEST(InputDecoder, MouseReportsBecomeClicksOnPressOfTheLeftButtonAndWheelTurns) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -166,7 +169,7 @@ TEST(InputDecoder, MouseReportsBecomeClicksOnPressOfTheLeftButton) {
         {"sgr release", "\x1b[<0;10;5m", {}},
         {"sgr far", "\x1b[<0;300;200M", {"click299,199/m0"}},
         {"sgr right button", "\x1b[<2;10;5M", {}},
-        {"sgr wheel", "\x1b[<64;10;5M\x1b[<65;10;5M", {}},
+        {"sgr wheel", "\x1b[<64;10;5M\x1b[<65;10;5M", {"wheel9,4/+1", "wheel9,4/-1"}},
         {"sgr drag", "\x1b[<32;10;5M", {}},
         {"sgr ctrl+click", "\x1b[<16;3;4M", {"click2,3/m" + std::to_string(ModCtrl)}},
         {"sgr zero position", "\x1b[<0;0;0M", {}},

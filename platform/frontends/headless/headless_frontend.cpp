@@ -64,6 +64,15 @@ void HeadlessFrontend::QueueClick(int x, int y) {
     Queue(e);
 }
 
+void HeadlessFrontend::QueueWheel(int x, int y, int notches) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.x = x;
+    e.y = y;
+    e.wheel = notches;
+    Queue(e);
+}
+
 void HeadlessFrontend::QueuePaste(std::string utf8) {
     InputEvent e;
     e.kind = InputEvent::Kind::Paste;

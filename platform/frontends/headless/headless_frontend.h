@@ -24,6 +24,8 @@ public:
     // Each character of the UTF-8 text as a typed character.
     void QueueText(std::string_view utf8);
     void QueueClick(int x, int y);
+    // The wheel turned over cell x, y: notches > 0 away from the user.
+    void QueueWheel(int x, int y, int notches);
     void QueuePaste(std::string utf8);
     void QueueStep(std::function<void()> step);
 

@@ -97,6 +97,15 @@ bool MonoReverse(Rgb fg, Rgb bg) {
     return Brightness(bg) < Brightness(fg);
 }
 
+bool FaintGrey(ColourDepth depth, Rgb fg, Rgb bg) {
+    if (depth != ColourDepth::Basic8 && depth != ColourDepth::Mono)
+        return false;
+    const int high = std::max({fg.r, fg.g, fg.b});
+    const int low = std::min({fg.r, fg.g, fg.b});
+    const int brightness = Brightness(fg);
+    return fg != bg && high - low < 48 && brightness >= 96 && brightness < 192;
+}
+
 ColourNumbers MapColours(ColourDepth depth, Rgb fg, Rgb bg) {
     switch (depth) {
     case ColourDepth::Mono:

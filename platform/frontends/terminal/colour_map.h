@@ -39,4 +39,8 @@ ColourNumbers MapColours(ColourDepth depth, Rgb fg, Rgb bg);
 // reverse video, so that it still stands apart from dark text on a light page.
 bool MonoReverse(Rgb fg, Rgb bg);
 
+// With 8 colours or none a mid grey text (a disabled control's) falls on the same colour as
+// black or white text; it is then shown faint so that it still looks different.
+bool FaintGrey(ColourDepth depth, Rgb fg, Rgb bg);
+
 } // namespace platform

@@ -177,11 +177,21 @@ Params ReadParams(std::string_view text) {
 }
 
 void PushMouse(int button, int column, int row, bool press, std::vector<InputEvent>& out) {
-    // A press of the left button (no motion, no wheel) is a tap.
-    if (!press || (button & (3 | 32 | 64)) != 0 || column < 1 || row < 1)
+    // A press of the left button (no motion, no wheel) is a tap; the wheel's up and down
+    // reports (buttons 64 and 65) turn it one notch.
+    if (!press || column < 1 || row < 1 || (button & 32) != 0)
         return;
     InputEvent event;
-    event.kind = InputEvent::Kind::Click;
+    if ((button & 64) != 0) {
+        if ((button & 3) > 1)
+            return;
+        event.kind = InputEvent::Kind::Wheel;
+        event.wheel = (button & 3) == 0 ? 1 : -1;
+    } else if ((button & 3) != 0) {
+        return;
+    } else {
+        event.kind = InputEvent::Kind::Click;
+    }
     event.x = column - 1;
     event.y = row - 1;
     if (button & 4)

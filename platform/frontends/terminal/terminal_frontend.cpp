@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -240,6 +241,12 @@ void TerminalFrontend::HandleResize() {
     event.width = terminalWidth_;
     event.height = terminalHeight_;
     queue_.push_back(event);
+    // Large enough again: what was typed meanwhile goes on, after the screen is redrawn.
+    if (placement_.fits) {
+        queue_.insert(queue_.end(), std::make_move_iterator(held_.begin()),
+                      std::make_move_iterator(held_.end()));
+        held_.clear();
+    }
 }
 
 void TerminalFrontend::DrawNotice() {
@@ -287,6 +294,8 @@ bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
         attr_t attrs = AttributesFor(cell.attrs);
         if (depth_ == ColourDepth::Mono && MonoReverse(cell.fg, cell.bg))
             attrs ^= A_REVERSE;
+        if (FaintGrey(depth_, cell.fg, cell.bg))
+            attrs |= A_DIM;
         cchar_t cc;
         setcchar(&cc, text, attrs, 0, &pair);
         mvadd_wch(placement_.top + y, placement_.left + x, &cc);
@@ -347,7 +356,16 @@ void TerminalFrontend::OfferClipboard(const std::string& text) {
 
 void TerminalFrontend::Deliver(std::vector<InputEvent>& decoded) {
     for (InputEvent& event : decoded) {
-        if (event.kind == InputEvent::Kind::Click) {
+        // While the notice hides the screen, nothing may act on it: keys and pastes wait, and
+        // taps and wheel turns, which aim at what cannot be seen, are dropped.
+        if (!placement_.fits) {
+            if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Paste)
+                held_.push_back(std::move(event));
+            else if (event.kind != InputEvent::Kind::Click && event.kind != InputEvent::Kind::Wheel)
+                queue_.push_back(std::move(event));
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::Click || event.kind == InputEvent::Kind::Wheel) {
             int x = 0;
             int y = 0;
             if (!TerminalToScreen(placement_, event.x, event.y, x, y))

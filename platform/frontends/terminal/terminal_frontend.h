@@ -70,6 +70,8 @@ private:
     PairCache pairs_{0};
     InputDecoder decoder_;
     std::deque<InputEvent> queue_;
+    // Keys and pastes that came while the too-small notice showed: they wait for the screen.
+    std::deque<InputEvent> held_;
     bool inputEnded_ = false;
     int terminalWidth_ = 80;
     int terminalHeight_ = 24;

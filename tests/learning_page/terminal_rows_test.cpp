@@ -1,0 +1,183 @@
+// What the terminal's own rows say on the learning page and its dialogs: the key legend where
+// the focus is, the course's progress on the top bar, the brief word after a save, an addition
+// or a reset, and help from F1.
+
+#include "page_fixture.h"
+
+#include "platform/frontends/headless/headless_frontend.h"
+#include "platform/shell/help_window.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using platform::Key;
+
+const LessonData Animals{u"Animals", {{u"dog", u"Hund"}, {u"cat", u"Katze"}, {u"cow", u"Kuh"}}};
+
+class RowsTest : public PageTest {
+protected:
+    RowsTest() {
+        unsetenv("DISPLAY"); // the help shows inside the program
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    // Runs the program's loop over what was queued.
+    void Run() {
+        app.Run();
+        system.inputEnded = false;
+        system.quitPosted = false;
+        system.UpdateScreen();
+    }
+    std::string Line(int row) {
+        system.UpdateScreen();
+        return platform::ScreenLine(system.Screen(), row);
+    }
+    void OpenAnimals() {
+        WriteCourse("tiere.vkc", {Animals});
+        ChooseDocument(PathOf("tiere.vkc"));
+    }
+    // While the next modal dialog waits, checks the bottom row, then cancels it.
+    void CheckModalLegend(std::function<void()> before, const std::vector<std::string>& shown,
+                          const std::vector<std::string>& hidden) {
+        frontend.QueueStep([this, before, shown, hidden] {
+            if (before)
+                before();
+            frontend.QueueStep([this, shown, hidden] {
+                const std::string legend = Line(23);
+                for (const std::string& text : shown)
+                    EXPECT_NE(legend.find(text), std::string::npos) << text << " in " << legend;
+                for (const std::string& text : hidden)
+                    EXPECT_EQ(legend.find(text), std::string::npos) << text << " in " << legend;
+                platform::SendMessage(platform::ActiveWindow(), platform::Msg::Command, 2, 0);
+            });
+        });
+    }
+};
+
+TEST_F(RowsTest, TheLegendNamesWhatTheKeysDoWhereTheFocusIs) {
+    // The course list: F2 ends the program, Enter opens the chosen course.
+    EXPECT_NE(Line(23).find("Enter:open"), std::string::npos) << Line(23);
+    EXPECT_NE(Line(23).find("F2:quit"), std::string::npos) << Line(23);
+
+    OpenAnimals();
+    struct Case {
+        std::vector<Key> keys;
+        std::vector<std::string> shown;
+        std::vector<std::string> hidden;
+    };
+    const Case cases[] = {
+        {{}, {"F2:ok", "F10:menu"}, {"F2:quit"}},
+        // A push button: Enter presses it, letters press the others.
+        {{Key::Tab}, {"Enter:press", "letter:button"}, {}},
+        // The open menu bar has the keys.
+        {{Key::F10}, {"Enter:choose", "Esc:close"}, {"Tab:next", "letter:button"}},
+        {{Key::Escape}, {"F10:menu"}, {"Esc:close"}},
+    };
+    platform::SetFocus(Item(LearningPage::ShowAnswerId));
+    for (const Case& c : cases) {
+        for (const Key key : c.keys)
+            frontend.QueueKey(key);
+        Run();
+        const std::string legend = Line(23);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(legend.find(text), std::string::npos) << text << " in " << legend;
+        for (const std::string& text : c.hidden)
+            EXPECT_EQ(legend.find(text), std::string::npos) << text << " in " << legend;
+    }
+
+    // Add Entries: Enter makes a new line and letters are typed.
+    CheckModalLegend({}, {"Enter:new line", "Esc:cancel", "F2:ok"},
+                     {"Enter:press", "letter:button"});
+    Command(LearningPage::AddEntriesCommand);
+}
+
+TEST_F(RowsTest, TheTopBarTellsTheCourseAndTheLessonsProgressAfterEveryChange) {
+    OpenAnimals();
+    EXPECT_NE(Line(0).find("tiere.vkc  3 entries: 0 known, 3 to learn"), std::string::npos)
+        << Line(0);
+    struct Step {
+        uint16_t command;
+        const char* progress;
+    };
+    const Step steps[] = {
+        {LearningPage::ExcellentId, "3 entries: 1 known, 2 to learn"},
+        {LearningPage::BadId, "3 entries: 1 known, 2 to learn"},
+        {LearningPage::ExcellentId, "3 entries: 2 known, 1 to learn"},
+        {LearningPage::ResetCommand, "3 entries: 0 known, 3 to learn"},
+    };
+    for (const Step& step : steps) {
+        Command(step.command);
+        EXPECT_NE(Line(0).find(step.progress), std::string::npos) << Line(0);
+    }
+    EXPECT_NE(Line(23).find("Lesson reset: 3 entries to learn"), std::string::npos) << Line(23);
+    // Entries added show at once, and the bottom row says how many.
+    AnswerModal(1, [](platform::WindowHandle dialog) {
+        platform::SetItemText(dialog, 1016, u"sun|Sonne\r\nmoon|Mond\r\nno side\r\n");
+    });
+    Command(LearningPage::AddEntriesCommand);
+    EXPECT_NE(Line(0).find("5 entries: 0 known, 5 to learn"), std::string::npos) << Line(0);
+    EXPECT_NE(Line(23).find("Added 2 entries"), std::string::npos) << Line(23);
+    // The next key puts the legend back.
+    frontend.QueueKey(Key::Tab);
+    Run();
+    EXPECT_EQ(Line(23).find("Added"), std::string::npos) << Line(23);
+    EXPECT_NE(Line(23).find("F1:help"), std::string::npos) << Line(23);
+}
+
+TEST_F(RowsTest, SavesSayWhatHappened) {
+    OpenAnimals();
+    Command(LearningPage::SaveCommand);
+    EXPECT_NE(Line(23).find("Saved tiere.vkc"), std::string::npos) << Line(23);
+    dialogs.AnswerSave(PathOf("zoo.vkc"));
+    Command(LearningPage::SaveAsCommand);
+    EXPECT_NE(Line(23).find("Saved zoo.vkc"), std::string::npos) << Line(23);
+    EXPECT_NE(Line(0).find("zoo.vkc  3 entries"), std::string::npos) << Line(0);
+    dialogs.CancelSave();
+    Command(LearningPage::SaveAsCommand);
+    EXPECT_NE(Line(23).find("Not saved"), std::string::npos) << Line(23);
+}
+
+TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
+    const auto helpShows = [] {
+        return platform::ActiveWindow() ==
+               platform::FindTopLevelWindow(platform::HelpWindowClassName, nullptr);
+    };
+    // The course list.
+    frontend.QueueKey(Key::F1);
+    Run();
+    EXPECT_TRUE(helpShows());
+    frontend.QueueKey(Key::Escape);
+    Run();
+    EXPECT_EQ(platform::ActiveWindow(), Frame());
+
+    OpenAnimals();
+    frontend.QueueKey(Key::F1);
+    Run();
+    EXPECT_TRUE(helpShows());
+    EXPECT_NE(Line(0).find("Varnok Help"), std::string::npos) << Line(0);
+    // Keys go to the help, not to the hidden page: s would show the answer.
+    frontend.QueueChar(U's');
+    frontend.QueueKey(Key::F2);
+    Run();
+    EXPECT_EQ(platform::ActiveWindow(), Page());
+    EXPECT_EQ(ItemText(LearningPage::AnswerFieldId), u"");
+
+    // In Add Entries: the help closes back to the dialog, which keeps its text.
+    frontend.QueueStep([this, helpShows] {
+        platform::SetItemText(platform::ActiveWindow(), 1016, u"sun|Sonne");
+        frontend.QueueKey(Key::F1);
+        frontend.QueueStep([this, helpShows] {
+            EXPECT_TRUE(helpShows());
+            frontend.QueueKey(Key::Escape);
+            frontend.QueueStep([this] {
+                EXPECT_NE(Line(0).find("Add Entries"), std::string::npos) << Line(0);
+                platform::SendMessage(platform::ActiveWindow(), platform::Msg::Command, 1, 0);
+            });
+        });
+    });
+    Command(LearningPage::AddEntriesCommand);
+    EXPECT_EQ(course().LessonAt(0)->EntryCount(), 4);
+}
+
+} // namespace
