@@ -5,6 +5,7 @@
 #include "platform/controls/list_view_model.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
+#include "platform/core/descriptor_watch.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
@@ -18,10 +19,12 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/text_cells.h"
 #include "platform/system/doc_folder.h"
+#include "platform/system/folder_watch.h"
 #include "platform/system/name_match.h"
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,11 @@ struct DocListState : WindowData {
     bool readable = true;
     int width = -1; // the cells the columns were laid out for
     ListViewModel model{ListViewOptions{.singleSelection = true, .header = true}};
+    FolderWatch watch; // armed at every read of the folder
 };
+
+// Posted while the folder's change notices are pending (wParam: their descriptor).
+constexpr uint32_t FolderNoticeMsg = Msg::User + 0x70;
 
 DocListState* State(WindowHandle window) {
     return dynamic_cast<DocListState*>(GetWindowData(window));
@@ -46,7 +53,7 @@ DocListState* State(WindowHandle window) {
 
 // The fixed columns; the name and the folder share what is left, two to one.
 constexpr int DateCells = 17; // "2026-12-16 15:55" and a blank
-constexpr int SizeCells = 8;
+constexpr int SizeCells = 10; // "1023.9 KB" and a blank
 
 std::u16string Ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -62,13 +69,25 @@ std::u16string DateText(int64_t seconds) {
     return Ascii(std::string(buffer, n));
 }
 
+// bytes / scale in tenths, rounded to the nearest (half up).
+uint64_t Tenths(uint64_t bytes, uint64_t scale) {
+    return bytes / scale * 10 + ((bytes % scale) * 10 + scale / 2) / scale;
+}
+
+// Bytes below 1 KB as they are; above, to the nearest tenth of the largest unit that keeps
+// the rounded number below 1024 (1076 bytes: "1.1 KB").
 std::u16string SizeText(uint64_t bytes) {
     if (bytes < 1024)
         return Ascii(std::to_string(bytes) + " B");
-    if (bytes < 1024 * 1024)
-        return Ascii(std::to_string((bytes + 1023) / 1024) + " KB");
-    const uint64_t tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
-    return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB");
+    constexpr const char* Units[] = {" KB", " MB", " GB", " TB", " PB"};
+    uint64_t scale = 1024;
+    size_t unit = 0;
+    while (unit + 1 < std::size(Units) && Tenths(bytes, scale) >= 10240) {
+        scale *= 1024;
+        ++unit;
+    }
+    const uint64_t tenths = Tenths(bytes, scale);
+    return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + Units[unit]);
 }
 
 int TitleRows(WindowHandle window) {
@@ -82,6 +101,12 @@ void Refresh(WindowHandle window, DocListState& state) {
     if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
         selectedPath = state.documents[static_cast<size_t>(row)].path;
     state.documents.clear();
+    // Watched from before the read, so that a change during it is not missed.
+    if (const int previous = state.watch.FileDescriptor(); previous >= 0)
+        StopWatchingDescriptor(previous);
+    state.watch.Watch(state.folder, state.patterns);
+    if (const int notices = state.watch.FileDescriptor(); notices >= 0)
+        WatchDescriptor(notices, window, FolderNoticeMsg);
     state.readable = ScanDocuments(state.folder, state.patterns.empty() ? u"*" : state.patterns,
                                    state.documents);
     state.model.DeleteAllRows();
@@ -228,10 +253,27 @@ LResult DocPaint(WindowHandle window) {
     return 0;
 }
 
+// Reads the folder again only when it changed since the last read: a folder of many files
+// takes a while to read.
 LResult DocRefresh(WindowHandle window) {
-    if (DocListState* state = State(window))
+    if (DocListState* state = State(window); state && state->watch.Changed())
         Refresh(window, *state);
     return 0;
+}
+
+// A change in the folder shows at once while the list is on screen; a hidden list reads the
+// folder when it is refreshed.
+LResult DocFolderNotice(WindowHandle window) {
+    if (DocListState* state = State(window);
+        state && state->watch.Changed() && IsWindowVisible(window))
+        Refresh(window, *state);
+    return 0;
+}
+
+LResult DocDestroy(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    if (DocListState* state = State(window); state && state->watch.FileDescriptor() >= 0)
+        StopWatchingDescriptor(state->watch.FileDescriptor());
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 LResult DocSize(WindowHandle window) {
@@ -320,6 +362,10 @@ LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, L
         return DocSetText(window, lParam);
     case DocListMsg::Refresh:
         return DocRefresh(window);
+    case FolderNoticeMsg:
+        return DocFolderNotice(window);
+    case Msg::Destroy:
+        return DocDestroy(window, message, wParam, lParam);
     case Msg::KeyDown:
         return DocKeyDown(window, wParam);
     case Msg::LButtonDown:
