@@ -253,20 +253,76 @@ LResult DocPaint(WindowHandle window) {
     return 0;
 }
 
-// Reads the folder again only when it changed since the last read: a folder of many files
-// takes a while to read.
+// Takes the changed files into the rows: each is looked at alone, removed from the rows and put
+// back in order when it is still listed. The selected document stays selected.
+void UpdateFiles(WindowHandle window, DocListState& state, const std::vector<std::string>& files) {
+    std::u16string selectedPath;
+    if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
+        selectedPath = state.documents[static_cast<size_t>(row)].path;
+    const std::u16string patterns = state.patterns.empty() ? u"*" : state.patterns;
+    for (const std::string& file : files) {
+        DocumentInfo doc;
+        const bool listed = DescribeDocument(state.folder, file, patterns, doc);
+        for (size_t i = 0; i < state.documents.size(); ++i)
+            if (state.documents[i].nativePath == doc.nativePath) {
+                state.documents.erase(state.documents.begin() + static_cast<std::ptrdiff_t>(i));
+                state.model.DeleteRow(static_cast<int32_t>(i));
+                break;
+            }
+        if (!listed)
+            continue;
+        const auto at =
+            std::lower_bound(state.documents.begin(), state.documents.end(), doc, DocumentBefore);
+        const auto row = static_cast<int32_t>(at - state.documents.begin());
+        state.model.InsertRow(row, doc.name);
+        state.model.SetRowText(row, 1, doc.folder);
+        state.model.SetRowText(row, 2, DateText(doc.modified));
+        state.model.SetRowText(row, 3, SizeText(doc.size));
+        state.documents.insert(at, std::move(doc));
+    }
+    int32_t select = state.documents.empty() ? -1 : 0;
+    for (size_t i = 0; i < state.documents.size(); ++i)
+        if (state.documents[i].path == selectedPath)
+            select = static_cast<int32_t>(i);
+    if (select >= 0) {
+        if (!state.model.GetRowState(select, RowState::Selected))
+            state.model.Click(select);
+        state.model.EnsureVisible(select);
+    }
+    InvalidateArea(window, nullptr, true);
+}
+
+// Reads again what changed since the last read: nothing, the changed files alone, or the whole
+// folder (a folder of many files takes a while to read).
+void Update(WindowHandle window, DocListState& state) {
+    switch (state.watch.Look()) {
+    case FolderWatch::Change::None:
+        return;
+    case FolderWatch::Change::Files:
+        UpdateFiles(window, state, state.watch.TakeFiles());
+        return;
+    case FolderWatch::Change::Folder:
+        Refresh(window, state);
+        return;
+    }
+}
+
 LResult DocRefresh(WindowHandle window) {
-    if (DocListState* state = State(window); state && state->watch.Changed())
-        Refresh(window, *state);
+    if (DocListState* state = State(window))
+        Update(window, *state);
     return 0;
 }
 
-// A change in the folder shows at once while the list is on screen; a hidden list reads the
-// folder when it is refreshed.
+// A change in the folder shows at once while the list is on screen; a hidden list takes the
+// notices and reads when it is refreshed.
 LResult DocFolderNotice(WindowHandle window) {
-    if (DocListState* state = State(window);
-        state && state->watch.Changed() && IsWindowVisible(window))
-        Refresh(window, *state);
+    DocListState* state = State(window);
+    if (!state)
+        return 0;
+    if (IsWindowVisible(window))
+        Update(window, *state);
+    else
+        state->watch.Look();
     return 0;
 }
 

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -33,7 +35,11 @@ bool TimeOf(const std::string& path, int64_t& seconds, int64_t& nanoseconds) {
     return true;
 }
 
-// The folders one level down as the scan enters them: not hidden, not reached through a link.
+// Beyond this many changed files, reading the whole folder is cheaper than looking at each.
+constexpr size_t MostFiles = 256;
+
+// The names of the folders one level down as the scan enters them: not hidden, not reached
+// through a link.
 std::vector<std::string> Subfolders(const std::string& folder) {
     std::vector<std::string> found;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
@@ -49,7 +55,7 @@ std::vector<std::string> Subfolders(const std::string& folder) {
             isFolder = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         }
         if (isFolder)
-            found.push_back(path);
+            found.push_back(entry->d_name);
     }
     return found;
 }
@@ -58,7 +64,9 @@ std::vector<std::string> Subfolders(const std::string& folder) {
 
 void FolderWatch::Watch(std::u16string_view folder, std::u16string_view patterns) {
     armed_ = true;
-    changed_ = false;
+    folderChanged_ = false;
+    files_.clear();
+    subfolders_.clear();
     patterns_ = patterns;
     times_.clear();
     topWatch_ = -1;
@@ -74,17 +82,24 @@ void FolderWatch::Watch(std::u16string_view folder, std::u16string_view patterns
         if (topWatch_ < 0)
             notices_.Reset();
     }
-    std::vector<std::string> folders{top};
-    for (std::string& sub : Subfolders(top))
-        folders.push_back(std::move(sub));
-    for (size_t i = 1; i < folders.size() && notices_.Valid(); ++i)
-        if (::inotify_add_watch(notices_.Get(), folders[i].c_str(),
-                                NameChanges | IN_ONLYDIR | IN_DONT_FOLLOW) < 0 &&
-            errno != ENOENT && errno != EACCES)
+    const std::vector<std::string> names = Subfolders(top);
+    for (const std::string& name : names) {
+        if (!notices_.Valid())
+            break;
+        const int watch = ::inotify_add_watch(notices_.Get(), (top + "/" + name).c_str(),
+                                              NameChanges | IN_ONLYDIR | IN_DONT_FOLLOW);
+        if (watch >= 0)
+            subfolders_.emplace_back(watch, name);
+        else if (errno != ENOENT && errno != EACCES && errno != ENOTDIR)
             notices_.Reset(); // out of watches: compare times instead
+    }
     if (notices_.Valid())
         return;
     topWatch_ = -1;
+    subfolders_.clear();
+    std::vector<std::string> folders{top};
+    for (const std::string& name : names)
+        folders.push_back(top + "/" + name);
     for (const std::string& path : folders) {
         FolderTime time{path};
         if (TimeOf(path, time.seconds, time.nanoseconds))
@@ -98,46 +113,70 @@ bool FolderWatch::Counts(std::string_view name) const {
     return patterns_.empty() || MatchesPattern(TextFromNative(name), patterns_);
 }
 
-bool FolderWatch::ReadNotices() {
+void FolderWatch::NoteFile(int watch, std::string_view name) {
+    std::string relative;
+    if (watch != topWatch_) {
+        const auto found = std::find_if(subfolders_.begin(), subfolders_.end(),
+                                        [watch](const auto& sub) { return sub.first == watch; });
+        if (found == subfolders_.end())
+            return; // a folder no longer watched
+        relative = found->second + "/";
+    }
+    relative += name;
+    if (std::find(files_.begin(), files_.end(), relative) == files_.end())
+        files_.push_back(std::move(relative));
+    if (files_.size() > MostFiles)
+        folderChanged_ = true;
+}
+
+void FolderWatch::ReadNotices() {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(notices_.Get(), buffer, sizeof buffer);
         if (got <= 0)
-            return changed_;
+            return;
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             const std::string_view name = event->len > 0 ? event->name : "";
             const bool top = event->wd == topWatch_;
             if (event->mask & IN_Q_OVERFLOW)
-                changed_ = true;
+                folderChanged_ = true;
             else if (top && (event->mask & (SelfChanges | IN_IGNORED | IN_UNMOUNT)))
-                changed_ = true;
+                folderChanged_ = true;
             else if (event->mask & IN_ISDIR)
                 // A folder one level down came or went; deeper folders are not read.
-                changed_ |= top && !name.empty() && name[0] != '.' &&
-                            (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
+                folderChanged_ |=
+                    top && !name.empty() && name[0] != '.' &&
+                    (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
             else if (!name.empty() && Counts(name))
-                changed_ = true;
+                NoteFile(event->wd, name);
         }
     }
 }
 
-bool FolderWatch::Changed() {
+FolderWatch::Change FolderWatch::Look() {
     if (!armed_)
-        return true;
+        return Change::Folder;
     if (notices_.Valid())
-        return ReadNotices();
-    if (changed_)
-        return true;
-    for (const FolderTime& time : times_) {
-        int64_t seconds = 0;
-        int64_t nanoseconds = 0;
-        if (!TimeOf(time.path, seconds, nanoseconds) || seconds != time.seconds ||
-            nanoseconds != time.nanoseconds)
-            return changed_ = true;
+        ReadNotices();
+    else if (!folderChanged_) {
+        folderChanged_ = times_.empty();
+        for (const FolderTime& time : times_) {
+            int64_t seconds = 0;
+            int64_t nanoseconds = 0;
+            if (!TimeOf(time.path, seconds, nanoseconds) || seconds != time.seconds ||
+                nanoseconds != time.nanoseconds)
+                folderChanged_ = true;
+        }
     }
-    return times_.empty();
+    if (folderChanged_)
+        return Change::Folder;
+    return files_.empty() ? Change::None : Change::Files;
+}
+
+std::vector<std::string> FolderWatch::TakeFiles() {
+    return std::exchange(files_, {});
 }
 
 } // namespace platform

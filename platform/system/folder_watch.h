@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -26,9 +27,18 @@ public:
     // Readable when notices are pending; -1 when the watch compares modification times (or
     // watches nothing).
     int FileDescriptor() const { return notices_.Get(); }
-    // True when something that counts changed since Watch; reads the pending notices. Without
-    // notices: when a folder's modification time differs or a folder cannot be looked at.
-    bool Changed();
+    enum class Change {
+        None,   // nothing that counts
+        Files,  // only files that count: TakeFiles names them
+        Folder, // a folder came or went, the notices overflowed, or only times tell: read it all
+    };
+    // What changed since Watch (and since the last TakeFiles); reads the pending notices.
+    // Without notices: Folder when a folder's modification time differs or a folder cannot be
+    // looked at.
+    Change Look();
+    bool Changed() { return Look() != Change::None; }
+    // The files that changed, relative to the folder ("name" or "folder/name"); forgets them.
+    std::vector<std::string> TakeFiles();
     // False before the first Watch.
     bool Armed() const { return armed_; }
 
@@ -38,16 +48,19 @@ private:
         int64_t seconds = 0;
         int64_t nanoseconds = 0;
     };
-    bool ReadNotices();
+    void ReadNotices();
     bool Counts(std::string_view name) const;
+    void NoteFile(int watch, std::string_view name);
 
     Means means_;
     UniqueFd notices_;
     int topWatch_ = -1;
     std::u16string patterns_;
     std::vector<FolderTime> times_; // the folder, then its folders one level down
+    std::vector<std::pair<int, std::string>> subfolders_; // watch and name, one level down
+    std::vector<std::string> files_;
     bool armed_ = false;
-    bool changed_ = false;
+    bool folderChanged_ = false;
 };
 
 } // namespace platform

@@ -197,9 +197,23 @@ TEST_F(DocumentListTest, AChangeInTheFolderShowsWhileTheListIsOnScreen) {
     SendMessage(list, DocListMsg::Refresh, 0, 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
 
+    // A course saved by renaming a new file over it keeps its row, with the new size, and
+    // stays selected while rows come and go around it.
+    frontend.QueueKey(Key::Down);
+    frontend.QueueKey(Key::Down);
+    Pump();
+    Write(".c.vkc.tmp", 2048);
+    fs::rename(root / ".c.vkc.tmp", root / "c.vkc");
+    Write("Aa.vkc");
     fs::remove(root / "sub" / "b.vkc");
     Pump();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "Aa", "c"}));
+    const Point row = CellOf(list, 0, 3);
+    EXPECT_NE(Cells(row, 80).find("2.0 KB"), std::string::npos) << Cells(row, 80);
+    frontend.QueueKey(Key::Enter);
+    Pump();
+    ASSERT_FALSE(recorder.notices.empty());
+    EXPECT_EQ(recorder.notices.back().text, Wide((root / "c.vkc").string()));
 }
 
 TEST_F(DocumentListTest, SizesAreRoundedToTheNearestTenthOfTheirUnit) {
