@@ -212,6 +212,8 @@ void LearningPage::OnLessonBoxChange() {
     if (position == -1)
         return;
     course.currentLesson = position;
+    // The entry asked last belongs to the other lesson: nothing to avoid in this one.
+    selection.Initialise();
     RefreshLessons();
 }
 
@@ -225,6 +227,9 @@ void LearningPage::OnNew() {
     TakeOverFromBrowser();
     if (course.Save(false))
         course.Reset(true);
+    // A fresh course has asked nothing yet (an entry index of the old one would make its only
+    // entry look exhausted).
+    selection.Initialise();
     RefreshLessons();
 }
 
@@ -269,15 +274,15 @@ void LearningPage::OnAddEntries() {
 platform::LResult LearningPage::OnNotify(int32_t code, void* header, bool* handled) {
     if (code != platform::DocListNotify::DocumentChosen)
         return 0;
-    OnDocumentChosen(header);
+    OpenDocument(static_cast<const platform::DocChosenRecord*>(header)->path);
     *handled = true;
     return 0;
 }
 
-void LearningPage::OnDocumentChosen(void* header) {
-    const auto* record = static_cast<const platform::DocChosenRecord*>(header);
+void LearningPage::OpenDocument(const char16_t* path) {
     TakeOverFromBrowser();
-    course.Open(record->path);
+    course.Open(path);
+    selection.Initialise(); // as for New: no entry of the previous course is avoided
     RefreshLessons();
     UpdateControls();
 }

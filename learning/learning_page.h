@@ -68,6 +68,8 @@ public:
     void RefreshLessons();
     // Enables the answer and mark buttons and sets the direction check marks.
     void UpdateControls();
+    // Opens the course file at path in place of the browser, as choosing it from the list does.
+    void OpenDocument(const char16_t* path);
     // Starts the help viewer on the help file, at anchor when one is given.
     void ShowHelp(const char16_t* anchor);
 
@@ -95,7 +97,6 @@ private:
     void OnAbout();
     void OnEditLessons();
     void OnAddEntries();
-    void OnDocumentChosen(void* header);
     // Shows the page in place of the browser.
     void TakeOverFromBrowser();
     void ShowQuestion();

@@ -32,6 +32,9 @@ bool App::InitInstance(platform::Instance previous, const char16_t* commandLine,
     if (!AppBase::InitInstance(previous, commandLine, showCommand))
         return false;
     ShowCourseBrowser();
+    // A course named on the command line opens as if it had been chosen from the list.
+    if (commandLine != nullptr && *commandLine != u'\0' && page != nullptr)
+        page->OpenDocument(commandLine);
     return true;
 }
 

@@ -19,7 +19,8 @@ public:
     // Destroys the browser, then the course. The page is never destroyed by the application.
     ~App() override;
 
-    // The base start-up, then the course browser, shown with its list on top.
+    // The base start-up, then the course browser, shown with its list on top; a course path on
+    // the command line is then opened as if chosen from the list.
     bool InitInstance(platform::Instance previous, const char16_t* commandLine,
                       int showCommand) override;
     // Creates the learning page, hidden, as a modeless dialog with the done button.

@@ -5,6 +5,7 @@
 #include "platform/controls/list_view_model.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
+#include "platform/core/descriptor_watch.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
@@ -18,10 +19,12 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/text_cells.h"
 #include "platform/system/doc_folder.h"
+#include "platform/system/folder_watch.h"
 #include "platform/system/name_match.h"
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,11 @@ struct DocListState : WindowData {
     bool readable = true;
     int width = -1; // the cells the columns were laid out for
     ListViewModel model{ListViewOptions{.singleSelection = true, .header = true}};
+    FolderWatch watch; // armed at every read of the folder
 };
+
+// Posted while the folder's change notices are pending (wParam: their descriptor).
+constexpr uint32_t FolderNoticeMsg = Msg::User + 0x70;
 
 DocListState* State(WindowHandle window) {
     return dynamic_cast<DocListState*>(GetWindowData(window));
@@ -46,7 +53,7 @@ DocListState* State(WindowHandle window) {
 
 // The fixed columns; the name and the folder share what is left, two to one.
 constexpr int DateCells = 17; // "2026-12-16 15:55" and a blank
-constexpr int SizeCells = 8;
+constexpr int SizeCells = 10; // "1023.9 KB" and a blank
 
 std::u16string Ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -62,13 +69,25 @@ std::u16string DateText(int64_t seconds) {
     return Ascii(std::string(buffer, n));
 }
 
+// bytes / scale in tenths, rounded to the nearest (half up).
+uint64_t Tenths(uint64_t bytes, uint64_t scale) {
+    return bytes / scale * 10 + ((bytes % scale) * 10 + scale / 2) / scale;
+}
+
+// Bytes below 1 KB as they are; above, to the nearest tenth of the largest unit that keeps
+// the rounded number below 1024 (1076 bytes: "1.1 KB").
 std::u16string SizeText(uint64_t bytes) {
     if (bytes < 1024)
         return Ascii(std::to_string(bytes) + " B");
-    if (bytes < 1024 * 1024)
-        return Ascii(std::to_string((bytes + 1023) / 1024) + " KB");
-    const uint64_t tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
-    return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB");
+    constexpr const char* Units[] = {" KB", " MB", " GB", " TB", " PB"};
+    uint64_t scale = 1024;
+    size_t unit = 0;
+    while (unit + 1 < std::size(Units) && Tenths(bytes, scale) >= 10240) {
+        scale *= 1024;
+        ++unit;
+    }
+    const uint64_t tenths = Tenths(bytes, scale);
+    return Ascii(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + Units[unit]);
 }
 
 int TitleRows(WindowHandle window) {
@@ -82,6 +101,12 @@ void Refresh(WindowHandle window, DocListState& state) {
     if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
         selectedPath = state.documents[static_cast<size_t>(row)].path;
     state.documents.clear();
+    // Watched from before the read, so that a change during it is not missed.
+    if (const int previous = state.watch.FileDescriptor(); previous >= 0)
+        StopWatchingDescriptor(previous);
+    state.watch.Watch(state.folder, state.patterns);
+    if (const int notices = state.watch.FileDescriptor(); notices >= 0)
+        WatchDescriptor(notices, window, FolderNoticeMsg);
     state.readable = ScanDocuments(state.folder, state.patterns.empty() ? u"*" : state.patterns,
                                    state.documents);
     state.model.DeleteAllRows();
@@ -228,10 +253,83 @@ LResult DocPaint(WindowHandle window) {
     return 0;
 }
 
+// Takes the changed files into the rows: each is looked at alone, removed from the rows and put
+// back in order when it is still listed. The selected document stays selected.
+void UpdateFiles(WindowHandle window, DocListState& state, const std::vector<std::string>& files) {
+    std::u16string selectedPath;
+    if (const int32_t row = state.model.FindNextRow(-1, RowState::Selected); row >= 0)
+        selectedPath = state.documents[static_cast<size_t>(row)].path;
+    const std::u16string patterns = state.patterns.empty() ? u"*" : state.patterns;
+    for (const std::string& file : files) {
+        DocumentInfo doc;
+        const bool listed = DescribeDocument(state.folder, file, patterns, doc);
+        for (size_t i = 0; i < state.documents.size(); ++i)
+            if (state.documents[i].nativePath == doc.nativePath) {
+                state.documents.erase(state.documents.begin() + static_cast<std::ptrdiff_t>(i));
+                state.model.DeleteRow(static_cast<int32_t>(i));
+                break;
+            }
+        if (!listed)
+            continue;
+        const auto at =
+            std::lower_bound(state.documents.begin(), state.documents.end(), doc, DocumentBefore);
+        const auto row = static_cast<int32_t>(at - state.documents.begin());
+        state.model.InsertRow(row, doc.name);
+        state.model.SetRowText(row, 1, doc.folder);
+        state.model.SetRowText(row, 2, DateText(doc.modified));
+        state.model.SetRowText(row, 3, SizeText(doc.size));
+        state.documents.insert(at, std::move(doc));
+    }
+    int32_t select = state.documents.empty() ? -1 : 0;
+    for (size_t i = 0; i < state.documents.size(); ++i)
+        if (state.documents[i].path == selectedPath)
+            select = static_cast<int32_t>(i);
+    if (select >= 0) {
+        if (!state.model.GetRowState(select, RowState::Selected))
+            state.model.Click(select);
+        state.model.EnsureVisible(select);
+    }
+    InvalidateArea(window, nullptr, true);
+}
+
+// Reads again what changed since the last read: nothing, the changed files alone, or the whole
+// folder (a folder of many files takes a while to read).
+void Update(WindowHandle window, DocListState& state) {
+    switch (state.watch.Look()) {
+    case FolderWatch::Change::None:
+        return;
+    case FolderWatch::Change::Files:
+        UpdateFiles(window, state, state.watch.TakeFiles());
+        return;
+    case FolderWatch::Change::Folder:
+        Refresh(window, state);
+        return;
+    }
+}
+
 LResult DocRefresh(WindowHandle window) {
     if (DocListState* state = State(window))
-        Refresh(window, *state);
+        Update(window, *state);
     return 0;
+}
+
+// A change in the folder shows at once while the list is on screen; a hidden list takes the
+// notices and reads when it is refreshed.
+LResult DocFolderNotice(WindowHandle window) {
+    DocListState* state = State(window);
+    if (!state)
+        return 0;
+    if (IsWindowVisible(window))
+        Update(window, *state);
+    else
+        state->watch.Look();
+    return 0;
+}
+
+LResult DocDestroy(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    if (DocListState* state = State(window); state && state->watch.FileDescriptor() >= 0)
+        StopWatchingDescriptor(state->watch.FileDescriptor());
+    return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 LResult DocSize(WindowHandle window) {
@@ -320,6 +418,10 @@ LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, L
         return DocSetText(window, lParam);
     case DocListMsg::Refresh:
         return DocRefresh(window);
+    case FolderNoticeMsg:
+        return DocFolderNotice(window);
+    case Msg::Destroy:
+        return DocDestroy(window, message, wParam, lParam);
     case Msg::KeyDown:
         return DocKeyDown(window, wParam);
     case Msg::LButtonDown:

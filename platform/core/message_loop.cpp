@@ -129,10 +129,13 @@ bool WaitForMessage(Message* message, WindowHandle, uint32_t, uint32_t) {
         }
         if (take == Take::Quit)
             return false;
-        if (system->idle && !idleDone) {
-            // Idle work may queue messages (a request from another copy): look again first.
+        if (!idleDone && (system->idle || !system->descriptors.Empty())) {
+            // Idle work may queue messages (a request from another copy, a readable watched
+            // descriptor): look again first.
             idleDone = true;
-            system->idle();
+            system->descriptors.PostReady();
+            if (system->idle)
+                system->idle();
             continue;
         }
         idleDone = false;

@@ -4,6 +4,7 @@
 // free functions of platform/ work on the current one (the most recently created that still
 // exists). Nothing else is global but the list of live systems.
 
+#include "platform/core/descriptor_watch.h"
 #include "platform/core/handle.h"
 #include "platform/core/messages.h"
 #include "platform/core/shell_hooks.h"
@@ -131,6 +132,8 @@ public:
     // Runs once each time a loop has nothing to do, before it waits (the process entry polls
     // its other sources here).
     std::function<void()> idle;
+    // Descriptors the windows wait on; their messages are posted when the loop is idle.
+    DescriptorWatch descriptors;
     // FindTopLevelWindow found no top-level window with this title (the process entry asks another
     // copy of the program).
     std::function<void(const char16_t* title)> windowNotFound;

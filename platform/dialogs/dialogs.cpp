@@ -9,6 +9,9 @@
 #include "platform/dialogs/dialog_state.h"
 #include "platform/render/geometry.h"
 
+#include <string_view>
+#include <vector>
+
 namespace platform {
 
 DialogState* FindDialogState(WindowHandle dialog) {
@@ -20,6 +23,35 @@ DialogState* FindDialogState(WindowHandle dialog) {
 }
 
 namespace {
+
+bool IsClass(const DialogItemTemplate& item, std::u16string_view name) {
+    return item.className != nullptr && std::u16string_view(item.className) == name;
+}
+
+// A label to the left of a box whose top lies within the box's first line of text (8 units)
+// stands on that line; rounding pixels to rows can still put it one row lower than the box's
+// first row. Such a label is moved up to the box's top, which keeps it on the box's row.
+void AlignLabelsWithBoxes(const DialogTemplate& t, const std::vector<WindowHandle>& controls,
+                          int dialogTop) {
+    constexpr int LineUnits = 8;
+    for (size_t l = 0; l < t.items.size(); ++l) {
+        const DialogItemTemplate& label = t.items[l];
+        if (!IsClass(label, ControlClass::Static) || label.resourceId != 0)
+            continue;
+        for (const DialogItemTemplate& box : t.items) {
+            if (!IsClass(box, ControlClass::Edit) || label.x + label.cx > box.x ||
+                label.y < box.y || label.y >= box.y + LineUnits)
+                continue;
+            const int labelTop = DialogUnitsToPixelsY(label.y);
+            const int boxTop = DialogUnitsToPixelsY(box.y);
+            if (RowEdge(dialogTop + labelTop) != RowEdge(dialogTop + boxTop))
+                PlaceWindow(controls[l], nullptr, DialogUnitsToPixelsX(label.x), boxTop, 0, 0,
+                            PositionFlag::NoSize | PositionFlag::NoZOrder |
+                                PositionFlag::NoActivate);
+            break;
+        }
+    }
+}
 
 WindowHandle CreateDialogWindow(Instance instance, const DialogTemplate* t, WindowHandle owner,
                                 DialogProcedure procedure, LParam param, bool modal) {
@@ -41,6 +73,7 @@ WindowHandle CreateDialogWindow(Instance instance, const DialogTemplate* t, Wind
     SetWindowData(dialog, std::move(state));
     SetWindowSlot(dialog, DialogLong::Procedure, reinterpret_cast<LParam>(procedure));
 
+    std::vector<WindowHandle> controls;
     for (const DialogItemTemplate& item : t->items) {
         const WindowHandle control = MakeWindow(
             item.exStyle, item.className, item.text, item.style | Style::Child,
@@ -54,7 +87,11 @@ WindowHandle CreateDialogWindow(Instance instance, const DialogTemplate* t, Wind
         if (item.resourceId != 0)
             SendMessage(control, StaticMsg::SetIcon, 0,
                         reinterpret_cast<LParam>(FindIcon(instance, item.resourceId)));
+        controls.push_back(control);
     }
+    Rect screen;
+    WindowRect(dialog, &screen);
+    AlignLabelsWithBoxes(*t, controls, screen.top);
     const WindowHandle first = NextTabItem(dialog, nullptr, false);
     const LResult focusFirst =
         SendMessage(dialog, Msg::InitDialog, reinterpret_cast<WParam>(first), param);

@@ -1,6 +1,7 @@
 // The process entry: runs the program's entry routine on the terminal of standard input and
 // output (platform/entry/terminal_run.h).
 
+#include "platform/entry/command_line.h"
 #include "platform/entry/program_entry.h"
 #include "platform/entry/terminal_run.h"
 #include "platform/system/random.h"
@@ -8,7 +9,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-int main() {
+int main(int argc, char** argv) {
+    const platform::CommandLine command = platform::ParseCommandLine(argc, argv);
+    if (const int status = platform::AnswerCommandLine(command, stdout, stderr); status >= 0)
+        return status;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "varnok: standard input and output must be a terminal.\n");
         return 2;
@@ -18,5 +22,6 @@ int main() {
     platform::ProgramRun run;
     run.entry = WinMain;
     run.module = ProgramInstance();
+    run.commandLine = platform::CourseCommandLine(command);
     return platform::RunOnTerminal(run);
 }

@@ -5,7 +5,8 @@
 #include "platform/system/module.h"
 
 // The program's entry routine: called once the window system runs, with the program's module,
-// no previous instance, an empty command line and the show command. Its result is the
+// no previous instance, the command line (the absolute path of a course to open, or empty) and
+// the show command. Its result is the
 // process's exit status.
 int WinMain(platform::Instance instance, platform::Instance previous, const char16_t* commandLine,
             int showCommand);

@@ -70,8 +70,12 @@ int RunProgram(WindowSystem& windows, const ProgramRun& run) {
     CommonDialogProvider* previous = SetCommonDialogProvider(&dialogs);
 
     InstanceChannel channel;
-    if (channel.Listen(run.channelName) && run.watch)
-        run.watch(channel.FileDescriptor());
+    // The front end waits on one descriptor for every other source: the requests from later
+    // copies and what the windows watch.
+    if (channel.Listen(run.channelName))
+        windows.descriptors.Add(channel.FileDescriptor(), nullptr, 0);
+    if (run.watch)
+        run.watch(windows.descriptors.FileDescriptor());
     const std::u16string name = run.channelName;
     windows.idle = [&channel] {
         if (channel.Listening())
@@ -87,11 +91,13 @@ int RunProgram(WindowSystem& windows, const ProgramRun& run) {
             run.askedRunningCopy();
     };
 
-    const int status = run.entry(run.module, nullptr, u"", ShowNormal);
+    const int status = run.entry(run.module, nullptr, run.commandLine.c_str(), ShowNormal);
 
     windows.idle = nullptr;
     windows.windowNotFound = nullptr;
-    if (channel.Listening() && run.watch)
+    if (channel.Listening())
+        windows.descriptors.Remove(channel.FileDescriptor());
+    if (run.watch)
         run.watch(-1);
     SetCommonDialogProvider(previous);
     return status;

@@ -9,6 +9,7 @@
 #include "platform/system/module.h"
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -23,12 +24,14 @@ struct ProgramRun {
     Instance module = nullptr;
     // Where copies meet; tests give a name of their own.
     const char16_t* channelName = kTopLevelWindowsChannel;
-    // Told the descriptor to wait on while this copy listens (-1 when it stops), so that a
+    // Told the descriptor to wait on while the program runs (-1 when it stops), so that a
     // front end that waits for input also wakes for requests.
     std::function<void(int fd)> watch;
     // Told when this copy, not listening itself, asked the listening copy to bring a window
     // forward: the program is handing over to a copy that already runs.
     std::function<void()> askedRunningCopy;
+    // Given to the entry routine: the course to open at once, or empty.
+    std::u16string commandLine;
 };
 
 // Returns the entry routine's result; 2 when there is none.

@@ -150,11 +150,40 @@ bool ScanDocuments(std::u16string_view folder, std::u16string_view patterns,
                     nullptr);
         }
     }
-    std::stable_sort(documents.begin(), documents.end(),
-                     [](const DocumentInfo& a, const DocumentInfo& b) {
-                         const int byName = CompareNoCase(a.name, b.name);
-                         return byName != 0 ? byName < 0 : a.path < b.path;
-                     });
+    std::stable_sort(documents.begin(), documents.end(), DocumentBefore);
+    return true;
+}
+
+bool DocumentBefore(const DocumentInfo& a, const DocumentInfo& b) {
+    const int byName = CompareNoCase(a.name, b.name);
+    return byName != 0 ? byName < 0 : a.path < b.path;
+}
+
+bool DescribeDocument(std::u16string_view folder, std::string_view relative,
+                      std::u16string_view patterns, DocumentInfo& document) {
+    const std::string top = NativeFolder(folder);
+    const size_t slash = relative.find('/');
+    const std::string sub(slash == std::string_view::npos ? std::string_view()
+                                                          : relative.substr(0, slash));
+    const std::string name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
+    const std::string parent = sub.empty() ? top : JoinNative(top, sub);
+    document = DocumentInfo{};
+    document.nativePath = JoinNative(parent, name);
+    document.path = TextFromNative(document.nativePath);
+    if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos ||
+        (!sub.empty() && sub[0] == '.'))
+        return false;
+    struct stat info {};
+    if (!sub.empty() && (lstat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+        return false; // the scan does not enter a folder through a link
+    const std::u16string fileName = TextFromNative(name);
+    if (!MatchesPattern(fileName, patterns) || stat(document.nativePath.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return false;
+    document.name = DisplayName(fileName);
+    document.folder = TextFromNative(sub);
+    document.modified = static_cast<int64_t>(info.st_mtim.tv_sec);
+    document.size = static_cast<uint64_t>(info.st_size);
     return true;
 }
 

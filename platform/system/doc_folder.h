@@ -27,6 +27,16 @@ struct DocumentInfo {
 bool ScanDocuments(std::u16string_view folder, std::u16string_view patterns,
                    std::vector<DocumentInfo>& documents);
 
+// The order ScanDocuments lists documents in.
+bool DocumentBefore(const DocumentInfo& a, const DocumentInfo& b);
+
+// The one file at relative ("name", or "folder/name" one level down) under folder, described as
+// ScanDocuments would list it; path and nativePath are filled in any case. False when the scan
+// would not list it (gone, not a regular file, hidden, not matching patterns, in a folder
+// reached through a link).
+bool DescribeDocument(std::u16string_view folder, std::string_view relative,
+                      std::u16string_view patterns, DocumentInfo& document);
+
 struct FolderEntry {
     std::u16string name;
     bool isFolder = false; // a folder, or a link to one

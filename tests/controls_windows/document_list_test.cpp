@@ -119,7 +119,7 @@ TEST_F(DocumentListTest, ListsCourseFilesHereAndOneLevelDownAndRefreshes) {
     EXPECT_NE(line.find("french"), std::string::npos) << line;
     EXPECT_EQ(line.find("Colours"), 0u);
     const Point first = CellOf(list, 0, 1);
-    EXPECT_NE(Cells(first, 80).find("3 KB"), std::string::npos) << "the size column";
+    EXPECT_NE(Cells(first, 80).find("2.9 KB"), std::string::npos) << "the size column";
     EXPECT_EQ(Cells(CellOf(list, 0, 0), 80).substr(0, 4), "Name");
 
     Write("Another.vkc");
@@ -176,6 +176,74 @@ TEST_F(DocumentListTest, ChoosingSendsThePathInTheNotification) {
         EXPECT_EQ(n.id, 9292u);
         EXPECT_EQ(n.row, expected[i].row);
         EXPECT_EQ(n.text, expected[i].path);
+    }
+}
+
+// Another program adds course files: the list on screen shows them once the loop runs; a
+// hidden list reads the folder when it is refreshed.
+TEST_F(DocumentListTest, AChangeInTheFolderShowsWhileTheListIsOnScreen) {
+    Write("a.vkc");
+    Create();
+    Write("sub/b.vkc");
+    Write("notes.txt");
+    Pump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+
+    ShowWindow(frame, ShowCommand::Hide);
+    Write("c.vkc");
+    Pump();
+    ShowWindow(frame, ShowCommand::Show);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"})) << "a hidden list reads nothing";
+    SendMessage(list, DocListMsg::Refresh, 0, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+
+    // A course saved by renaming a new file over it keeps its row, with the new size, and
+    // stays selected while rows come and go around it.
+    frontend.QueueKey(Key::Down);
+    frontend.QueueKey(Key::Down);
+    Pump();
+    Write(".c.vkc.tmp", 2048);
+    fs::rename(root / ".c.vkc.tmp", root / "c.vkc");
+    Write("Aa.vkc");
+    fs::remove(root / "sub" / "b.vkc");
+    Pump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "Aa", "c"}));
+    const Point row = CellOf(list, 0, 3);
+    EXPECT_NE(Cells(row, 80).find("2.0 KB"), std::string::npos) << Cells(row, 80);
+    frontend.QueueKey(Key::Enter);
+    Pump();
+    ASSERT_FALSE(recorder.notices.empty());
+    EXPECT_EQ(recorder.notices.back().text, Wide((root / "c.vkc").string()));
+}
+
+TEST_F(DocumentListTest, SizesAreRoundedToTheNearestTenthOfTheirUnit) {
+    struct Case {
+        uintmax_t bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1075, "1.0 KB"},
+        {1076, "1.1 KB"},
+        {1024 * 1024 - 52, "1023.9 KB"},
+        {1024 * 1024 - 51, "1.0 MB"}, // 1023.95 KB rounds up to the next unit
+        {5ull * 1024 * 1024 * 1024 + 600ull * 1024 * 1024, "5.6 GB"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path file = root / ("f" + std::to_string(i) + ".vkc");
+        std::ofstream(file).close();
+        fs::resize_file(file, cases[i].bytes); // sparse: no disk space used
+    }
+    Create();
+    system.UpdateScreen();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string line = Cells(CellOf(list, 0, 1 + static_cast<int>(i)), 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        const std::string shown = cases[i].shown;
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), shown.size() + 1)), " " + shown)
+            << cases[i].bytes;
     }
 }
 

@@ -398,3 +398,39 @@ TEST_F(PageTest, EditLessonsRefreshesTheLessonBox) {
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 1) << "the box lists the lesson added while editing";
 }
+
+// The entry asked last is avoided only within its own lesson: after another course, New or
+// another lesson, a lesson of one entry asks that entry instead of saying it is exhausted.
+TEST_F(PageTest, AOneEntryLessonIsAskedAfterAnotherCourseOrLesson) {
+    const auto askFirstEntryOfAnimals = [this] {
+        Fill({Animals, Food});
+        page().RefreshLessons();
+        for (int i = 0; i < 50 && page().selection.currentEntry != 0; ++i)
+            Command(LearningPage::AverageId);
+        ASSERT_EQ(page().selection.currentEntry, 0);
+        course().modified = 0;
+    };
+    WriteCourse("one.vkc", {Food});
+
+    askFirstEntryOfAnimals();
+    ChooseDocument(PathOf("one.vkc"));
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread") << "opened";
+
+    askFirstEntryOfAnimals();
+    Command(LearningPage::NewCommand);
+    AnswerModal(1, [](platform::WindowHandle dialog) {
+        platform::SetItemText(dialog, 1016, u"sun|Sonne");
+    });
+    Command(LearningPage::AddEntriesCommand);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"sun") << "new";
+
+    askFirstEntryOfAnimals();
+    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                              platform::ComboMsg::SetCurrentSelection, 1, 0);
+    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread") << "other lesson";
+
+    // Within a lesson the entry just asked is still not asked again at once.
+    Command(LearningPage::AverageId);
+    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+}

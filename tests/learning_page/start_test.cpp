@@ -130,7 +130,7 @@ namespace {
         platform::WindowSystem system{&frontend};
         platform::ScriptedDialogs dialogs;
         script(frontend);
-        code = WinMain(ProgramInstance(), nullptr, u"ignored.vkc", 0);
+        code = WinMain(ProgramInstance(), nullptr, u"", 0);
     }
     std::filesystem::remove_all(runtime);
     std::exit(code);

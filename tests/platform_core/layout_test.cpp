@@ -217,3 +217,23 @@ TEST_F(LayoutTest, TheLearningPageOnScreen) {
         EXPECT_EQ(line, expected[row]) << "row " << row;
     }
 }
+
+// "A:" and "B:" stand 5 units below their boxes' tops, within the first line; both land on
+// their box's first row although rounding alone would put "B:" one row lower.
+TEST_F(LayoutTest, EditEntryLabelsStandOnTheFirstRowOfTheirBoxes) {
+    const WindowHandle dialog =
+        CreateDialogFromTemplate(nullptr, &Templates[4].dialog, nullptr, Quiet, 0);
+    ASSERT_TRUE(dialog);
+    std::vector<Rect> cells;
+    for (WindowHandle item = GetWindow(dialog, Relation::Child); item;
+         item = GetWindow(item, Relation::Next)) {
+        Rect pixels;
+        WindowRect(item, &pixels);
+        cells.push_back(PixelsToCells(pixels));
+    }
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0].top, cells[2].top) << "A:";
+    EXPECT_EQ(cells[1].top, cells[3].top) << "B:";
+    EXPECT_LE(cells[1].right, cells[3].left);
+    DestroyWindow(dialog);
+}

@@ -108,7 +108,7 @@ TEST_F(ProgramRunTest, LaterCopyAsksTheFirstThroughFindWindow) {
     ASSERT_TRUE(first.Listen(s.channel.c_str()));
     EXPECT_EQ(Run(LaterCopy), 1);
     EXPECT_FALSE(s.foundTitle);
-    EXPECT_EQ(s.watchedFd, -2); // it listens to nothing
+    EXPECT_EQ(s.watchedFd, -1); // what its windows watch, until the end
     std::vector<std::u16string> titles;
     first.Poll([&](std::u16string_view title) { titles.emplace_back(title); });
     EXPECT_EQ(titles, std::vector<std::u16string>{u"Varnok"});

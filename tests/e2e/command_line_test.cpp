@@ -1,0 +1,114 @@
+// The program's command line as a user gives it: what each kind of argument does, and a course
+// named there opening in a real terminal.
+
+#include "tests/terminal/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Binaries = VARNOK_BINARY_DIR;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "varnok-args-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "run");
+        chmod((folder / "run").c_str(), 0700);
+        CommandOutput("cd " + ShellQuote(folder) + " && printf 'sun|Sonne\\n' | " +
+                      ShellQuote(Binaries + "/vkc") + " import words.vkc --lesson Sky" +
+                      " > /dev/null && cp words.vkc ./-dash.vkc && mkdir dir.vkc");
+        ASSERT_TRUE(fs::exists(folder / "words.vkc"));
+    }
+    void TearDown() override {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    std::string Program() const {
+        return "cd " + ShellQuote(folder) + " && XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") +
+               " " + ShellQuote(Binaries + "/varnok");
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
+    struct Case {
+        const char* arguments; // as typed in a shell
+        int status;
+        const char* out; // the start of stdout
+        const char* err; // the start of stderr
+    };
+    // Without a terminal the program itself cannot start: that message shows that the
+    // arguments were accepted.
+    const char* const noTerminal = "varnok: standard input and output must be a terminal.";
+    const Case cases[] = {
+        {"--help", 0, "Usage: varnok [FILE.vkc]\n", ""},
+        {"-h", 0, "Usage: varnok [FILE.vkc]\n", ""},
+        {"--version", 0, "varnok 1.", ""},
+        {"--verbose", 2, "", "varnok: unknown option '--verbose'\nUsage: varnok"},
+        {"-", 2, "", "varnok: not a course file (FILE.vkc): '-'\nUsage: varnok"},
+        {"notes.txt", 2, "", "varnok: not a course file (FILE.vkc): 'notes.txt'\nUsage:"},
+        {"words.vkc words.vkc", 2, "", "varnok: one course file at most\nUsage:"},
+        {"--help --version", 2, "", "varnok: one course file at most\nUsage:"},
+        {"missing.vkc", 2, "", "varnok: cannot open 'missing.vkc': No such file or directory\n"},
+        {"dir.vkc", 2, "", "varnok: cannot open 'dir.vkc': not a regular file\n"},
+        {"", 2, "", noTerminal},
+        {"words.vkc", 2, "", noTerminal},
+        {"WORDS.VKC", 2, "", "varnok: cannot open 'WORDS.VKC'"},
+        {"-- -dash.vkc", 2, "", noTerminal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string status =
+            CommandOutput(Program() + " " + c.arguments + " < /dev/null > out 2> err; echo $?");
+        EXPECT_EQ(std::stoi(status), c.status);
+        const std::string out = Contents(folder / "out");
+        const std::string err = Contents(folder / "err");
+        EXPECT_EQ(out.substr(0, std::string(c.out).size()), c.out) << out;
+        EXPECT_EQ(err.substr(0, std::string(c.err).size()), c.err) << err;
+        if (c.out[0] == '\0') {
+            EXPECT_EQ(out, "");
+        }
+        if (c.err[0] == '\0') {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+TEST_F(CommandLineTest, ACourseNamedOnTheCommandLineOpensAtOnce) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux(80, 24, Program() + " words.vkc");
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    ASSERT_TRUE(tmux.WaitForText("sun")) << tmux.ScreenText();
+    EXPECT_NE(tmux.ScreenText().find("Sky"), std::string::npos) << tmux.ScreenText();
+    // The done key goes back to the course list, as after a choice from it.
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        return rows.size() > 4 && rows[4].rfind("words ", 0) == 0; // after "-dash"
+    })) << tmux.ScreenText();
+    tmux.SendKeys({"F2"});
+}
