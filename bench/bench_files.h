@@ -45,26 +45,30 @@ inline const std::string& WorkFolder() {
     return folder;
 }
 
-// The generated course as a course file. It is made in a child process, so that this process
-// stays small: a process it starts inherits its peak memory figure until the start completes.
-inline const std::string& CourseFile() {
-    static const std::string path = [] {
-        std::string file = WorkFolder() + "/generated.vkc";
-        pid_t child = fork();
-        if (child == 0) {
-            StringHeap::Create();
-            Course course;
-            GenerateCourse(course, kLessons, kEntries);
-            _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-            std::abort();
-        }
-        return file;
-    }();
+// The generated course of the given letters as a course file. It is made in a child process,
+// so that this process stays small: a process it starts inherits its peak memory figure until
+// the start completes.
+inline const std::string& CourseFile(Letters letters = Letters::Mixed) {
+    static std::string paths[3];
+    std::string& path = paths[static_cast<size_t>(letters)];
+    if (!path.empty()) {
+        return path;
+    }
+    std::string file = WorkFolder() + "/generated-" + LettersName(letters) + ".vkc";
+    pid_t child = fork();
+    if (child == 0) {
+        StringHeap::Create();
+        Course course;
+        GenerateCourse(course, kLessons, kEntries, 1, letters);
+        _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::abort();
+    }
+    path = file;
     return path;
 }
 
