@@ -10,6 +10,7 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "model/string_heap.h"
 
 namespace bench {
 
@@ -137,6 +138,17 @@ inline void GenerateCourse(Course& course, int32_t lessonCount, int32_t entryCou
     }
     course.currentLesson = 0;
     course.direction = 1;
+}
+
+// A course of one lesson of entryCount entries in German and Russian, made once per process:
+// the lesson the entry list of Edit Lessons shows in the benchmarks.
+inline const Lesson& GeneratedLesson(int32_t entryCount) {
+    static const bool heap = (StringHeap::Create(), true);
+    static Course course;
+    static const bool made =
+        (GenerateCourse(course, 1, entryCount, 1, Letters::GermanRussian), heap);
+    (void)made;
+    return *course.LessonAt(0);
 }
 
 } // namespace bench

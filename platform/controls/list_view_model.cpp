@@ -294,10 +294,6 @@ void ListViewModel::EnsureVisible(int32_t row) {
         top_ = row - pageRows_ + 1;
 }
 
-RowRange ListViewModel::VisibleRange() const {
-    return {top_, std::min(RowCount(), top_ + pageRows_)};
-}
-
 // --- Label editing
 
 bool ListViewModel::BeginLabelEdit(int32_t row) {

@@ -8,6 +8,7 @@
 #include "platform/controls/list_view_rows.h"
 #include "platform/controls/row_range.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -137,7 +138,7 @@ public:
     void ScrollTo(int32_t top);
     void ScrollBy(int32_t delta) { ScrollTo(top_ + delta); }
     void EnsureVisible(int32_t row);
-    RowRange VisibleRange() const;
+    RowRange VisibleRange() const { return {top_, std::min(RowCount(), top_ + pageRows_)}; }
 
     // --- Label editing
     bool BeginLabelEdit(int32_t row);

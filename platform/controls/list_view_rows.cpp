@@ -22,7 +22,7 @@ ListRowStore::ListRowStore() {
     columns_.emplace_back(); // column 0, the labels
 }
 
-ListRowStore::Column& ListRowStore::ColumnFor(int32_t column) {
+ListRowStore::Column& ListRowStore::AddColumns(int32_t column) {
     while (columns_.size() <= static_cast<size_t>(column)) {
         columns_.emplace_back();
         columns_.back().spans.Resize(states_.Size(), Span{});
@@ -79,6 +79,13 @@ std::u16string_view ListRowStore::Text(int32_t row, int32_t column) const {
 void ListRowStore::SetText(int32_t row, int32_t column, std::u16string_view text) {
     Column& texts = ColumnFor(column);
     Span& span = texts.spans[static_cast<size_t>(row)];
+    if (span.length == 0 && texts.pool.Size() + text.size() <= kLargestPool &&
+        !InPool(texts, text)) {
+        // A row being filled: its text goes to the end of the pool.
+        span = {static_cast<uint32_t>(texts.pool.Size()), static_cast<uint32_t>(text.size())};
+        texts.pool.Append(text.data(), text.size());
+        return;
+    }
     if (text.size() <= span.length) {
         // Fits where the old text was: rewritten in place.
         if (!text.empty()) {
@@ -89,26 +96,23 @@ void ListRowStore::SetText(int32_t row, int32_t column, std::u16string_view text
         CompactIfSparse(texts);
         return;
     }
+    // Longer than the old text, or taken from the pool that may move as it grows: the old text
+    // is given up and the new one appended from a copy.
+    std::u16string copy(text);
     texts.unused += span.length;
     span = {};
-    if (texts.pool.Size() + text.size() > kLargestPool) {
-        CompactIfSparse(texts);
-        if (texts.pool.Size() + text.size() > kLargestPool) {
-            std::abort();
-        }
-    }
-    // The text may lie in this pool: it is appended from a copy when the pool must grow.
-    const char16_t* source = text.data();
-    const char16_t* pool = texts.pool.Data();
-    if (source >= pool && source < pool + texts.pool.Size()) {
-        std::u16string copy(text);
-        SetText(row, column, copy);
-        return;
+    CompactIfSparse(texts);
+    if (texts.pool.Size() + copy.size() > kLargestPool) {
+        std::abort(); // like the model, the window system assumes memory never runs out
     }
     Span& placed = texts.spans[static_cast<size_t>(row)];
-    placed = {static_cast<uint32_t>(texts.pool.Size()), static_cast<uint32_t>(text.size())};
-    texts.pool.Append(text.data(), text.size());
-    CompactIfSparse(texts);
+    placed = {static_cast<uint32_t>(texts.pool.Size()), static_cast<uint32_t>(copy.size())};
+    texts.pool.Append(copy.data(), copy.size());
+}
+
+bool ListRowStore::InPool(const Column& column, std::u16string_view text) {
+    const char16_t* pool = column.pool.Data();
+    return pool != nullptr && text.data() >= pool && text.data() < pool + column.pool.Size();
 }
 
 void ListRowStore::CompactIfSparse(Column& column) {

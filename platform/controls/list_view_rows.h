@@ -47,7 +47,13 @@ private:
         size_t unused = 0; // units of the pool that no row refers to any more
     };
 
-    Column& ColumnFor(int32_t column);
+    Column& ColumnFor(int32_t column) {
+        return static_cast<size_t>(column) < columns_.size() ? columns_[static_cast<size_t>(column)]
+                                                             : AddColumns(column);
+    }
+    // Adds text columns up to column, each with an empty text in every row.
+    Column& AddColumns(int32_t column);
+    static bool InPool(const Column& column, std::u16string_view text);
     // Writes the pool anew with only the texts that rows refer to, once most of it is unused.
     static void CompactIfSparse(Column& column);
 

@@ -32,7 +32,12 @@ public:
     const T& operator[](size_t index) const { return data_[index]; }
 
     void Append(const T* values, size_t count);
-    void Append(T value) { Append(&value, 1); }
+    void Append(T value) {
+        if (size_ == capacity_) {
+            Reserve(size_ + 1);
+        }
+        data_[size_++] = value;
+    }
     // Grows to size, the new values being fill; a smaller size drops the values past it.
     void Resize(size_t size, T fill);
     void Insert(size_t at, T value);
