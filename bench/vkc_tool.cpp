@@ -107,6 +107,7 @@ struct Files {
         WriteText(sqlImport, "CREATE TABLE entries(a TEXT, b TEXT, lesson TEXT, score INTEGER);\n"
                              ".mode tabs\n.import " +
                                  rows + " entries\n");
+        std::remove(db.c_str()); // a kept folder may hold one from an earlier run
         ready = Run({"sqlite3", db}, sqlImport, "/dev/null").ok;
     }
 };
