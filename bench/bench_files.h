@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,26 +47,35 @@ inline const std::string& WorkFolder() {
     return folder;
 }
 
-// The generated course as a course file. It is made in a child process, so that this process
-// stays small: a process it starts inherits its peak memory figure until the start completes.
-inline const std::string& CourseFile() {
-    static const std::string path = [] {
-        std::string file = WorkFolder() + "/generated.vkc";
-        pid_t child = fork();
-        if (child == 0) {
-            StringHeap::Create();
-            Course course;
-            GenerateCourse(course, kLessons, kEntries);
-            _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-            std::abort();
-        }
-        return file;
-    }();
+// The generated course of the given letters and number of lessons (kEntries entries in all) as
+// a course file. It is made in a child process, so that this process stays small: a process it
+// starts inherits its peak memory figure until the start completes.
+inline const std::string& CourseFile(Letters letters = Letters::Mixed, int32_t lessons = kLessons) {
+    static std::map<std::pair<Letters, int32_t>, std::string> paths;
+    std::string& path = paths[{letters, lessons}];
+    if (!path.empty()) {
+        return path;
+    }
+    std::string file = WorkFolder() + "/generated-" + LettersName(letters);
+    if (lessons != kLessons) {
+        file += '-';
+        file += std::to_string(lessons);
+    }
+    file += ".vkc";
+    pid_t child = fork();
+    if (child == 0) {
+        StringHeap::Create();
+        Course course;
+        GenerateCourse(course, lessons, kEntries, 1, letters);
+        _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::abort();
+    }
+    path = file;
     return path;
 }
 

@@ -1,10 +1,23 @@
-// Reading and writing the generated course with the model's file code, each beside a floor:
-// the least work that reading or writing the same bytes can take.
+// Opening and saving the generated course with the model's file code, each beside a floor: the
+// plain best way to do the same input or output.
+//
+// Opening is measured in a fresh process each time, as the program meets it at start: the
+// memory it fills is new to the process. The floor, in a fresh process too, reads the whole file
+// into memory (mapped at once) and allocates the same objects from the same allocators (the texts
+// from the string heap, the entries from their pool, the lessons), keeping the pointers in
+// plain vectors. Saving is compared with writing the same bytes, ready in memory, with one
+// write and then the same flush, rename and folder flush the save does.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bench/bench_files.h"
@@ -13,157 +26,238 @@
 
 namespace {
 
-// Reads the whole file into bytes, whose storage is reused from one call to the next.
-void ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.resize(bench::FileSize(path));
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs work (which returns its own time in seconds, or a negative value on failure) in a fresh
+// child process.
+template <class Work>
+double InFreshProcess(Work work) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        double seconds = work();
+        (void)!::write(fds[1], &seconds, sizeof seconds);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double seconds = -1;
+    if (child < 0 || ::read(fds[0], &seconds, sizeof seconds) != sizeof seconds) {
+        seconds = -1;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    return seconds;
+}
+
+double OpenWithModel(const std::string& file) {
+    StringHeap::Create();
+    Course course;
+    std::u16string path = platform::ToUtf16(file);
+    auto start = Clock::now();
+    ReadResult result = course.Read(path.c_str());
+    double seconds = SecondsSince(start);
+    return result == ReadResult::Loaded && course.LessonCount() > 0 ? seconds : -1;
+}
+
+// The floor of opening: one read of the whole file, then the same objects as the model's.
+double OpenFloor(const std::string& file) {
+    StringHeap::Create();
+    auto start = Clock::now();
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    size_t size = bench::FileSize(file);
+    // The file's pages mapped at once, without a copy: the cheapest way to have it in memory.
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        return -1;
+    }
+    size_t got = size;
+    const auto* bytes = static_cast<const uint8_t*>(mapped);
+    std::vector<std::unique_ptr<Lesson>> lessons;
+    std::vector<std::vector<Entry*>> entries;
+    auto take = [](const uint8_t*& at) {
+        uint16_t n;
+        std::memcpy(&n, at, 2);
+        size_t textBytes = (size_t(n) + 1) * 2;
+        char16_t* text = nullptr;
+        if (n != 0) {
+            text = static_cast<char16_t*>(StringHeap::Alloc(textBytes));
+            std::memcpy(text, at + 2, textBytes);
+        }
+        at += 2 + textBytes;
+        return text;
+    };
+    const uint8_t* p = bytes;
+    const uint8_t* end = p + got;
+    while (p + 4 <= end) {
+        uint16_t tag, recordSize;
+        std::memcpy(&tag, p, 2);
+        std::memcpy(&recordSize, p + 2, 2);
+        const uint8_t* payload = p + 4;
+        if (tag == 3) {
+            lessons.push_back(std::make_unique<Lesson>());
+            lessons.back()->name = take(payload);
+            entries.emplace_back();
+        } else if (tag == 4 && !entries.empty()) {
+            auto* entry = new Entry;
+            entry->textA = take(payload);
+            entry->textB = take(payload);
+            int32_t score;
+            std::memcpy(&score, payload, 4);
+            entry->SetScore(score);
+            entries.back().push_back(entry);
+        }
+        p += 4 + recordSize;
+    }
+    double seconds = SecondsSince(start);
+    ::munmap(mapped, size);
+    size_t count = 0;
+    for (const auto& list : entries) {
+        count += list.size();
+    }
+    return count == size_t(bench::kEntries) ? seconds : -1;
+}
+
+// Opening the course against its floor, each in a fresh process, in turn (the one that goes
+// first alternating). Manual time: the model's. Counters: both means and how many times the
+// floor's time the model took in each pair (lowest, median, highest). Target: at most 1.5.
+void OpenCourse(benchmark::State& state) {
+    const std::string& file = bench::CourseFile(bench::Letters::Mixed, int32_t(state.range(0)));
+    std::vector<double> ratios;
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        bool oursFirst = ratios.size() % 2 == 0;
+        double first = oursFirst ? InFreshProcess([&] { return OpenWithModel(file); })
+                                 : InFreshProcess([&] { return OpenFloor(file); });
+        double second = oursFirst ? InFreshProcess([&] { return OpenFloor(file); })
+                                  : InFreshProcess([&] { return OpenWithModel(file); });
+        double model = oursFirst ? first : second;
+        double plain = oursFirst ? second : first;
+        if (model < 0 || plain < 0) {
+            state.SkipWithError("the course did not load");
+            return;
+        }
+        state.SetIterationTime(model);
+        ratios.push_back(model / plain);
+        ours += model;
+        floor += plain;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    double n = double(ratios.size());
+    state.counters["ours_ms"] = ours * 1000 / n;
+    state.counters["floor_ms"] = floor * 1000 / n;
+    state.counters["x_floor_min"] = ratios.front();
+    state.counters["x_floor_median"] = ratios[ratios.size() / 2];
+    state.counters["x_floor_max"] = ratios.back();
+    state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
+}
+
+double SaveWithModel(Course& course, const std::u16string& path) {
+    auto start = Clock::now();
+    bool written = course.Write(path.c_str());
+    double seconds = SecondsSince(start);
+    return written ? seconds : -1;
+}
+
+// The floor of saving: the bytes of the file, ready in memory, written with one call to a new
+// file, flushed to storage, renamed over the target, and the folder flushed.
+double SaveFloor(const std::vector<uint8_t>& bytes, const std::string& target) {
+    std::string temporary = target + ".tmp";
+    auto start = Clock::now();
+    int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return -1;
+    }
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    int folder = ::open(bench::WorkFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    double seconds = SecondsSince(start);
+    return ok ? seconds : -1;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::vector<uint8_t> bytes(bench::FileSize(path));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     size_t got = file != nullptr ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
     if (file != nullptr) {
         std::fclose(file);
     }
     bytes.resize(got);
+    return bytes;
 }
 
-void ReadCourse(benchmark::State& state) {
-    const std::string& file = bench::CourseFile();
-    std::u16string path = platform::ToUtf16(file);
-    StringHeap::Create();
-    Course course;
-    for (auto _ : state) {
-        course.Reset(false);
-        ReadResult result = course.Read(path.c_str());
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        if (result != ReadResult::Loaded) {
-            state.SkipWithError("the course did not load");
-        }
-        course.Reset(false);
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
-}
-
-// Floor: read the whole file into memory, walk its records and allocate each text once, from
-// the same string heap as the model.
-void ReadFloor(benchmark::State& state) {
-    const std::string& file = bench::CourseFile();
-    StringHeap::Create();
-    std::vector<char16_t*> texts;
-    texts.reserve(size_t(bench::kEntries) * 2 + bench::kLessons);
-    std::vector<uint8_t> bytes;
-    for (auto _ : state) {
-        ReadAll(file, bytes);
-        const uint8_t* p = bytes.data();
-        const uint8_t* end = p + bytes.size();
-        auto take = [&](const uint8_t*& at) {
-            uint16_t n;
-            std::memcpy(&n, at, 2);
-            size_t size = (size_t(n) + 1) * 2;
-            auto* text = static_cast<char16_t*>(StringHeap::Alloc(size));
-            std::memcpy(text, at + 2, size);
-            texts.push_back(text);
-            at += 2 + size;
-        };
-        while (p + 4 <= end) {
-            uint16_t tag, size;
-            std::memcpy(&tag, p, 2);
-            std::memcpy(&size, p + 2, 2);
-            const uint8_t* payload = p + 4;
-            if (tag == 3) {
-                take(payload);
-            } else if (tag == 4) {
-                take(payload);
-                take(payload);
-            }
-            p += 4 + size;
-        }
-        benchmark::DoNotOptimize(texts.data());
-        state.PauseTiming();
-        for (char16_t* text : texts) {
-            StringHeap::Free(text);
-        }
-        texts.clear();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
-}
-
-void WriteCourse(benchmark::State& state) {
+// Saving the course in memory against its floor, in turn as above. Target: at most 3.
+void SaveCourse(benchmark::State& state) {
     StringHeap::Create();
     Course course;
     bench::GenerateCourse(course, bench::kLessons, bench::kEntries);
-    std::string file = bench::WorkFolder() + "/written.vkc";
-    std::u16string path = platform::ToUtf16(file);
+    std::string saved = bench::WorkFolder() + "/written.vkc";
+    std::string floorFile = bench::WorkFolder() + "/floor.vkc";
+    std::u16string path = platform::ToUtf16(saved);
+    const std::vector<uint8_t> bytes = ReadAll(bench::CourseFile());
+    std::vector<double> ratios;
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        bool written = course.Write(path.c_str());
-        benchmark::DoNotOptimize(written);
-        if (!written) {
+        bool oursFirst = ratios.size() % 2 == 0;
+        double model = -1, plain = -1;
+        if (oursFirst) {
+            model = SaveWithModel(course, path);
+            plain = SaveFloor(bytes, floorFile);
+        } else {
+            plain = SaveFloor(bytes, floorFile);
+            model = SaveWithModel(course, path);
+        }
+        if (model < 0 || plain < 0) {
             state.SkipWithError("the course was not written");
+            return;
         }
+        state.SetIterationTime(model);
+        ratios.push_back(model / plain);
+        ours += model;
+        floor += plain;
     }
-    state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
+    if (ReadAll(saved) != bytes) {
+        state.SkipWithError("the save wrote other bytes than the course file");
+    }
+    std::sort(ratios.begin(), ratios.end());
+    double n = double(ratios.size());
+    state.counters["ours_ms"] = ours * 1000 / n;
+    state.counters["floor_ms"] = floor * 1000 / n;
+    state.counters["x_floor_min"] = ratios.front();
+    state.counters["x_floor_median"] = ratios[ratios.size() / 2];
+    state.counters["x_floor_max"] = ratios.back();
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
 }
 
-// Floor: the same records, each put together in a small buffer and written with one call to
-// one buffered stream.
-void WriteFloor(benchmark::State& state) {
-    StringHeap::Create();
-    Course course;
-    bench::GenerateCourse(course, bench::kLessons, bench::kEntries);
-    std::string file = bench::WorkFolder() + "/floor.vkc";
-    std::vector<uint8_t> record;
-    auto put = [&](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        record.insert(record.end(), bytes, bytes + size);
-    };
-    auto put16 = [&](uint16_t value) { put(&value, 2); };
-    auto putText = [&](const char16_t* text, size_t n) {
-        put16(uint16_t(n));
-        put(text != nullptr ? text : u"", (n + 1) * 2);
-    };
-    auto length = [](const char16_t* text) {
-        return text != nullptr ? std::char_traits<char16_t>::length(text) : 0;
-    };
-    for (auto _ : state) {
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        const uint16_t header[] = {1, 2, 1};
-        std::fwrite(header, 2, 3, out);
-        for (int32_t l = 0; l < course.LessonCount(); ++l) {
-            const Lesson* lesson = course.LessonAt(l);
-            size_t n = length(lesson->name);
-            record.clear();
-            put16(3), put16(uint16_t(2 * n + 4));
-            putText(lesson->name, n);
-            std::fwrite(record.data(), 1, record.size(), out);
-            for (int32_t e = 0; e < lesson->EntryCount(); ++e) {
-                const Entry* entry = lesson->EntryAt(e);
-                size_t na = length(entry->textA);
-                size_t nb = length(entry->textB);
-                record.clear();
-                put16(4), put16(uint16_t(2 * na + 2 * nb + 12));
-                putText(entry->textA, na);
-                putText(entry->textB, nb);
-                put(&entry->score, 4);
-                std::fwrite(record.data(), 1, record.size(), out);
-            }
-        }
-        const int32_t tail[] = {0x00040005, course.currentLesson, 0x00040006, course.direction, 2};
-        std::fwrite(tail, 4, 5, out);
-        std::fclose(out);
-    }
-    std::vector<uint8_t> written, expected;
-    ReadAll(file, written);
-    ReadAll(bench::CourseFile(), expected);
-    if (written != expected) {
-        state.SkipWithError("the floor wrote other bytes than the course file");
-    }
-    state.SetBytesProcessed(int64_t(state.iterations() * bench::FileSize(file)));
-}
-
-BENCHMARK(ReadCourse)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(WriteCourse)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 100 lessons of 10,000 entries, and one lesson of 1,000,000.
+BENCHMARK(OpenCourse)
+    ->ArgName("lessons")
+    ->Arg(bench::kLessons)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+BENCHMARK(SaveCourse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // A deterministic course for the benchmarks: lessons of equal size, texts of 3 to 25
-// characters, about one text in four holding non-ASCII letters (two of them outside the BMP in
-// every hundred), scores of 0, 50 and 100. The same arguments always give the same course.
+// characters, scores of 0, 50 and 100. The same arguments always give the same course. The
+// letters come in three kinds, since a learner's texts are mostly not ASCII.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +10,32 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "model/string_heap.h"
 
 namespace bench {
+
+enum class Letters : uint8_t {
+    // ASCII words; about one text in four holds accented, Cyrillic, Greek or CJK letters, two
+    // in every hundred a character outside the BMP.
+    Mixed,
+    // German words on side A (a letter in seven is ä, ö, ü or ß), Russian on side B (a letter
+    // in ten is Latin): two bytes a letter in UTF-8 for most of side B.
+    GermanRussian,
+    // Greek on side A, Japanese kana and kanji on side B: three bytes a letter.
+    GreekJapanese,
+};
+
+inline const char* LettersName(Letters letters) {
+    switch (letters) {
+    case Letters::Mixed:
+        return "mixed";
+    case Letters::GermanRussian:
+        return "de-ru";
+    case Letters::GreekJapanese:
+        return "el-ja";
+    }
+    return "";
+}
 
 class TextSource {
 public:
@@ -25,13 +49,44 @@ public:
         return uint32_t((state_ * 0x2545F4914F6CDD1Dull) >> 32);
     }
 
-    // A text of 3 to 25 characters.
-    const char16_t* Text() {
+    // A text of 3 to 25 characters (3 to 12 for Japanese) for side A (0) or B (1).
+    const char16_t* Text(Letters letters = Letters::Mixed, int side = 0) {
+        text_.clear();
+        switch (letters) {
+        case Letters::Mixed:
+            MixedText();
+            break;
+        case Letters::GermanRussian:
+            Words(3 + Next() % 23, [&](uint32_t r) {
+                static constexpr char16_t kUmlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
+                if (side == 0) {
+                    return r % 7 == 0 ? kUmlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
+                }
+                return r % 10 == 0 ? char16_t(u'a' + (r >> 8) % 26)
+                                   : char16_t(0x0430 + (r >> 8) % 32); // а to я
+            });
+            break;
+        case Letters::GreekJapanese:
+            if (side == 0) {
+                Words(3 + Next() % 23,
+                      [](uint32_t r) { return char16_t(0x03B1 + (r >> 8) % 25); }); // α to ω
+            } else {
+                Words(3 + Next() % 10, [](uint32_t r) {
+                    return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
+                                      : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
+                });
+            }
+            break;
+        }
+        return text_.c_str();
+    }
+
+private:
+    void MixedText() {
         static constexpr char16_t kAccented[] = u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00E8"
                                                 u"\u0436\u044F\u03B1\u03C9\u65E5\u672C";
         size_t length = 3 + Next() % 23;
         uint32_t kind = Next() % 100;
-        text_.clear();
         for (size_t i = 0; i < length; ++i) {
             uint32_t r = Next();
             if (kind < 25 && r % 5 == 0) {
@@ -46,10 +101,17 @@ public:
                 text_.push_back(char16_t(u'a' + (r >> 8) % 26));
             }
         }
-        return text_.c_str();
     }
 
-private:
+    // length letters from letter(random), a space now and then between words.
+    template <class Letter>
+    void Words(size_t length, Letter letter) {
+        for (size_t i = 0; i < length; ++i) {
+            uint32_t r = Next();
+            text_.push_back(r % 6 == 0 && i > 0 && i + 1 < length ? u' ' : letter(r));
+        }
+    }
+
     uint64_t state_;
     std::u16string text_;
 };
@@ -57,7 +119,7 @@ private:
 // Empties the course and fills it with lessonCount lessons of entryCount / lessonCount entries
 // each; lesson 0 is current and the direction is 1.
 inline void GenerateCourse(Course& course, int32_t lessonCount, int32_t entryCount,
-                           uint64_t seed = 1) {
+                           uint64_t seed = 1, Letters letters = Letters::Mixed) {
     course.Reset(false);
     TextSource source(seed);
     int32_t perLesson = entryCount / lessonCount;
@@ -67,8 +129,8 @@ inline void GenerateCourse(Course& course, int32_t lessonCount, int32_t entryCou
         std::u16string wide(name, name + std::char_traits<char>::length(name));
         Lesson* lesson = course.LessonAt(course.AddLesson(wide.c_str()));
         for (int32_t e = 0; e < perLesson; ++e) {
-            std::u16string a = source.Text();
-            auto* entry = new Entry(a.c_str(), source.Text());
+            std::u16string a = source.Text(letters, 0);
+            auto* entry = new Entry(a.c_str(), source.Text(letters, 1));
             static constexpr int32_t kScores[] = {0, 0, 50, 100};
             entry->SetScore(kScores[source.Next() % 4]);
             lesson->AddEntry(entry);
@@ -76,6 +138,17 @@ inline void GenerateCourse(Course& course, int32_t lessonCount, int32_t entryCou
     }
     course.currentLesson = 0;
     course.direction = 1;
+}
+
+// A course of one lesson of entryCount entries in German and Russian, made once per process:
+// the lesson the entry list of Edit Lessons shows in the benchmarks.
+inline const Lesson& GeneratedLesson(int32_t entryCount) {
+    static const bool heap = (StringHeap::Create(), true);
+    static Course course;
+    static const bool made =
+        (GenerateCourse(course, 1, entryCount, 1, Letters::GermanRussian), heap);
+    (void)made;
+    return *course.LessonAt(0);
 }
 
 } // namespace bench

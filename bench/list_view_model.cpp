@@ -3,6 +3,10 @@
 
 #include "platform/controls/list_view_model.h"
 
+#include "bench/course_generator.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,6 +48,30 @@ struct Counter : platform::ListViewListener {
     void OnRowChanged(const platform::ListRowChange&) override { ++changes; }
     int64_t changes = 0;
 };
+
+// The entry list's rows for a lesson of 1,000,000 German and Russian entries, with the memory
+// they hold: the texts, and the storage beyond them (target: at most 64 bytes a row).
+void BM_FillLessonRows(benchmark::State& state) {
+    const Lesson& lesson = bench::GeneratedLesson(1000000);
+    ListViewModel list({.singleSelection = true});
+    list.InsertColumn(0, {u"A", 87});
+    list.InsertColumn(1, {u"B", 87});
+    list.InsertColumn(2, {u"R", 31, platform::ColumnAlign::Right});
+    for (auto _ : state) {
+        list.DeleteAllRows();
+        for (int32_t i = 0; i < lesson.EntryCount(); ++i) {
+            const Entry* entry = lesson.EntryAt(i);
+            list.InsertRow(i, entry->textA != nullptr ? entry->textA : u"");
+            list.SetRowText(i, 1, entry->textB != nullptr ? entry->textB : u"");
+            list.SetRowText(i, 2, entry->scoreText);
+        }
+    }
+    const double rows = lesson.EntryCount();
+    state.counters["text_bytes_per_row"] = double(list.RowTextBytes()) / rows;
+    state.counters["overhead_bytes_per_row"] = double(list.RowOverheadBytes()) / rows;
+    state.SetItemsProcessed(state.iterations() * lesson.EntryCount());
+}
+BENCHMARK(BM_FillLessonRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Page Down through the whole list and back up, with a listener that counts the changes.
 void BM_PageThrough(benchmark::State& state) {

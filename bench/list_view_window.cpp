@@ -1,6 +1,10 @@
-// The list view window under a large entry list: filling it through messages as the entry
-// list is filled, paging through it with the keyboard, and repainting after a key.
+// The list view window under a large entry list: opening, refilling and closing the entry list
+// of Edit Lessons on a lesson of 1,000,000 German and Russian entries through the messages the
+// dialog sends, paging through it with the keyboard, and repainting after a key.
 
+#include "bench/course_generator.h"
+#include "model/entry.h"
+#include "model/lesson.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/list_view.h"
 #include "platform/core/focus.h"
@@ -13,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,6 +25,7 @@ namespace {
 using namespace platform;
 
 constexpr int kRows = 100000;
+constexpr int kLessonEntries = 1000000;
 
 const DialogItemTemplate Items[] = {
     {ControlClass::ListView, 1002, nullptr, 4, 49, 152, 92,
@@ -60,6 +66,29 @@ struct EntryList {
         system.UpdateScreen();
     }
 
+    // What the dialog sends for each entry of a lesson: the row with text A, then B and the
+    // score's text.
+    void Fill(const Lesson& lesson) {
+        RowRecord record;
+        for (int32_t i = 0; i < lesson.EntryCount(); ++i) {
+            const Entry* entry = lesson.EntryAt(i);
+            record.mask = RowField::Text;
+            record.row = i;
+            record.column = 0;
+            record.text = entry->textA != nullptr ? entry->textA : u"";
+            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
+            record.column = 1;
+            record.text = entry->textB != nullptr ? entry->textB : u"";
+            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
+                        reinterpret_cast<LParam>(&record));
+            record.column = 2;
+            record.text = entry->scoreText;
+            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
+                        reinterpret_cast<LParam>(&record));
+        }
+        SendMessage(list, ListViewMsg::SetSelectionMark, 0, 0);
+    }
+
     void Fill(int rows) {
         RowRecord record;
         for (int32_t i = 0; i < rows; ++i) {
@@ -91,6 +120,50 @@ void BM_FillThroughMessages(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillThroughMessages)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// Opening the entry list on the lesson: the list view made with its columns, filled and
+// painted. Target: at most 150 ms.
+void BM_OpenEntryList(benchmark::State& state) {
+    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    for (auto _ : state) {
+        auto entries = std::make_unique<EntryList>(0);
+        entries->Fill(lesson);
+        entries->system.UpdateScreen();
+        state.PauseTiming();
+        entries.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lesson.EntryCount());
+}
+BENCHMARK(BM_OpenEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The refill after an Edit, Delete or Add: all rows deleted, the lesson's rows sent again, the
+// list painted. Target: at most 100 ms.
+void BM_RefillEntryList(benchmark::State& state) {
+    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    EntryList entries(0);
+    entries.Fill(lesson);
+    for (auto _ : state) {
+        SendMessage(entries.list, ListViewMsg::DeleteAllRows, 0, 0);
+        entries.Fill(lesson);
+        entries.system.UpdateScreen();
+    }
+    state.SetItemsProcessed(state.iterations() * lesson.EntryCount());
+}
+BENCHMARK(BM_RefillEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Closing: the dialog with the filled list destroyed.
+void BM_CloseEntryList(benchmark::State& state) {
+    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto entries = std::make_unique<EntryList>(0);
+        entries->Fill(lesson);
+        state.ResumeTiming();
+        entries.reset();
+    }
+}
+BENCHMARK(BM_CloseEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One page down through the key message, and the repaint that shows it.
 void BM_PageDownAndPaint(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The course tool as a user runs it, beside a user keeping the same rows in an SQLite table:
 // dump against the sqlite3 shell printing every row, import against its .import of the same
-// tab-separated file, and the peak memory of a dump. Each run is a process of its own, timed
-// by the wall clock from start to exit, its output going to /dev/null.
+// tab-separated file, on courses of three kinds of letters, and the peak memory of a dump.
+// Each run is a process of its own, timed by the wall clock from start to exit, its output
+// going to /dev/null.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,20 +74,24 @@ void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The generated course as vkc export writes it, the same rows without the header lines, and
-// an SQLite database holding them.
+using bench::Letters;
+
+// A generated course as vkc export writes it, the same rows without the header lines, and an
+// SQLite database holding them.
 struct Files {
-    std::string course = bench::CourseFile();
+    std::string course;
     std::string folder = bench::WorkFolder();
-    std::string tsv = folder + "/export.tsv";
-    std::string rows = folder + "/rows.tsv";
-    std::string bars = folder + "/bars.txt";
-    std::string db = folder + "/entries.db";
+    std::string tsv, rows, bars, db, sqlImport;
     std::string empty = folder + "/empty";
-    std::string sqlImport = folder + "/import.sql";
     bool ready = false;
 
-    Files() {
+    explicit Files(Letters letters) : course(bench::CourseFile(letters)) {
+        std::string stem = folder + "/" + bench::LettersName(letters);
+        tsv = stem + "-export.tsv";
+        rows = stem + "-rows.tsv";
+        bars = stem + "-bars.txt";
+        db = stem + "-entries.db";
+        sqlImport = stem + "-import.sql";
         WriteText(empty, "");
         if (!Run({Vkc(), "export", course}, empty, tsv).ok) {
             return;
@@ -105,98 +113,156 @@ struct Files {
         WriteText(sqlImport, "CREATE TABLE entries(a TEXT, b TEXT, lesson TEXT, score INTEGER);\n"
                              ".mode tabs\n.import " +
                                  rows + " entries\n");
+        std::remove(db.c_str()); // a kept folder may hold one from an earlier run
         ready = Run({"sqlite3", db}, sqlImport, "/dev/null").ok;
     }
 };
 
-const Files& Shared() {
-    static const Files files;
-    return files;
+const Files& Shared(Letters letters) {
+    static std::unique_ptr<Files> files[3];
+    std::unique_ptr<Files>& made = files[static_cast<size_t>(letters)];
+    if (!made) {
+        made = std::make_unique<Files>(letters);
+    }
+    return *made;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args,
-             const std::string& input, const std::string& removeBefore = "") {
-    if (!Shared().ready) {
+struct Command {
+    std::vector<std::string> args;
+    std::string input;
+    std::string removeBefore; // a file the command makes anew
+};
+
+Outcome RunCommand(const Command& command) {
+    if (!command.removeBefore.empty()) {
+        std::remove(command.removeBefore.c_str());
+    }
+    return Run(command.args, command.input, "/dev/null");
+}
+
+// Runs ours and the peer's command in turn, each iteration once each, the one that goes first
+// alternating, so that both meet the same phases of a shared machine. The manual time is ours;
+// the counters give both means and how many times faster ours was in each pair (lowest, median,
+// highest).
+void MeasurePair(benchmark::State& state, const Files& files, const Command& ours,
+                 const Command& peer) {
+    if (!files.ready) {
         state.SkipWithError("the benchmark files could not be made (is sqlite3 installed?)");
         return;
     }
+    std::vector<double> faster;
+    double oursSeconds = 0, peerSeconds = 0, oursCpu = 0, peerCpu = 0;
     int64_t peak = 0;
-    double cpu = 0;
     for (auto _ : state) {
-        if (!removeBefore.empty()) {
-            std::remove(removeBefore.c_str());
-        }
-        Outcome outcome = Run(args, input, "/dev/null");
-        if (!outcome.ok) {
-            state.SkipWithError("the process failed");
+        bool oursFirst = faster.size() % 2 == 0;
+        Outcome first = RunCommand(oursFirst ? ours : peer);
+        Outcome second = RunCommand(oursFirst ? peer : ours);
+        const Outcome& mine = oursFirst ? first : second;
+        const Outcome& theirs = oursFirst ? second : first;
+        if (!mine.ok || !theirs.ok) {
+            state.SkipWithError("a process failed");
             return;
         }
-        state.SetIterationTime(outcome.seconds);
-        peak = std::max(peak, outcome.peakBytes);
-        cpu += outcome.cpuSeconds;
+        state.SetIterationTime(mine.seconds);
+        faster.push_back(theirs.seconds / mine.seconds);
+        oursSeconds += mine.seconds;
+        peerSeconds += theirs.seconds;
+        oursCpu += mine.cpuSeconds;
+        peerCpu += theirs.cpuSeconds;
+        peak = std::max(peak, mine.peakBytes);
     }
-    // The machine may be shared: the processor time shows the work apart from waiting.
-    state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
+    std::sort(faster.begin(), faster.end());
+    double n = double(faster.size());
+    state.counters["ours_ms"] = oursSeconds * 1000 / n;
+    state.counters["ours_cpu_ms"] = oursCpu * 1000 / n;
+    state.counters["peer_ms"] = peerSeconds * 1000 / n;
+    state.counters["peer_cpu_ms"] = peerCpu * 1000 / n;
+    state.counters["x_min"] = faster.front();
+    state.counters["x_median"] = faster[faster.size() / 2];
+    state.counters["x_max"] = faster.back();
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
 }
 
-void VkcDump(benchmark::State& state) {
-    Measure(state, {Vkc(), "dump", Shared().course}, Shared().empty);
+// vkc dump against sqlite3 printing the same rows.
+void DumpAgainstSqlite3(benchmark::State& state, Letters letters) {
+    const Files& files = Shared(letters);
+    MeasurePair(
+        state, files, {{Vkc(), "dump", files.course}, files.empty, ""},
+        {{"sqlite3", files.db, "SELECT a, b, lesson, score FROM entries;"}, files.empty, ""});
 }
 
-void Sqlite3Select(benchmark::State& state) {
-    Measure(state, {"sqlite3", Shared().db, "SELECT a, b, lesson, score FROM entries;"},
-            Shared().empty);
-}
+// What vkc import reads: the exported text, the same rows without a header (the separator found
+// from the data), or their A and B as A|B lines.
+enum class ImportInput { Exported, Headerless, BarLines };
 
-void VkcImport(benchmark::State& state) {
-    std::string target = Shared().folder + "/imported.vkc";
-    Measure(state, {Vkc(), "import", target}, Shared().tsv, target);
-}
-
-// The same rows without a header: the separator is found from the data, all go to one lesson.
-void VkcImportHeaderless(benchmark::State& state) {
-    std::string target = Shared().folder + "/imported-rows.vkc";
-    Measure(state, {Vkc(), "import", target}, Shared().rows, target);
-}
-
-// A and B of the same rows as A|B lines.
-void VkcImportBarLines(benchmark::State& state) {
-    std::string target = Shared().folder + "/imported-bars.vkc";
-    Measure(state, {Vkc(), "import", target}, Shared().bars, target);
-}
-
-void Sqlite3Import(benchmark::State& state) {
-    std::string target = Shared().folder + "/imported.db";
-    Measure(state, {"sqlite3", target}, Shared().sqlImport, target);
+// vkc import of the text into a new course against sqlite3's .import of the same rows into a
+// new database.
+void ImportAgainstSqlite3(benchmark::State& state, Letters letters, ImportInput kind) {
+    const Files& files = Shared(letters);
+    std::string course = files.folder + "/imported.vkc";
+    std::string db = files.folder + "/imported.db";
+    const std::string& input = kind == ImportInput::Exported     ? files.tsv
+                               : kind == ImportInput::Headerless ? files.rows
+                                                                 : files.bars;
+    MeasurePair(state, files, {{Vkc(), "import", course}, input, course},
+                {{"sqlite3", db}, files.sqlImport, db});
 }
 
 // Peak resident memory of a dump against its budget: the file's size, 96 bytes per entry and
 // 16 MiB.
 void VkcDumpPeakMemory(benchmark::State& state) {
-    if (!Shared().ready) {
+    const Files& files = Shared(Letters::Mixed);
+    if (!files.ready) {
         state.SkipWithError("the benchmark files could not be made");
         return;
     }
     int64_t peak = 0;
     for (auto _ : state) {
-        Outcome outcome = Run({Vkc(), "dump", Shared().course}, Shared().empty, "/dev/null");
+        Outcome outcome = Run({Vkc(), "dump", files.course}, files.empty, "/dev/null");
         state.SetIterationTime(outcome.seconds);
         peak = std::max(peak, outcome.peakBytes);
     }
-    double budget = double(bench::FileSize(Shared().course)) + 96.0 * bench::kEntries + (16 << 20);
-    state.counters["file_MiB"] = double(bench::FileSize(Shared().course)) / (1 << 20);
+    double budget = double(bench::FileSize(files.course)) + 96.0 * bench::kEntries + (16 << 20);
+    state.counters["file_MiB"] = double(bench::FileSize(files.course)) / (1 << 20);
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);
     state.counters["peak_per_budget"] = double(peak) / budget;
 }
 
-BENCHMARK(VkcDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Sqlite3Select)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(VkcImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(VkcImportHeaderless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(VkcImportBarLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Sqlite3Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+constexpr int kPairs = 5;
+
+BENCHMARK_CAPTURE(DumpAgainstSqlite3, mixed, Letters::Mixed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(DumpAgainstSqlite3, de_ru, Letters::GermanRussian)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(DumpAgainstSqlite3, el_ja, Letters::GreekJapanese)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed, Letters::Mixed, ImportInput::Exported)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(ImportAgainstSqlite3, de_ru, Letters::GermanRussian, ImportInput::Exported)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(ImportAgainstSqlite3, el_ja, Letters::GreekJapanese, ImportInput::Exported)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_headerless, Letters::Mixed, ImportInput::Headerless)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
+BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_bar_lines, Letters::Mixed, ImportInput::BarLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs);
 BENCHMARK(VkcDumpPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

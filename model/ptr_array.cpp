@@ -33,6 +33,10 @@ void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
     if (newGrowBy != -1) {
         growBy = newGrowBy;
     }
+    Resize(newSize, newSize);
+}
+
+void PtrArray::Resize(int32_t newSize, int32_t clearTo) {
     if (newSize == 0) {
         platform::FreeGrowable(data);
         data = nullptr;
@@ -42,14 +46,14 @@ void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
     }
     if (data == nullptr) {
         data = Reallocate(nullptr, newSize);
-        ClearSlots(data, newSize);
+        ClearSlots(data, clearTo);
         capacity = newSize;
         size = newSize;
         return;
     }
     if (newSize <= capacity) {
-        if (newSize > size) {
-            ClearSlots(data + size, newSize - size);
+        if (clearTo > size) {
+            ClearSlots(data + size, clearTo - size);
         }
         size = newSize;
         return;
@@ -62,21 +66,21 @@ void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
     int32_t newCapacity = capacity + grow > newSize ? capacity + grow : newSize;
     // The slots move as one block, or not at all while the storage has room.
     data = Reallocate(data, newCapacity);
-    ClearSlots(data + size, newSize - size);
+    ClearSlots(data + size, clearTo - size);
     capacity = newCapacity;
     size = newSize;
 }
 
 int32_t PtrArray::Add(void* value) {
     int32_t index = size;
-    SetSize(size + 1, -1);
+    Resize(size + 1, size); // the new slot is written at once: no clearing
     data[index] = value;
     return index;
 }
 
 void PtrArray::SetAtGrow(int32_t index, void* value) {
     if (index >= size) {
-        SetSize(index + 1, -1);
+        Resize(index + 1, index);
     }
     data[index] = value;
 }

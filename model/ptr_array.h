@@ -26,4 +26,9 @@ public:
     int32_t size = 0;
     int32_t capacity = 0;
     int32_t growBy = 0;
+
+private:
+    // SetSize without touching growBy; slots from size up to clearTo are cleared, those from
+    // clearTo to newSize are left for the caller to write.
+    void Resize(int32_t newSize, int32_t clearTo);
 };

@@ -24,13 +24,14 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 namespace platform {
 namespace {
 
 constexpr int32_t PixelsPerCell = PixelsPerColumn;
 
-struct ListViewState : WindowData, ListViewListener {
+struct ListViewState final : WindowData, ListViewListener {
     WindowHandle window = nullptr;
     ListViewModel model;
     bool border = false;
@@ -55,8 +56,13 @@ struct ListViewState : WindowData, ListViewListener {
     }
 };
 
+// The state is asked for on every message, three times a row while a list is filled: an exact
+// type check costs less than a cast that searches the class tree.
 ListViewState* State(WindowHandle window) {
-    return dynamic_cast<ListViewState*>(GetWindowData(window));
+    WindowData* data = GetWindowData(window);
+    return data != nullptr && typeid(*data) == typeid(ListViewState)
+               ? static_cast<ListViewState*>(data)
+               : nullptr;
 }
 
 // Column formats of the column record and the model's alignments.

@@ -41,9 +41,7 @@ int32_t ListViewModel::InsertRow(int32_t index, std::u16string_view text) {
     if (index < 0)
         return -1;
     index = std::min(index, RowCount());
-    Row row;
-    row.label.assign(text);
-    rows_.insert(rows_.begin() + index, std::move(row));
+    rows_.Insert(index, text);
     // Indices at or after the new row move down with their rows.
     for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_}) {
         if (*at >= index)
@@ -55,7 +53,7 @@ int32_t ListViewModel::InsertRow(int32_t index, std::u16string_view text) {
 bool ListViewModel::DeleteRow(int32_t row) {
     if (!Valid(row))
         return false;
-    if (rows_[row].state & RowState::Selected)
+    if (rows_.State(row) & RowState::Selected)
         --selectedCount_;
     for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_}) {
         if (*at == row)
@@ -63,13 +61,13 @@ bool ListViewModel::DeleteRow(int32_t row) {
         else if (*at > row)
             --*at;
     }
-    rows_.erase(rows_.begin() + row);
+    rows_.Erase(row);
     top_ = std::min(top_, MaxTop());
     return true;
 }
 
 bool ListViewModel::DeleteAllRows() {
-    rows_.clear();
+    rows_.Clear();
     selectedCount_ = 0;
     selectedHint_ = focusRow_ = mark_ = editRow_ = -1;
     top_ = 0;
@@ -79,43 +77,29 @@ bool ListViewModel::DeleteAllRows() {
 bool ListViewModel::SetRowText(int32_t row, int32_t column, std::u16string_view text) {
     if (!Valid(row) || column < 0)
         return false;
-    Row& target = rows_[row];
-    if (column == 0) {
-        target.label.assign(text);
-        return true;
-    }
-    if (column >= ColumnCount())
+    if (column != 0 && column >= ColumnCount())
         return false;
-    // Room for every column at once: a fill sets them in turn, one allocation a row.
-    if (target.columns.size() < static_cast<size_t>(column))
-        target.columns.resize(ColumnCount() - 1);
-    target.columns[column - 1].assign(text);
+    rows_.SetText(row, column, text);
     return true;
 }
 
 std::u16string_view ListViewModel::RowText(int32_t row, int32_t column) const {
     if (!Valid(row) || column < 0)
         return {};
-    const Row& target = rows_[row];
-    if (column == 0)
-        return target.label;
-    if (static_cast<size_t>(column) > target.columns.size())
-        return {};
-    return target.columns[column - 1];
+    return rows_.Text(row, column);
 }
 
 // --- States
 
 uint32_t ListViewModel::GetRowState(int32_t row, uint32_t mask) const {
-    return Valid(row) ? rows_[row].state & mask : 0;
+    return Valid(row) ? rows_.State(row) & mask : 0;
 }
 
 void ListViewModel::Change(int32_t row, uint32_t newState) {
-    Row& target = rows_[row];
-    uint32_t oldState = target.state;
+    uint32_t oldState = rows_.State(row);
     if (oldState == newState)
         return;
-    target.state = newState;
+    rows_.SetState(row, newState);
     uint32_t changed = oldState ^ newState;
     if (changed & RowState::Selected) {
         if (newState & RowState::Selected) {
@@ -145,7 +129,7 @@ bool ListViewModel::SetRowState(int32_t row, uint32_t state, uint32_t mask) {
         // No one row is named, so the bits that only one row may hold are cleared, never set.
         // The count is read again each time: a listener may change the rows.
         for (int32_t i = 0; i < RowCount(); ++i) {
-            uint32_t current = rows_[i].state;
+            uint32_t current = rows_.State(i);
             uint32_t next = (current & ~mask) | setting;
             next = (next & ~(setting & unique)) | (current & setting & unique);
             Change(i, next);
@@ -160,14 +144,14 @@ bool ListViewModel::SetRowState(int32_t row, uint32_t state, uint32_t mask) {
             uint32_t drop = RowState::Selected;
             if ((setting & RowState::Focused) && focusRow_ == other)
                 drop |= RowState::Focused;
-            Change(other, rows_[other].state & ~drop);
+            Change(other, rows_.State(other) & ~drop);
         }
     }
     if ((setting & RowState::Focused) && Valid(focusRow_) && focusRow_ != row)
-        Change(focusRow_, rows_[focusRow_].state & ~RowState::Focused);
+        Change(focusRow_, rows_.State(focusRow_) & ~RowState::Focused);
     if (!Valid(row))
         return false;
-    Change(row, (rows_[row].state & ~mask) | setting);
+    Change(row, (rows_.State(row) & ~mask) | setting);
     return true;
 }
 
@@ -175,7 +159,7 @@ int32_t ListViewModel::FindNextRow(int32_t start, uint32_t flags) const {
     start = std::max(start, -1);
     const int32_t count = RowCount();
     auto matches = [&](int32_t row) {
-        return row > start && row < count && (rows_[row].state & flags) == flags;
+        return row > start && row < count && (rows_.State(row) & flags) == flags;
     };
     if (flags & RowState::Focused)
         return matches(focusRow_) ? focusRow_ : -1;
@@ -187,7 +171,7 @@ int32_t ListViewModel::FindNextRow(int32_t start, uint32_t flags) const {
             return matches(selectedHint_) ? selectedHint_ : -1;
     }
     for (int32_t row = start + 1; row < count; ++row) {
-        if ((rows_[row].state & flags) == flags)
+        if ((rows_.State(row) & flags) == flags)
             return row;
     }
     return -1;
@@ -214,7 +198,7 @@ void ListViewModel::SelectOnly(int32_t row) {
         for (int32_t other = FindNextRow(-1, RowState::Selected); other != -1;
              other = FindNextRow(other, RowState::Selected)) {
             if (other != row)
-                Change(other, rows_[other].state & ~RowState::Selected);
+                Change(other, rows_.State(other) & ~RowState::Selected);
         }
     }
     SetRowState(row, RowState::Selected | RowState::Focused,
@@ -310,10 +294,6 @@ void ListViewModel::EnsureVisible(int32_t row) {
         top_ = row - pageRows_ + 1;
 }
 
-RowRange ListViewModel::VisibleRange() const {
-    return {top_, std::min(RowCount(), top_ + pageRows_)};
-}
-
 // --- Label editing
 
 bool ListViewModel::BeginLabelEdit(int32_t row) {
@@ -321,7 +301,7 @@ bool ListViewModel::BeginLabelEdit(int32_t row) {
         return false;
     editing_ = true;
     editRow_ = row;
-    editInitial_ = rows_[row].label;
+    editInitial_ = rows_.Text(row, 0);
     return true;
 }
 

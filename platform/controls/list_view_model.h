@@ -5,8 +5,10 @@
 // calls these functions and turns each row change into the row-changed notification.
 
 #include "platform/controls/list_view_messages.h"
+#include "platform/controls/list_view_rows.h"
 #include "platform/controls/row_range.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,10 +91,14 @@ public:
     // Deleting a row sends no row change: its selection and focus go with it.
     bool DeleteRow(int32_t row);
     bool DeleteAllRows();
-    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t RowCount() const { return rows_.Count(); }
     // Column 0 is the label; other columns need an inserted column.
     bool SetRowText(int32_t row, int32_t column, std::u16string_view text);
+    // Valid until the rows change.
     std::u16string_view RowText(int32_t row, int32_t column) const;
+    // The bytes of the rows' texts, and of the storage the rows hold beyond them.
+    size_t RowTextBytes() const { return rows_.TextBytes(); }
+    size_t RowOverheadBytes() const { return rows_.OverheadBytes(); }
 
     // --- States
     uint32_t GetRowState(int32_t row, uint32_t mask) const;
@@ -132,7 +138,7 @@ public:
     void ScrollTo(int32_t top);
     void ScrollBy(int32_t delta) { ScrollTo(top_ + delta); }
     void EnsureVisible(int32_t row);
-    RowRange VisibleRange() const;
+    RowRange VisibleRange() const { return {top_, std::min(RowCount(), top_ + pageRows_)}; }
 
     // --- Label editing
     bool BeginLabelEdit(int32_t row);
@@ -144,12 +150,6 @@ public:
     LabelEditEnd CancelLabelEdit();
 
 private:
-    struct Row {
-        std::u16string label;
-        std::vector<std::u16string> columns; // columns 1.., grown on demand
-        uint32_t state = 0;
-    };
-
     bool Valid(int32_t row) const { return row >= 0 && row < RowCount(); }
     // Applies one row's change and tells the listener.
     void Change(int32_t row, uint32_t newState);
@@ -159,7 +159,7 @@ private:
     ListViewOptions options_;
     ListViewListener* listener_ = nullptr;
     std::vector<ListColumn> columns_;
-    std::vector<Row> rows_;
+    ListRowStore rows_;
     int32_t selectedCount_ = 0;
     int32_t selectedHint_ = -1; // a selected row, or -1 when unknown
     int32_t focusRow_ = -1;

@@ -458,6 +458,11 @@ void* ResizeGrowable(void* block, size_t bytes) {
         Fence(header, bytes);
         return header + 1;
     }
+    if (header != nullptr && room < 2 * header->room && room > kStepFrom) {
+        // A block that outgrows its room doubles it, so that an array growing by small steps
+        // is copied a few times on its way to the mapped rooms, not at every step.
+        room = RoomFor(2 * header->room);
+    }
     GrowableHeader* grown = Arena().Take(room);
     if (grown == nullptr) {
         return nullptr;

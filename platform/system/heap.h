@@ -184,10 +184,11 @@ private:
 };
 
 // Storage for a growable array whose callers resize it by small steps: each block has room
-// beyond its size (up to the next power of two, or the next 16 KiB from 64 KiB on), so most
-// resizes happen in place. Blocks come from huge-page chunks; blocks over 1 MiB are mapped on
-// their own and grow by remapping. Contents up to the smaller of the old and new size are
-// kept; what lies beyond is not zero-filled. For the model's one thread.
+// beyond its size (up to the next power of two, or the next 16 KiB from 64 KiB on; a block that
+// outgrows a room of 64 KiB or more doubles it), so most resizes happen in place and a block
+// growing by small steps is copied only a few times. Blocks come from huge-page chunks; blocks over
+// 1 MiB are mapped on their own and grow by remapping. Contents up to the smaller of the old and
+// new size are kept; what lies beyond is not zero-filled. For the model's one thread.
 //
 // Resizes block (null: a new one) to hold bytes (more than 0); null when out of memory, and
 // then the old block stays as it was.

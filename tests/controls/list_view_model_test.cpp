@@ -94,6 +94,69 @@ TEST(ListViewModel, ColumnTexts) {
     EXPECT_EQ(list.RowText(1, 2), u""); // a column never set is empty
 }
 
+// Texts lie side by side in one pool per column: rewriting, inserting and deleting many rows
+// (enough for the pool to be written anew several times) keeps every row's texts, checked
+// against plain strings.
+TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
+    ListViewModel list(kSingle);
+    list.InsertColumn(0, {u"A", 87});
+    list.InsertColumn(1, {u"B", 87});
+    std::vector<std::u16string> labels, others;
+    uint32_t state = 7;
+    auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    auto text = [&] { return std::u16string(next() % 12, char16_t(u'a' + next() % 26)); };
+    for (int step = 0; step < 60000; ++step) {
+        const auto count = static_cast<int32_t>(labels.size());
+        const int32_t row = count > 0 ? static_cast<int32_t>(next() % uint32_t(count)) : 0;
+        switch (next() % 5) {
+        case 0: {
+            std::u16string label = text();
+            list.InsertRow(row, label);
+            labels.insert(labels.begin() + row, label);
+            others.insert(others.begin() + row, u"");
+            break;
+        }
+        case 1:
+            if (count > 0) {
+                list.DeleteRow(row);
+                labels.erase(labels.begin() + row);
+                others.erase(others.begin() + row);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (count == 0) {
+                list.InsertRow(0, u"first");
+                labels.insert(labels.begin(), u"first");
+                others.insert(others.begin(), u"");
+            } else if (next() % 2 == 0) {
+                labels[row] = text();
+                list.SetRowText(row, 0, labels[row]);
+            } else {
+                others[row] = text();
+                list.SetRowText(row, 1, others[row]);
+            }
+        }
+        if (step % 997 == 0 && !labels.empty()) {
+            // A text of the list set from the list itself.
+            const int32_t from = static_cast<int32_t>(next() % labels.size());
+            labels[row < list.RowCount() ? row : 0] = labels[from];
+            list.SetRowText(row < list.RowCount() ? row : 0, 0, list.RowText(from, 0));
+        }
+    }
+    ASSERT_EQ(list.RowCount(), static_cast<int32_t>(labels.size()));
+    size_t units = 0;
+    for (int32_t row = 0; row < list.RowCount(); ++row) {
+        ASSERT_EQ(list.RowText(row, 0), labels[size_t(row)]) << row;
+        ASSERT_EQ(list.RowText(row, 1), others[size_t(row)]) << row;
+        units += labels[size_t(row)].size() + others[size_t(row)].size();
+    }
+    EXPECT_EQ(list.RowTextBytes(), units * 2);
+    list.DeleteAllRows();
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(list.RowTextBytes(), 0u);
+}
+
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
     ListViewModel list = Filled(5);
     Recorder recorder(list);

@@ -125,6 +125,21 @@ TEST(Growable, KeepsItsContentsWhileGrowingFromBytesToMappedMegabytes) {
     platform::FreeGrowable(nullptr);
 }
 
+// An array of a million entries grows by 8 KiB at a time from 64 KiB on: its block moves (is
+// copied) only when its room doubles, not at every step.
+TEST(Growable, AGrowingBlockMovesOnlyWhenItsRoomDoubles) {
+    void* block = platform::ResizeGrowable(nullptr, 64 << 10);
+    int moves = 0;
+    for (size_t bytes = (64 << 10) + (8 << 10); bytes <= (8 << 20); bytes += 8 << 10) {
+        void* grown = platform::ResizeGrowable(block, bytes);
+        ASSERT_NE(grown, nullptr);
+        moves += grown != block;
+        block = grown;
+    }
+    EXPECT_LE(moves, 7); // 128 KiB, 256 KiB ... 8 MiB
+    platform::FreeGrowable(block);
+}
+
 TEST(Growable, RoomsFollowTheirSteps) {
     struct Case {
         size_t bytes;

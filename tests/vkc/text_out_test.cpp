@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/json.h"
@@ -10,12 +13,29 @@
 
 namespace {
 
-std::string Json(const char16_t* text) {
-    JsonUnits units;
-    units.Fill(text);
-    std::string json(JsonRoom(units.Length()), '\0');
-    json.resize(size_t(PutJsonString(json.data(), units.Units(), units.Length()) - json.data()));
+using namespace std::literals;
+
+// The text's units as a course file holds them (a NUL among them ends the text), with the
+// read-ahead behind them.
+std::string Json(std::u16string_view text, JsonPath path) {
+    std::vector<uint8_t> units;
+    for (char16_t c : text) {
+        units.push_back(uint8_t(c));
+        units.push_back(uint8_t(c >> 8));
+    }
+    units.resize(units.size() + kJsonReadAhead);
+    std::string json(JsonRoom(text.size()), '\0');
+    json.resize(
+        size_t(PutJsonStringOn(path, json.data(), units.data(), text.size()) - json.data()));
     return json;
+}
+
+std::vector<JsonPath> Paths() {
+    std::vector<JsonPath> paths{JsonPath::Plain};
+    if (JsonPathAvailable(JsonPath::Vector)) {
+        paths.push_back(JsonPath::Vector);
+    }
+    return paths;
 }
 
 std::string Field(const char16_t* text, char separator = '\t', bool first = false) {
@@ -24,13 +44,12 @@ std::string Field(const char16_t* text, char separator = '\t', bool first = fals
     return std::string(out.Pending());
 }
 
-TEST(Json, EscapesAsDumpPromises) {
+TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
     struct Case {
-        const char16_t* text;
+        std::u16string_view text;
         const char* json;
     };
     const Case cases[] = {
-        {nullptr, R"("")"},
         {u"", R"("")"},
         {u"Dog", R"("Dog")"},
         {u"say \"hi\"", R"("say \"hi\"")"},
@@ -68,9 +87,66 @@ TEST(Json, EscapesAsDumpPromises) {
         {u"abcdefghijklmn\x7F", R"("abcdefghijklmn\u007F")"},
         {u"abcdefg\u8000ijklmnop", "\"abcdefg\xE8\x80\x80"
                                    "ijklmnop\""},
+        // Letters of two and three bytes in bulk, across the edges of eight and sixteen units.
+        {u"\u0436\u0436qrjmj\u0432\u0431 \u0435\u00DF\u0437\u0433bh",
+         "\"\xD0\xB6\xD0\xB6qrjmj\xD0\xB2\xD0\xB1 \xD0\xB5\xC3\x9F\xD0\xB7\xD0\xB3"
+         "bh\""},
+        {u"\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4"
+         u"\u00E4\u00E4\u00E4\u07FF",
+         "\"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+         "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xDF\xBF\""},
+        {u"\u65E5\u672C\u8A9Eabc\u3042\u0800\uFFFF\u03B1\u03C9",
+         "\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"
+         "abc\xE3\x81\x82\xE0\xA0\x80\xEF\xBF\xBF\xCE\xB1\xCF\x89\""},
+        {u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\0\u0436"sv, "\"\xD0\xB6\xD0\xB6"
+                                                                              "\xD0\xB6\xD0\xB6"
+                                                                              "\xD0\xB6\xD0\xB6"
+                                                                              "\xD0\xB6\xD0\xB6"
+                                                                              "\xD0\xB6\""},
+        // Characters that reorder or hide text on a terminal are escaped; their neighbours
+        // are letters like any other.
+        {u"\u202A\u202B\u202C\u202D\u202E", R"("\u202A\u202B\u202C\u202D\u202E")"},
+        {u"\u2066\u2067\u2068\u2069", R"("\u2066\u2067\u2068\u2069")"},
+        {u"\u200E\u200F\u061C\u2028\u2029\uFEFF", R"("\u200E\u200F\u061C\u2028\u2029\uFEFF")"},
+        {u"abcdefghijklmnop\u202Eqr", R"("abcdefghijklmnop\u202Eqr")"},
+        {u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u2067\u0436", "\"\xD0\xB6\xD0\xB6"
+                                                                    "\xD0\xB6\xD0\xB6"
+                                                                    "\xD0\xB6\xD0\xB6"
+                                                                    "\xD0\xB6\\u2067\xD0\xB6\""},
+        {u"\u0627\u061C\u0628\u061B\u061D", "\"\xD8\xA7\\u061C\xD8\xA8\xD8\x9B\xD8\x9D\""},
+        {u"\u200D\u2027\u202F\u2065\u206A\uFEFE",
+         "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Json(c.text), c.json) << c.json;
+    for (JsonPath path : Paths()) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(Json(c.text, path), c.json) << c.json << " on path " << int(path);
+        }
+    }
+}
+
+// The vector path against the plain one on texts drawn from the units where the paths branch,
+// of every length around their step sizes.
+TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
+    if (!JsonPathAvailable(JsonPath::Vector)) {
+        GTEST_SKIP() << "no vector path on this processor";
+    }
+    const char16_t kUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
+                               0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
+                               0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
+                               0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
+    uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string text(next() % 40, u'a');
+        // Mostly one kind of letter, as real texts are, with other units strewn in.
+        char16_t main = kUnits[next() % std::size(kUnits)];
+        for (char16_t& unit : text) {
+            unit = next() % 4 == 0 ? kUnits[next() % std::size(kUnits)] : main;
+            if (unit == 0x01 && next() % 8 == 0) {
+                unit = 0; // a NUL ends the text
+            }
+        }
+        ASSERT_EQ(Json(text, JsonPath::Vector), Json(text, JsonPath::Plain)) << "round " << round;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "tools/vkc/json.h"
 
+#include <array>
 #include <bit>
 
 #include "tools/vkc/utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VARNOK_JSON_VECTOR 1
 #endif
 
 namespace {
@@ -25,51 +27,19 @@ char16_t UnitAt(const uint8_t* units, size_t index) {
     return static_cast<char16_t>(units[2 * index] | (units[2 * index + 1] << 8));
 }
 
-#if defined(__SSE2__)
-// Two bits for each of the eight units in v that go out as themselves: printable ASCII other
-// than the quote and the backslash. A unit of 0x8000 or more is negative as a signed lane and
-// fails the lower bound.
-inline unsigned PlainMask(__m128i v) {
-    __m128i inRange = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)),
-                                    _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
-    __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
-                                   _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
-    return unsigned(_mm_movemask_epi8(_mm_andnot_si128(special, inRange)));
+// Characters that reorder or break the text around them on a terminal: the Arabic letter mark,
+// the left-to-right and right-to-left marks, the line and paragraph separators, the embeddings
+// and overrides, the isolates, and the byte order mark (a zero-width no-break space).
+constexpr bool IsFormatControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
-// Stores the low bytes of the 32 units at units to out and returns how many of them, from the
-// first on, go out as themselves. One block holds nearly every text whole.
-inline size_t CopyPlainBlock(const uint8_t* units, char* out) {
-    uint64_t plain = 0;
-    for (int part = 0; part < 2; ++part) {
-        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 32 * part));
-        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 32 * part + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), _mm_packus_epi16(low, high));
-        plain |= uint64_t(PlainMask(low) | (PlainMask(high) << 16)) << (32 * part);
-    }
-    return size_t(std::countr_zero(~plain)) / 2; // 32 when all are plain
-}
-#else
-inline size_t CopyPlainBlock(const uint8_t* units, char* out) {
-    size_t n = 0;
-    for (; n < 32; ++n) {
-        char16_t c = UnitAt(units, n);
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-            break;
-        }
-        out[n] = char(c);
-    }
-    return n;
-}
-#endif
-
-constexpr size_t kBlockUnits = 32;
-static_assert(kBlockUnits * 2 <= kJsonReadAhead + 2, "a block starts before the last unit");
-
-// Units that need more than the plain copy or the two-byte form: controls, the quote, the
-// backslash, DEL and C1, and everything from U+0800 on (three bytes, pairs, lone surrogates).
+// Units that do not go out as their plain UTF-8 form: controls (DEL and C1 too), the quote,
+// the backslash, surrogates (a pair is one letter, a lone one is escaped) and format controls.
 inline bool NeedsCare(char16_t c) {
-    return c >= 0x800 || c < 0x20 || c == '"' || c == '\\' || (c >= 0x7F && c < 0xA0);
+    return c < 0x20 || c == '"' || c == '\\' || (c >= 0x7F && c <= 0x9F) ||
+           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x061C && IsFormatControl(c));
 }
 
 // Writes the unit at units[i] that NeedsCare and returns how many units it took (1, or 2 for a
@@ -97,8 +67,8 @@ size_t PutCaredFor(char*& o, const uint8_t* units, size_t i, size_t length) {
     default:
         break;
     }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-        // Control characters, C1 and DEL included, never reach a terminal raw.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsFormatControl(c)) {
+        // Control and format characters never reach a terminal raw.
         o = PutEscape(o, c);
         return 1;
     }
@@ -115,45 +85,280 @@ size_t PutCaredFor(char*& o, const uint8_t* units, size_t i, size_t length) {
     return 1;
 }
 
-} // namespace
+// ---- The plain path: portable code, one unit at a time.
 
-char* PutJsonString(char* o, const uint8_t* units, size_t length) {
+// Writes units from i on that need no care, stopping before the first that does or at length;
+// returns where it stopped. Each letter takes three byte stores and no branch on its width; the
+// bytes past its own are overwritten by what follows or lie in the room.
+size_t PutLetters(char*& out, const uint8_t* units, size_t i, size_t length) {
+    char* o = out;
+    for (; i < length; ++i) {
+        char16_t c = UnitAt(units, i);
+        if (NeedsCare(c)) {
+            break;
+        }
+        bool wide = c >= 0x80;
+        bool wider = c >= 0x800;
+        o[0] = char(!wide ? c : (!wider ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)));
+        o[1] = char(0x80 | ((wider ? c >> 6 : c) & 0x3F));
+        o[2] = char(0x80 | (c & 0x3F));
+        o += 1 + wide + wider;
+    }
+    out = o;
+    return i;
+}
+
+char* PutJsonPlain(char* o, const uint8_t* units, size_t length) {
     *o++ = '"';
     size_t i = 0;
     while (i < length) {
-        // A block of 32 at a time; the last one may look past the end, into the
-        // read-ahead, and store bytes past what counts, into the room.
-        size_t plain = CopyPlainBlock(units + 2 * i, o);
-        size_t left = length - i;
-        if (plain >= left) {
-            o += left;
-            break;
-        }
-        i += plain;
-        o += plain;
-        if (plain == kBlockUnits) {
-            continue;
-        }
-        // Text with letters beyond ASCII: a stretch unit by unit, where ASCII and the two-byte
-        // letters go without a branch that depends on which of them comes.
-        size_t stop = i + kBlockUnits < length ? i + kBlockUnits : length;
-        for (; i < stop; ++i) {
-            char16_t c = UnitAt(units, i);
-            if (NeedsCare(c)) {
-                break;
-            }
-            bool two = c >= 0x80;
-            o[0] = char(two ? 0xC0 | (c >> 6) : c);
-            o[1] = char(0x80 | (c & 0x3F));
-            o += 1 + two;
-        }
-        if (i < stop) {
+        i = PutLetters(o, units, i, length);
+        if (i < length) {
             size_t took = PutCaredFor(o, units, i, length);
             i = took == 0 ? length : i + took;
         }
     }
     *o++ = '"';
     return o;
+}
+
+// ---- The vector path: byte shuffles (SSSE3).
+
+#if defined(VARNOK_JSON_VECTOR)
+
+using Shuffle = std::array<uint8_t, 16>;
+
+// For eight 16-bit lanes that each hold a letter's UTF-8 form, one byte or two: the shuffle
+// that gathers the bytes in order. Index: bit j set when lane j takes two bytes.
+constexpr std::array<Shuffle, 256> kPairShuffles = [] {
+    std::array<Shuffle, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        Shuffle& s = table[mask];
+        s.fill(0x80); // a byte the shuffle clears
+        size_t at = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            s[at++] = uint8_t(2 * lane);
+            if ((mask >> lane) & 1) {
+                s[at++] = uint8_t(2 * lane + 1);
+            }
+        }
+    }
+    return table;
+}();
+
+// The same for four 32-bit lanes of one to three bytes. Index: bits 0-3 set for lanes of two
+// bytes or more, bits 4-7 for lanes of three.
+struct TripleShuffles {
+    std::array<Shuffle, 256> shuffle{};
+    std::array<uint8_t, 256> length{};
+};
+constexpr TripleShuffles kTripleShuffles = [] {
+    TripleShuffles table{};
+    for (unsigned index = 0; index < 256; ++index) {
+        Shuffle& s = table.shuffle[index];
+        s.fill(0x80);
+        size_t at = 0;
+        for (unsigned lane = 0; lane < 4; ++lane) {
+            unsigned bytes = 1 + ((index >> lane) & 1) + ((index >> (lane + 4)) & 1);
+            for (unsigned b = 0; b < bytes; ++b) {
+                s[at++] = uint8_t(4 * lane + b);
+            }
+        }
+        table.length[index] = uint8_t(at);
+    }
+    return table;
+}();
+
+// Set bits of a byte, without the library call that std::popcount becomes on processors
+// without the instruction.
+constexpr std::array<uint8_t, 256> kBitCounts = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table[byte] = uint8_t(std::popcount(byte));
+    }
+    return table;
+}();
+
+inline __m128i Load(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// Eight bits, one for each lane of a compare result.
+inline unsigned LaneBits(__m128i lanes) {
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+}
+
+// Lanes whose unit lies in lo..hi.
+inline __m128i InRange(__m128i v, uint16_t lo, uint16_t hi) {
+    __m128i above =
+        _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(short(lo))), _mm_set1_epi16(short(hi - lo)));
+    return _mm_cmpeq_epi16(above, _mm_setzero_si128());
+}
+
+// Lanes whose unit is at most limit.
+inline __m128i AtMost(__m128i v, uint16_t limit) {
+    return _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(short(limit))), _mm_setzero_si128());
+}
+
+inline __m128i Is(__m128i v, uint16_t unit) {
+    return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(unit)));
+}
+
+// Sixteen bits, one for each lane of low and then of high.
+inline unsigned LaneBits(__m128i low, __m128i high) {
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+
+// The lanes that NeedsCare. The rarer kinds are looked for only when a unit is high enough to
+// be one of them.
+inline __m128i CareLanes(__m128i v) {
+    __m128i care = _mm_or_si128(_mm_or_si128(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
+                                _mm_or_si128(Is(v, '"'), Is(v, '\\')));
+    if (_mm_movemask_epi8(AtMost(v, 0x061B)) != 0xFFFF) {
+        __m128i format =
+            _mm_or_si128(_mm_or_si128(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
+                         _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x2069)));
+        care = _mm_or_si128(
+            care, _mm_or_si128(format, _mm_or_si128(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
+    }
+    return care;
+}
+
+// Picks a where mask is set, else b.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Eight units below U+0800, one or two bytes each, gathered by one shuffle into one 16-byte
+// store. Bit j of wide: lane j takes two bytes.
+[[gnu::target("ssse3")]] inline void PutPairs(char* out, __m128i v, unsigned wide) {
+    __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+    __m128i trail = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+    __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+    __m128i lanes = Select(AtMost(v, 0x7F), v, pair);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(lanes, Load(kPairShuffles[wide].data())));
+}
+
+// Eight units of one to three bytes each, four to a 32-bit lane: one store for each half, the
+// second only when count (the units that count) reaches it. Bits of wide and wider: the lanes
+// of two bytes or more and of three.
+[[gnu::target("ssse3")]] inline void PutTriples(char* out, __m128i v, unsigned wide, unsigned wider,
+                                                size_t count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i six = _mm_set1_epi32(0x3F);
+    const __m128i cont = _mm_set1_epi32(0x80);
+    for (unsigned half = 0; half < 2 && 4 * half < count; ++half) {
+        __m128i w = half == 0 ? _mm_unpacklo_epi16(v, zero) : _mm_unpackhi_epi16(v, zero);
+        __m128i tail = _mm_or_si128(_mm_and_si128(w, six), cont);
+        __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 6), six), cont);
+        __m128i three =
+            _mm_or_si128(_mm_or_si128(_mm_srli_epi32(w, 12), _mm_set1_epi32(0xE0)),
+                         _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(tail, 16)));
+        __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(w, 6), _mm_set1_epi32(0xC0)),
+                                   _mm_slli_epi32(tail, 8));
+        __m128i lanes = Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7FF)), three,
+                               Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7F)), two, w));
+        unsigned index = ((wide >> (4 * half)) & 0xF) | (((wider >> (4 * half)) & 0xF) << 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_shuffle_epi8(lanes, Load(kTripleShuffles.shuffle[index].data())));
+        out += kTripleShuffles.length[index];
+    }
+}
+
+// The literal on the vector path: sixteen units a step while they are ASCII, else eight, each
+// unit's UTF-8 form made in its own lane and gathered by a shuffle. A step writes all of its
+// lanes and counts the bytes of those before the first unit that needs care or the end of the
+// text; such a unit goes on its own.
+static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the last unit");
+
+[[gnu::target("ssse3")]] char* PutJsonVector(char* o, const uint8_t* units, size_t length) {
+    *o++ = '"';
+    size_t i = 0;
+    while (i < length) {
+        __m128i low = Load(units + 2 * i);
+        __m128i high = Load(units + 2 * i + 16);
+        unsigned care = LaneBits(CareLanes(low), CareLanes(high));
+        size_t take = care != 0 ? size_t(std::countr_zero(care)) : 16;
+        if (take > length - i) {
+            take = length - i;
+        }
+        unsigned counted = (1u << take) - 1;
+        unsigned wide = ~LaneBits(AtMost(low, 0x7F), AtMost(high, 0x7F)) & counted;
+        if (wide == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(low, high));
+            o += take;
+            i += take;
+            if (take == 16) {
+                continue;
+            }
+        } else if (unsigned wider = ~LaneBits(AtMost(low, 0x7FF), AtMost(high, 0x7FF)) & counted;
+                   wider == 0) {
+            // Letters of one or two bytes: the second half goes right after the first.
+            unsigned lowWide = wide & 0xFF;
+            PutPairs(o, low, lowWide);
+            if (take > 8) {
+                PutPairs(o + 8 + kBitCounts[lowWide], high, wide >> 8);
+            }
+            o += take + kBitCounts[lowWide] + kBitCounts[wide >> 8];
+            i += take;
+            if (take == 16) {
+                continue;
+            }
+        } else {
+            // Three-byte letters: eight units a step.
+            take = take < 8 ? take : 8;
+            wide &= 0xFF;
+            wider &= 0xFF;
+            PutTriples(o, low, wide, wider, take);
+            o += take + kBitCounts[wide] + kBitCounts[wider];
+            i += take;
+            if (take == 8) {
+                continue;
+            }
+        }
+        if (i < length) {
+            size_t took = PutCaredFor(o, units, i, length);
+            i = took == 0 ? length : i + took;
+        }
+    }
+    *o++ = '"';
+    return o;
+}
+
+#endif
+
+JsonPath BestPath() {
+    return JsonPathAvailable(JsonPath::Vector) ? JsonPath::Vector : JsonPath::Plain;
+}
+
+} // namespace
+
+bool JsonPathAvailable(JsonPath path) {
+    if (path == JsonPath::Plain) {
+        return true;
+    }
+#if defined(VARNOK_JSON_VECTOR)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles;
+#else
+    return false;
+#endif
+}
+
+char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length) {
+#if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Vector) {
+        return PutJsonVector(out, units, length);
+    }
+#endif
+    (void)path;
+    return PutJsonPlain(out, units, length);
+}
+
+char* PutJsonString(char* out, const uint8_t* units, size_t length) {
+    static const JsonPath best = BestPath();
+    return PutJsonStringOn(best, out, units, length);
 }
 
 void JsonUnits::Fill(const char16_t* text) {

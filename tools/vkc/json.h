@@ -1,7 +1,9 @@
 #pragma once
 // Texts as JSON string literals for `vkc dump`: quoted, in UTF-8, with \" \\ \n \r \t, \u00XX
-// for the other control characters (DEL and C1 too), and \uDXXX for a lone surrogate, so that
-// every code unit of the course stays visible.
+// for the other control characters (DEL and C1 too), \uDXXX for a lone surrogate, and \uXXXX
+// for the characters that reorder or hide text on a terminal (bidirectional controls, line and
+// paragraph separators, the byte order mark), so that every code unit of the course stays
+// visible and no text changes how the lines around it show.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,19 @@ constexpr size_t JsonRoom(size_t length) {
     return length * 6 + 2 + 32;
 }
 
+// How letters beyond ASCII are turned into UTF-8: Plain one unit at a time, in portable code;
+// Vector eight units at a time with byte shuffles, where the processor has them. Both give the
+// same bytes; PutJsonString takes the fastest one available.
+enum class JsonPath : uint8_t { Plain, Vector };
+bool JsonPathAvailable(JsonPath path);
+
 // Writes a text of length little-endian 16-bit units, at any address, as a JSON literal at
 // out, which has JsonRoom(length) bytes, and returns the end of it. The text ends after length
 // units or at its first NUL, as a course's texts do. kJsonReadAhead bytes after the units must
 // be readable.
 char* PutJsonString(char* out, const uint8_t* units, size_t length);
+// The same on a given path, which must be available.
+char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length);
 
 // A text of the course in memory (NUL-terminated UTF-16, or none for an empty text) as
 // PutJsonString takes it: little-endian units with the read-ahead behind them.

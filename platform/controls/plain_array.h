@@ -1,0 +1,127 @@
+#pragma once
+// An array of plain values for large lists: its storage doubles as it grows, and large storage
+// grows by moving its pages rather than copying them.
+
+#include "platform/system/heap.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+// Clear keeps the storage for the next fill.
+template <class T>
+class PlainArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PlainArray() = default;
+    ~PlainArray();
+    PlainArray(PlainArray&& other) noexcept;
+    PlainArray& operator=(PlainArray&& other) noexcept;
+    PlainArray(const PlainArray&) = delete;
+    PlainArray& operator=(const PlainArray&) = delete;
+
+    size_t Size() const { return size_; }
+    T* Data() { return data_; }
+    const T* Data() const { return data_; }
+    T& operator[](size_t index) { return data_[index]; }
+    const T& operator[](size_t index) const { return data_[index]; }
+
+    void Append(const T* values, size_t count);
+    void Append(T value) {
+        if (size_ == capacity_) {
+            Reserve(size_ + 1);
+        }
+        data_[size_++] = value;
+    }
+    // Grows to size, the new values being fill; a smaller size drops the values past it.
+    void Resize(size_t size, T fill);
+    void Insert(size_t at, T value);
+    void Erase(size_t at);
+    void Clear() { size_ = 0; }
+    // Bytes of storage held.
+    size_t CapacityBytes() const { return capacity_ * sizeof(T); }
+
+private:
+    void Reserve(size_t count);
+
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+template <class T>
+inline PlainArray<T>::~PlainArray() {
+    FreeGrowable(data_);
+}
+
+template <class T>
+inline PlainArray<T>::PlainArray(PlainArray&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+template <class T>
+inline PlainArray<T>& PlainArray<T>::operator=(PlainArray&& other) noexcept {
+    if (this != &other) {
+        FreeGrowable(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+template <class T>
+inline void PlainArray<T>::Reserve(size_t count) {
+    if (count <= capacity_) {
+        return;
+    }
+    size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
+    if (capacity < count) {
+        capacity = count;
+    }
+    void* grown = ResizeGrowable(data_, capacity * sizeof(T));
+    if (grown == nullptr) {
+        std::abort(); // like the model, the window system assumes memory never runs out
+    }
+    data_ = static_cast<T*>(grown);
+    capacity_ = capacity;
+}
+
+template <class T>
+inline void PlainArray<T>::Append(const T* values, size_t count) {
+    Reserve(size_ + count);
+    if (count > 0) {
+        std::memcpy(data_ + size_, values, count * sizeof(T));
+    }
+    size_ += count;
+}
+
+template <class T>
+inline void PlainArray<T>::Resize(size_t size, T fill) {
+    Reserve(size);
+    for (size_t i = size_; i < size; ++i) {
+        data_[i] = fill;
+    }
+    size_ = size;
+}
+
+template <class T>
+inline void PlainArray<T>::Insert(size_t at, T value) {
+    Reserve(size_ + 1);
+    std::memmove(data_ + at + 1, data_ + at, (size_ - at) * sizeof(T));
+    data_[at] = value;
+    ++size_;
+}
+
+template <class T>
+inline void PlainArray<T>::Erase(size_t at) {
+    std::memmove(data_ + at, data_ + at + 1, (size_ - at - 1) * sizeof(T));
+    --size_;
+}
+
+} // namespace platform
