@@ -104,12 +104,11 @@ int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t 
 }
 
 // Text above or below the view shows as an arrow in the last column of the first or last
-// row (on the border when there is one), so that a cut text never looks complete.
-void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cells,
-                       const EditState& state) {
+// row, so that a cut text never looks complete.
+void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cells) {
     if (!model.Style().multiLine || cells.Width() < 1 || cells.Height() < 1)
         return;
-    const int column = cells.Width() - 1 - 0;
+    const int column = cells.Width() - 1;
     if (model.FirstRow() > 0)
         TextOutCells(dc, column, 0, u"\u25B2", 1);
     if (model.FirstRow() + model.ViewRows() < model.RowCount())
@@ -161,7 +160,7 @@ LResult EditPaint(WindowHandle window) {
         x = DrawPiece(dc, text, a, b, x, y, limit, AttrReverse);
         DrawPiece(dc, text, b, row.end, x, y, limit, AttrNone);
     }
-    DrawOverflowMarks(dc, model, cells, *state);
+    DrawOverflowMarks(dc, model, cells);
     // The caret: the cell it stands on, reversed, and the terminal's cursor there.
     const EditCaretCell caret = model.CaretCell();
     if (focused) {
