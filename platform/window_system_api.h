@@ -5,7 +5,7 @@
 #include "platform/core/caret.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/navigation_bar.h"

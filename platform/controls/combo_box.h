@@ -10,7 +10,7 @@
 // the list gets at most the rest.
 
 #include "platform/controls/combo_messages.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

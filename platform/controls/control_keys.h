@@ -2,7 +2,7 @@
 // Keys that the list-like controls of this folder read the same way.
 
 #include "platform/controls/list_view_model.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 // when not empty, is shown as a title line above the list.
 
 #include "platform/controls/document_list_records.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // when disabled or read-only.
 
 #include "platform/controls/edit_messages.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 
 #include "platform/controls/list_view_messages.h"
 #include "platform/controls/list_view_records.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

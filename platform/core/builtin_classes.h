@@ -2,7 +2,7 @@
 // The classes that every window system has from the start (platform-internal). Each control
 // kind registers itself here; WindowSystem's constructor calls them in order.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

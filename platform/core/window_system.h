@@ -4,7 +4,7 @@
 // free functions of platform/ work on the current one (the most recently created that still
 // exists). Nothing else is global but the list of live systems.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/messages.h"
 #include "platform/core/shell_hooks.h"
 #include "platform/core/window_class.h"

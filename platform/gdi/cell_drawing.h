@@ -2,7 +2,7 @@
 // Drawing in cells for controls that lay their content out on the terminal's grid (lists,
 // edit boxes): positions are cells of the window's client area, origin at its top-left cell.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 
 #include <cstdint>

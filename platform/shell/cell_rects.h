@@ -2,7 +2,7 @@
 // The way back from cells to pixels: the screen-pixel rectangle whose cells are exactly the
 // given cells, for windows that the shell places by cell (menu bars and their popups).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

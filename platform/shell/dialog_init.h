@@ -2,7 +2,7 @@
 // The record of the shell's dialog initialisation: which fields are valid, the dialog, and
 // what the shell does for it. 12 bytes on a 32-bit build; the handle widens it on 64 bits.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

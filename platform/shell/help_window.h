@@ -4,7 +4,7 @@
 // PgUp/PgDn, Home/End and the wheel scroll; Tab/Shift+Tab pick a link, Enter or a tap follows
 // it; Esc or the done button (F2) closes.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <string>
 

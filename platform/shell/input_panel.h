@@ -4,7 +4,7 @@
 // keeps the device's geometry: while it is up it covers a docked strip just above the menu bar,
 // and the visible desktop ends where it begins.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/shell/dialog_init.h"
 
 #include <cstdint>

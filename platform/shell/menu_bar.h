@@ -2,7 +2,7 @@
 // What a program does with a menu bar's live menu, which the bar's message 1426 answers with
 // (platform/shell/menu_bar_messages.h).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

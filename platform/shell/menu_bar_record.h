@@ -2,7 +2,7 @@
 // The record from which the shell creates a menu bar. 32 bytes on a 32-bit build; the handle
 // and instance fields widen it on 64 bits. Field order as the shell reads it.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/system/module.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // over separators; Enter chooses; Esc closes the popup, then the bar. A choice is returned as
 // the command to send; the bar is closed by then.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/shell/menu_layout.h"
 #include "platform/shell/menu_state.h"
 #include "platform/shell/menu_template.h"

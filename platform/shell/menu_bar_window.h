@@ -3,7 +3,7 @@
 // shell shows while its parent's window is active, and the popup window that shows the menu
 // that the bar opened.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/window_data.h"
 #include "platform/shell/menu_bar_state.h"
 

@@ -3,7 +3,7 @@
 // row; its buttons stand side by side from the left. A popup opens above its button inside a
 // one-cell frame, with a column for the check mark before the texts.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/shell/menu_state.h"
 #include "platform/shell/menu_template.h"
 

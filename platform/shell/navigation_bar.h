@@ -3,7 +3,7 @@
 // title at the left and, when that window shows the done button, "[ok]" at the right; a tap on
 // it sends command 1 to the window.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // full-screen sizing, input panel kept down), the done button of a top-level window, the input
 // panel and the system-parameter query that describes it.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // row in place of the key legend until the next key or tap, and what the done button does
 // for a window, as the legend names it ("ok" unless told otherwise).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <string>
 
