@@ -6,7 +6,7 @@
 #include "model/lesson.h"
 #include "model/text.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/shell/status_line.h"
+#include "platform/deviceshell/status_line.h"
 
 #include <iterator>
 #include <memory>

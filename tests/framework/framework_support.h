@@ -10,7 +10,7 @@
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/input_panel.h"
+#include "platform/deviceshell/input_panel.h"
 #include "shell/app_base.h"
 #include "shell/dialog.h"
 #include "shell/modeless_list.h"

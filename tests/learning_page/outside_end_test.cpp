@@ -4,7 +4,7 @@
 
 #include "files/course_keep.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/program_run.h"
+#include "platform/deviceshell/program_run.h"
 
 namespace {
 

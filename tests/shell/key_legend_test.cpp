@@ -2,7 +2,7 @@
 
 #include "platform/controls/control_styles.h"
 #include "platform/dialogs/dialog_template.h"
-#include "platform/shell/key_legend.h"
+#include "platform/deviceshell/key_legend.h"
 
 using namespace shelltest;
 

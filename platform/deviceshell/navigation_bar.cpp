@@ -1,4 +1,4 @@
-#include "platform/shell/navigation_bar.h"
+#include "platform/deviceshell/navigation_bar.h"
 
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
@@ -11,7 +11,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
-#include "platform/shell/shell.h"
+#include "platform/deviceshell/shell.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/shell/help_viewer.h"
+#include "platform/deviceshell/help_viewer.h"
 
-#include "platform/shell/help_window.h"
+#include "platform/deviceshell/help_window.h"
 #include "platform/system/help_file.h"
 #include "platform/system/process.h"
 #include "platform/system/utf.h"

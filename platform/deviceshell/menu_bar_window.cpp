@@ -1,4 +1,4 @@
-#include "platform/shell/menu_bar_window.h"
+#include "platform/deviceshell/menu_bar_window.h"
 
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
@@ -15,12 +15,12 @@
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
-#include "platform/shell/key_legend.h"
-#include "platform/shell/menu_bar.h"
-#include "platform/shell/menu_bar_messages.h"
-#include "platform/shell/menu_bar_record.h"
-#include "platform/shell/shell.h"
-#include "platform/shell/shell_services.h"
+#include "platform/deviceshell/key_legend.h"
+#include "platform/deviceshell/menu_bar.h"
+#include "platform/deviceshell/menu_bar_messages.h"
+#include "platform/deviceshell/menu_bar_record.h"
+#include "platform/deviceshell/shell.h"
+#include "platform/deviceshell/shell_services.h"
 
 #include <algorithm>
 

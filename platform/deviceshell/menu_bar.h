@@ -1,6 +1,6 @@
 #pragma once
 // What a program does with a menu bar's live menu, which the bar's message 1426 answers with
-// (platform/shell/menu_bar_messages.h).
+// (platform/deviceshell/menu_bar_messages.h).
 
 #include "platform/base/handle.h"
 

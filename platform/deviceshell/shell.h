@@ -6,7 +6,7 @@
 
 #include "platform/core/shell_hooks.h"
 #include "platform/core/window_system.h"
-#include "platform/shell/input_panel.h"
+#include "platform/deviceshell/input_panel.h"
 
 #include <map>
 #include <string>
@@ -43,7 +43,7 @@ public:
     void MenuChanged(WindowHandle bar);
     WindowHandle PopupWindow() const { return popup_; }
 
-    // The terminal's own rows (platform/shell/status_line.h).
+    // The terminal's own rows (platform/deviceshell/status_line.h).
     void SetNote(WindowHandle topLevel, std::u16string_view note);
     std::u16string Note(WindowHandle topLevel) const;
     void SetBriefMessage(std::u16string_view text);

@@ -1,4 +1,4 @@
-#include "platform/shell/help_window.h"
+#include "platform/deviceshell/help_window.h"
 
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
@@ -14,8 +14,8 @@
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
-#include "platform/shell/help_document.h"
-#include "platform/shell/shell.h"
+#include "platform/deviceshell/help_document.h"
+#include "platform/deviceshell/shell.h"
 #include "platform/system/help_file.h"
 #include "platform/system/utf.h"
 

@@ -1,9 +1,9 @@
-#include "platform/shell/status_line.h"
+#include "platform/deviceshell/status_line.h"
 
 #include "platform/core/paint.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
-#include "platform/shell/shell.h"
+#include "platform/deviceshell/shell.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 
 namespace platform {
 
-struct MenuBarRecord;    // platform/shell/menu_bar_record.h
-struct DialogInitRecord; // platform/shell/dialog_init.h
+struct MenuBarRecord;    // platform/deviceshell/menu_bar_record.h
+struct DialogInitRecord; // platform/deviceshell/dialog_init.h
 
 // Creates a menu bar from the record's resource (or an empty bar when its flags say so) on the
 // record's parent window, and stores the bar's window in the record. False when the resource
@@ -27,7 +27,7 @@ bool ShellShowDoneButton(WindowHandle window, int show);
 bool ShowInputPanel(uint32_t state);
 
 // The system-parameter query; action 225 fills an InputPanelInfo record
-// (platform/shell/input_panel.h) whose size field the caller has set.
+// (platform/deviceshell/input_panel.h) whose size field the caller has set.
 bool QuerySystemParameter(uint32_t action, uint32_t param, void* record, uint32_t flags);
 
 } // namespace platform

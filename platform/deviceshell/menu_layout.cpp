@@ -1,4 +1,4 @@
-#include "platform/shell/menu_layout.h"
+#include "platform/deviceshell/menu_layout.h"
 
 #include "platform/render/text_cells.h"
 

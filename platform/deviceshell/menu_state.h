@@ -2,7 +2,7 @@
 // A live menu made from a menu template: its own copy of the popups and items, whose check
 // marks change while the program runs. The bar's "get menu" message answers with it.
 
-#include "platform/shell/menu_template.h"
+#include "platform/deviceshell/menu_template.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // one-cell frame, with a column for the check mark before the texts.
 
 #include "platform/base/handle.h"
-#include "platform/shell/menu_state.h"
-#include "platform/shell/menu_template.h"
+#include "platform/deviceshell/menu_state.h"
+#include "platform/deviceshell/menu_template.h"
 
 #include <span>
 #include <string_view>

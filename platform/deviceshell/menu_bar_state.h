@@ -7,9 +7,9 @@
 // the command to send; the bar is closed by then.
 
 #include "platform/base/handle.h"
-#include "platform/shell/menu_layout.h"
-#include "platform/shell/menu_state.h"
-#include "platform/shell/menu_template.h"
+#include "platform/deviceshell/menu_layout.h"
+#include "platform/deviceshell/menu_state.h"
+#include "platform/deviceshell/menu_template.h"
 
 #include <cstdint>
 #include <span>

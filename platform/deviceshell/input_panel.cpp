@@ -1,4 +1,4 @@
-#include "platform/shell/input_panel.h"
+#include "platform/deviceshell/input_panel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/shell/key_legend.h"
+#include "platform/deviceshell/key_legend.h"
 
 #include <vector>
 

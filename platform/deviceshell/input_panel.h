@@ -5,7 +5,7 @@
 // and the visible desktop ends where it begins.
 
 #include "platform/base/handle.h"
-#include "platform/shell/dialog_init.h"
+#include "platform/deviceshell/dialog_init.h"
 
 #include <cstdint>
 #include <vector>

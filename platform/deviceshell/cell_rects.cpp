@@ -1,4 +1,4 @@
-#include "platform/shell/cell_rects.h"
+#include "platform/deviceshell/cell_rects.h"
 
 #include "platform/render/geometry.h"
 

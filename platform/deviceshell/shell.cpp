@@ -1,4 +1,4 @@
-#include "platform/shell/shell.h"
+#include "platform/deviceshell/shell.h"
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/focus.h"
@@ -8,10 +8,10 @@
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
 #include "platform/render/geometry.h"
-#include "platform/shell/cell_rects.h"
-#include "platform/shell/help_window.h"
-#include "platform/shell/menu_bar_window.h"
-#include "platform/shell/navigation_bar.h"
+#include "platform/deviceshell/cell_rects.h"
+#include "platform/deviceshell/help_window.h"
+#include "platform/deviceshell/menu_bar_window.h"
+#include "platform/deviceshell/navigation_bar.h"
 
 #include <algorithm>
 

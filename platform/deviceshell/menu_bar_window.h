@@ -5,7 +5,7 @@
 
 #include "platform/base/handle.h"
 #include "platform/core/window_data.h"
-#include "platform/shell/menu_bar_state.h"
+#include "platform/deviceshell/menu_bar_state.h"
 
 #include <string>
 #include <vector>
