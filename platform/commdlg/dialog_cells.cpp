@@ -2,10 +2,10 @@
 
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "platform/render/geometry.h"
 #include "platform/deviceshell/cell_rects.h"
 #include "platform/deviceshell/menu_bar_record.h"
 #include "platform/deviceshell/shell_services.h"
+#include "platform/render/geometry.h"
 
 namespace platform {
 

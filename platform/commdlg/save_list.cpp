@@ -6,6 +6,7 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_system.h"

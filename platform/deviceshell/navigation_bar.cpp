@@ -5,13 +5,14 @@
 #include "platform/core/messages.h"
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/windows.h"
+#include "platform/deviceshell/shell.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
-#include "platform/deviceshell/shell.h"
 
 #include <algorithm>
 #include <string>

@@ -1,17 +1,16 @@
 #include "platform/deviceshell/shell.h"
 
-#include "platform/core/builtin_classes.h"
 #include "platform/core/focus.h"
 #include "platform/core/input_routing.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
-#include "platform/render/geometry.h"
 #include "platform/deviceshell/cell_rects.h"
 #include "platform/deviceshell/help_window.h"
 #include "platform/deviceshell/menu_bar_window.h"
 #include "platform/deviceshell/navigation_bar.h"
+#include "platform/render/geometry.h"
 
 #include <algorithm>
 

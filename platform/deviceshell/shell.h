@@ -14,6 +14,9 @@
 
 namespace platform {
 
+// Installs the shell on the system (the device does it once for every window system).
+void InstallShell(WindowSystem& system);
+
 class Shell : public ShellHooks {
 public:
     explicit Shell(WindowSystem& system);

@@ -2,10 +2,10 @@
 
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "platform/render/geometry.h"
 #include "platform/deviceshell/dialog_init.h"
 #include "platform/deviceshell/input_panel.h"
 #include "platform/deviceshell/shell.h"
+#include "platform/render/geometry.h"
 
 namespace platform {
 

@@ -1,8 +1,7 @@
 #include "platform/gdi/cell_drawing.h"
 
-#include "platform/core/window_internal.h"
 #include "platform/gdi/device_context.h"
-#include "platform/render/geometry.h"
+#include "platform/gdi/gdi_table.h"
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
@@ -12,35 +11,15 @@ namespace platform {
 namespace {
 
 DeviceContext* Context(PaintContext dc) {
-    WindowSystem* system = WindowSystem::Current();
-    return system ? system->FindDeviceContext(dc) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    return table ? table->FindDeviceContext(dc) : nullptr;
 }
 
 } // namespace
 
-Rect GetClientCells(WindowHandle window) {
-    WindowSystem* system = WindowSystem::Current();
-    const WindowRecord* record = system ? system->Find(window) : nullptr;
-    if (!record)
-        return Rect{};
-    const Rect cells = internal::ScreenCells(*system, *record);
-    return Rect{0, 0, cells.Width(), cells.Height()};
-}
-
 Rect GetClientCells(PaintContext dc) {
     DeviceContext* c = Context(dc);
     return c ? Rect{0, 0, c->Cells().Width(), c->Cells().Height()} : Rect{};
-}
-
-Point ClientPixelToCell(WindowHandle window, Point pixel) {
-    WindowSystem* system = WindowSystem::Current();
-    const WindowRecord* record = system ? system->Find(window) : nullptr;
-    if (!record)
-        return Point{};
-    const Rect screen = internal::ScreenRect(*system, *record);
-    const Rect cells = PixelsToCells(screen);
-    const Point cell = PixelToCell(Point{pixel.x + screen.left, pixel.y + screen.top});
-    return Point{cell.x - cells.left, cell.y - cells.top};
 }
 
 int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells) {

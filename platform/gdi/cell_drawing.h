@@ -10,11 +10,8 @@
 
 namespace platform {
 
-// The window's client area in cells: {0, 0, columns, rows}.
-Rect GetClientCells(WindowHandle window);
+// The context's client area in cells: {0, 0, columns, rows} (a window's: core/window_cells.h).
 Rect GetClientCells(PaintContext dc);
-// The cell of the client area that a client pixel lies in (as mouse messages carry them).
-Point ClientPixelToCell(WindowHandle window, Point pixel);
 
 // Writes text on one row from the given cell, at most maxCells cells (-1: to the right edge),
 // in the context's text colour and background mode; returns the cells used.

@@ -8,6 +8,7 @@
 #include "platform/core/window_class.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
 #include "platform/frontends/headless/headless_frontend.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
     std::string Line(int row) { return ScreenLine(system.Screen(), row); }
 
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
 };
 
 } // namespace test

@@ -5,6 +5,8 @@
 #include "platform/core/navigation_bar.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
+#include "platform/device/device.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
@@ -399,10 +401,10 @@ TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
     EXPECT_EQ(WindowSystem::Current(), nullptr);
     EXPECT_EQ(MakeSolidBrush(0), nullptr); // nothing to work on
     EXPECT_FALSE(IsWindow(GetDesktopWindow()));
-    auto first = std::make_unique<WindowSystem>();
+    auto first = std::make_unique<Device>();
     WindowHandle kept = nullptr;
     {
-        auto second = std::make_unique<WindowSystem>();
+        auto second = std::make_unique<Device>();
         EXPECT_EQ(WindowSystem::Current(), second.get());
         // Destroyed out of order: the other one stays current.
         first.reset();

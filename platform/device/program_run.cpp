@@ -1,4 +1,4 @@
-#include "platform/deviceshell/program_run.h"
+#include "platform/device/program_run.h"
 
 #include "platform/commdlg/window_dialogs.h"
 #include "platform/core/focus.h"
