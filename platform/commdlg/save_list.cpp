@@ -86,10 +86,9 @@ LResult ListPaint(WindowHandle list) {
                 text.append(static_cast<size_t>(cells.Width()) - text.size(), u' ');
             const bool selected = index == state->selection;
             SetTextColour(dc, entry.isFolder ? FolderColour : TextColour);
-            const uint8_t previous = SetCellAttributes(
-                dc, selected ? (focused ? AttrReverse : AttrUnderline) : AttrNone);
+            CellAttributesScope attributes(dc, selected ? (focused ? AttrReverse : AttrUnderline)
+                                                        : AttrNone);
             TextOutCells(dc, 0, row, text, cells.Width());
-            SetCellAttributes(dc, previous);
         }
     }
     FinishPainting(list, &paint);

@@ -302,10 +302,9 @@ LResult ListPaint(WindowHandle window) {
             TextOutCells(dc, cells.Width() - 1, y, right, 1);
         }
     if (header) {
-        const uint8_t previous = SetCellAttributes(dc, AttrUnderline);
+        CellAttributesScope attributes(dc, AttrUnderline);
         for (int32_t c = 0; c < model.ColumnCount(); ++c)
             DrawCellText(dc, model.Column(c)->text, spans[static_cast<size_t>(c)], inset, 0, limit);
-        SetCellAttributes(dc, previous);
     }
     // The focused list shows its selection reversed; a list that shows its selection without
     // the focus only underlines it, so that the focus can be told apart.
@@ -320,17 +319,15 @@ LResult ListPaint(WindowHandle window) {
         if (selected) {
             // The highlight covers the row, or the label's cells without full-row select.
             const int right = full ? limit : std::min(limit, inset + spans[0].x + spans[0].width);
-            const uint8_t previous = SetCellAttributes(dc, selectedLook);
+            CellAttributesScope attributes(dc, selectedLook);
             TextOutCells(dc, inset + spans[0].x, y,
                          std::u16string(static_cast<size_t>(std::max(0, right - inset)), u' '),
                          right - inset - spans[0].x);
-            SetCellAttributes(dc, previous);
         }
         for (int c = 0; c < columns; ++c) {
-            const uint8_t previous = SetCellAttributes(
-                dc, selected && (full || c == 0) ? selectedLook : uint8_t{AttrNone});
+            CellAttributesScope attributes(dc, selected && (full || c == 0) ? selectedLook
+                                                                            : uint8_t{AttrNone});
             DrawCellText(dc, model.RowText(row, c), spans[static_cast<size_t>(c)], inset, y, limit);
-            SetCellAttributes(dc, previous);
         }
     }
     FinishPainting(window, &paint);

@@ -90,11 +90,12 @@ LResult ButtonPaint(WindowHandle window) {
             caption.push_back(u'&');
     }
     const bool focused = GetFocus() == window;
-    const uint8_t previous = SetCellAttributes(dc, focused ? AttrReverse : AttrNone);
-    Rect inside = client;
-    DrawText(dc, caption.c_str(), -1, &inside,
-             TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
-    SetCellAttributes(dc, previous);
+    {
+        CellAttributesScope attributes(dc, focused ? AttrReverse : AttrNone);
+        Rect inside = client;
+        DrawText(dc, caption.c_str(), -1, &inside,
+                 TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
+    }
     FinishPainting(window, &paint);
     return 0;
 }

@@ -198,9 +198,8 @@ LResult HelpPaint(WindowHandle window) {
                 if (piece.link >= 0)
                     attributes |= piece.link == state->link ? AttrReverse : AttrUnderline;
                 SetTextColour(dc, piece.link >= 0 ? LinkColour : TextColour);
-                const uint8_t previous = SetCellAttributes(dc, attributes);
+                CellAttributesScope scope(dc, attributes);
                 x += TextOutCells(dc, x, y, piece.text, cells.Width() - Margin - x);
-                SetCellAttributes(dc, previous);
             }
         }
         // Where the view stands in the page, for a page longer than the window.

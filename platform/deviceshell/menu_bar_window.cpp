@@ -107,7 +107,7 @@ LResult BarPaint(WindowHandle window) {
             const bool hot = data->state.HotButton() == i;
             const bool enabled = data->state.Button(i).Enabled();
             SetTextColour(dc, enabled ? TextColour : SystemColour(SysColour::GrayText));
-            const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
+            CellAttributesScope attributes(dc, hot ? AttrReverse : AttrNone);
             const Rect local{button.left, button.top - barRow, button.right,
                              button.bottom - barRow};
             if (hot)
@@ -120,7 +120,6 @@ LResult BarPaint(WindowHandle window) {
             const int text = TextWidthCells(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
-            SetCellAttributes(dc, previous);
             used = std::max(used, button.right);
         }
         const int room = cells.Width() - used - (used > 0 ? LegendGap : 1);
@@ -131,9 +130,8 @@ LResult BarPaint(WindowHandle window) {
             brief ? shell->GetBriefMessage() : KeyLegend(LegendFor(*data), room);
         SetTextColour(dc, brief ? TextColour : LegendColour);
         const int width = std::min(room, TextWidthCells(legend));
-        const uint8_t previous = SetCellAttributes(dc, brief ? AttrBold : AttrNone);
+        CellAttributesScope attributes(dc, brief ? AttrBold : AttrNone);
         TextOutCells(dc, cells.Width() - 1 - width, 0, legend, width);
-        SetCellAttributes(dc, previous);
     }
     FinishPainting(window, &paint);
     return 0;
@@ -183,17 +181,11 @@ LResult PopupPaint(WindowHandle window) {
                 TextOutCells(dc, 0, y, u"\u251C" + line + u"\u2524", w);
                 continue;
             }
-            const bool hot = data->state.HotItem() == i;
-            const uint8_t previous = SetCellAttributes(dc, hot ? AttrReverse : AttrNone);
             std::u16string text =
                 item.checked ? std::u16string(1, static_cast<char16_t>(CheckMarkGlyph)) + u" "
                              : u"  ";
             text += item.text;
-            const int used = TextWidthCells(text);
-            if (used < w - 2)
-                text.append(static_cast<size_t>(w - 2 - used), u' ');
-            TextOutCells(dc, 1, y, text, w - 2);
-            SetCellAttributes(dc, previous);
+            DrawPopupRow(dc, y, text, w - 2, data->state.HotItem() == i);
         }
     }
     FinishPainting(window, &paint);

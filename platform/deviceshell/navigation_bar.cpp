@@ -60,9 +60,8 @@ LResult NavigationBarPaint(WindowHandle window) {
     if (shell && shell->HasDoneButton(active)) {
         if (!IsWindowEnabled(active))
             SetTextColour(dc, SystemColour(SysColour::GrayText));
-        const uint8_t previous = SetCellAttributes(dc, AttrBold);
+        CellAttributesScope attributes(dc, AttrBold);
         TextOutCells(dc, DoneButtonFirstColumn, 0, u"[ok]", DoneButtonColumns);
-        SetCellAttributes(dc, previous);
     }
     FinishPainting(window, &paint);
     return 0;

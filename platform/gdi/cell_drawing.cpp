@@ -5,6 +5,7 @@
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -66,6 +67,15 @@ void FrameCells(PaintContext dc, const Rect& area) {
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->attributes, attributes) : 0;
+}
+
+void DrawPopupRow(PaintContext dc, int row, std::u16string_view text, int width, bool lit) {
+    CellAttributesScope attributes(dc, lit ? AttrReverse : AttrNone);
+    std::u16string padded(text);
+    const int used = TextWidthCells(padded);
+    if (used < width)
+        padded.append(static_cast<size_t>(width - used), u' ');
+    TextOutCells(dc, 1, row, padded, width);
 }
 
 } // namespace platform

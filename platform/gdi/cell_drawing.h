@@ -25,4 +25,22 @@ void FrameCells(PaintContext dc, const Rect& cells);
 // previous ones.
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes);
 
+// Gives text the attributes for the scope's lifetime, then the previous ones back.
+class CellAttributesScope {
+public:
+    CellAttributesScope(PaintContext dc, uint8_t attributes)
+        : dc_(dc), previous_(SetCellAttributes(dc, attributes)) {}
+    ~CellAttributesScope() { SetCellAttributes(dc_, previous_); }
+    CellAttributesScope(const CellAttributesScope&) = delete;
+    CellAttributesScope& operator=(const CellAttributesScope&) = delete;
+
+private:
+    PaintContext dc_;
+    uint8_t previous_;
+};
+
+// One row of a popup list (a combo box's list, a menu): text from column 1, padded with spaces
+// to width cells, reversed when lit.
+void DrawPopupRow(PaintContext dc, int row, std::u16string_view text, int width, bool lit);
+
 } // namespace platform
