@@ -6,6 +6,7 @@
 #include "model/course.h"
 #include "model/lesson.h"
 #include "platform/core/window_system.h"
+#include "platform/device/device.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 #include "resources/program_module.h"
@@ -43,7 +44,7 @@ std::u16string FullBox(int* lines) {
 
 void BM_AddEntriesFullBox(benchmark::State& state) {
     platform::HeadlessFrontend frontend;
-    platform::WindowSystem system{&frontend};
+    platform::Device system{&frontend};
     BenchApp app;
     app.instance = ProgramInstance();
     auto course = std::make_unique<Course>();

@@ -5,7 +5,7 @@
 #include "platform/controls/document_list_records.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/styles.h"
-#include "platform/core/window_system.h"
+#include "platform/device/device.h"
 #include "platform/core/windows.h"
 #include "platform/frontends/headless/headless_frontend.h"
 #include "platform/system/doc_folder.h"
@@ -70,7 +70,7 @@ void CourseListAfterOneSave(benchmark::State& state) {
     const std::u16string folder = platform::TextFromNative(tree.Path());
     const bool save = state.range(2) != 0;
     platform::HeadlessFrontend frontend;
-    platform::WindowSystem system{&frontend};
+    platform::Device system{&frontend};
     const platform::WindowHandle frame =
         platform::MakeWindow(0, u"Static", u"", platform::Style::Popup | platform::Style::Visible,
                              0, 26, 240, 268, nullptr, nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/core/virtual_keys.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 
@@ -42,7 +43,7 @@ LResult Proc(WindowHandle, uint32_t message, WParam, LParam) {
 // A dialog with the entry list, its three columns and `rows` rows made through messages.
 struct EntryList {
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
     WindowHandle dialog = CreateDialogFromTemplate(nullptr, &Template, nullptr, Proc, 0);
     WindowHandle list = DialogItem(dialog, 1002);
 

@@ -6,6 +6,7 @@
 #include "platform/core/paint.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 #include "platform/gdi/drawing.h"
@@ -70,7 +71,7 @@ void Drain(WindowHandle dialog) {
 
 void RedrawAfterKey(benchmark::State& state, bool wholeScreen) {
     HeadlessFrontend frontend;
-    WindowSystem system(&frontend);
+    Device system(&frontend);
     pageBrush = MakeSolidBrush(MakeRgb(204, 204, 255));
     buttonBrush = MakeSolidBrush(MakeRgb(192, 176, 176));
     const WindowHandle page = CreateDialogFromTemplate(nullptr, &Page, nullptr, PageProc, 0);

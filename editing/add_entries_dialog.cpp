@@ -5,8 +5,8 @@
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "model/text.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/shell/status_line.h"
 
 #include <iterator>
 #include <memory>

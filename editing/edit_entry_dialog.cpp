@@ -2,10 +2,10 @@
 
 #include "model/entry.h"
 #include "model/string_heap.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/shell_services.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/shell/input_panel.h"
-#include "platform/shell/shell_services.h"
-#include "platform/shell/status_line.h"
 
 #include <iterator>
 

@@ -12,10 +12,10 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/windows.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/shell_services.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/shell/input_panel.h"
-#include "platform/shell/shell_services.h"
-#include "platform/shell/status_line.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 // The list-view requests of the editing dialogs, each one message with its record.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

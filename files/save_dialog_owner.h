@@ -2,7 +2,7 @@
 // The save-file dialog's owner: the learning page's window, or none when it no longer exists.
 // The model cannot know that window, so the application tells it here.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <functional>
 

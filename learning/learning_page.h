@@ -4,7 +4,7 @@
 // commands. The choosing of questions is QuestionSelection's; the page shows its texts.
 
 #include "learning/question_selection.h"
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 #include "shell/dialog.h"
 

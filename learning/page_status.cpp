@@ -4,7 +4,7 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
-#include "platform/shell/status_line.h"
+#include "platform/deviceshell/status_line.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // its dialogs: the course file and the lesson's progress on the top bar, and a brief word on
 // the bottom row after a save, an addition or a reset.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 #include <string>

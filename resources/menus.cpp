@@ -1,6 +1,6 @@
 #include "resources/menus.h"
 
-#include "platform/shell/menu_template.h"
+#include "platform/deviceshell/menu_template.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/core/session_end.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "platform/shell/shell_services.h"
+#include "platform/deviceshell/shell_services.h"
 #include "shell/course_browser.h"
 
 #include <new>

@@ -7,8 +7,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "platform/shell/shell_services.h"
-#include "platform/shell/status_line.h"
+#include "platform/deviceshell/shell_services.h"
+#include "platform/deviceshell/status_line.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "platform/shell/dialog_init.h"
-#include "platform/shell/input_panel.h"
-#include "platform/shell/shell_services.h"
+#include "platform/deviceshell/dialog_init.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/shell_services.h"
 #include "shell/dialog.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "platform/core/message_loop.h"
 #include "platform/core/windows.h"
-#include "platform/shell/input_panel.h"
-#include "platform/shell/menu_bar_messages.h"
-#include "platform/shell/menu_bar_record.h"
-#include "platform/shell/shell_services.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/menu_bar_messages.h"
+#include "platform/deviceshell/menu_bar_record.h"
+#include "platform/deviceshell/shell_services.h"
 #include "shell/app_base.h"
 
 Wnd::~Wnd() {

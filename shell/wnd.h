@@ -2,7 +2,7 @@
 // The base of every window object: the window it is attached to, the procedure a subclassed
 // window had before, and the menu bar the object made for its window.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

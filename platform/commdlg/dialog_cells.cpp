@@ -2,10 +2,10 @@
 
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
+#include "platform/deviceshell/cell_rects.h"
+#include "platform/deviceshell/menu_bar_record.h"
+#include "platform/deviceshell/shell_services.h"
 #include "platform/render/geometry.h"
-#include "platform/shell/cell_rects.h"
-#include "platform/shell/menu_bar_record.h"
-#include "platform/shell/shell_services.h"
 
 namespace platform {
 

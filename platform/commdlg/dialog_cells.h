@@ -2,7 +2,7 @@
 // Laying out the common dialogs by terminal cells (platform-internal): the dialogs are built
 // in code, and a terminal cell is the unit that their texts and lines come in.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The message box: a text, a caption and buttons, shown modally.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialogs.h"

@@ -2,7 +2,7 @@
 // The common save-file dialog: the caller fills a record and gets back the chosen full path
 // in its name buffer.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_system.h"
@@ -85,10 +86,9 @@ LResult ListPaint(WindowHandle list) {
                 text.append(static_cast<size_t>(cells.Width()) - text.size(), u' ');
             const bool selected = index == state->selection;
             SetTextColour(dc, entry.isFolder ? FolderColour : TextColour);
-            const uint8_t previous = SetCellAttributes(
-                dc, selected ? (focused ? AttrReverse : AttrUnderline) : AttrNone);
+            CellAttributesScope attributes(dc, selected ? (focused ? AttrReverse : AttrUnderline)
+                                                        : AttrNone);
             TextOutCells(dc, 0, row, text, cells.Width());
-            SetCellAttributes(dc, previous);
         }
     }
     FinishPainting(list, &paint);

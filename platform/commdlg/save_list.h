@@ -4,7 +4,7 @@
 // move the selection; Enter or a tap chooses the entry, which the parent learns as command
 // (list id, SaveListChosen) with the entry's index in lParam.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Placing windows on whole cells: the pixel rectangles that cover exactly the given cells, so
 // a control can put a child (a label editor) or a popup (a drop-down list) over cells it drew.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

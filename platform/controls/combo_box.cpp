@@ -2,14 +2,15 @@
 
 #include "platform/controls/cell_place.h"
 #include "platform/controls/combo_model.h"
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_keys.h"
 #include "platform/controls/control_paint.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
@@ -239,14 +240,8 @@ LResult PopupPaint(WindowHandle popup) {
             TextOutCells(dc, w - 1, 1, u"▲", 1);
         for (int32_t item = range.first; item < range.last; ++item) {
             const int y = 1 + item - range.first;
-            const bool lit = item == state->model.Highlight();
-            const uint8_t previous = SetCellAttributes(dc, lit ? AttrReverse : AttrNone);
-            std::u16string text(state->model.ItemText(item));
-            const int width = TextWidthCells(text);
-            if (width < w - 2)
-                text.append(static_cast<size_t>(w - 2 - width), u' ');
-            TextOutCells(dc, 1, y, text, w - 2);
-            SetCellAttributes(dc, previous);
+            DrawPopupRow(dc, y, state->model.ItemText(item), w - 2,
+                         item == state->model.Highlight());
         }
     }
     FinishPainting(popup, &paint);
@@ -288,9 +283,10 @@ LResult ComboPaint(WindowHandle window) {
         if (width < room)
             text.append(static_cast<size_t>(room - width), u' ');
         const bool focused = enabled && GetFocus() == window;
-        const uint8_t previous = SetCellAttributes(dc, focused ? AttrReverse : AttrNone);
-        TextOutCells(dc, 0, 0, text, room);
-        SetCellAttributes(dc, previous);
+        {
+            CellAttributesScope attributes(dc, focused ? AttrReverse : AttrNone);
+            TextOutCells(dc, 0, 0, text, room);
+        }
         TextOutCells(dc, w - 1, 0, state->popup ? u"▲" : u"▼", 1);
     }
     FinishPainting(window, &paint);

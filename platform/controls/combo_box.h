@@ -9,8 +9,8 @@
 // The height given at creation is the box and its list together: the box keeps one row and
 // the list gets at most the rest.
 
+#include "platform/base/handle.h"
 #include "platform/controls/combo_messages.h"
-#include "platform/core/handle.h"
 
 #include <cstdint>
 

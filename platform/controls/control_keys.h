@@ -1,8 +1,8 @@
 #pragma once
 // Keys that the list-like controls of this folder read the same way.
 
+#include "platform/base/handle.h"
 #include "platform/controls/list_view_model.h"
-#include "platform/core/handle.h"
 
 namespace platform {
 

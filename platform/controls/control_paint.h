@@ -2,7 +2,7 @@
 // What the controls of this folder share when they paint: the background their parent chooses
 // and a repaint when focus or enabled state changes.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

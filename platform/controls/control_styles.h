@@ -1,6 +1,8 @@
 #pragma once
 // Style bits of the controls (the low 16 bits of a control's style).
 
+#include "platform/dialogs/item_messages.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -13,12 +15,6 @@ constexpr uint32_t Icon = 0x0003;
 constexpr uint32_t TypeMask = 0x000F;
 constexpr uint32_t NoPrefix = 0x0080;
 } // namespace StaticStyle
-
-namespace ButtonStyle {
-constexpr uint32_t PushButton = 0x0000;
-constexpr uint32_t DefaultPushButton = 0x0001;
-constexpr uint32_t TypeMask = 0x000F;
-} // namespace ButtonStyle
 
 namespace EditBoxStyle {
 constexpr uint32_t Left = 0x0000;
@@ -41,11 +37,6 @@ constexpr uint32_t ShowSelectionAlways = 0x0008;
 constexpr uint32_t EditLabels = 0x0200;
 constexpr uint32_t NoColumnHeader = 0x4000;
 } // namespace ListViewStyle
-
-// Static messages.
-namespace StaticMsg {
-constexpr uint32_t SetIcon = 368; // lParam: the IconResource an icon static shows
-} // namespace StaticMsg
 
 // Button messages.
 namespace ButtonMsg {

@@ -1,9 +1,9 @@
 #include "platform/controls/document_list.h"
 
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_keys.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/list_view_model.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/descriptor_watch.h"
 #include "platform/core/focus.h"
@@ -11,6 +11,7 @@
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialogs.h"

@@ -4,8 +4,8 @@
 // Msg::Notify with a DocChosenRecord; message 1624 reads the folder again. Its window text,
 // when not empty, is shown as a title line above the list.
 
+#include "platform/base/handle.h"
 #include "platform/controls/document_list_records.h"
-#include "platform/core/handle.h"
 
 #include <cstdint>
 

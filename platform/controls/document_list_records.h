@@ -4,7 +4,7 @@
 // layout that callers that count bytes expect (24-byte creation record, path at offset 16 of
 // the notification), and a 64-bit build widens the pointer fields.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/messages.h"
 
 #include <cstddef>

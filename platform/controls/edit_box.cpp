@@ -1,15 +1,16 @@
 #include "platform/controls/edit_box.h"
 
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/edit_keys.h"
 #include "platform/controls/edit_model.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/caret.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
@@ -96,11 +97,9 @@ int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t 
               int limit, uint8_t attributes) {
     if (begin >= end || x >= limit)
         return x;
-    const uint8_t previous = SetCellAttributes(dc, attributes);
-    const int used =
-        TextOutCells(dc, x, y, std::u16string_view(text).substr(begin, end - begin), limit - x);
-    SetCellAttributes(dc, previous);
-    return x + used;
+    CellAttributesScope scope(dc, attributes);
+    return x +
+           TextOutCells(dc, x, y, std::u16string_view(text).substr(begin, end - begin), limit - x);
 }
 
 // Text above or below the view shows as an arrow in the last column of the first or last
@@ -175,9 +174,8 @@ LResult EditPaint(WindowHandle window) {
         const size_t at = model.Caret();
         if (at < text.size() && text[at] != u'\r' && text[at] != u'\n')
             under = text.substr(at, model.NextCharacter(at) - at);
-        const uint8_t previous = SetCellAttributes(dc, AttrReverse);
+        CellAttributesScope attributes(dc, AttrReverse);
         TextOutCells(dc, inset + caret.x, caret.y, under, limit - inset - caret.x);
-        SetCellAttributes(dc, previous);
     }
     FinishPainting(window, &paint);
     return 0;

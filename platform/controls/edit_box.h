@@ -5,8 +5,8 @@
 // It asks the parent for its colours with 307 (CtlColorEdit), or with 312 (CtlColorStatic)
 // when disabled or read-only.
 
+#include "platform/base/handle.h"
 #include "platform/controls/edit_messages.h"
-#include "platform/core/handle.h"
 
 #include <cstdint>
 

@@ -1,17 +1,18 @@
 #include "platform/controls/list_view.h"
 
 #include "platform/controls/cell_place.h"
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_keys.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/list_view_model.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
@@ -307,10 +308,9 @@ LResult ListPaint(WindowHandle window) {
             TextOutCells(dc, cells.Width() - 1, y, right, 1);
         }
     if (header) {
-        const uint8_t previous = SetCellAttributes(dc, AttrUnderline);
+        CellAttributesScope attributes(dc, AttrUnderline);
         for (int32_t c = 0; c < model.ColumnCount(); ++c)
             DrawCellText(dc, model.Column(c)->text, spans[static_cast<size_t>(c)], inset, 0, limit);
-        SetCellAttributes(dc, previous);
     }
     // The focused list shows its selection reversed; a list that shows its selection without
     // the focus only underlines it, so that the focus can be told apart.
@@ -325,17 +325,15 @@ LResult ListPaint(WindowHandle window) {
         if (selected) {
             // The highlight covers the row, or the label's cells without full-row select.
             const int right = full ? limit : std::min(limit, inset + spans[0].x + spans[0].width);
-            const uint8_t previous = SetCellAttributes(dc, selectedLook);
+            CellAttributesScope attributes(dc, selectedLook);
             TextOutCells(dc, inset + spans[0].x, y,
                          std::u16string(static_cast<size_t>(std::max(0, right - inset)), u' '),
                          right - inset - spans[0].x);
-            SetCellAttributes(dc, previous);
         }
         for (int c = 0; c < columns; ++c) {
-            const uint8_t previous = SetCellAttributes(
-                dc, selected && (full || c == 0) ? selectedLook : uint8_t{AttrNone});
+            CellAttributesScope attributes(dc, selected && (full || c == 0) ? selectedLook
+                                                                            : uint8_t{AttrNone});
             DrawCellText(dc, model.RowText(row, c), spans[static_cast<size_t>(c)], inset, y, limit);
-            SetCellAttributes(dc, previous);
         }
     }
     FinishPainting(window, &paint);

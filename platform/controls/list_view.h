@@ -6,9 +6,9 @@
 // -176 (LabelEditEndRecord) while the editor still exists. Messages and records:
 // platform/controls/list_view_messages.h and list_view_records.h.
 
+#include "platform/base/handle.h"
 #include "platform/controls/list_view_messages.h"
 #include "platform/controls/list_view_records.h"
-#include "platform/core/handle.h"
 
 #include <cstdint>
 

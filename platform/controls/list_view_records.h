@@ -2,7 +2,7 @@
 // The records that list-view messages and notifications carry. Fields stand in the order the
 // program fills them; which optional fields a message reads is said by the record's mask.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/messages.h"
 
 #include <cstdint>

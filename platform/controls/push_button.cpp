@@ -1,12 +1,13 @@
 #include "platform/controls/push_button.h"
 
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_styles.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialogs.h"
@@ -89,11 +90,12 @@ LResult ButtonPaint(WindowHandle window) {
             caption.push_back(u'&');
     }
     const bool focused = GetFocus() == window;
-    const uint8_t previous = SetCellAttributes(dc, focused ? AttrReverse : AttrNone);
-    Rect inside = client;
-    DrawText(dc, caption.c_str(), -1, &inside,
-             TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
-    SetCellAttributes(dc, previous);
+    {
+        CellAttributesScope attributes(dc, focused ? AttrReverse : AttrNone);
+        Rect inside = client;
+        DrawText(dc, caption.c_str(), -1, &inside,
+                 TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
+    }
     FinishPainting(window, &paint);
     return 0;
 }

@@ -3,7 +3,7 @@
 // colour query 309 (CtlColorButton) and sends the parent command (id, 0) when tapped or when
 // Space is pressed on it.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

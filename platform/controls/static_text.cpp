@@ -1,8 +1,8 @@
 #include "platform/controls/static_text.h"
 
+#include "platform/controls/control_classes.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_styles.h"
-#include "platform/core/builtin_classes.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/paint.h"

@@ -2,7 +2,7 @@
 // The static text control: draws its text on the background brush that its parent gives in
 // answer to the colour query 312 (CtlColorStatic).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

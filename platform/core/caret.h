@@ -3,7 +3,7 @@
 // edit box) creates it when it gets the focus and destroys it when it loses it; the cursor shows
 // only while that window has the focus and the caret's cell is visible on screen.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The default processing of messages that a window procedure leaves alone.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // another copy): when one becomes readable, its window is posted its message once the loop has
 // nothing else to do. One descriptor stands for all of them, for a front end to wait on.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard focus, activation and the foreground window.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

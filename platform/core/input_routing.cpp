@@ -5,56 +5,12 @@
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
 #include "platform/render/geometry.h"
+#include "platform/system/utf.h"
 
 #include <string>
 
 namespace platform::internal {
 namespace {
-
-// Strict UTF-8 to UTF-16; anything malformed becomes U+FFFD.
-std::u16string FromUtf8(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xF4) {
-            const size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            char32_t value = c & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-            size_t k = 1;
-            for (; k < need && i + k < text.size(); ++k) {
-                const unsigned char d = static_cast<unsigned char>(text[i + k]);
-                if ((d & 0xC0) != 0x80)
-                    break;
-                value = (value << 6) | (d & 0x3F);
-            }
-            if (k == need) {
-                const bool overlong =
-                    (need == 3 && value < 0x800) || (need == 4 && value < 0x10000);
-                const bool bad =
-                    overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF);
-                if (!bad)
-                    cp = value;
-                length = need;
-            } else {
-                length = k;
-            }
-        }
-        i += length;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
 
 uint32_t VirtualKeyOf(const InputEvent& event, char32_t* character) {
     *character = 0;
@@ -231,7 +187,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         return;
     }
     case InputEvent::Kind::Paste: {
-        system.clipboard = FromUtf8(event.text);
+        system.clipboard = ToUtf16(event.text);
         WindowHandle target = system.Find(system.focus) ? system.focus : system.active;
         if (system.Find(target))
             Push(system, target, Msg::Paste, 0, 0, 0, event.modifiers);

@@ -1,7 +1,7 @@
 #pragma once
 // Sending (nested, synchronous) and posting (queued) messages, and the steps of a message loop.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/messages.h"
 
 #include <cstdint>

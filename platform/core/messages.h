@@ -1,7 +1,7 @@
 #pragma once
 // Message numbers of the window system, the queued message and the records that messages carry.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/system/module.h"
 
 #include <cstdint>

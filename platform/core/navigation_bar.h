@@ -4,7 +4,7 @@
 // changes. The shell adds its done button by replacing the bar's procedure (procedure slot)
 // and passing what it leaves to the previous one.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -182,7 +182,7 @@ PaintContext MakeContext(WindowSystem& system, WindowHandle window, const Rect* 
     const Rect cells = window == system.Desktop()
                            ? Rect{0, 0, system.Screen().Width(), system.Screen().Height()}
                            : PixelsToCells(screen);
-    return system.NewDeviceContext(std::make_unique<DeviceContext>(
+    return system.gdi.NewDeviceContext(std::make_unique<DeviceContext>(
         system.Screen(), window, Point{screen.left, screen.top}, cells, std::move(clip)));
 }
 
@@ -212,7 +212,7 @@ bool FinishPainting(WindowHandle, const PaintRecord* paint) {
     WindowSystem* system = System();
     if (!system || !paint)
         return false;
-    system->FreeDeviceContext(paint->dc);
+    system->gdi.FreeDeviceContext(paint->dc);
     return true;
 }
 
@@ -223,9 +223,9 @@ PaintContext AcquirePaintContext(WindowHandle window) {
 
 int ReleasePaintContext(WindowHandle, PaintContext dc) {
     WindowSystem* system = System();
-    if (!system || !system->FindDeviceContext(dc))
+    if (!system || !system->gdi.FindDeviceContext(dc))
         return 0;
-    system->FreeDeviceContext(dc);
+    system->gdi.FreeDeviceContext(dc);
     return 1;
 }
 

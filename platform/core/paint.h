@@ -1,7 +1,7 @@
 #pragma once
 // The paint cycle: invalid regions, the paint message and begin and end of painting.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the window system and what it may take before the windows do. The window system owns the
 // one hooks object; the core knows nothing else of the shell.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

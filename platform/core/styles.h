@@ -1,7 +1,7 @@
 #pragma once
 // Window styles, show commands, position flags and the indices of the window and dialog slots.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 #include <cstdint>
 

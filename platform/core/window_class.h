@@ -2,7 +2,7 @@
 // Window classes: a name, a procedure, extra slots and a background, registered once and
 // named when windows are created.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/system/module.h"
 
 #include <cstdint>

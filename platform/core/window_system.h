@@ -1,17 +1,18 @@
 #pragma once
 // The one object that holds all window-system state: windows, classes, the queues, focus and
-// activation, device contexts, brushes and the screen. A front end or a test creates it; the
+// activation, device contexts, brushes and the screen. The device (platform/device/device.h)
+// is one with every class and the shell installed; a front end or a test creates that. The
 // free functions of platform/ work on the current one (the most recently created that still
 // exists). Nothing else is global but the list of live systems.
 
+#include "platform/base/handle.h"
 #include "platform/core/descriptor_watch.h"
-#include "platform/core/handle.h"
 #include "platform/core/messages.h"
 #include "platform/core/shell_hooks.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/frontends/frontend.h"
-#include "platform/gdi/colour.h"
+#include "platform/gdi/gdi_table.h"
 #include "platform/render/cell_grid.h"
 
 #include <deque>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace platform {
-
-class DeviceContext;
 
 // What the window system keeps for one window (platform-internal).
 struct WindowRecord {
@@ -52,15 +51,6 @@ struct ClassRecord {
     WindowClass info;
     std::u16string name;
     uint16_t atom = 0;
-};
-
-struct GdiObject {
-    enum class Kind : uint8_t { Brush, Pen };
-    Kind kind = Kind::Brush;
-    ColorRef colour = 0;
-    bool null = false;  // the null brush or pen: draws nothing
-    bool stock = false; // never deleted
-    int selected = 0;   // contexts that hold it
 };
 
 class WindowSystem {
@@ -96,14 +86,8 @@ public:
         return static_cast<size_t>(record - classes_.data());
     }
 
-    GraphicsObject NewGdiObject(const GdiObject& object);
-    GdiObject* FindGdiObject(GraphicsObject object);
-    bool FreeGdiObject(GraphicsObject object);
-    GraphicsObject Stock(int index) const;
-
-    PaintContext NewDeviceContext(std::unique_ptr<DeviceContext> context);
-    DeviceContext* FindDeviceContext(PaintContext dc) const;
-    void FreeDeviceContext(PaintContext dc);
+    // The brushes, pens and device contexts (defined by gdi).
+    GdiTable gdi;
 
     // The routed input and the posted messages.
     std::deque<Message> posted;
@@ -127,7 +111,7 @@ public:
     uint32_t tick = 0;
     int depth = 0; // procedures running (sends and dispatches)
 
-    // The shell layer, installed by the constructor; reset first when the system goes.
+    // The device shell, installed with the device; reset first when the system goes.
     std::unique_ptr<ShellHooks> shell;
     // Runs once each time a loop has nothing to do, before it waits (the process entry polls
     // its other sources here).
@@ -146,15 +130,6 @@ private:
         uint32_t generation = 1;
         std::unique_ptr<WindowRecord> record;
     };
-    struct GdiSlot {
-        uint32_t generation = 1;
-        bool used = false;
-        GdiObject object;
-    };
-    struct ContextSlot {
-        uint32_t generation = 1;
-        std::unique_ptr<DeviceContext> context;
-    };
 
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};
@@ -162,10 +137,6 @@ private:
     std::vector<uint32_t> freeWindows_;
     std::vector<std::unique_ptr<WindowRecord>> graveyard_;
     std::vector<ClassRecord> classes_;
-    std::vector<GdiSlot> gdi_;
-    std::vector<uint32_t> freeGdi_;
-    std::vector<GraphicsObject> stock_;
-    std::vector<ContextSlot> contexts_;
     WindowHandle desktop_ = nullptr;
     WindowHandle navigationBar_ = nullptr;
 };

@@ -2,7 +2,7 @@
 // Windows: creation and destruction, the parent / owner / child tree, visibility, enabling,
 // position and z-order, texts and the window slots. Every call rejects a stale handle.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/styles.h"
 #include "platform/system/module.h"
 

@@ -8,6 +8,7 @@
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/dialogs/shortcuts.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void FocusControl(WindowHandle control) {
     SetFocus(control);
     const LResult code = SendMessage(control, Msg::GetDialogCode, 0, 0);
     if (code & DialogCode::HasSetSelection)
-        SendMessage(control, 177 /* select text */, 0, -1);
+        SendMessage(control, EditMsg::SetSelection, 0, -1);
 }
 
 void PressEnter(WindowHandle dialog) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the window system keeps for a dialog window (platform-internal).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/window_data.h"
 
 namespace platform {

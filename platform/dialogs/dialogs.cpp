@@ -1,12 +1,12 @@
 #include "platform/dialogs/dialogs.h"
 
-#include "platform/controls/control_styles.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/styles.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/render/geometry.h"
 
 #include <string_view>

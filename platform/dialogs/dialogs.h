@@ -2,7 +2,7 @@
 // Dialogs made from templates: modeless and modal, the end value, items, the dialog keys and
 // the default dialog procedure.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/core/messages.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/system/module.h"

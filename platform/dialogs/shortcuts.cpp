@@ -1,12 +1,12 @@
 #include "platform/dialogs/shortcuts.h"
 
-#include "platform/controls/control_styles.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/window_internal.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/item_messages.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // the tab order has taken). The button underlines it; typing it presses the button unless the
 // focus is in an edit box (a control that answers DialogCode::HasSetSelection).
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/entry/terminal_run.h"
 
 #include "platform/core/window_system.h"
+#include "platform/device/device.h"
 #include "platform/frontends/terminal/cell_text.h"
 #include "platform/frontends/terminal/terminal_guard.h"
 #include "platform/frontends/terminal/terminal_on_demand.h"
@@ -56,7 +57,7 @@ int RunOnTerminal(ProgramRun run) {
     bool handedOver = false;
     int status = 2;
     {
-        WindowSystem windows(&terminal);
+        Device windows(&terminal);
         run.watch = [&terminal](int fd) { terminal.WatchDescriptor(fd); };
         run.askedRunningCopy = [&handedOver] { handedOver = true; };
         status = RunProgram(windows, run);

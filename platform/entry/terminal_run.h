@@ -2,7 +2,7 @@
 // Running the program on the terminal of standard input and output, from the checks that come
 // before the terminal is touched to the way the process ends.
 
-#include "platform/shell/program_run.h"
+#include "platform/device/program_run.h"
 
 namespace platform {
 

@@ -1,46 +1,26 @@
 #include "platform/gdi/cell_drawing.h"
 
-#include "platform/core/window_internal.h"
 #include "platform/gdi/device_context.h"
-#include "platform/render/geometry.h"
+#include "platform/gdi/gdi_table.h"
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace platform {
 namespace {
 
 DeviceContext* Context(PaintContext dc) {
-    WindowSystem* system = WindowSystem::Current();
-    return system ? system->FindDeviceContext(dc) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    return table ? table->FindDeviceContext(dc) : nullptr;
 }
 
 } // namespace
 
-Rect GetClientCells(WindowHandle window) {
-    WindowSystem* system = WindowSystem::Current();
-    const WindowRecord* record = system ? system->Find(window) : nullptr;
-    if (!record)
-        return Rect{};
-    const Rect cells = internal::ScreenCells(*system, *record);
-    return Rect{0, 0, cells.Width(), cells.Height()};
-}
-
 Rect GetClientCells(PaintContext dc) {
     DeviceContext* c = Context(dc);
     return c ? Rect{0, 0, c->Cells().Width(), c->Cells().Height()} : Rect{};
-}
-
-Point ClientPixelToCell(WindowHandle window, Point pixel) {
-    WindowSystem* system = WindowSystem::Current();
-    const WindowRecord* record = system ? system->Find(window) : nullptr;
-    if (!record)
-        return Point{};
-    const Rect screen = internal::ScreenRect(*system, *record);
-    const Rect cells = PixelsToCells(screen);
-    const Point cell = PixelToCell(Point{pixel.x + screen.left, pixel.y + screen.top});
-    return Point{cell.x - cells.left, cell.y - cells.top};
 }
 
 int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells) {
@@ -87,6 +67,15 @@ void FrameCells(PaintContext dc, const Rect& area) {
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->attributes, attributes) : 0;
+}
+
+void DrawPopupRow(PaintContext dc, int row, std::u16string_view text, int width, bool lit) {
+    CellAttributesScope attributes(dc, lit ? AttrReverse : AttrNone);
+    std::u16string padded(text);
+    const int used = TextWidthCells(padded);
+    if (used < width)
+        padded.append(static_cast<size_t>(width - used), u' ');
+    TextOutCells(dc, 1, row, padded, width);
 }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 // Drawing in cells for controls that lay their content out on the terminal's grid (lists,
 // edit boxes): positions are cells of the window's client area, origin at its top-left cell.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 
 #include <cstdint>
@@ -10,11 +10,8 @@
 
 namespace platform {
 
-// The window's client area in cells: {0, 0, columns, rows}.
-Rect GetClientCells(WindowHandle window);
+// The context's client area in cells: {0, 0, columns, rows} (a window's: core/window_cells.h).
 Rect GetClientCells(PaintContext dc);
-// The cell of the client area that a client pixel lies in (as mouse messages carry them).
-Point ClientPixelToCell(WindowHandle window, Point pixel);
 
 // Writes text on one row from the given cell, at most maxCells cells (-1: to the right edge),
 // in the context's text colour and background mode; returns the cells used.
@@ -27,5 +24,23 @@ void FrameCells(PaintContext dc, const Rect& cells);
 // Attributes (platform::CellAttr) given to the cells that text is drawn into; returns the
 // previous ones.
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes);
+
+// Gives text the attributes for the scope's lifetime, then the previous ones back.
+class CellAttributesScope {
+public:
+    CellAttributesScope(PaintContext dc, uint8_t attributes)
+        : dc_(dc), previous_(SetCellAttributes(dc, attributes)) {}
+    ~CellAttributesScope() { SetCellAttributes(dc_, previous_); }
+    CellAttributesScope(const CellAttributesScope&) = delete;
+    CellAttributesScope& operator=(const CellAttributesScope&) = delete;
+
+private:
+    PaintContext dc_;
+    uint8_t previous_;
+};
+
+// One row of a popup list (a combo box's list, a menu): text from column 1, padded with spaces
+// to width cells, reversed when lit.
+void DrawPopupRow(PaintContext dc, int row, std::u16string_view text, int width, bool lit);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/gdi/colour.h"
 
-#include "platform/core/window_system.h"
+#include "platform/gdi/gdi_table.h"
 
 namespace platform {
 
@@ -29,10 +29,10 @@ ColorRef SystemColour(int index) {
 }
 
 BrushHandle SystemColourBrush(int index) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system || index < 0 || index >= SysColour::Count)
+    GdiTable* table = GdiTable::Current();
+    if (!table || index < 0 || index >= SysColour::Count)
         return nullptr;
-    return system->Stock(9 + index);
+    return table->Stock(9 + index);
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Colours as the program gives them (red in the low byte) and the system colours.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/render/cell_grid.h"
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "platform/gdi/device_context.h"
 
-#include "platform/core/window_system.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/cell_writer.h"
 #include "platform/render/geometry.h"

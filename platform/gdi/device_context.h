@@ -2,7 +2,7 @@
 // A device context (platform-internal): the window it draws for, the cells it may touch, the
 // selected brush and pen, text colours and background mode. It draws straight into the grid.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 #include "platform/render/cell_grid.h"
 #include "platform/render/text_cells.h"

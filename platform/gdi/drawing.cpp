@@ -1,8 +1,8 @@
 #include "platform/gdi/drawing.h"
 
-#include "platform/core/window_system.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/gdi_table.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
 
@@ -14,13 +14,13 @@ namespace platform {
 namespace {
 
 DeviceContext* Context(PaintContext dc) {
-    WindowSystem* system = WindowSystem::Current();
-    return system ? system->FindDeviceContext(dc) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    return table ? table->FindDeviceContext(dc) : nullptr;
 }
 
 bool PenColour(PenHandle pen, ColorRef* colour) {
-    WindowSystem* system = WindowSystem::Current();
-    const GdiObject* found = system ? system->FindGdiObject(pen) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    const GdiObject* found = table ? table->FindObject(pen) : nullptr;
     if (!found || found->kind != GdiObject::Kind::Pen || found->null)
         return false;
     *colour = found->colour;

@@ -2,7 +2,7 @@
 // Drawing through a device context: colours, background mode, rectangles and text. Positions
 // are the window's client pixels; what they cover is drawn in cells.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 
 #include <cstdint>

@@ -1,42 +1,41 @@
 #include "platform/gdi/gdi_objects.h"
 
-#include "platform/core/window_system.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_table.h"
 
 namespace platform {
 
 BrushHandle MakeSolidBrush(ColorRef colour) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system)
+    GdiTable* table = GdiTable::Current();
+    if (!table)
         return nullptr;
-    return system->NewGdiObject(
-        GdiObject{GdiObject::Kind::Brush, colour & 0xFFFFFF, false, false, 0});
+    return table->NewObject(GdiObject{GdiObject::Kind::Brush, colour & 0xFFFFFF, false, false, 0});
 }
 
 PenHandle MakePen(int style, int, ColorRef colour) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system)
+    GdiTable* table = GdiTable::Current();
+    if (!table)
         return nullptr;
-    return system->NewGdiObject(
+    return table->NewObject(
         GdiObject{GdiObject::Kind::Pen, colour & 0xFFFFFF, style == PenStyle::Null, false, 0});
 }
 
 GraphicsObject StockGraphicsObject(int index) {
-    WindowSystem* system = WindowSystem::Current();
-    if (!system || index < StockObject::WhiteBrush || index > StockObject::NullPen)
+    GdiTable* table = GdiTable::Current();
+    if (!table || index < StockObject::WhiteBrush || index > StockObject::NullPen)
         return nullptr;
-    return system->Stock(index);
+    return table->Stock(index);
 }
 
 GraphicsObject SelectGraphicsObject(PaintContext dc, GraphicsObject object) {
-    WindowSystem* system = WindowSystem::Current();
-    DeviceContext* context = system ? system->FindDeviceContext(dc) : nullptr;
-    GdiObject* selected = system ? system->FindGdiObject(object) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    DeviceContext* context = table ? table->FindDeviceContext(dc) : nullptr;
+    GdiObject* selected = table ? table->FindObject(object) : nullptr;
     if (!context || !selected)
         return nullptr;
     GraphicsObject& slot = selected->kind == GdiObject::Kind::Brush ? context->brush : context->pen;
     const GraphicsObject previous = slot;
-    if (GdiObject* old = system->FindGdiObject(previous))
+    if (GdiObject* old = table->FindObject(previous))
         --old->selected;
     ++selected->selected;
     slot = object;
@@ -44,11 +43,11 @@ GraphicsObject SelectGraphicsObject(PaintContext dc, GraphicsObject object) {
 }
 
 bool DeleteGraphicsObject(GraphicsObject object) {
-    WindowSystem* system = WindowSystem::Current();
-    GdiObject* found = system ? system->FindGdiObject(object) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    GdiObject* found = table ? table->FindObject(object) : nullptr;
     if (!found || found->stock || found->selected > 0)
         return false;
-    return system->FreeGdiObject(object);
+    return table->FreeObject(object);
 }
 
 bool GetBrushColour(BrushHandle brush, ColorRef* colour) {
@@ -59,8 +58,8 @@ bool GetBrushColour(BrushHandle brush, ColorRef* colour) {
             *colour = SystemColour(static_cast<int>(value) - 1);
         return true;
     }
-    WindowSystem* system = WindowSystem::Current();
-    const GdiObject* found = system ? system->FindGdiObject(brush) : nullptr;
+    GdiTable* table = GdiTable::Current();
+    const GdiObject* found = table ? table->FindObject(brush) : nullptr;
     if (!found || found->kind != GdiObject::Kind::Brush || found->null)
         return false;
     if (colour)

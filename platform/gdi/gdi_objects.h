@@ -1,7 +1,7 @@
 #pragma once
 // Brushes and pens: created, selected into a device context and deleted by their creator.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
 
 namespace platform {

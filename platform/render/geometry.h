@@ -3,7 +3,7 @@
 // 240 x 320 pixels: a 26-pixel navigation bar on row 0, the 268 pixels between the bars on the
 // 22 rows 1..22 and a 26-pixel menu bar on row 23; a column is 3 pixels wide.
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 namespace platform {
 
 struct DialogTemplate;  // platform/dialogs/dialog_template.h
-struct MenuTemplate;    // platform/shell/menu_template.h
-struct MenuBarTemplate; // platform/shell/menu_template.h
+struct MenuTemplate;    // platform/deviceshell/menu_template.h
+struct MenuBarTemplate; // platform/deviceshell/menu_template.h
 struct IconResource;    // platform/gdi/icon.h
 
 struct StringResource {

@@ -1,5 +1,7 @@
 #include "platform/system/utf.h"
 
+#include "platform/system/utf_paths.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -56,64 +58,6 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 
 namespace {
 
-// Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
-// units; returns how many bytes it took.
-#if defined(__SSE2__)
-// Sixteen bytes at a time while whole blocks are left. A shorter tail of ASCII goes as two
-// blocks that overlap, the second one ending at the end of text, so nothing past the end is
-// ever read; a tail with other bytes goes byte by byte.
-size_t WidenAscii(const char* text, size_t n, char16_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    size_t i = 0;
-    while (n - i >= 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-        if (high == 0) {
-            i += 16;
-            continue;
-        }
-        return i + size_t(std::countr_zero(high));
-    }
-    if (n - i >= 8) {
-        __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
-        __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + n - 8));
-        if ((_mm_movemask_epi8(_mm_or_si128(first, last)) & 0xFF) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(first, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8),
-                             _mm_unpacklo_epi8(last, zero));
-            return n;
-        }
-    } else if (n - i >= 4) {
-        uint32_t first, last;
-        std::memcpy(&first, text + i, 4);
-        std::memcpy(&last, text + n - 4, 4);
-        if (((first | last) & 0x80808080u) == 0) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
-                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(first)), zero));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 4),
-                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(last)), zero));
-            return n;
-        }
-    }
-    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
-        out[i] = static_cast<unsigned char>(text[i]);
-        ++i;
-    }
-    return i;
-}
-#else
-size_t WidenAscii(const char* text, size_t n, char16_t* out) {
-    size_t i = 0;
-    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
-        out[i] = static_cast<unsigned char>(text[i]);
-        ++i;
-    }
-    return i;
-}
-#endif
-
 // Decodes the sequence whose lead byte (0x80 or more) is text[i]; returns the index after it.
 // An invalid sequence (valid false) ends at the byte that broke it, or after a bad lead byte.
 inline size_t DecodeSequence(std::string_view text, size_t i, char32_t& c, bool& valid) {
@@ -166,15 +110,68 @@ inline size_t DecodeSequence(std::string_view text, size_t i, char32_t& c, bool&
     return j;
 }
 
-} // namespace
-
-void AppendUtf16(std::u16string& out, std::string_view text) {
-    size_t base = out.size();
-    out.resize(base + text.size() + 16);
-    out.resize(base + DecodeUtf8(text, out.data() + base));
+// Widens the run of ASCII bytes at the start of text into out, which has room for n + 16
+// units; returns how many bytes it took.
+size_t WidenAsciiPlain(const char* text, size_t n, char16_t* out) {
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
 }
 
-size_t DecodeUtf8(std::string_view text, char16_t* units) {
+#if defined(__SSE2__)
+// Sixteen bytes at a time while whole blocks are left. A shorter tail of ASCII goes as two
+// blocks that overlap, the second one ending at the end of text, so nothing past the end is
+// ever read; a tail with other bytes goes byte by byte.
+size_t WidenAsciiSse2(const char* text, size_t n, char16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    while (n - i >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        unsigned high = unsigned(_mm_movemask_epi8(bytes)); // bytes of 0x80 or more
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (high == 0) {
+            i += 16;
+            continue;
+        }
+        return i + size_t(std::countr_zero(high));
+    }
+    if (n - i >= 8) {
+        __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
+        __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + n - 8));
+        if ((_mm_movemask_epi8(_mm_or_si128(first, last)) & 0xFF) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8),
+                             _mm_unpacklo_epi8(last, zero));
+            return n;
+        }
+    } else if (n - i >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, text + i, 4);
+        std::memcpy(&last, text + n - 4, 4);
+        if (((first | last) & 0x80808080u) == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(first)), zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 4),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(last)), zero));
+            return n;
+        }
+    }
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(text[i]);
+        ++i;
+    }
+    return i;
+}
+
+#endif
+
+// The decoder with the given way of widening ASCII runs.
+template <size_t (*Widen)(const char*, size_t, char16_t*)>
+size_t DecodeWith(std::string_view text, char16_t* units) {
     // A UTF-8 text never has fewer bytes than its UTF-16 form has units: room for one unit per
     // byte (and sixteen more for the last block) lets the ASCII runs be widened in place.
     size_t written = 0;
@@ -183,7 +180,7 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
     while (i < n) {
         auto b0 = static_cast<unsigned char>(text[i]);
         if (b0 < 0x80) {
-            size_t run = WidenAscii(text.data() + i, n - i, units + written);
+            size_t run = Widen(text.data() + i, n - i, units + written);
             i += run;
             written += run;
             continue;
@@ -199,8 +196,20 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
     return written;
 }
 
-size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
+} // namespace
+
+namespace utf_paths {
+
+size_t DecodeUtf8Plain(std::string_view text, char16_t* units) {
+    return DecodeWith<WidenAsciiPlain>(text, units);
+}
+
 #if defined(__SSE2__)
+size_t DecodeUtf8Sse2(std::string_view text, char16_t* units) {
+    return DecodeWith<WidenAsciiSse2>(text, units);
+}
+
+size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
     const __m128i zero = _mm_setzero_si128();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -242,6 +251,28 @@ size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
         i = j;
     }
     return written;
+}
+#endif
+
+} // namespace utf_paths
+
+void AppendUtf16(std::u16string& out, std::string_view text) {
+    size_t base = out.size();
+    out.resize(base + text.size() + 16);
+    out.resize(base + DecodeUtf8(text, out.data() + base));
+}
+
+size_t DecodeUtf8(std::string_view text, char16_t* units) {
+#if defined(__SSE2__)
+    return utf_paths::DecodeUtf8Sse2(text, units);
+#else
+    return utf_paths::DecodeUtf8Plain(text, units);
+#endif
+}
+
+size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
+#if defined(__SSE2__)
+    return utf_paths::DecodeReadingAheadSse2(text, units);
 #else
     return DecodeUtf8(text, units);
 #endif

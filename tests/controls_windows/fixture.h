@@ -11,6 +11,7 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 
@@ -161,7 +162,7 @@ public:
 
     Recorder recorder;
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
     DialogTemplate dialogTemplate;
     WindowHandle dialog = nullptr;
 };

@@ -12,10 +12,11 @@
 #include "platform/core/messages.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/shell_services.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/input_panel.h"
-#include "platform/shell/shell_services.h"
 #include "resources/program_module.h"
 #include "shell/app_base.h"
 #include "shell/window.h"
@@ -129,7 +130,7 @@ protected:
     }
 
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
     TestApp app;
     Window mainWindow;
     std::unique_ptr<Course> course;

@@ -6,11 +6,13 @@
 #include "platform/system/file.h"
 #include "platform/system/module.h"
 #include "platform/system/utf.h"
+#include "platform/system/utf_paths.h"
 #include "resources/program_module.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,8 +76,19 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
          std::u16string(31, u'a') + u"\u0436" + std::u16string(31, u'b')},
         {"\xD0" + std::string(40, 'c'), r + std::u16string(40, u'c')},
     };
+    // Every way the decoder has on this processor, fast and plain, on the same cases.
+    using Decoder = size_t (*)(std::string_view, char16_t*);
+    std::vector<Decoder> decoders = {platform::utf_paths::DecodeUtf8Plain};
+#if defined(__SSE2__)
+    decoders.push_back(platform::utf_paths::DecodeUtf8Sse2);
+#endif
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
+        for (Decoder decode : decoders) {
+            std::u16string units(c.in.size() + 16, u'?');
+            units.resize(decode(c.in, units.data()));
+            EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
+        }
         // With bytes to read ahead into behind the text, none of which may be decoded.
         std::string padded = c.in + std::string(platform::kDecodeReadAhead, '\xC3');
         std::u16string units(c.in.size() + 32, u'?');

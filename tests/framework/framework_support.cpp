@@ -1,11 +1,11 @@
 #include "framework_support.h"
 
 #include "platform/core/focus.h"
+#include "platform/deviceshell/menu_bar_window.h"
+#include "platform/deviceshell/menu_template.h"
+#include "platform/deviceshell/shell.h"
+#include "platform/deviceshell/shell_services.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/shell/menu_bar_window.h"
-#include "platform/shell/menu_template.h"
-#include "platform/shell/shell.h"
-#include "platform/shell/shell_services.h"
 
 #include <algorithm>
 

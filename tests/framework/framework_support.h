@@ -8,9 +8,10 @@
 #include "platform/core/window_class.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
+#include "platform/deviceshell/input_panel.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/input_panel.h"
 #include "shell/app_base.h"
 #include "shell/dialog.h"
 #include "shell/modeless_list.h"
@@ -119,7 +120,7 @@ protected:
                              int32_t code);
 
     platform::HeadlessFrontend frontend;
-    platform::WindowSystem system{&frontend};
+    platform::Device system{&frontend};
     TestApp app;
 };
 

@@ -3,8 +3,8 @@
 #include "page_fixture.h"
 
 #include "files/course_keep.h"
+#include "platform/device/program_run.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/program_run.h"
 
 namespace {
 

@@ -15,10 +15,11 @@
 #include "platform/core/messages.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
+#include "platform/deviceshell/menu_bar.h"
+#include "platform/deviceshell/menu_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/menu_bar.h"
-#include "platform/shell/menu_state.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
@@ -152,7 +153,7 @@ protected:
     }
 
     platform::HeadlessFrontend frontend;
-    platform::WindowSystem system{&frontend};
+    platform::Device system{&frontend};
     platform::ScriptedDialogs dialogs;
     App& app = *TheProgram();
     std::filesystem::path folder;

@@ -3,6 +3,7 @@
 #include "page_fixture.h"
 
 #include "platform/core/paint.h"
+#include "platform/device/device.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/system/named_mutex.h"
@@ -127,7 +128,7 @@ namespace {
     int code = 0;
     {
         platform::HeadlessFrontend frontend;
-        platform::WindowSystem system{&frontend};
+        platform::Device system{&frontend};
         platform::ScriptedDialogs dialogs;
         script(frontend);
         code = WinMain(ProgramInstance(), nullptr, u"", 0);

@@ -4,8 +4,8 @@
 
 #include "page_fixture.h"
 
+#include "platform/deviceshell/help_window.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/help_window.h"
 
 #include <cstdlib>
 #include <string>

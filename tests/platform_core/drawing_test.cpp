@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/core/paint.h"
+#include "platform/core/window_cells.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"

@@ -8,11 +8,15 @@
 #include "platform/core/window_class.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
 #include "platform/frontends/headless/headless_frontend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,47 @@ inline std::vector<Logged>& Log() {
 inline std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult*)>& Handler() {
     static std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult*)> handler;
     return handler;
+}
+
+// One row of an expected message sequence: the window, the message and, when given, its wParam.
+// An optional row may be missing from the log (a message that some paths send and others not).
+struct Expected {
+    WindowHandle window;
+    uint32_t message;
+    std::optional<WParam> wParam = std::nullopt;
+    bool optional = false;
+};
+
+// The logged messages, in order, must be the expected rows; only messages whose number is in
+// only count when only is given. On a mismatch the message lists both sequences.
+inline ::testing::AssertionResult MatchesSequence(const std::vector<Logged>& log,
+                                                  const std::vector<Expected>& expected,
+                                                  const std::vector<uint32_t>& only = {}) {
+    std::vector<Logged> seen;
+    for (const Logged& l : log)
+        if (only.empty() || std::find(only.begin(), only.end(), l.message) != only.end())
+            seen.push_back(l);
+    size_t at = 0;
+    bool match = true;
+    for (const Expected& row : expected) {
+        const bool here = at < seen.size() && seen[at].window == row.window &&
+                          seen[at].message == row.message &&
+                          (!row.wParam || seen[at].wParam == *row.wParam);
+        if (here)
+            ++at;
+        else if (!row.optional)
+            match = false;
+    }
+    if (match && at == seen.size())
+        return ::testing::AssertionSuccess();
+    std::ostringstream text;
+    text << "expected:";
+    for (const Expected& row : expected)
+        text << "\n  " << row.window << " " << row.message << (row.optional ? " (optional)" : "");
+    text << "\nlogged:";
+    for (const Logged& l : seen)
+        text << "\n  " << l.window << " " << l.message << " wParam " << l.wParam;
+    return ::testing::AssertionFailure() << text.str();
 }
 
 inline LResult RecordingProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
@@ -81,7 +126,7 @@ protected:
     std::string Line(int row) { return ScreenLine(system.Screen(), row); }
 
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
 };
 
 } // namespace test

@@ -5,6 +5,8 @@
 #include "platform/core/navigation_bar.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/core/window_cells.h"
+#include "platform/device/device.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
@@ -57,14 +59,12 @@ TEST_F(WindowTest, DestroyedHandlesGoStaleEverywhere) {
     Log().clear();
     EXPECT_TRUE(DestroyWindow(top));
     // Destroy goes to the parent before the child; the final message to the child first.
-    std::vector<std::pair<WindowHandle, uint32_t>> seen;
-    for (const auto& l : Log())
-        if (l.message == Msg::Destroy || l.message == Msg::NcDestroy)
-            seen.push_back({l.window, l.message});
-    EXPECT_EQ(seen, (std::vector<std::pair<WindowHandle, uint32_t>>{{top, Msg::Destroy},
-                                                                    {child, Msg::Destroy},
-                                                                    {child, Msg::NcDestroy},
-                                                                    {top, Msg::NcDestroy}}));
+    EXPECT_TRUE(MatchesSequence(Log(),
+                                {{top, Msg::Destroy},
+                                 {child, Msg::Destroy},
+                                 {child, Msg::NcDestroy},
+                                 {top, Msg::NcDestroy}},
+                                {Msg::Destroy, Msg::NcDestroy}));
     for (WindowHandle stale : {top, child}) {
         EXPECT_FALSE(IsWindow(stale));
         EXPECT_EQ(SendMessage(stale, Msg::User, 0, 0), 0);
@@ -209,13 +209,8 @@ TEST_F(WindowTest, FocusMessagesNameEachOther) {
     SetFocus(one);
     Log().clear();
     EXPECT_EQ(SetFocus(two), one);
-    ASSERT_EQ(Log().size(), 2u);
-    EXPECT_EQ(Log()[0].window, one);
-    EXPECT_EQ(Log()[0].message, Msg::KillFocus);
-    EXPECT_EQ(Log()[0].wParam, reinterpret_cast<WParam>(two));
-    EXPECT_EQ(Log()[1].window, two);
-    EXPECT_EQ(Log()[1].message, Msg::SetFocus);
-    EXPECT_EQ(Log()[1].wParam, reinterpret_cast<WParam>(one));
+    EXPECT_TRUE(MatchesSequence(Log(), {{one, Msg::KillFocus, reinterpret_cast<WParam>(two)},
+                                        {two, Msg::SetFocus, reinterpret_cast<WParam>(one)}}));
 }
 
 TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
@@ -399,10 +394,10 @@ TEST(WindowSystemLifetime, TheNewestLiveSystemIsCurrent) {
     EXPECT_EQ(WindowSystem::Current(), nullptr);
     EXPECT_EQ(MakeSolidBrush(0), nullptr); // nothing to work on
     EXPECT_FALSE(IsWindow(GetDesktopWindow()));
-    auto first = std::make_unique<WindowSystem>();
+    auto first = std::make_unique<Device>();
     WindowHandle kept = nullptr;
     {
-        auto second = std::make_unique<WindowSystem>();
+        auto second = std::make_unique<Device>();
         EXPECT_EQ(WindowSystem::Current(), second.get());
         // Destroyed out of order: the other one stays current.
         first.reset();

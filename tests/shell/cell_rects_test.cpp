@@ -1,5 +1,5 @@
+#include "platform/deviceshell/cell_rects.h"
 #include "platform/render/geometry.h"
-#include "platform/shell/cell_rects.h"
 
 #include <gtest/gtest.h>
 

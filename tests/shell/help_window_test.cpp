@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "platform/shell/help_viewer.h"
-#include "platform/shell/help_window.h"
+#include "platform/deviceshell/help_viewer.h"
+#include "platform/deviceshell/help_window.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
 #include "platform/controls/control_styles.h"
+#include "platform/deviceshell/key_legend.h"
 #include "platform/dialogs/dialog_template.h"
-#include "platform/shell/key_legend.h"
 
 using namespace shelltest;
 

@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
-#include "platform/shell/menu_bar.h"
-#include "platform/shell/menu_bar_messages.h"
-#include "platform/shell/menu_state.h"
+#include "platform/deviceshell/menu_bar.h"
+#include "platform/deviceshell/menu_bar_messages.h"
+#include "platform/deviceshell/menu_state.h"
 #include "resources/menus.h"
 #include "resources/program_module.h"
 

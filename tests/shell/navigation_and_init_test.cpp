@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "platform/shell/dialog_init.h"
-#include "platform/shell/input_panel.h"
+#include "platform/deviceshell/dialog_init.h"
+#include "platform/deviceshell/input_panel.h"
 
 using namespace shelltest;
 

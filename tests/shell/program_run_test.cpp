@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
 #include "platform/commdlg/message_box.h"
-#include "platform/shell/program_run.h"
+#include "platform/device/program_run.h"
 #include "platform/system/instance_channel.h"
 #include "platform/system/utf.h"
 

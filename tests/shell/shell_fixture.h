@@ -9,10 +9,11 @@
 #include "platform/core/window_class.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
+#include "platform/device/device.h"
+#include "platform/deviceshell/menu_bar_record.h"
+#include "platform/deviceshell/menu_template.h"
+#include "platform/deviceshell/shell_services.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "platform/shell/menu_bar_record.h"
-#include "platform/shell/menu_template.h"
-#include "platform/shell/shell_services.h"
 #include "platform/system/module.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ protected:
     }
 
     HeadlessFrontend frontend;
-    WindowSystem system{&frontend};
+    Device system{&frontend};
 };
 
 } // namespace shelltest

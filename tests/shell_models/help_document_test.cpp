@@ -1,4 +1,4 @@
-#include "platform/shell/help_document.h"
+#include "platform/deviceshell/help_document.h"
 #include "platform/system/utf.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/shell/input_panel.h"
-#include "platform/shell/menu_bar_record.h"
+#include "platform/deviceshell/input_panel.h"
+#include "platform/deviceshell/menu_bar_record.h"
 
 #include <gtest/gtest.h>
 

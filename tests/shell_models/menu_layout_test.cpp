@@ -1,5 +1,5 @@
+#include "platform/deviceshell/menu_layout.h"
 #include "platform/render/text_cells.h"
-#include "platform/shell/menu_layout.h"
 #include "tests/shell_models/program_menus.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/shell/menu_state.h"
+#include "platform/deviceshell/menu_state.h"
 #include "tests/shell_models/program_menus.h"
 
 #include <gtest/gtest.h>

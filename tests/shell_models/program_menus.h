@@ -1,8 +1,8 @@
 #pragma once
 // The program's own menus and bars, looked up by id for the tests.
 
-#include "platform/shell/menu_bar_state.h"
-#include "platform/shell/menu_template.h"
+#include "platform/deviceshell/menu_bar_state.h"
+#include "platform/deviceshell/menu_template.h"
 #include "resources/menus.h"
 
 namespace platform {

@@ -27,8 +27,9 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
 }
 
 // Every record of text, with "!" as the only field of a record whose quotes are not closed.
-std::vector<Record> Split(std::string_view text, char separator) {
-    RecordReader reader(text, separator);
+std::vector<Record> Split(std::string_view text, char separator,
+                          RecordReader::Scan scan = RecordReader::Scan::Fast) {
+    RecordReader reader(text, separator, 1, scan);
     std::vector<Record> records;
     for (;;) {
         RecordReader::Result result = reader.Next();
@@ -79,14 +80,17 @@ TEST(RecordReader, SplitsFieldsAndRecords) {
     // A record far enough from the end of the text is split in one scan over its line; the
     // same records must come out of it, so each text is also read with a long line after it.
     const std::string after = "a line of more than sixteen bytes\n";
-    for (const Case& c : cases) {
-        EXPECT_EQ(Split(c.text, c.separator), c.records) << c.text;
-        std::string text = c.text;
-        if (text.ends_with('\n') && c.records.back().fields[0] != "!") {
-            std::vector<Record> records = c.records;
-            records.push_back({int32_t(std::count(text.begin(), text.end(), '\n')) + 1,
-                               {after.substr(0, after.size() - 1)}});
-            EXPECT_EQ(Split(text + after, c.separator), records) << c.text;
+    // The fast scan and the plain one read the same records.
+    for (RecordReader::Scan scan : {RecordReader::Scan::Fast, RecordReader::Scan::Plain}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(Split(c.text, c.separator, scan), c.records) << c.text;
+            std::string text = c.text;
+            if (text.ends_with('\n') && c.records.back().fields[0] != "!") {
+                std::vector<Record> records = c.records;
+                records.push_back({int32_t(std::count(text.begin(), text.end(), '\n')) + 1,
+                                   {after.substr(0, after.size() - 1)}});
+                EXPECT_EQ(Split(text + after, c.separator, scan), records) << c.text;
+            }
         }
     }
 }

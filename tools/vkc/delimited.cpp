@@ -13,12 +13,21 @@
 namespace {
 
 // The offset of the first byte from pos on that is a or b; text.size() when there is none.
-// Fields are short and many: one scan for both bytes, sixteen at a time while whole blocks are
-// left, instead of a library call for each.
-size_t FindEither(std::string_view text, size_t pos, char a, char b) {
+size_t FindEitherPlain(std::string_view text, size_t pos, char a, char b) {
     const char* data = text.data();
     const size_t n = text.size();
+    while (pos < n && data[pos] != a && data[pos] != b) {
+        ++pos;
+    }
+    return pos;
+}
+
 #if defined(__SSE2__)
+// Fields are short and many: one scan for both bytes, sixteen at a time while whole blocks are
+// left, instead of a library call for each.
+size_t FindEitherSse2(std::string_view text, size_t pos, char a, char b) {
+    const char* data = text.data();
+    const size_t n = text.size();
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
     while (n - pos >= 16) {
@@ -30,11 +39,19 @@ size_t FindEither(std::string_view text, size_t pos, char a, char b) {
         }
         pos += 16;
     }
+    return FindEitherPlain(text, pos, a, b);
+}
 #endif
-    while (pos < n && data[pos] != a && data[pos] != b) {
-        ++pos;
+
+size_t FindEither(std::string_view text, size_t pos, char a, char b, RecordReader::Scan scan) {
+#if defined(__SSE2__)
+    if (scan == RecordReader::Scan::Fast) {
+        return FindEitherSse2(text, pos, a, b);
     }
-    return pos;
+#else
+    (void)scan;
+#endif
+    return FindEitherPlain(text, pos, a, b);
 }
 
 bool NeedsQuotes(const char16_t* text, size_t n, char separator, bool firstOnLine) {
@@ -81,8 +98,8 @@ void WriteField(OutBuffer& out, const char16_t* text, char separator, bool first
     out.Commit(o);
 }
 
-RecordReader::RecordReader(std::string_view text, char separator, int32_t firstLine)
-    : text_(text), separator_(separator), line_(firstLine) {}
+RecordReader::RecordReader(std::string_view text, char separator, int32_t firstLine, Scan scan)
+    : text_(text), separator_(separator), scan_(scan), line_(firstLine) {}
 
 bool RecordReader::ReadQuoted() {
     // pos_ is just past the opening quote.
@@ -110,7 +127,7 @@ bool RecordReader::ReadQuoted() {
         break;
     }
     // Anything between the closing quote and the field's end is kept as written.
-    size_t tail = FindEither(text_, pos_, separator_, '\n');
+    size_t tail = FindEither(text_, pos_, separator_, '\n', scan_);
     size_t keep = tail;
     if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r') {
         --keep;
@@ -137,7 +154,7 @@ RecordReader::Result RecordReader::Next() {
     recordLine_ = line_;
     recordStart_ = pos_;
     blank_ = false;
-    if (SplitPlainLine()) {
+    if (scan_ == Scan::Fast && SplitPlainLine()) {
         blank_ = fields_.size() == 1 && fields_[0].empty();
         return Result::Record;
     }
@@ -149,7 +166,7 @@ RecordReader::Result RecordReader::Next() {
                 unclosed = true;
             }
         } else {
-            size_t end = FindEither(text_, pos_, separator_, '\n');
+            size_t end = FindEither(text_, pos_, separator_, '\n', scan_);
             size_t keep = end;
             if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
                 text_[keep - 1] == '\r') {

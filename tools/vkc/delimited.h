@@ -22,8 +22,12 @@ void WriteField(OutBuffer& out, const char16_t* text, char separator, bool first
 class RecordReader {
 public:
     enum class Result { End, Record, Unclosed };
+    // Fast: sixteen bytes at a time where the processor can; Plain: a byte at a time. Both read
+    // the same records (the tests hold them to it).
+    enum class Scan { Fast, Plain };
 
-    RecordReader(std::string_view text, char separator, int32_t firstLine = 1);
+    RecordReader(std::string_view text, char separator, int32_t firstLine = 1,
+                 Scan scan = Scan::Fast);
 
     // Reads the next record. Unclosed: a quoted field ran to the end of the text.
     Result Next();
@@ -49,6 +53,7 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     char separator_;
+    Scan scan_;
     int32_t line_;
     int32_t recordLine_ = 0;
     size_t recordStart_ = 0;

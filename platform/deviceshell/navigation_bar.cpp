@@ -1,0 +1,102 @@
+#include "platform/deviceshell/navigation_bar.h"
+
+#include "platform/core/default_proc.h"
+#include "platform/core/focus.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/styles.h"
+#include "platform/core/window_cells.h"
+#include "platform/core/windows.h"
+#include "platform/deviceshell/shell.h"
+#include "platform/gdi/cell_drawing.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/render/geometry.h"
+#include "platform/render/text_cells.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+namespace {
+
+constexpr ColorRef BarColour = MakeRgb(0, 0, 128);
+constexpr ColorRef TitleColour = MakeRgb(255, 255, 255);
+
+// The core's procedure, which gets what the shell leaves (the same in every window system).
+WindowProcedure corePrevious = nullptr;
+
+LResult NavigationBarPaint(WindowHandle window) {
+    PaintRecord paint;
+    const PaintContext dc = StartPainting(window, &paint);
+    Rect client;
+    ClientRect(window, &client);
+    const BrushHandle brush = MakeSolidBrush(BarColour);
+    FillRect(dc, &client, brush);
+    DeleteGraphicsObject(brush);
+    const WindowHandle active = ActiveWindow();
+    char16_t title[256] = {};
+    if (active)
+        GetWindowText(active, title, 256);
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
+    SetTextColour(dc, TitleColour);
+    Rect text{PixelsPerColumn, 0, DoneButtonTapColumn * PixelsPerColumn, client.bottom};
+    DrawText(dc, title, -1, &text,
+             TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
+                 TextFormat::NoPrefix);
+    const Shell* shell = Shell::Current();
+    // The window's note (where the learner is, which dialog shows) follows the title and ends
+    // before the done button.
+    const std::u16string note = shell ? shell->Note(active) : std::u16string();
+    if (!note.empty()) {
+        const int titleWidth = TextWidthCells(title);
+        const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
+        const int width = std::min(TextWidthCells(note), DoneButtonTapColumn - 1 - start);
+        if (width > 0) {
+            SetTextColour(dc, TitleColour);
+            TextOutCells(dc, start, 0, note, width);
+        }
+    }
+    if (shell && shell->HasDoneButton(active)) {
+        if (!IsWindowEnabled(active))
+            SetTextColour(dc, SystemColour(SysColour::GrayText));
+        CellAttributesScope attributes(dc, AttrBold);
+        TextOutCells(dc, DoneButtonFirstColumn, 0, u"[ok]", DoneButtonColumns);
+    }
+    FinishPainting(window, &paint);
+    return 0;
+}
+
+LResult NavigationBarTap(WindowHandle window, LParam where) {
+    const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
+    if (cell.x >= DoneButtonTapColumn)
+        if (Shell* shell = Shell::Current())
+            shell->PressDoneButton();
+    return 0;
+}
+
+LResult ShellNavigationBarProc(WindowHandle window, uint32_t message, WParam wParam,
+                               LParam lParam) {
+    switch (message) {
+    case Msg::Paint:
+        return NavigationBarPaint(window);
+    case Msg::LButtonUp:
+        return NavigationBarTap(window, lParam);
+    case Msg::EraseBackground:
+        return 1;
+    default:
+        return corePrevious ? CallProcedure(corePrevious, window, message, wParam, lParam)
+                            : DefaultWindowProcedure(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+void SubclassNavigationBar(WindowHandle bar) {
+    const auto previous = reinterpret_cast<WindowProcedure>(SetWindowSlot(
+        bar, WindowLong::Procedure, reinterpret_cast<LParam>(ShellNavigationBarProc)));
+    if (previous && previous != ShellNavigationBarProc)
+        corePrevious = previous;
+}
+
+} // namespace platform

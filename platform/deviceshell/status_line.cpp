@@ -1,0 +1,40 @@
+#include "platform/deviceshell/status_line.h"
+
+#include "platform/core/paint.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/deviceshell/shell.h"
+
+namespace platform {
+
+void SetWindowNote(WindowHandle window, std::u16string_view note) {
+    Shell* shell = Shell::Current();
+    const WindowHandle top = GetTopLevelWindow(window);
+    if (!shell || !top)
+        return;
+    shell->SetNote(top, note);
+}
+
+std::u16string WindowNote(WindowHandle window) {
+    const Shell* shell = Shell::Current();
+    return shell ? shell->Note(GetTopLevelWindow(window)) : std::u16string();
+}
+
+void ShowBriefMessage(std::u16string_view text) {
+    if (Shell* shell = Shell::Current())
+        shell->SetBriefMessage(text);
+}
+
+std::u16string BriefMessage() {
+    const Shell* shell = Shell::Current();
+    return shell ? shell->GetBriefMessage() : std::u16string();
+}
+
+void SetDoneWord(WindowHandle window, std::u16string_view word) {
+    Shell* shell = Shell::Current();
+    const WindowHandle top = GetTopLevelWindow(window);
+    if (shell && top)
+        shell->SetDoneWord(top, word);
+}
+
+} // namespace platform

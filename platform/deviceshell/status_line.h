@@ -1,0 +1,25 @@
+#pragma once
+// What the terminal's own rows tell beyond the windows: a note on the navigation bar for a
+// top-level window (where the learner is, which dialog is open), a brief message on the bottom
+// row in place of the key legend until the next key or tap, and what the done button does
+// for a window, as the legend names it ("ok" unless told otherwise).
+
+#include "platform/base/handle.h"
+
+#include <string>
+
+namespace platform {
+
+// The note shown on the navigation bar while topLevel (or a window in it) is active; empty
+// removes it.
+void SetWindowNote(WindowHandle window, std::u16string_view note);
+std::u16string WindowNote(WindowHandle window);
+
+// Shows text on the bottom row until the next key, tap or paste.
+void ShowBriefMessage(std::u16string_view text);
+std::u16string BriefMessage();
+
+// The word the legend gives the done key (F2) for window's top-level window.
+void SetDoneWord(WindowHandle window, std::u16string_view word);
+
+} // namespace platform

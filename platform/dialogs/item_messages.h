@@ -1,0 +1,27 @@
+#pragma once
+// The few control styles and messages that the dialog manager itself uses: it finds the push
+// buttons, gives a static its icon and selects an edit box's text when Tab brings the focus
+// there. They live here, below the controls, which include this header.
+
+#include <cstdint>
+
+namespace platform {
+
+namespace ButtonStyle {
+constexpr uint32_t PushButton = 0x0000;
+constexpr uint32_t DefaultPushButton = 0x0001;
+constexpr uint32_t TypeMask = 0x000F;
+} // namespace ButtonStyle
+
+// Static messages.
+namespace StaticMsg {
+constexpr uint32_t SetIcon = 368; // lParam: the IconResource an icon static shows
+} // namespace StaticMsg
+
+namespace EditMsg {
+// wParam: start, lParam: end (signed). Start -1 drops the selection; end -1 means the end of
+// the text. The dialog manager sends (0, -1) when the keyboard moves the focus to the box.
+constexpr uint32_t SetSelection = 177;
+} // namespace EditMsg
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The UTF-8 decoder's fast ways beside its plain one, by name, so that the tests run the same
+// cases through each; DecodeUtf8 and DecodeUtf8ReadingAhead take the fast way where the
+// processor has it.
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform::utf_paths {
+
+// DecodeUtf8, an ASCII byte at a time.
+size_t DecodeUtf8Plain(std::string_view text, char16_t* units);
+#if defined(__SSE2__)
+// DecodeUtf8, ASCII runs sixteen bytes at a time.
+size_t DecodeUtf8Sse2(std::string_view text, char16_t* units);
+// DecodeUtf8ReadingAhead's own way (its plain way is DecodeUtf8).
+size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units);
+#endif
+
+} // namespace platform::utf_paths
