@@ -18,6 +18,14 @@ std::vector<WindowSystem*>& Live() {
     return live;
 }
 
+// The newest of the live systems, asked for by every message: kept apart so that the question
+// costs one load.
+WindowSystem* current = nullptr;
+
+void SetCurrent() {
+    current = Live().empty() ? nullptr : Live().back();
+}
+
 constexpr uint32_t MaxSlots = 0xFFFE;
 
 uintptr_t EncodeWindow(uint32_t generation, uint32_t index) {
@@ -56,6 +64,7 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     Live().push_back(this);
+    SetCurrent();
     const ColorRef stockColours[] = {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192),
                                      MakeRgb(128, 128, 128), MakeRgb(64, 64, 64), MakeRgb(0, 0, 0)};
     for (ColorRef c : stockColours)
@@ -87,6 +96,7 @@ WindowSystem::~WindowSystem() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     live.push_back(this);
+    SetCurrent();
     shell.reset();
     idle = nullptr;
     windowNotFound = nullptr;
@@ -98,10 +108,11 @@ WindowSystem::~WindowSystem() {
             DestroyWindow(top);
     DestroyWindow(navigationBar_);
     live.pop_back();
+    SetCurrent();
 }
 
 WindowSystem* WindowSystem::Current() {
-    return Live().empty() ? nullptr : Live().back();
+    return current;
 }
 
 WindowRecord* WindowSystem::Find(WindowHandle window) const {
