@@ -18,14 +18,6 @@ std::vector<WindowSystem*>& Live() {
     return live;
 }
 
-// The newest of the live systems, asked for by every message: kept apart so that the question
-// costs one load.
-WindowSystem* current = nullptr;
-
-void SetCurrent() {
-    current = Live().empty() ? nullptr : Live().back();
-}
-
 constexpr uint32_t MaxSlots = 0xFFFE;
 
 uintptr_t EncodeWindow(uint32_t generation, uint32_t index) {
@@ -62,9 +54,13 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 } // namespace
 
+void SetCurrentSystem() {
+    WindowSystem::current_ = Live().empty() ? nullptr : Live().back();
+}
+
 WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     Live().push_back(this);
-    SetCurrent();
+    SetCurrentSystem();
     const ColorRef stockColours[] = {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192),
                                      MakeRgb(128, 128, 128), MakeRgb(64, 64, 64), MakeRgb(0, 0, 0)};
     for (ColorRef c : stockColours)
@@ -96,7 +92,7 @@ WindowSystem::~WindowSystem() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     live.push_back(this);
-    SetCurrent();
+    SetCurrentSystem();
     shell.reset();
     idle = nullptr;
     windowNotFound = nullptr;
@@ -108,22 +104,7 @@ WindowSystem::~WindowSystem() {
             DestroyWindow(top);
     DestroyWindow(navigationBar_);
     live.pop_back();
-    SetCurrent();
-}
-
-WindowSystem* WindowSystem::Current() {
-    return current;
-}
-
-WindowRecord* WindowSystem::Find(WindowHandle window) const {
-    const uintptr_t value = reinterpret_cast<uintptr_t>(window);
-    const uint32_t index = static_cast<uint32_t>(value & 0xFFFF);
-    if (index == 0 || index > windows_.size())
-        return nullptr;
-    const WindowSlot& slot = windows_[index - 1];
-    if (!slot.record || slot.generation != static_cast<uint32_t>(value >> 16))
-        return nullptr;
-    return slot.record.get();
+    SetCurrentSystem();
 }
 
 WindowHandle WindowSystem::NewWindow(size_t classIndex) {
