@@ -425,9 +425,12 @@ LResult ListInsertRow(WindowHandle window, LParam recordParam) {
     const int32_t row = state->model.InsertRow(record->row, text);
     if (row < 0)
         return -1;
-    if (record->mask & RowField::State)
+    // Only a state change reaches a listener that could destroy the list meanwhile.
+    if (record->mask & RowField::State) {
         state->model.SetRowState(row, record->state, record->stateMask);
-    if ((state = State(window)))
+        state = State(window);
+    }
+    if (state)
         RowsChanged(window, *state, row);
     return row;
 }

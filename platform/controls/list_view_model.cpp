@@ -38,6 +38,15 @@ std::vector<ColumnSpan> ListViewModel::ColumnSpans(int32_t unitsPerCell) const {
 // --- Rows
 
 int32_t ListViewModel::InsertRow(int32_t index, std::u16string_view text) {
+    return InsertRowWith(index, text);
+}
+
+int32_t ListViewModel::InsertRow(int32_t index, const char16_t* text) {
+    return InsertRowWith(index, text);
+}
+
+template <class Text>
+int32_t ListViewModel::InsertRowWith(int32_t index, Text text) {
     if (index < 0)
         return -1;
     index = std::min(index, RowCount());
@@ -75,6 +84,15 @@ bool ListViewModel::DeleteAllRows() {
 }
 
 bool ListViewModel::SetRowText(int32_t row, int32_t column, std::u16string_view text) {
+    return SetRowTextWith(row, column, text);
+}
+
+bool ListViewModel::SetRowText(int32_t row, int32_t column, const char16_t* text) {
+    return SetRowTextWith(row, column, text);
+}
+
+template <class Text>
+bool ListViewModel::SetRowTextWith(int32_t row, int32_t column, Text text) {
     if (!Valid(row) || column < 0)
         return false;
     if (column != 0 && column >= ColumnCount())

@@ -88,12 +88,15 @@ public:
     // Inserts a row with the text of column 0 before index (past the end appends); returns the
     // new row's index, -1 for a negative index. Rows after it move down with their states.
     int32_t InsertRow(int32_t index, std::u16string_view text);
+    // The same with a zero-terminated text, which the rows read once.
+    int32_t InsertRow(int32_t index, const char16_t* text);
     // Deleting a row sends no row change: its selection and focus go with it.
     bool DeleteRow(int32_t row);
     bool DeleteAllRows();
     int32_t RowCount() const { return rows_.Count(); }
     // Column 0 is the label; other columns need an inserted column.
     bool SetRowText(int32_t row, int32_t column, std::u16string_view text);
+    bool SetRowText(int32_t row, int32_t column, const char16_t* text);
     // Valid until the rows change.
     std::u16string_view RowText(int32_t row, int32_t column) const;
     // The bytes of the rows' texts, and of the storage the rows hold beyond them.
@@ -155,6 +158,10 @@ private:
     void Change(int32_t row, uint32_t newState);
     void SelectOnly(int32_t row);
     int32_t MaxTop() const;
+    template <class Text>
+    int32_t InsertRowWith(int32_t index, Text text);
+    template <class Text>
+    bool SetRowTextWith(int32_t row, int32_t column, Text text);
 
     ListViewOptions options_;
     ListViewListener* listener_ = nullptr;

@@ -31,6 +31,20 @@ ListRowStore::Column& ListRowStore::AddColumns(int32_t column) {
 }
 
 void ListRowStore::Insert(int32_t at, std::u16string_view label) {
+    InsertEmpty(at);
+    if (!label.empty()) {
+        SetText(at, 0, label);
+    }
+}
+
+void ListRowStore::Insert(int32_t at, const char16_t* label) {
+    InsertEmpty(at);
+    if (*label != u'\0') {
+        SetText(at, 0, label);
+    }
+}
+
+void ListRowStore::InsertEmpty(int32_t at) {
     const auto index = static_cast<size_t>(at);
     if (index == states_.Size()) {
         states_.Append(0u);
@@ -42,9 +56,6 @@ void ListRowStore::Insert(int32_t at, std::u16string_view label) {
         for (Column& column : columns_) {
             column.spans.Insert(index, Span{});
         }
-    }
-    if (!label.empty()) {
-        SetText(at, 0, label);
     }
 }
 
@@ -108,6 +119,21 @@ void ListRowStore::SetText(int32_t row, int32_t column, std::u16string_view text
     Span& placed = texts.spans[static_cast<size_t>(row)];
     placed = {static_cast<uint32_t>(texts.pool.Size()), static_cast<uint32_t>(copy.size())};
     texts.pool.Append(copy.data(), copy.size());
+}
+
+void ListRowStore::SetText(int32_t row, int32_t column, const char16_t* text) {
+    Column& texts = ColumnFor(column);
+    Span& span = texts.spans[static_cast<size_t>(row)];
+    if (span.length == 0 && !InPool(texts, text)) {
+        const size_t start = texts.pool.Size();
+        const size_t length = texts.pool.AppendUntil(text, u'\0');
+        if (start + length > kLargestPool) {
+            std::abort(); // like the model, the window system assumes memory never runs out
+        }
+        span = {static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+        return;
+    }
+    SetText(row, column, std::u16string_view(text));
 }
 
 bool ListRowStore::InPool(const Column& column, std::u16string_view text) {

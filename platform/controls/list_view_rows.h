@@ -20,6 +20,8 @@ public:
     // Inserts a row of state 0 before row at (at most Count()), with label in column 0 and
     // no text in the others.
     void Insert(int32_t at, std::u16string_view label);
+    // The same with a zero-terminated label, read once.
+    void Insert(int32_t at, const char16_t* label);
     void Erase(int32_t row);
     // Drops every row; the storage stays for the next fill.
     void Clear();
@@ -27,6 +29,9 @@ public:
     // Valid until the next change of the store.
     std::u16string_view Text(int32_t row, int32_t column) const;
     void SetText(int32_t row, int32_t column, std::u16string_view text);
+    // The same with a zero-terminated text: a row being filled takes it straight into the pool
+    // while its length is found.
+    void SetText(int32_t row, int32_t column, const char16_t* text);
 
     uint32_t State(int32_t row) const { return states_[static_cast<size_t>(row)]; }
     void SetState(int32_t row, uint32_t state) { states_[static_cast<size_t>(row)] = state; }
@@ -53,6 +58,8 @@ private:
     }
     // Adds text columns up to column, each with an empty text in every row.
     Column& AddColumns(int32_t column);
+    // Adds a row of state 0 and empty texts before row at.
+    void InsertEmpty(int32_t at);
     static bool InPool(const Column& column, std::u16string_view text);
     // Writes the pool anew with only the texts that rows refer to, once most of it is unused.
     static void CompactIfSparse(Column& column);

@@ -38,6 +38,9 @@ public:
         }
         data_[size_++] = value;
     }
+    // Appends the values before the first terminator and returns how many they were: the
+    // length is found while copying, so a text is read once. values must not lie in this array.
+    size_t AppendUntil(const T* values, T terminator);
     // Grows to size, the new values being fill; a smaller size drops the values past it.
     void Resize(size_t size, T fill);
     void Insert(size_t at, T value);
@@ -99,6 +102,26 @@ inline void PlainArray<T>::Append(const T* values, size_t count) {
         std::memcpy(data_ + size_, values, count * sizeof(T));
     }
     size_ += count;
+}
+
+template <class T>
+inline size_t PlainArray<T>::AppendUntil(const T* values, T terminator) {
+    const size_t first = size_;
+    for (;;) {
+        T* out = data_ + size_;
+        const size_t room = capacity_ - size_;
+        size_t i = 0;
+        while (i < room && values[i] != terminator) {
+            out[i] = values[i];
+            ++i;
+        }
+        size_ += i;
+        if (i < room) {
+            return size_ - first;
+        }
+        values += i;
+        Reserve(size_ + 1);
+    }
 }
 
 template <class T>

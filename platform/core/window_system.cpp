@@ -39,8 +39,13 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 } // namespace
 
+void SetCurrentSystem() {
+    WindowSystem::current_ = Live().empty() ? nullptr : Live().back();
+}
+
 WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
     Live().push_back(this);
+    SetCurrentSystem();
     RegisterSystemClasses(*this);
     CreateSystemWindows(*this, &desktop_, &navigationBar_);
 }
@@ -51,6 +56,7 @@ WindowSystem::~WindowSystem() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     live.push_back(this);
     gdi.MakeCurrent();
+    SetCurrentSystem();
     shell.reset();
     idle = nullptr;
     windowNotFound = nullptr;
@@ -62,21 +68,7 @@ WindowSystem::~WindowSystem() {
             DestroyWindow(top);
     DestroyWindow(navigationBar_);
     live.pop_back();
-}
-
-WindowSystem* WindowSystem::Current() {
-    return Live().empty() ? nullptr : Live().back();
-}
-
-WindowRecord* WindowSystem::Find(WindowHandle window) const {
-    const uintptr_t value = reinterpret_cast<uintptr_t>(window);
-    const uint32_t index = static_cast<uint32_t>(value & 0xFFFF);
-    if (index == 0 || index > windows_.size())
-        return nullptr;
-    const WindowSlot& slot = windows_[index - 1];
-    if (!slot.record || slot.generation != static_cast<uint32_t>(value >> 16))
-        return nullptr;
-    return slot.record.get();
+    SetCurrentSystem();
 }
 
 WindowHandle WindowSystem::NewWindow(size_t classIndex) {

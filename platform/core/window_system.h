@@ -60,7 +60,8 @@ public:
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
-    static WindowSystem* Current();
+    // Asked for by every message: inline, one load.
+    static WindowSystem* Current() { return current_; }
 
     CellGrid& Screen() { return grid_; }
     Frontend* GetFrontend() const { return frontend_; }
@@ -70,7 +71,16 @@ public:
     void FlushScreen();
 
     // ---- platform-internal from here on ----
-    WindowRecord* Find(WindowHandle window) const;
+    WindowRecord* Find(WindowHandle window) const {
+        const uintptr_t value = reinterpret_cast<uintptr_t>(window);
+        const uint32_t index = static_cast<uint32_t>(value & 0xFFFF);
+        if (index == 0 || index > windows_.size())
+            return nullptr;
+        const WindowSlot& slot = windows_[index - 1];
+        if (!slot.record || slot.generation != static_cast<uint32_t>(value >> 16))
+            return nullptr;
+        return slot.record.get();
+    }
     WindowHandle Desktop() const { return desktop_; }
     WindowHandle NavigationBar() const { return navigationBar_; }
     const ClassRecord* FindClass(const char16_t* name) const;
@@ -130,6 +140,10 @@ private:
         uint32_t generation = 1;
         std::unique_ptr<WindowRecord> record;
     };
+
+    // The newest of the live systems.
+    static inline WindowSystem* current_ = nullptr;
+    friend void SetCurrentSystem();
 
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};

@@ -104,14 +104,29 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
     std::vector<std::u16string> labels, others;
     uint32_t state = 7;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
-    auto text = [&] { return std::u16string(next() % 12, char16_t(u'a' + next() % 26)); };
+    auto text = [&] {
+        std::u16string made(next() % 12, u' ');
+        for (char16_t& unit : made)
+            unit = char16_t(u'a' + next() % 26);
+        return made;
+    };
+    // Half of the texts come as zero-terminated pointers, the way the messages bring them.
+    bool terminated = false;
+    auto insert = [&](int32_t at, const std::u16string& label) {
+        terminated ? list.InsertRow(at, label.c_str()) : list.InsertRow(at, label);
+    };
+    auto set = [&](int32_t at, int32_t column, const std::u16string& value) {
+        terminated ? list.SetRowText(at, column, value.c_str())
+                   : list.SetRowText(at, column, value);
+    };
     for (int step = 0; step < 60000; ++step) {
+        terminated = next() % 2 == 0;
         const auto count = static_cast<int32_t>(labels.size());
         const int32_t row = count > 0 ? static_cast<int32_t>(next() % uint32_t(count)) : 0;
         switch (next() % 5) {
         case 0: {
             std::u16string label = text();
-            list.InsertRow(row, label);
+            insert(row, label);
             labels.insert(labels.begin() + row, label);
             others.insert(others.begin() + row, u"");
             break;
@@ -126,15 +141,15 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
             [[fallthrough]];
         default:
             if (count == 0) {
-                list.InsertRow(0, u"first");
+                insert(0, u"first");
                 labels.insert(labels.begin(), u"first");
                 others.insert(others.begin(), u"");
             } else if (next() % 2 == 0) {
                 labels[row] = text();
-                list.SetRowText(row, 0, labels[row]);
+                set(row, 0, labels[row]);
             } else {
                 others[row] = text();
-                list.SetRowText(row, 1, others[row]);
+                set(row, 1, others[row]);
             }
         }
         if (step % 997 == 0 && !labels.empty()) {
@@ -155,6 +170,16 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
     list.DeleteAllRows();
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_EQ(list.RowTextBytes(), 0u);
+
+    // A fresh list filled row after row: the pool grows in the middle of some of the texts.
+    ListViewModel fresh(kSingle);
+    std::vector<std::u16string> texts;
+    for (int32_t row = 0; row < 4000; ++row) {
+        texts.push_back(text() + u"|");
+        fresh.InsertRow(row, texts.back().c_str());
+    }
+    for (int32_t row = 0; row < fresh.RowCount(); ++row)
+        ASSERT_EQ(fresh.RowText(row, 0), texts[size_t(row)]) << row;
 }
 
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
