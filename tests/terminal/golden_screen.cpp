@@ -7,7 +7,22 @@
 
 namespace {
 
-const char Mask = '?';
+const std::string MaskSign = "¤";
+// Internally each mask sign becomes one byte that no captured row holds.
+const char Mask = '\x01';
+
+std::string Masked(const std::string& golden) {
+    std::string masked;
+    for (size_t i = 0; i < golden.size();) {
+        if (golden.compare(i, MaskSign.size(), MaskSign) == 0) {
+            masked += Mask;
+            i += MaskSign.size();
+        } else {
+            masked += golden[i++];
+        }
+    }
+    return masked;
+}
 
 std::string TrimmedRight(std::string row) {
     while (!row.empty() && row.back() == ' ')
@@ -23,7 +38,8 @@ std::vector<std::string> Trimmed(const std::vector<std::string>& rows) {
 }
 
 // A glob match where each run of masks is a wildcard; backtracks to the last wildcard only.
-bool RowMatches(const std::string& golden, const std::string& row) {
+bool RowMatches(const std::string& goldenRow, const std::string& row) {
+    const std::string golden = Masked(goldenRow);
     size_t g = 0, r = 0;
     size_t starG = std::string::npos, starR = 0;
     while (r < row.size()) {

@@ -2,9 +2,10 @@
 // Whole-screen checks against golden texts, so that a fault on any row is caught.
 //
 // A golden is tests/e2e/golden/<name>.txt: the captured pane's rows, one a line, trailing spaces
-// trimmed. In a golden row a run of '?' stands for any text, also of another length or empty (the
+// trimmed. In a golden row a run of '¤' stands for any text, also of another length or empty (the
 // parts that differ from run to run: a file's date, an entry drawn at random); elsewhere the row
-// must be the same character for character.
+// must be the same character for character. The mask is a sign no screen of the program shows, so
+// that a real '?' is still compared.
 //
 // To regenerate: run the test with VARNOK_UPDATE_GOLDEN=1. Each check then waits until the screen
 // stops changing and writes it; a golden row that still matches keeps its masks, a changed row is
