@@ -2,6 +2,7 @@
 // course, and a save over a course that another program changed. Meanwhile the tool refuses
 // the course that the program holds.
 
+#include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ TEST_F(SaveQuestionsTest, SaveAsAndAChangeOnDiskAskFirst) {
         tmux.SendKeys({"BSpace"});
     tmux.SendKeys({"b-other.vkc", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("b-other.vkc already exists.")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "replace_question"));
     tmux.SendKeys({"n"});
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
         std::string all;

@@ -1,6 +1,7 @@
 // The built program in a real terminal: a whole learning session driven by keys and a paste
 // through tmux, checked on the screen and, after Exit, in the course files with the tool.
 
+#include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -91,11 +92,13 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
         return rows.size() > 3 && rows[3].rfind("words ", 0) == 0;
     })) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "course_list"));
 
     // Open the course from the list.
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("Words")) << tmux.ScreenText();
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "learning"));
 
     // The answer of the entry asked.
     auto question = [&] { return FieldText(tmux.Screen()[6]); };
@@ -105,6 +108,7 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>& rows) {
         return FieldText(rows[14]) == Entries.at(first);
     })) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "answer_shown"));
 
     // Every entry marked Excellent, each asked once, until the lesson is exhausted.
     std::set<std::string> asked;
@@ -118,9 +122,12 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
         })) << tmux.ScreenText();
     }
     ASSERT_TRUE(tmux.WaitForText("Entries exhausted!")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "exhausted"));
 
     // Lesson > Reset asks again.
-    tmux.SendKeys({"F10", "Right", "Right", "Enter", "Down", "Enter"});
+    tmux.SendKeys({"F10", "Right", "Right", "Enter"});
+    EXPECT_TRUE(ScreenIsGolden(tmux, "lesson_menu"));
+    tmux.SendKeys({"Down", "Enter"});
     ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>& rows) {
         return Entries.count(FieldText(rows[6])) == 1;
     })) << tmux.ScreenText();
@@ -130,6 +137,7 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     ASSERT_TRUE(tmux.WaitForText("Add entries separated by")) << tmux.ScreenText();
     tmux.Paste("Brot|bread\nκαλημέρα|good morning\n");
     ASSERT_TRUE(tmux.WaitForText("καλημέρα|good morning")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "add_entries"));
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
 
@@ -141,6 +149,7 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
         tmux.SendKeys({"BSpace"});
     tmux.SendKeys({"Wörter", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("Wörter")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "edit_lessons"));
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
 
@@ -150,7 +159,9 @@ TEST_F(SessionTest, LearnAddRenameSaveAsAndExit) {
     tmux.SendKeys({"End"}); // the proposed name is replaced from its end
     for (int i = 0; i < 40; ++i)
         tmux.SendKeys({"BSpace"});
-    tmux.SendKeys({"wörter.vkc", "Enter"});
+    tmux.SendKeys({"wörter.vkc"});
+    EXPECT_TRUE(ScreenIsGolden(tmux, "save_as"));
+    tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
 
     // File > Exit.
