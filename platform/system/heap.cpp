@@ -364,6 +364,8 @@ void* MapBeforeBoundary(size_t total) {
     }
     auto* mapping = reinterpret_cast<void*>(begin);
     ::madvise(mapping, total, MADV_HUGEPAGE); // only advice: small pages serve as well
+    // The sanitizer's marks outlive the mappings that were here before.
+    Poison(mapping, total, false);
     WatchForPointers(mapping, total, true);
     return mapping;
 }
@@ -371,6 +373,9 @@ void* MapBeforeBoundary(size_t total) {
 // Moves a mapping to a larger one, its room staying on a huge-page boundary: in place when the
 // addresses after it are free, otherwise onto a fresh mapping, by moving pages, not copying.
 void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
+    // Pages move without their sanitizer marks: the old addresses are cleared, the new ones
+    // marked again by the caller.
+    Poison(mapping, total, false);
     WatchForPointers(mapping, total, false);
     void* grown = ::mremap(mapping, total, grownTotal, 0);
     if (grown == MAP_FAILED) {
@@ -387,6 +392,7 @@ void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
         WatchForPointers(mapping, total, true);
         return nullptr;
     }
+    Poison(grown, grownTotal, false);
     WatchForPointers(grown, grownTotal, true);
     return grown;
 }
@@ -433,6 +439,7 @@ public:
     void Give(GrowableHeader* header) {
         size_t room = header->room;
         if (room > kLargestPooledRoom) {
+            Poison(MappingOf(header), MappedTotal(room), false);
             UnmapMemory(MappingOf(header), MappedTotal(room));
             return;
         }
