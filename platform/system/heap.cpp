@@ -334,6 +334,69 @@ constexpr int kPowerClasses = 12; // 32 B to 64 KiB
 constexpr int kRoomClasses = kPowerClasses + int((kLargestPooledRoom - kStepFrom) / kRoomStep);
 constexpr size_t kArenaChunk = size_t{4} << 20;
 
+// A block too big for the arena is mapped on its own: a page that ends with its header, then its
+// room. The room starts on a huge-page boundary and stays on one as it grows, so that huge pages
+// back all of it; a room moved off the boundary would be split into small pages.
+size_t MappedTotal(size_t room) {
+    return PageSize() + room;
+}
+uint8_t* MappingOf(GrowableHeader* header) {
+    return reinterpret_cast<uint8_t*>(header + 1) - PageSize();
+}
+GrowableHeader* HeaderIn(void* mapping) {
+    return reinterpret_cast<GrowableHeader*>(static_cast<uint8_t*>(mapping) + PageSize()) - 1;
+}
+
+// Maps total bytes (a multiple of the page size) one page below a huge-page boundary.
+void* MapBeforeBoundary(size_t total) {
+    size_t span = total + kHugePageSize;
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    auto start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t begin = RoundUp(start + PageSize(), kHugePageSize) - PageSize();
+    if (begin > start) {
+        ::munmap(raw, begin - start);
+    }
+    if (start + span > begin + total) {
+        ::munmap(reinterpret_cast<void*>(begin + total), start + span - (begin + total));
+    }
+    auto* mapping = reinterpret_cast<void*>(begin);
+    ::madvise(mapping, total, MADV_HUGEPAGE); // only advice: small pages serve as well
+    // The sanitizer's marks outlive the mappings that were here before.
+    Poison(mapping, total, false);
+    WatchForPointers(mapping, total, true);
+    return mapping;
+}
+
+// Moves a mapping to a larger one, its room staying on a huge-page boundary: in place when the
+// addresses after it are free, otherwise onto a fresh mapping, by moving pages, not copying.
+void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
+    // Pages move without their sanitizer marks: the old addresses are cleared, the new ones
+    // marked again by the caller.
+    Poison(mapping, total, false);
+    WatchForPointers(mapping, total, false);
+    void* grown = ::mremap(mapping, total, grownTotal, 0);
+    if (grown == MAP_FAILED) {
+        void* target = MapBeforeBoundary(grownTotal);
+        if (target != nullptr) {
+            WatchForPointers(target, grownTotal, false);
+            grown = ::mremap(mapping, total, grownTotal, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+            if (grown == MAP_FAILED) {
+                ::munmap(target, grownTotal);
+            }
+        }
+    }
+    if (grown == MAP_FAILED) {
+        WatchForPointers(mapping, total, true);
+        return nullptr;
+    }
+    Poison(grown, grownTotal, false);
+    WatchForPointers(grown, grownTotal, true);
+    return grown;
+}
+
 // Blocks of power-of-two rooms carved from huge-page chunks, with one free list per room; a
 // freed block waits for the next block of its room. Bigger blocks are mapped on their own.
 // Used from one thread, like the model it serves.
@@ -341,10 +404,12 @@ class GrowableArena {
 public:
     GrowableHeader* Take(size_t room) {
         if (room > kLargestPooledRoom) {
-            auto* header = static_cast<GrowableHeader*>(MapMemory(sizeof(GrowableHeader) + room));
-            if (header != nullptr) {
-                header->room = room;
+            void* mapping = MapBeforeBoundary(MappedTotal(room));
+            if (mapping == nullptr) {
+                return nullptr;
             }
+            GrowableHeader* header = HeaderIn(mapping);
+            header->room = room;
             return header;
         }
         int cls = ClassOf(room);
@@ -374,7 +439,8 @@ public:
     void Give(GrowableHeader* header) {
         size_t room = header->room;
         if (room > kLargestPooledRoom) {
-            UnmapMemory(header, sizeof(GrowableHeader) + room);
+            Poison(MappingOf(header), MappedTotal(room), false);
+            UnmapMemory(MappingOf(header), MappedTotal(room));
             return;
         }
         int cls = ClassOf(room);
@@ -443,17 +509,11 @@ void* ResizeGrowable(void* block, size_t bytes) {
     }
     size_t room = RoomFor(bytes);
     if (header != nullptr && header->room > kLargestPooledRoom) {
-        // A mapped block grows by moving its pages, not by copying them.
-        size_t oldTotal = RoundUp(sizeof(GrowableHeader) + header->room, PageSize());
-        size_t newTotal = RoundUp(sizeof(GrowableHeader) + room, PageSize());
-        WatchForPointers(header, oldTotal, false);
-        void* moved = ::mremap(header, oldTotal, newTotal, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED) {
-            WatchForPointers(header, oldTotal, true);
+        void* grown = GrowMapping(MappingOf(header), MappedTotal(header->room), MappedTotal(room));
+        if (grown == nullptr) {
             return nullptr;
         }
-        WatchForPointers(moved, newTotal, true);
-        header = static_cast<GrowableHeader*>(moved);
+        header = HeaderIn(grown);
         header->room = room;
         Fence(header, bytes);
         return header + 1;

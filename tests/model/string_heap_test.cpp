@@ -125,6 +125,31 @@ TEST(Growable, KeepsItsContentsWhileGrowingFromBytesToMappedMegabytes) {
     platform::FreeGrowable(nullptr);
 }
 
+// Blocks too big for the pooled rooms start on a huge-page boundary and stay on one as they grow,
+// whether they grow in place or must move because a neighbour holds the addresses after them.
+TEST(Growable, MappedBlocksKeepTheirContentsOnHugePageBoundaries) {
+    void* blocks[2] = {};
+    size_t slots = 0;
+    for (size_t bytes = (size_t{1} << 20) + 1; bytes <= (size_t{32} << 20); bytes *= 2) {
+        for (void*& block : blocks) {
+            block = platform::ResizeGrowable(block, bytes);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % platform::kHugePageSize, 0u) << bytes;
+            auto* values = static_cast<uint32_t*>(block);
+            for (size_t i = 0; i < slots; ++i) {
+                ASSERT_EQ(values[i], uint32_t(i * 13 + (&block - blocks))) << i << " of " << bytes;
+            }
+            for (size_t i = slots; i < bytes / sizeof(uint32_t); ++i) {
+                values[i] = uint32_t(i * 13 + (&block - blocks));
+            }
+        }
+        slots = bytes / sizeof(uint32_t);
+    }
+    for (void* block : blocks) {
+        platform::FreeGrowable(block);
+    }
+}
+
 // An array of a million entries grows by 8 KiB at a time from 64 KiB on: its block moves (is
 // copied) only when its room doubles, not at every step.
 TEST(Growable, AGrowingBlockMovesOnlyWhenItsRoomDoubles) {
