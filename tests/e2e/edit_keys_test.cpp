@@ -1,6 +1,7 @@
 // The built program in a real terminal: Ctrl and Alt chords and whole characters in the edit
 // boxes of Add Entries and Rename, checked in the saved course with the tool.
 
+#include "tests/e2e/course_folder.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -15,38 +16,16 @@
 
 namespace {
 
-const std::string Binaries = VARNOK_BINARY_DIR;
-
-class EditKeysTest : public testing::Test {
+class EditKeysTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "varnok-keys-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
+        MakeFolder();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "words.txt", std::ios::binary) << "Haus|house\n";
         CommandOutput(Tool("import words.vkc --lesson Words < words.txt"));
         ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
     }
-    void TearDown() override {
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
-
-    std::string Tool(const std::string& arguments) const {
-        return "cd " + ShellQuote(folder) + " && " + ShellQuote(Binaries + "/vkc") + " " +
-               arguments;
-    }
-    std::string Program() const {
-        return "cd " + ShellQuote(folder) + " && XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") +
-               " " + ShellQuote(Binaries + "/varnok");
-    }
-
-    std::filesystem::path folder;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // course, and a save over a course that another program changed. Meanwhile the tool refuses
 // the course that the program holds.
 
+#include "tests/e2e/course_folder.h"
 #include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -17,40 +18,17 @@
 
 namespace {
 
-const std::string Binaries = VARNOK_BINARY_DIR;
-
-class SaveQuestionsTest : public testing::Test {
+class SaveQuestionsTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "varnok-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
+        MakeFolder();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "a.txt") << "Hund|dog\n";
         std::ofstream(folder / "b.txt") << "Katze|cat\n";
         CommandOutput(Tool("import a-words.vkc < a.txt"));
         CommandOutput(Tool("import b-other.vkc < b.txt"));
     }
-    void TearDown() override {
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
-
-    static std::string Quoted(const std::filesystem::path& path) { return ShellQuote(path); }
-    std::string Tool(const std::string& arguments) const {
-        return "cd " + Quoted(folder) + " && " + Quoted(Binaries + "/vkc") + " " + arguments;
-    }
-    std::string Program() const {
-        return "cd " + Quoted(folder) + " && XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " +
-               Quoted(Binaries + "/varnok") + "; echo $? > " + Quoted(folder / "status");
-    }
-    std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
-
-    std::filesystem::path folder;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built program in a real terminal: a whole learning session driven by keys and a paste
 // through tmux, checked on the screen and, after Exit, in the course files with the tool.
 
+#include "tests/e2e/course_folder.h"
 #include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-const std::string Binaries = VARNOK_BINARY_DIR;
 
 // The text inside a boxed field on a screen row: between its left border and its padding.
 std::string FieldText(const std::string& row) {
@@ -46,17 +45,12 @@ const std::map<std::string, std::string> Entries = {
     {"esc␛ape", "escape"},
 };
 
-class SessionTest : public testing::Test {
+class SessionTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "varnok-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
+        MakeFolder();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "words.txt", std::ios::binary)
             << "die Straße|the street\nвода|water\nθάλασσα|sea\n猫|cat\n😀|smile\n"
                "esc\x1b"
@@ -65,23 +59,6 @@ protected:
                            Quoted(folder / "words.txt")));
         ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
     }
-    void TearDown() override {
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
-
-    static std::string Quoted(const std::filesystem::path& path) { return ShellQuote(path); }
-    std::string Tool(const std::string& arguments) const {
-        return "cd " + Quoted(folder) + " && " + Quoted(Binaries + "/vkc") + " " + arguments;
-    }
-    // The program, started in the course folder with a runtime folder of its own.
-    std::string Program() const {
-        return "cd " + Quoted(folder) + " && XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " +
-               Quoted(Binaries + "/varnok") + "; echo $? > " + Quoted(folder / "status");
-    }
-    std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
-
-    std::filesystem::path folder;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // closes it, a terminal too small for the screen holds the keys until it grows, and the top
 // bar counts the marks.
 
+#include "tests/e2e/course_folder.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -17,39 +18,23 @@
 
 namespace {
 
-const std::string Binaries = VARNOK_BINARY_DIR;
-
-class TerminalRowsTest : public testing::Test {
+class TerminalRowsTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "varnok-rows-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
+        MakeFolder();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "words.txt") << "eins|one\nzwei|two\ndrei|three\n";
-        CommandOutput("cd " + ShellQuote(folder) + " && " + ShellQuote(Binaries + "/vkc") +
-                      " import tiere.vkc --lesson Zahlen < words.txt");
+        CommandOutput(Tool("import tiere.vkc --lesson Zahlen < words.txt"));
         ASSERT_TRUE(std::filesystem::exists(folder / "tiere.vkc"));
     }
-    void TearDown() override {
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
-    // The program in the course folder, with no desktop to open the help in.
+    // The program with no desktop to open the help in.
     std::string Program() const {
-        return "cd " + ShellQuote(folder) +
-               " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
-               ShellQuote(folder / "run") + " " + ShellQuote(Binaries + "/varnok");
+        return CourseFolderTest::Program("-u DISPLAY -u WAYLAND_DISPLAY");
     }
     static bool RowHas(const std::vector<std::string>& rows, size_t row, const std::string& text) {
         return rows.size() > row && rows[row].find(text) != std::string::npos;
     }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
