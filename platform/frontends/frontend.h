@@ -2,6 +2,8 @@
 // What a front end does for the window system: deliver input and show the cell grid.
 
 #include "platform/render/cell_grid.h"
+#include "platform/render/pixel_surface.h"
+#include "platform/render/text_engine.h"
 
 #include <cstdint>
 #include <string>
@@ -51,12 +53,14 @@ struct InputEvent {
     enum class Kind : uint8_t {
         None,
         Key,    // key, ch (for Key::Char), modifiers
-        Click,  // a tap: x, y in cells of the 80 x 24 screen (front end maps offsets)
+        Click,  // a tap: x, y in screen units (cells of the 80 x 24 screen, or device pixels
+                // of the 240 x 320 screen for a front end that shows pixels)
         Paste,  // text: the whole pasted text in UTF-8, line breaks as they came
-        Resize, // width, height: the terminal's new size in cells
+        Resize, // width, height: the terminal's new size in cells (a pixel front end has
+                // already resized its surface)
         Quit,   // the input source has ended (end of a test's script)
         End,    // the terminal closed or a termination signal came: end as Exit does, unasked
-        Wheel,  // the mouse wheel turned over cell x, y: wheel notches, > 0 away from the user
+        Wheel,  // the mouse wheel turned over x, y (screen units): notches, > 0 away from the user
     };
     Kind kind = Kind::None;
     Key key = Key::None;
@@ -81,6 +85,14 @@ public:
     // Text that the user copied or cut, in UTF-8, for a clipboard outside the program where
     // the front end has one. The program keeps its own copy either way.
     virtual void OfferClipboard(const std::string& text) { (void)text; }
+
+    // A front end that shows pixels gives the window system its surface and text engine; the
+    // window system then lays out in the device's pixels and draws into the surface instead of
+    // the cell grid. Both stay owned by the front end.
+    virtual PixelSurface* Surface() { return nullptr; }
+    virtual TextEngine* Text() { return nullptr; }
+    // Shows the surface's damage and caret, then clears the damage.
+    virtual void FlushPixels(PixelSurface& surface) { (void)surface; }
 };
 
 } // namespace platform
