@@ -1,6 +1,8 @@
 #include "platform/commdlg/text_wrap.h"
 
+#include "platform/gdi/cell_drawing.h"
 #include "platform/render/char_width.h"
+#include "platform/render/geometry.h"
 
 namespace platform {
 namespace {
@@ -11,6 +13,12 @@ int Cells(char16_t ch) {
         return 0;
     if (ch >= 0xD800 && ch <= 0xDBFF)
         return 2;
+    if (ScreenShowsPixels()) {
+        // Proportional text: whole terminal columns, rounded up, so the wrapped lines are never
+        // fewer than the box's text shows.
+        const int units = CharWidthUnits(ch);
+        return units <= 0 ? 0 : (units + PixelsPerColumn - 1) / PixelsPerColumn;
+    }
     return CharWidth(ch) < 0 ? 1 : CharWidth(ch);
 }
 

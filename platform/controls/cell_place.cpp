@@ -1,7 +1,9 @@
 #include "platform/controls/cell_place.h"
 
 #include "platform/core/windows.h"
+#include "platform/gdi/cell_drawing.h"
 #include "platform/render/geometry.h"
+#include "platform/render/screen_layout.h"
 
 namespace platform {
 namespace {
@@ -36,6 +38,10 @@ Rect WindowScreenCells(WindowHandle window) {
 }
 
 Rect ClientCellsToPixels(WindowHandle parent, const Rect& cells) {
+    // On a pixel screen a line layout's column is a pixel and its row a text line.
+    if (ScreenShowsPixels())
+        return Rect{cells.left, cells.top * LineHeightPixels, cells.right,
+                    cells.bottom * LineHeightPixels};
     Rect parentScreen;
     if (!WindowRect(parent, &parentScreen))
         return Rect{};

@@ -235,9 +235,9 @@ LResult PopupPaint(WindowHandle popup) {
         // Arrows on the right edge where more items lie below or above; on a single row the
         // one pointing up wins.
         if (range.last < state->model.Count() && h > 2)
-            TextOutCells(dc, w - 1, h - 2, u"▼", 1);
+            TextOutBefore(dc, w, h - 2, u"▼");
         if (range.first > 0 && h > 2)
-            TextOutCells(dc, w - 1, 1, u"▲", 1);
+            TextOutBefore(dc, w, 1, u"▲");
         for (int32_t item = range.first; item < range.last; ++item) {
             const int y = 1 + item - range.first;
             DrawPopupRow(dc, y, state->model.ItemText(item), w - 2,
@@ -279,7 +279,7 @@ LResult ComboPaint(WindowHandle window) {
         const int32_t selected = state->model.CurrentSelection();
         std::u16string text(selected >= 0 ? state->model.ItemText(selected) : u"");
         const int room = std::max(0, w - 2);
-        const int width = TextWidthCells(text);
+        const int width = TextWidthUnits(text);
         if (width < room)
             text.append(static_cast<size_t>(room - width), u' ');
         const bool focused = enabled && GetFocus() == window;
@@ -287,7 +287,7 @@ LResult ComboPaint(WindowHandle window) {
             CellAttributesScope attributes(dc, focused ? AttrReverse : AttrNone);
             TextOutCells(dc, 0, 0, text, room);
         }
-        TextOutCells(dc, w - 1, 0, state->popup ? u"▲" : u"▼", 1);
+        TextOutBefore(dc, w, 0, state->popup ? u"▲" : u"▼");
     }
     FinishPainting(window, &paint);
     return 0;

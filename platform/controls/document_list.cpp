@@ -193,7 +193,7 @@ void DrawText(PaintContext dc, std::u16string_view text, int x, int y, int room,
               ColumnAlign align) {
     if (room <= 0)
         return;
-    const int width = TextWidthCells(text);
+    const int width = TextWidthUnits(text);
     if (align == ColumnAlign::Right && width < room)
         x += room - width;
     TextOutCells(dc, x, y, text, room);
@@ -247,9 +247,9 @@ LResult DocPaint(WindowHandle window) {
     }
     // Marks where more rows lie.
     if (range.first > 0)
-        TextOutCells(dc, width - 1, TitleRows(window) + 1, u"▲", 1);
+        TextOutBefore(dc, width, TitleRows(window) + 1, u"▲");
     if (range.last < model.RowCount())
-        TextOutCells(dc, width - 1, cells.Height() - 1, u"▼", 1);
+        TextOutBefore(dc, width, cells.Height() - 1, u"▼");
     FinishPainting(window, &paint);
     return 0;
 }

@@ -36,9 +36,17 @@ EditState* State(WindowHandle window) {
     return dynamic_cast<EditState*>(GetWindowData(window));
 }
 
-// The text area: a border takes one column on each side.
+// The text area: a border takes one column on each side (in pixels, the line and a gap).
 int Inset(const EditState& state) {
-    return state.border ? 1 : 0;
+    if (!state.border)
+        return 0;
+    return ScreenShowsPixels() ? 3 : 1;
+}
+
+// Proportional text: a character is as wide as the font draws it; a mark still gets room for
+// the caret to stand on, as on the terminal.
+int PixelCharWidth(char32_t ch) {
+    return std::max(1, CharWidthUnits(ch));
 }
 
 void Layout(WindowHandle window, EditState& state) {
@@ -82,6 +90,8 @@ LResult EditCreate(WindowHandle window, const CreateRecord* create) {
         options.*flag.option = (style & flag.bit) != 0;
     auto state = std::make_unique<EditState>();
     state->model = EditModel(options);
+    if (ScreenShowsPixels())
+        state->model.SetWidthFunction(&PixelCharWidth);
     state->border = style & Style::Border;
     state->model.SetEnabled(!(style & Style::Disabled));
     if (create && create->title)
@@ -107,11 +117,12 @@ int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t 
 void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cells) {
     if (!model.Style().multiLine || cells.Width() < 1 || cells.Height() < 1)
         return;
-    const int column = cells.Width() - 1;
+    const int width = TextWidthUnits(u"\u25B2");
+    const int column = cells.Width() - width;
     if (model.FirstRow() > 0)
-        TextOutCells(dc, column, 0, u"\u25B2", 1);
+        TextOutCells(dc, column, 0, u"\u25B2", width);
     if (model.FirstRow() + model.ViewRows() < model.RowCount())
-        TextOutCells(dc, column, cells.Height() - 1, u"\u25BC", 1);
+        TextOutCells(dc, column, cells.Height() - 1, u"\u25BC", width);
 }
 
 LResult EditPaint(WindowHandle window) {
@@ -136,7 +147,9 @@ LResult EditPaint(WindowHandle window) {
     }
     const Rect cells = GetClientCells(dc);
     const int inset = Inset(*state);
-    if (state->border && cells.Width() >= 2)
+    if (state->border && ScreenShowsPixels())
+        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
+    else if (state->border && cells.Width() >= 2)
         for (int y = 0; y < cells.Height(); ++y) {
             TextOutCells(dc, 0, y, u"│", 1);
             TextOutCells(dc, cells.Width() - 1, y, u"│", 1);
@@ -169,7 +182,8 @@ LResult EditPaint(WindowHandle window) {
         else
             HideCaret(window);
     }
-    if (focused && caret.visible) {
+    // In pixels the front end draws the caret as a bar between characters.
+    if (focused && caret.visible && !ScreenShowsPixels()) {
         std::u16string under = u" ";
         const size_t at = model.Caret();
         if (at < text.size() && text[at] != u'\r' && text[at] != u'\n')

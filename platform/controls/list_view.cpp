@@ -30,7 +30,10 @@
 namespace platform {
 namespace {
 
-constexpr int32_t PixelsPerCell = PixelsPerColumn;
+// Column widths are pixels; a line layout's column is a terminal column or one pixel.
+int32_t PixelsPerCell() {
+    return ScreenShowsPixels() ? 1 : PixelsPerColumn;
+}
 
 struct ListViewState final : WindowData, ListViewListener {
     WindowHandle window = nullptr;
@@ -203,7 +206,7 @@ LResult BeginEdit(WindowHandle window, WParam rowParam) {
     int left = 0;
     int width = inner;
     if (state->model.ColumnCount() > 0) {
-        const ColumnSpan first = state->model.ColumnSpans(PixelsPerCell).front();
+        const ColumnSpan first = state->model.ColumnSpans(PixelsPerCell()).front();
         left = std::min(first.x, std::max(0, inner - 1));
         width = std::clamp(first.width, 1, inner - left);
     }
@@ -268,7 +271,7 @@ void DrawCellText(PaintContext dc, std::u16string_view text, const ColumnSpan& s
     if (room <= 0 || text.empty())
         return;
     int x = left;
-    const int width = TextWidthCells(text);
+    const int width = TextWidthUnits(text);
     if (width < room && span.align == ColumnAlign::Right)
         x = left + room - width;
     else if (width < room && span.align == ColumnAlign::Center)
@@ -292,7 +295,7 @@ LResult ListPaint(WindowHandle window) {
     const int inset = Inset(*state);
     const int limit = cells.Width() - inset;
     const int header = HeaderRows(*state);
-    std::vector<ColumnSpan> spans = model.ColumnSpans(PixelsPerCell);
+    std::vector<ColumnSpan> spans = model.ColumnSpans(PixelsPerCell());
     if (spans.empty())
         spans.push_back({0, limit - inset + 1, ColumnAlign::Left});
     const RowRange range = model.VisibleRange();
@@ -305,7 +308,7 @@ LResult ListPaint(WindowHandle window) {
             else if (y == cells.Height() - 1 && range.last < model.RowCount())
                 right = u"▼";
             TextOutCells(dc, 0, y, u"│", 1);
-            TextOutCells(dc, cells.Width() - 1, y, right, 1);
+            TextOutBefore(dc, cells.Width(), y, right);
         }
     if (header) {
         CellAttributesScope attributes(dc, AttrUnderline);
@@ -486,7 +489,7 @@ LResult ListMouseDown(WindowHandle window, LParam where) {
     const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
     if (state->model.Options().header && cell.y == 0)
         return 0; // the header row selects nothing
-    const int32_t row = state->model.HitTest(cell.x - Inset(*state), cell.y, PixelsPerCell);
+    const int32_t row = state->model.HitTest(cell.x - Inset(*state), cell.y, PixelsPerCell());
     state->model.Click(row);
     if ((state = State(window))) {
         state->model.EnsureVisible(row);

@@ -70,8 +70,17 @@ LResult ButtonPaint(WindowHandle window) {
     const int row = (cells.Height() - 1) / 2;
     if (!IsWindowEnabled(window))
         SetTextColour(dc, SystemColour(SysColour::GrayText));
-    // Brackets mark the button's ends where colours alone may not show them.
-    if (cells.Width() >= 2) {
+    const bool focused = GetFocus() == window;
+    if (ScreenShowsPixels()) {
+        // In pixels a button is framed; the focused one gets a second, inner frame.
+        const BrushHandle edge = SystemColourBrush(SysColour::WindowText);
+        FrameRect(dc, &client, edge);
+        if (focused) {
+            Rect inner{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+            FrameRect(dc, &inner, edge);
+        }
+    } else if (cells.Width() >= 2) {
+        // Brackets mark the button's ends where colours alone may not show them.
         TextOutCells(dc, 0, row, u"[", 1);
         TextOutCells(dc, cells.Width() - 1, row, u"]", 1);
     }
@@ -89,9 +98,9 @@ LResult ButtonPaint(WindowHandle window) {
         if (text[i] == u'&')
             caption.push_back(u'&');
     }
-    const bool focused = GetFocus() == window;
     {
-        CellAttributesScope attributes(dc, focused ? AttrReverse : AttrNone);
+        CellAttributesScope attributes(dc,
+                                       focused && !ScreenShowsPixels() ? AttrReverse : AttrNone);
         Rect inside = client;
         DrawText(dc, caption.c_str(), -1, &inside,
                  TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);

@@ -50,21 +50,22 @@ bool HideCaret(WindowHandle window) {
 namespace internal {
 
 void PlaceCursor(WindowSystem& system) {
-    CellGrid::Cursor cursor;
+    bool shown = false;
+    int x = 0, y = 0;
     const WindowSystem::Caret& caret = system.caret;
     const WindowRecord* record = system.Find(caret.window);
     if (record && caret.shown && system.focus == caret.window) {
+        // The caret stands on a cell of the window's line layout: a row is a text line.
+        const ScreenLayout& layout = system.Layout();
         const Rect cells = ScreenCells(system, *record);
-        const int x = cells.left + caret.column;
-        const int y = cells.top + caret.row;
+        x = cells.left + caret.column;
+        y = cells.top + caret.row * layout.RowHeight();
         const std::vector<uint8_t> visible = VisibleCells(system, caret.window);
-        const int width = system.Screen().Width();
-        if (caret.column >= 0 && caret.row >= 0 && x < cells.right && y < cells.bottom &&
-            x < width && y < system.Screen().Height() &&
-            visible[static_cast<size_t>(y) * width + x])
-            cursor = CellGrid::Cursor{true, x, y};
+        const int width = layout.Width();
+        shown = caret.column >= 0 && caret.row >= 0 && x < cells.right && y < cells.bottom &&
+                x < width && y < layout.Height() && visible[static_cast<size_t>(y) * width + x];
     }
-    system.Screen().SetCursor(cursor);
+    system.Target().PlaceCaret(shown, x, y);
 }
 
 } // namespace internal

@@ -1,4 +1,5 @@
 #include "platform/core/input_routing.h"
+#include "platform/core/paint.h"
 
 #include "platform/core/message_loop.h"
 #include "platform/core/virtual_keys.h"
@@ -164,7 +165,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
              r = system.Find(r->parent))
             if (r->style & Style::Disabled)
                 return;
-        Point pixel = CellCentre(cell);
+        Point pixel = system.Layout().PixelOfUnit(cell);
         const Rect screen = ScreenRect(system, *record);
         pixel.x -= screen.left;
         pixel.y -= screen.top;
@@ -180,7 +181,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         const WindowHandle window = WindowAtCell(system, cell);
         if (!system.Find(window) || event.wheel == 0)
             return;
-        const Point pixel = CellCentre(cell);
+        const Point pixel = system.Layout().PixelOfUnit(cell);
         const auto turn = static_cast<uint16_t>(static_cast<int16_t>(event.wheel * 120));
         Push(system, window, Msg::MouseWheel, MakeWParam(0, turn), MakeLParam(pixel.x, pixel.y), 0,
              event.modifiers);
@@ -195,6 +196,9 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
     }
     case InputEvent::Kind::Resize:
         system.Screen().MarkAllDirty();
+        // A pixel front end has a fresh surface of the new size: everything paints again.
+        if (system.Layout().Pixels())
+            InvalidateArea(nullptr, nullptr, true);
         return;
     case InputEvent::Kind::Quit:
         system.inputEnded = true;

@@ -34,7 +34,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 } // namespace
 
 std::vector<uint8_t> VisibleCells(WindowSystem& system, WindowHandle window) {
-    const int width = system.Screen().Width(), height = system.Screen().Height();
+    const int width = system.Layout().Width(), height = system.Layout().Height();
     std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
     const WindowRecord* record = system.Find(window);
     if (!record || !VisibleChain(system, *record))
@@ -78,7 +78,7 @@ void InvalidateScreenCells(WindowSystem& system, const Rect& cells) {
         if (!record || !(record->style & Style::Visible))
             continue;
         const Rect mine = window == system.Desktop()
-                              ? Rect{0, 0, system.Screen().Width(), system.Screen().Height()}
+                              ? Rect{0, 0, system.Layout().Width(), system.Layout().Height()}
                               : ScreenCells(system, *record);
         if (Intersect(mine, cells).Empty())
             continue;
@@ -106,7 +106,7 @@ bool InvalidateArea(WindowHandle window, const Rect* rect, bool erase) {
         return false;
     if (!window) {
         InvalidateScreenCells(*system,
-                              Rect{0, 0, system->Screen().Width(), system->Screen().Height()});
+                              Rect{0, 0, system->Layout().Width(), system->Layout().Height()});
         return true;
     }
     WindowRecord* record = system->Find(window);
@@ -170,20 +170,20 @@ PaintContext MakeContext(WindowSystem& system, WindowHandle window, const Rect* 
     std::vector<uint8_t> clip = VisibleCells(system, window);
     const Rect screen = ScreenRect(system, *record);
     if (clientLimit) {
-        const Rect limit =
-            PixelsToCells(Rect{clientLimit->left + screen.left, clientLimit->top + screen.top,
-                               clientLimit->right + screen.left, clientLimit->bottom + screen.top});
-        const int width = system.Screen().Width();
+        const Rect limit = system.Layout().FromPixels(
+            Rect{clientLimit->left + screen.left, clientLimit->top + screen.top,
+                 clientLimit->right + screen.left, clientLimit->bottom + screen.top});
+        const int width = system.Layout().Width();
         for (size_t i = 0; i < clip.size(); ++i)
             if (!limit.Contains(
                     Point{static_cast<int32_t>(i % width), static_cast<int32_t>(i / width)}))
                 clip[i] = 0;
     }
     const Rect cells = window == system.Desktop()
-                           ? Rect{0, 0, system.Screen().Width(), system.Screen().Height()}
-                           : PixelsToCells(screen);
+                           ? Rect{0, 0, system.Layout().Width(), system.Layout().Height()}
+                           : system.Layout().FromPixels(screen);
     return system.gdi.NewDeviceContext(std::make_unique<DeviceContext>(
-        system.Screen(), window, Point{screen.left, screen.top}, cells, std::move(clip)));
+        system.Target(), window, Point{screen.left, screen.top}, cells, std::move(clip)));
 }
 
 } // namespace
@@ -246,7 +246,11 @@ void WindowSystem::UpdateScreen() {
 void WindowSystem::FlushScreen() {
     UpdateScreen();
     PlaceCursor(*this);
-    if (frontend_)
+    if (!frontend_)
+        return;
+    if (PixelSurface* surface = frontend_->Surface(); surface && Layout().Pixels())
+        frontend_->FlushPixels(*surface);
+    else
         frontend_->Flush(grid_);
 }
 

@@ -11,7 +11,7 @@ Rect GetClientCells(WindowHandle window) {
     if (!record)
         return Rect{};
     const Rect cells = internal::ScreenCells(*system, *record);
-    return Rect{0, 0, cells.Width(), cells.Height()};
+    return Rect{0, 0, cells.Width(), system->Layout().RowsIn(cells.Height())};
 }
 
 Point ClientPixelToCell(WindowHandle window, Point pixel) {
@@ -20,9 +20,13 @@ Point ClientPixelToCell(WindowHandle window, Point pixel) {
     if (!record)
         return Point{};
     const Rect screen = internal::ScreenRect(*system, *record);
-    const Rect cells = PixelsToCells(screen);
-    const Point cell = PixelToCell(Point{pixel.x + screen.left, pixel.y + screen.top});
-    return Point{cell.x - cells.left, cell.y - cells.top};
+    const ScreenLayout& layout = system->Layout();
+    const Rect cells = layout.FromPixels(screen);
+    const Point unit = layout.UnitOfPixel(Point{pixel.x + screen.left, pixel.y + screen.top});
+    const int row = unit.y - cells.top;
+    return Point{unit.x - cells.left,
+                 row >= 0 ? row / layout.RowHeight()
+                          : -((-row + layout.RowHeight() - 1) / layout.RowHeight())};
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
 #include "platform/core/windows.h"
+#include "platform/gdi/cell_target.h"
+#include "platform/gdi/pixel_target.h"
 
 #include <algorithm>
 
@@ -44,6 +46,11 @@ void SetCurrentSystem() {
 }
 
 WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {
+    if (PixelSurface* surface = frontend ? frontend->Surface() : nullptr)
+        target_ = std::make_unique<PixelTarget>(*surface, frontend->Text());
+    else
+        target_ = std::make_unique<CellTarget>(grid_);
+    gdi.target = target_.get();
     Live().push_back(this);
     SetCurrentSystem();
     RegisterSystemClasses(*this);

@@ -12,6 +12,7 @@
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/frontends/frontend.h"
+#include "platform/gdi/draw_target.h"
 #include "platform/gdi/gdi_table.h"
 #include "platform/render/cell_grid.h"
 
@@ -64,10 +65,14 @@ public:
     static WindowSystem* Current() { return current_; }
 
     CellGrid& Screen() { return grid_; }
+    // The units of the screen: cells, or device pixels when the front end shows pixels (then
+    // the drawing goes to its surface and the cell grid stays blank).
+    const ScreenLayout& Layout() const { return target_->Layout(); }
+    DrawTarget& Target() { return *target_; }
     Frontend* GetFrontend() const { return frontend_; }
     // Paints every window that has an invalid region, now.
     void UpdateScreen();
-    // Paints, then hands the grid's changed rows to the front end.
+    // Paints, then hands the grid's changed rows (or the surface's damage) to the front end.
     void FlushScreen();
 
     // ---- platform-internal from here on ----
@@ -147,6 +152,7 @@ private:
 
     Frontend* frontend_ = nullptr;
     CellGrid grid_{80, 24};
+    std::unique_ptr<DrawTarget> target_;
     std::vector<WindowSlot> windows_;
     std::vector<uint32_t> freeWindows_;
     std::vector<std::unique_ptr<WindowRecord>> graveyard_;

@@ -43,7 +43,7 @@ Rect ScreenRect(const WindowSystem& system, const WindowRecord& record) {
 }
 
 Rect ScreenCells(const WindowSystem& system, const WindowRecord& record) {
-    return PixelsToCells(ScreenRect(system, record));
+    return system.Layout().FromPixels(ScreenRect(system, record));
 }
 
 bool VisibleChain(const WindowSystem& system, const WindowRecord& record) {

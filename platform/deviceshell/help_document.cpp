@@ -1,5 +1,6 @@
 #include "platform/deviceshell/help_document.h"
 
+#include "platform/gdi/cell_drawing.h"
 #include "platform/render/text_cells.h"
 #include "platform/system/utf.h"
 
@@ -126,7 +127,7 @@ public:
             document_.rows.emplace_back();
         indent_ = indent;
         prefix_ = std::move(prefix);
-        hang_ = indent + TextWidthCells(prefix_);
+        hang_ = indent + TextWidthUnits(prefix_);
     }
     void EndRow() {
         open_ = false;
@@ -177,7 +178,7 @@ private:
         const std::u16string lead = std::u16string(static_cast<size_t>(indent), u' ') + prefix;
         if (!lead.empty()) {
             document_.rows.back().pieces.push_back(HelpPiece{lead, -1, false});
-            used_ = TextWidthCells(lead);
+            used_ = TextWidthUnits(lead);
         }
     }
     void PlaceAnchors() {
@@ -187,7 +188,7 @@ private:
         anchors_.clear();
     }
     void Word(std::u16string_view word) {
-        const int width = TextWidthCells(word);
+        const int width = TextWidthUnits(word);
         if (!open_) {
             Open(indent_, prefix_);
             prefix_.clear();
@@ -208,7 +209,7 @@ private:
             row.pieces.back().text += text;
         else
             row.pieces.push_back(HelpPiece{std::u16string(text), pieceLink, pieceBold});
-        used_ += TextWidthCells(text);
+        used_ += TextWidthUnits(text);
     }
     // A space between two words of the same link belongs to the link.
     bool linkOpen() const {

@@ -166,7 +166,7 @@ LResult HelpTap(WindowHandle window, LParam where) {
         return 0;
     int column = Margin;
     for (const HelpPiece& piece : state->document.rows[static_cast<size_t>(row)].pieces) {
-        const int width = TextWidthCells(piece.text);
+        const int width = TextWidthUnits(piece.text);
         if (cell.x >= column && cell.x < column + width) {
             if (piece.link >= 0) {
                 state->link = piece.link;
@@ -207,16 +207,16 @@ LResult HelpPaint(WindowHandle window) {
         if (rows > page) {
             SetTextColour(dc, LegendColour);
             if (state->top > 0)
-                TextOutCells(dc, cells.Width() - 1, 0, u"\u25B2", 1);
+                TextOutBefore(dc, cells.Width(), 0, u"\u25B2");
             if (state->top + page < rows)
-                TextOutCells(dc, cells.Width() - 1, page - 1, u"\u25BC", 1);
+                TextOutBefore(dc, cells.Width(), page - 1, u"\u25BC");
         }
     }
     const Rect bar{0, page, cells.Width(), cells.Height()};
     FillCells(dc, bar, LegendBarColour);
     SetTextColour(dc, LegendColour);
     const std::u16string_view legend = Legend;
-    const int width = TextWidthCells(legend);
+    const int width = TextWidthUnits(legend);
     TextOutCells(dc, std::max(0, cells.Width() - 1 - width), page, legend, cells.Width());
     FinishPainting(window, &paint);
     return 0;
@@ -286,7 +286,8 @@ WindowHandle OpenHelpWindow(const std::string& path, const std::string& name,
     if (!ok)
         html = MissingPage(name);
     auto state = std::make_unique<HelpState>();
-    state->document = LayOutHelp(html, ScreenColumns - 2 * Margin);
+    state->document = LayOutHelp(html, ScreenShowsPixels() ? ScreenWidthPixels - 2 * Margin
+                                                           : ScreenColumns - 2 * Margin);
 
     WindowHandle window = FindTopLevelWindow(HelpWindowClassName, nullptr);
     if (!window) {

@@ -108,8 +108,9 @@ LResult BarPaint(WindowHandle window) {
             const bool enabled = data->state.Button(i).Enabled();
             SetTextColour(dc, enabled ? TextColour : SystemColour(SysColour::GrayText));
             CellAttributesScope attributes(dc, hot ? AttrReverse : AttrNone);
-            const Rect local{button.left, button.top - barRow, button.right,
-                             button.bottom - barRow};
+            // The bar's buttons are placed in terminal columns.
+            const Rect local{ColumnsToUnits(button.left), button.top - barRow,
+                             ColumnsToUnits(button.right), button.bottom - barRow};
             if (hot)
                 TextOutCells(dc, local.left, local.top,
                              std::u16string(static_cast<size_t>(local.Width()), u' '),
@@ -117,7 +118,7 @@ LResult BarPaint(WindowHandle window) {
             std::u16string_view caption;
             if (static_cast<size_t>(i) < data->captions.size())
                 caption = data->captions[static_cast<size_t>(i)];
-            const int text = TextWidthCells(caption);
+            const int text = TextWidthUnits(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
             used = std::max(used, button.right);
@@ -129,7 +130,7 @@ LResult BarPaint(WindowHandle window) {
         const std::u16string legend =
             brief ? shell->GetBriefMessage() : KeyLegend(LegendFor(*data), room);
         SetTextColour(dc, brief ? TextColour : LegendColour);
-        const int width = std::min(room, TextWidthCells(legend));
+        const int width = std::min(room, TextWidthUnits(legend));
         CellAttributesScope attributes(dc, brief ? AttrBold : AttrNone);
         TextOutCells(dc, cells.Width() - 1 - width, 0, legend, width);
     }

@@ -1,5 +1,6 @@
 #include "platform/deviceshell/menu_layout.h"
 
+#include "platform/gdi/cell_drawing.h"
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ std::vector<Rect> LayoutMenuBarButtons(std::span<const MenuBarButtonTemplate> bu
     rects.reserve(buttons.size());
     int left = 0;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        const int caption = i < captions.size() ? TextWidthCells(captions[i]) : 0;
+        const int caption = i < captions.size() ? TextWidthColumns(captions[i]) : 0;
         int width = caption + 2 * MenuLayoutCells::ButtonPadding;
         if ((buttons[i].style & MenuBarButtonValue::StyleAutoSize) == 0)
             width = std::max(width, MenuLayoutCells::FixedButton);
@@ -30,7 +31,7 @@ MenuPopupLayout LayoutMenuPopup(const MenuPopupState& popup, const Rect& button,
     int longest = 0;
     for (const MenuItemState& item : popup.items)
         if (!item.separator)
-            longest = std::max(longest, TextWidthCells(item.text));
+            longest = std::max(longest, TextWidthColumns(item.text));
     const int frame = MenuLayoutCells::Frame;
     const int width = std::min(screenWidth, MenuLayoutCells::CheckColumn + longest +
                                                 MenuLayoutCells::ItemPadding + 2 * frame);

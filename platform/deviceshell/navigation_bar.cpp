@@ -49,9 +49,10 @@ LResult NavigationBarPaint(WindowHandle window) {
     // before the done button.
     const std::u16string note = shell ? shell->Note(active) : std::u16string();
     if (!note.empty()) {
-        const int titleWidth = TextWidthCells(title);
+        const int titleWidth = TextWidthUnits(title);
         const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
-        const int width = std::min(TextWidthCells(note), DoneButtonTapColumn - 1 - start);
+        const int width =
+            std::min(TextWidthUnits(note), ColumnsToUnits(DoneButtonTapColumn - 1) - start);
         if (width > 0) {
             SetTextColour(dc, TitleColour);
             TextOutCells(dc, start, 0, note, width);
@@ -61,7 +62,8 @@ LResult NavigationBarPaint(WindowHandle window) {
         if (!IsWindowEnabled(active))
             SetTextColour(dc, SystemColour(SysColour::GrayText));
         CellAttributesScope attributes(dc, AttrBold);
-        TextOutCells(dc, DoneButtonFirstColumn, 0, u"[ok]", DoneButtonColumns);
+        TextOutCells(dc, ColumnsToUnits(DoneButtonFirstColumn), 0, u"[ok]",
+                     ColumnsToUnits(DoneButtonColumns));
     }
     FinishPainting(window, &paint);
     return 0;
@@ -69,7 +71,7 @@ LResult NavigationBarPaint(WindowHandle window) {
 
 LResult NavigationBarTap(WindowHandle window, LParam where) {
     const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
-    if (cell.x >= DoneButtonTapColumn)
+    if (cell.x >= ColumnsToUnits(DoneButtonTapColumn))
         if (Shell* shell = Shell::Current())
             shell->PressDoneButton();
     return 0;

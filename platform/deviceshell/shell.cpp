@@ -244,9 +244,11 @@ bool Shell::TakeInput(const InputEvent& event) {
         MenuBarData* data = FindMenuBarData(shownBar_);
         if (!data)
             return false;
-        const Point cell{event.x, event.y};
+        const Point unit{event.x, event.y};
         const WindowRecord* bar = system_.Find(shownBar_);
-        const bool onBar = bar && internal::ScreenCells(system_, *bar).Contains(cell);
+        const bool onBar = bar && internal::ScreenCells(system_, *bar).Contains(unit);
+        // The bar and its popups are laid out in terminal cells, also on a pixel screen.
+        const Point cell = system_.Layout().Pixels() ? PixelToCell(unit) : unit;
         if (!data->state.Active() && !onBar)
             return false;
         // The bar of a disabled window (under a modal dialog) shows, but takes no tap.

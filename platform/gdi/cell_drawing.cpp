@@ -2,6 +2,8 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_table.h"
+#include "platform/render/char_width.h"
+#include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ DeviceContext* Context(PaintContext dc) {
 
 Rect GetClientCells(PaintContext dc) {
     DeviceContext* c = Context(dc);
-    return c ? Rect{0, 0, c->Cells().Width(), c->Cells().Height()} : Rect{};
+    return c ? c->LayoutCells() : Rect{};
 }
 
 int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells) {
@@ -28,17 +30,23 @@ int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text,
     if (!c)
         return 0;
     const Rect& cells = c->Cells();
-    const int x = cells.left + column;
-    const int y = cells.top + row;
-    if (row < 0 || y >= cells.bottom || column < 0)
+    const Rect line = c->LayoutToUnits(Rect{column, row, column, row + 1});
+    const int x = line.left;
+    if (row < 0 || row >= c->LayoutCells().bottom || column < 0)
         return 0;
     int limit = cells.right;
     if (maxCells >= 0)
         limit = std::min(limit, x + maxCells);
     if (x >= limit)
         return 0;
-    const std::vector<Glyph> glyphs = TextToGlyphs(text);
-    return c->Text(x, y, limit, glyphs, 0, glyphs.size()) - x;
+    std::vector<Glyph> glyphs = TextToGlyphs(text);
+    c->MeasureGlyphs(glyphs);
+    return c->Text(x, line.top, limit, glyphs, 0, glyphs.size()) - x;
+}
+
+int TextOutBefore(PaintContext dc, int end, int row, std::u16string_view text) {
+    const int width = TextWidthUnits(text);
+    return TextOutCells(dc, end - width, row, text, width);
 }
 
 void FillCells(PaintContext dc, const Rect& area, ColorRef colour) {
@@ -46,10 +54,9 @@ void FillCells(PaintContext dc, const Rect& area, ColorRef colour) {
     if (!c)
         return;
     const Rect& cells = c->Cells();
-    const Rect screen{std::max(cells.left, cells.left + area.left),
-                      std::max(cells.top, cells.top + area.top),
-                      std::min(cells.right, cells.left + area.right),
-                      std::min(cells.bottom, cells.top + area.bottom)};
+    const Rect units = c->LayoutToUnits(area);
+    const Rect screen{std::max(cells.left, units.left), std::max(cells.top, units.top),
+                      std::min(cells.right, units.right), std::min(cells.bottom, units.bottom)};
     c->Fill(screen, ToRgb(colour));
 }
 
@@ -57,11 +64,42 @@ void FrameCells(PaintContext dc, const Rect& area) {
     DeviceContext* c = Context(dc);
     if (!c)
         return;
-    const Rect& cells = c->Cells();
     // Not clipped here: the box keeps its shape and the context drops what lies outside.
-    c->Frame(Rect{cells.left + area.left, cells.top + area.top, cells.left + area.right,
-                  cells.top + area.bottom},
-             ToRgb(c->textColour));
+    c->Frame(c->LayoutToUnits(area), ToRgb(c->textColour));
+}
+
+int TextWidthUnits(std::u16string_view text) {
+    GdiTable* table = GdiTable::Current();
+    if (!table || !table->target || !table->target->Layout().Pixels())
+        return TextWidthCells(text);
+    std::vector<Glyph> glyphs = TextToGlyphs(text);
+    table->target->Measure(glyphs, AttrNone);
+    int width = 0;
+    for (const Glyph& g : glyphs)
+        width += g.width;
+    return width;
+}
+
+int CharWidthUnits(char32_t ch) {
+    GdiTable* table = GdiTable::Current();
+    return table && table->target ? table->target->CharWidth(ch) : CharWidth(ch);
+}
+
+bool ScreenShowsPixels();
+
+int TextWidthColumns(std::u16string_view text) {
+    if (!ScreenShowsPixels())
+        return TextWidthCells(text);
+    return (TextWidthUnits(text) + PixelsPerColumn - 1) / PixelsPerColumn;
+}
+
+int ColumnsToUnits(int columns) {
+    return ScreenShowsPixels() ? columns * PixelsPerColumn : columns;
+}
+
+bool ScreenShowsPixels() {
+    GdiTable* table = GdiTable::Current();
+    return table && table->target && table->target->Layout().Pixels();
 }
 
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
@@ -71,6 +109,17 @@ uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
 
 void DrawPopupRow(PaintContext dc, int row, std::u16string_view text, int width, bool lit) {
     CellAttributesScope attributes(dc, lit ? AttrReverse : AttrNone);
+    if (ScreenShowsPixels()) {
+        // Proportional text: the rest of the row is filled rather than padded with spaces.
+        DeviceContext* c = Context(dc);
+        if (!c)
+            return;
+        const int used = TextOutCells(dc, 1, row, text, width);
+        if (used < width)
+            FillCells(dc, Rect{1 + used, row, 1 + width, row + 1},
+                      lit ? c->textColour : c->backgroundColour);
+        return;
+    }
     std::u16string padded(text);
     const int used = TextWidthCells(padded);
     if (used < width)

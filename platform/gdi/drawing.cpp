@@ -137,14 +137,24 @@ bool FillRect(PaintContext dc, const Rect* rect, BrushHandle brush) {
     return true;
 }
 
+bool FrameRect(PaintContext dc, const Rect* rect, BrushHandle brush) {
+    DeviceContext* c = Context(dc);
+    ColorRef colour;
+    if (!c || !rect || !GetBrushColour(brush, &colour))
+        return false;
+    c->Frame(c->ClientToCells(*rect), ToRgb(colour));
+    return true;
+}
+
 bool WriteTextAt(PaintContext dc, int x, int y, const char16_t* text, int count) {
     DeviceContext* c = Context(dc);
     if (!c || !text)
         return false;
-    const std::vector<Glyph> glyphs = TextToGlyphs(std::u16string_view(text, Length(text, count)));
+    std::vector<Glyph> glyphs = TextToGlyphs(std::u16string_view(text, Length(text, count)));
+    c->MeasureGlyphs(glyphs);
     const Point origin = c->ClientOrigin();
-    const Point cell = PixelToCell(Point{origin.x + x, origin.y + y});
-    c->Text(cell.x, cell.y, ScreenColumns, glyphs, 0, glyphs.size());
+    const Point unit = c->Layout().UnitOfPixel(Point{origin.x + x, origin.y + y});
+    c->Text(unit.x, unit.y, c->Layout().Width(), glyphs, 0, glyphs.size());
     return true;
 }
 
@@ -170,6 +180,7 @@ int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint3
     std::vector<Span> lines;
     if (format & TextFormat::SingleLine) {
         glyphs = TextToGlyphs(source);
+        c->MeasureGlyphs(glyphs);
         lines.push_back({0, glyphs.size()});
     } else {
         size_t start = 0;
@@ -177,6 +188,7 @@ int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint3
             if (i < source.size() && source[i] != u'\r' && source[i] != u'\n')
                 continue;
             std::vector<Glyph> part = TextToGlyphs(source.substr(start, i - start));
+            c->MeasureGlyphs(part);
             for (Glyph& g : part)
                 g.source += static_cast<uint32_t>(start);
             lines.push_back({glyphs.size(), glyphs.size() + part.size()});
@@ -199,12 +211,13 @@ int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint3
         else
             rows.push_back(line);
     }
+    const int rowHeight = c->Layout().RowHeight();
     int y = cells.top;
     if (format & TextFormat::SingleLine) {
         if (format & TextFormat::VCenter)
-            y = cells.top + (cells.Height() - 1) / 2;
+            y = cells.top + (cells.Height() - rowHeight) / 2;
         else if (format & TextFormat::Bottom)
-            y = cells.bottom - 1;
+            y = cells.bottom - rowHeight;
     }
     int drawn = 0;
     for (const Span& row : rows) {
@@ -217,9 +230,11 @@ int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint3
         else if ((format & TextFormat::Right) && w < width)
             x += width - w;
         c->Text(x, y, cells.right, glyphs, row.first, row.second, underline);
-        ++y;
+        y += rowHeight;
         ++drawn;
     }
+    if (c->Layout().Pixels())
+        return drawn * rowHeight;
     return drawn * (ClientBottomPixel - ClientTopPixel) / ClientRows;
 }
 

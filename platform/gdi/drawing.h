@@ -35,6 +35,8 @@ ColorRef SetBackgroundColour(PaintContext dc, ColorRef colour);
 bool Rectangle(PaintContext dc, int left, int top, int right, int bottom);
 // Fills the rectangle with the brush; the pen is not used.
 bool FillRect(PaintContext dc, const Rect* rect, BrushHandle brush);
+// Outlines the rectangle with the brush's colour, one unit thick.
+bool FrameRect(PaintContext dc, const Rect* rect, BrushHandle brush);
 bool WriteTextAt(PaintContext dc, int x, int y, const char16_t* text, int count);
 // Draws the text in the rectangle with the format flags; count -1 reads up to the NUL.
 // Returns the height of the text drawn in pixels.

@@ -13,6 +13,7 @@
 namespace platform {
 
 class DeviceContext;
+class DrawTarget;
 
 struct GdiObject {
     enum class Kind : uint8_t { Brush, Pen };
@@ -38,6 +39,9 @@ public:
     GdiObject* FindObject(GraphicsObject object);
     bool FreeObject(GraphicsObject object);
     GraphicsObject Stock(int index) const;
+
+    // Where the window system draws; set by it (the cell grid or a front end's pixels).
+    DrawTarget* target = nullptr;
 
     PaintContext NewDeviceContext(std::unique_ptr<DeviceContext> context);
     DeviceContext* FindDeviceContext(PaintContext dc) const;

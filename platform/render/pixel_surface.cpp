@@ -26,7 +26,8 @@ void PixelSurface::AddDamage(const Rect& r) {
 }
 
 int PixelSurface::ToSurface(int devicePixels) const {
-    return static_cast<int>(std::lround(devicePixels * scale_));
+    // Rounded up, so that the device pixel under surface pixel sx is always floor(sx / scale).
+    return static_cast<int>(std::ceil(devicePixels * scale_ - 1e-9));
 }
 
 Rect PixelSurface::ToSurface(const Rect& r) const {
