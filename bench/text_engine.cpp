@@ -61,6 +61,30 @@ void BM_MeasureLine(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureLine);
 
+// A line never measured before: split into runs and shaped.
+void BM_MeasureNewLine(benchmark::State& state) {
+    auto engine = MakeFontEngine();
+    if (!engine) {
+        state.SkipWithError("no font");
+        return;
+    }
+    // More distinct lines than the engine keeps, so each one is shaped again.
+    std::vector<std::u32string> lines;
+    for (const std::u32string& line : ScreenLines()) {
+        for (char32_t c = U'a'; c <= U'z'; ++c) {
+            for (char32_t d = U'a'; d <= U'z'; ++d)
+                lines.push_back(line.substr(0, 28) + c + d);
+        }
+    }
+    const FontSpec font;
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine->Measure(lines[next], font));
+        next = (next + 1) % lines.size();
+    }
+}
+BENCHMARK(BM_MeasureNewLine);
+
 } // namespace
 
 BENCHMARK_MAIN();

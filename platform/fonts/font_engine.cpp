@@ -7,6 +7,7 @@
 #include "platform/fonts/shaped_text_cache.h"
 #include "platform/fonts/shaper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -15,6 +16,11 @@ namespace {
 
 // Past this many sized faces (a window dragged through many sizes) everything starts again.
 constexpr size_t kMaxFaces = 48;
+
+// A size FreeType can rasterise in reasonable memory: from 1 to 1024 surface pixels.
+double UsableSize(double pixelSize) {
+    return std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, 1024.0) : 1.0;
+}
 
 class FontEngine : public TextEngine {
 public:
@@ -49,10 +55,11 @@ public:
 
 private:
     const SizedFace* Primary(double pixelSize, bool bold) {
-        return faces_.Get(catalog_, catalog_.Primary(bold), pixelSize);
+        return faces_.Get(catalog_, catalog_.Primary(bold), UsableSize(pixelSize));
     }
 
-    const ShapedText& Shaped(std::u32string_view text, double pixelSize, bool bold) {
+    const ShapedText& Shaped(std::u32string_view text, double size, bool bold) {
+        const double pixelSize = UsableSize(size);
         if (faces_.Size() > kMaxFaces) {
             // Shaped texts and glyphs point at the faces.
             shapedTexts_.Clear();

@@ -7,20 +7,29 @@ namespace platform {
 
 namespace {
 
-uint32_t BlendMask(uint32_t under, Rgb colour, uint32_t alpha) {
+// x / 255, rounded, for x up to 255 * 255.
+uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+uint32_t BlendMask(uint32_t under, uint32_t colour, uint32_t alpha) {
+    if (alpha == 255)
+        return colour;
     const uint32_t keep = 255 - alpha;
-    const uint32_t r = (colour.r * alpha + ((under >> 16) & 0xFF) * keep + 127) / 255;
-    const uint32_t g = (colour.g * alpha + ((under >> 8) & 0xFF) * keep + 127) / 255;
-    const uint32_t b = (colour.b * alpha + (under & 0xFF) * keep + 127) / 255;
-    return (r << 16) | (g << 8) | b;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t c = ((colour >> shift) & 0xFF) * alpha + ((under >> shift) & 0xFF) * keep;
+        out |= Div255(c) << shift;
+    }
+    return out;
 }
 
 uint32_t BlendPremultiplied(uint32_t under, uint32_t argb) {
     const uint32_t keep = 255 - (argb >> 24);
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t c =
-            ((argb >> shift) & 0xFF) + (((under >> shift) & 0xFF) * keep + 127) / 255;
+        const uint32_t c = ((argb >> shift) & 0xFF) + Div255(((under >> shift) & 0xFF) * keep);
         out |= std::min<uint32_t>(c, 255) << shift;
     }
     return out;
@@ -36,20 +45,22 @@ void BlitGlyph(PixelSurface& surface, const GlyphBitmap& glyph, int x, int y, Rg
     const int bottom = std::min({y + glyph.height, clip.bounds.bottom, surface.Height()});
     if (left >= right || top >= bottom)
         return;
+    const uint32_t packed = PackRgb(colour);
     for (int sy = top; sy < bottom; ++sy) {
         uint32_t* row = surface.Row(sy);
-        const ptrdiff_t from = static_cast<ptrdiff_t>(sy - y) * glyph.width - x;
-        for (int sx = left; sx < right; ++sx) {
-            if (clip.mask && !clip.Allows(sx, sy))
-                continue;
-            if (glyph.colour) {
-                const uint32_t argb = glyph.argb[static_cast<size_t>(from + sx)];
-                if (argb >> 24)
-                    row[sx] = BlendPremultiplied(row[sx], argb);
-            } else {
-                const uint8_t alpha = glyph.alpha[static_cast<size_t>(from + sx)];
-                if (alpha)
-                    row[sx] = BlendMask(row[sx], colour, alpha);
+        // The glyph's pixel under surface pixel (left, sy).
+        const size_t from = static_cast<size_t>(sy - y) * glyph.width + (left - x);
+        if (glyph.colour) {
+            const uint32_t* source = glyph.argb.data() + from;
+            for (int sx = left; sx < right; ++sx, ++source) {
+                if ((*source >> 24) && (!clip.mask || clip.Allows(sx, sy)))
+                    row[sx] = BlendPremultiplied(row[sx], *source);
+            }
+        } else {
+            const uint8_t* source = glyph.alpha.data() + from;
+            for (int sx = left; sx < right; ++sx, ++source) {
+                if (*source && (!clip.mask || clip.Allows(sx, sy)))
+                    row[sx] = BlendMask(row[sx], packed, *source);
             }
         }
     }

@@ -181,6 +181,30 @@ TEST_F(TextEngineTest, ScaleDrawsLargerAtTheSamePlace) {
     }
 }
 
+TEST_F(TextEngineTest, BoldDrawsHeavierInEveryFont) {
+    // DejaVu has a bold face; the CJK font is emboldened.
+    for (const std::u32string text : {U"Hello", U"日本"}) {
+        const int regular = DarkPixels(Drawn(text, 2.0, FontSpec{11.0f, false}));
+        const int bold = DarkPixels(Drawn(text, 2.0, FontSpec{11.0f, true}));
+        EXPECT_GT(bold, regular * 1.15);
+        EXPECT_GT(engine->Measure(text, FontSpec{11.0f, true}),
+                  engine->Measure(text, FontSpec{11.0f, false}));
+    }
+}
+
+TEST_F(TextEngineTest, OddTextAndSizesDrawNothingHarmful) {
+    const std::u32string texts[] = {std::u32string{U'a', 0xD800, 0x110000, 0, U'\t', U'b'},
+                                    std::u32string(500, U'\u0301'), U"\u200D\uFE0F🏽"};
+    for (const std::u32string& text : texts) {
+        for (float size : {0.0f, -5.0f, 2000.0f, 11.0f}) {
+            const double width = engine->Measure(text, FontSpec{size, false});
+            EXPECT_TRUE(width >= 0 && width < 1e6);
+            const PixelSurface drawn = Drawn(text, 2.0, FontSpec{size, false});
+            EXPECT_EQ(drawn.Width(), 400);
+        }
+    }
+}
+
 TEST(FontCatalogTest, EachCharacterFindsAFontThatHasIt) {
     FontCatalog catalog;
     ASSERT_TRUE(catalog.Load());
