@@ -48,6 +48,27 @@ void BM_DrawScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScreen)->Unit(benchmark::kMicrosecond);
 
+// Starting: fontconfig's chains, the first faces, and the first screen shaped and rasterised.
+// Fontconfig's own configuration loads once a process, in the first iteration only.
+void BM_StartAndDrawScreen(benchmark::State& state) {
+    const std::vector<std::u32string> lines = ScreenLines();
+    PixelSurface surface;
+    surface.Resize(480, 640, 2.0);
+    const PixelClip clip{Rect{0, 0, 480, 640}};
+    for (auto _ : state) {
+        auto engine = MakeFontEngine();
+        if (!engine) {
+            state.SkipWithError("no font");
+            return;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            engine->Draw(surface, 2, 14 + 15.0 * static_cast<double>(i), lines[i], FontSpec{},
+                         Rgb{0, 0, 0}, clip);
+        benchmark::DoNotOptimize(surface.Row(0));
+    }
+}
+BENCHMARK(BM_StartAndDrawScreen)->Unit(benchmark::kMillisecond);
+
 void BM_MeasureLine(benchmark::State& state) {
     auto engine = MakeFontEngine();
     if (!engine) {
