@@ -1,5 +1,7 @@
 #include "platform/deviceshell/key_legend.h"
 
+#include "platform/gdi/cell_drawing.h"
+
 #include <vector>
 
 namespace platform {
@@ -58,7 +60,7 @@ std::u16string KeyLegend(const LegendContext& context, int width) {
                 line += u"  ";
             line += part;
         }
-        if (static_cast<int>(line.size()) <= width)
+        if (TextWidthUnits(line) <= width)
             return line;
         kept.erase(kept.begin());
     }

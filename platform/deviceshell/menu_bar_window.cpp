@@ -121,9 +121,9 @@ LResult BarPaint(WindowHandle window) {
             const int text = TextWidthUnits(caption);
             TextOutCells(dc, local.left + std::max(0, (local.Width() - text) / 2), local.top,
                          caption, local.Width());
-            used = std::max(used, button.right);
+            used = std::max(used, local.right);
         }
-        const int room = cells.Width() - used - (used > 0 ? LegendGap : 1);
+        const int room = cells.Width() - used - ColumnsToUnits(used > 0 ? LegendGap : 1);
         // A brief message of what just happened stands in for the legend until the next key.
         const Shell* shell = Shell::Current();
         const bool brief = shell && !shell->GetBriefMessage().empty();

@@ -22,9 +22,38 @@ namespace {
 
 constexpr ColorRef BarColour = MakeRgb(0, 0, 128);
 constexpr ColorRef TitleColour = MakeRgb(255, 255, 255);
+constexpr const char16_t* DoneCaption = u"ok";
+constexpr int DoneMargin = 3; // pixels around "ok" and between the title and the note
 
 // The core's procedure, which gets what the shell leaves (the same in every window system).
 WindowProcedure corePrevious = nullptr;
+
+// Where the done button's "ok" starts on a pixel screen: against the bar's right edge.
+int DonePixelLeft() {
+    return ScreenWidthPixels - TextWidthUnits(DoneCaption) - 2 * DoneMargin;
+}
+
+// The bar on a pixel screen: the title, the note after it and "ok" at the right edge, each
+// centred on the bar's height.
+void PaintPixelBar(PaintContext dc, const Rect& client, const char16_t* title,
+                   const std::u16string& note, bool done, WindowHandle active) {
+    constexpr uint32_t Line =
+        TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine | TextFormat::NoPrefix;
+    const int doneLeft = done ? DonePixelLeft() : client.right;
+    if (!note.empty()) {
+        const int start = DoneMargin + TextWidthUnits(title) + 3 * DoneMargin;
+        Rect text{start, 0, doneLeft - DoneMargin, client.bottom};
+        if (text.Width() > 0)
+            DrawText(dc, note.c_str(), -1, &text, Line);
+    }
+    if (done) {
+        if (!IsWindowEnabled(active))
+            SetTextColour(dc, SystemColour(SysColour::GrayText));
+        CellAttributesScope attributes(dc, AttrBold);
+        Rect text{doneLeft + DoneMargin, 0, client.right, client.bottom};
+        DrawText(dc, DoneCaption, -1, &text, Line);
+    }
+}
 
 LResult NavigationBarPaint(WindowHandle window) {
     PaintRecord paint;
@@ -48,7 +77,9 @@ LResult NavigationBarPaint(WindowHandle window) {
     // The window's note (where the learner is, which dialog shows) follows the title and ends
     // before the done button.
     const std::u16string note = shell ? shell->Note(active) : std::u16string();
-    if (!note.empty()) {
+    if (ScreenShowsPixels()) {
+        PaintPixelBar(dc, client, title, note, shell && shell->HasDoneButton(active), active);
+    } else if (!note.empty()) {
         const int titleWidth = TextWidthUnits(title);
         const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
         const int width =
@@ -58,7 +89,7 @@ LResult NavigationBarPaint(WindowHandle window) {
             TextOutCells(dc, start, 0, note, width);
         }
     }
-    if (shell && shell->HasDoneButton(active)) {
+    if (!ScreenShowsPixels() && shell && shell->HasDoneButton(active)) {
         if (!IsWindowEnabled(active))
             SetTextColour(dc, SystemColour(SysColour::GrayText));
         CellAttributesScope attributes(dc, AttrBold);
@@ -71,7 +102,10 @@ LResult NavigationBarPaint(WindowHandle window) {
 
 LResult NavigationBarTap(WindowHandle window, LParam where) {
     const Point cell = ClientPixelToCell(window, Point{LParamX(where), LParamY(where)});
-    if (cell.x >= ColumnsToUnits(DoneButtonTapColumn))
+    const int tapFrom = ScreenShowsPixels()
+                            ? std::min(ColumnsToUnits(DoneButtonTapColumn), DonePixelLeft())
+                            : DoneButtonTapColumn;
+    if (cell.x >= tapFrom)
         if (Shell* shell = Shell::Current())
             shell->PressDoneButton();
     return 0;

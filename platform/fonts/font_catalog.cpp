@@ -28,7 +28,10 @@ bool FontCatalog::Load() {
 }
 
 bool FontCatalog::LoadChain(bool bold) {
-    FcPatternOwner pattern{FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))};
+    // The screens were laid out for a narrow 8-point face: a face with the common desktop sans
+    // metrics keeps their labels whole where it is installed; otherwise the desktop's own.
+    FcPatternOwner pattern{
+        FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans,Arimo,sans-serif"))};
     if (!pattern)
         return false;
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

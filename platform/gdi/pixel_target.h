@@ -39,7 +39,8 @@ private:
     std::unordered_map<uint64_t, int> widths_; // (character, mark, bold) -> pixels
 };
 
-// The templates' font at the device's size.
-constexpr float UiFontPixels = 11.0f;
+// The templates' font at the device's size: the layout was made for a narrow 8-point face, so
+// the desktop's sans is set at 9 pixels to keep every label whole.
+constexpr float UiFontPixels = 9.0f;
 
 } // namespace platform

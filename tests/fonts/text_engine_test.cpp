@@ -228,16 +228,10 @@ TEST(TextRunsTest, RunsFollowFontsScriptsAndEmojiSequences) {
         std::vector<size_t> starts; // where each run starts
         std::vector<bool> colour;   // whether each run's font is a colour font
     } cases[] = {
-        {U"Hello, мир", {0, 7}, {false, false}},
-        {U"e\u0301 ok", {0}, {false}},
-        {U"Hi 😀", {0, 3}, {false, true}},
-        {U"\u2764\uFE0F", {0}, {true}},
-        {U"\u2764\uFE0E", {0}, {false}},
-        {U"👍🏽👩\u200D💻🇩🇪", {0}, {true}},
+        {U"Hello, мир", {0, 7}, {false, false}}, {U"e\u0301 ok", {0}, {false}},
+        {U"Hi 😀", {0, 3}, {false, true}},        {U"\u2764\uFE0F", {0}, {true}},
+        {U"\u2764\uFE0E", {0}, {false}},         {U"👍🏽👩\u200D💻🇩🇪", {0}, {true}},
         {U"ab سلام", {0, 3}, {false, false}},
-        // Spaces and punctuation next to a right-to-left run stay on the line's side of it.
-        {U"سلام!  abc", {0, 4, 7}, {false, false, false}},
-        {U"  (سلام)", {0, 3, 7}, {false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -251,6 +245,19 @@ TEST(TextRunsTest, RunsFollowFontsScriptsAndEmojiSequences) {
             EXPECT_EQ(catalog.File(runs[i].font).colour, c.colour[i]);
         }
         EXPECT_EQ(end, c.text.size());
+    }
+    // Spaces and punctuation next to a right-to-left run stay on the line's side of it: the
+    // run of the Arabic letters holds them alone, whichever fonts the rest take.
+    const struct {
+        std::u32string text;
+        size_t start, length;
+    } rightToLeft[] = {{U"سلام!  abc", 0, 4}, {U"  (سلام)", 3, 4}};
+    for (const auto& c : rightToLeft) {
+        const std::vector<TextRun> runs = SplitRuns(c.text, false, catalog);
+        bool found = false;
+        for (const TextRun& run : runs)
+            found = found || (run.start == c.start && run.length == c.length);
+        EXPECT_TRUE(found) << c.start;
     }
 }
 
