@@ -16,6 +16,7 @@
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/gdi/cell_drawing.h"
 #include "platform/render/geometry.h"
 #include "platform/system/file.h"
 
@@ -74,25 +75,32 @@ void Notice(WindowHandle dialog, const char16_t* text) {
 }
 
 void Build(WindowHandle dialog, SaveRun& run) {
+    // On a pixel screen the label and the buttons take what their proportional text needs, and
+    // the name's box is framed, as nothing else marks it there.
+    const bool pixels = ScreenShowsPixels();
+    const int label = pixels ? TextWidthColumns(SaveDialogText::NameLabel) + 2 : 6;
+    const int button =
+        pixels ? std::max(ButtonWidth, TextWidthColumns(u"Cancel") + 6) : ButtonWidth;
+    const uint32_t nameBorder = pixels ? Style::Border : 0;
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Folder, Rect{Left, FolderRow, Right, FolderRow + 1});
     CreateChildInCells(dialog, SaveListClassName, u"", Style::TabStop, Item::List,
                        Rect{Left, ListTop, Right, ListBottom});
     CreateChildInCells(dialog, ControlClass::Static, SaveDialogText::NameLabel,
                        StaticStyle::Left | StaticStyle::NoPrefix, Item::NameLabel,
-                       Rect{Left, NameRow, Left + 6, NameRow + 1});
+                       Rect{Left, NameRow, Left + label, NameRow + 1});
     const WindowHandle name =
         CreateChildInCells(dialog, ControlClass::Edit, run.model->TypedName().c_str(),
-                           EditBoxStyle::AutoHScroll | Style::TabStop, Item::Name,
-                           Rect{Left + 6, NameRow, Right, NameRow + 1});
+                           EditBoxStyle::AutoHScroll | Style::TabStop | nameBorder, Item::Name,
+                           Rect{Left + label, NameRow, Right, NameRow + 1});
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Notice, Rect{Left, NoticeRow, Right, NoticeRow + 1});
-    CreateChildInCells(
-        dialog, ControlClass::Button, u"OK", ButtonStyle::DefaultPushButton | Style::TabStop, 1,
-        Rect{Right - 2 * ButtonWidth - 2, ButtonRow, Right - ButtonWidth - 2, ButtonRow + 1});
+    CreateChildInCells(dialog, ControlClass::Button, u"OK",
+                       ButtonStyle::DefaultPushButton | Style::TabStop, 1,
+                       Rect{Right - 2 * button - 2, ButtonRow, Right - button - 2, ButtonRow + 1});
     CreateChildInCells(dialog, ControlClass::Button, u"Cancel",
                        ButtonStyle::PushButton | Style::TabStop, 2,
-                       Rect{Right - ButtonWidth, ButtonRow, Right, ButtonRow + 1});
+                       Rect{Right - button, ButtonRow, Right, ButtonRow + 1});
     ShowFolder(dialog, run);
     GiveEmptyMenuBar(dialog);
     SetFocus(name);

@@ -56,6 +56,14 @@ DocListState* State(WindowHandle window) {
 constexpr int DateCells = 17; // "2026-12-16 15:55" and a blank
 constexpr int SizeCells = 10; // "1023.9 KB" and a blank
 
+// The same columns in the screen's units: on a pixel screen as wide as their longest text.
+int DateWidth() {
+    return ScreenShowsPixels() ? TextWidthUnits(u"2026-12-16 15:55  ") : DateCells;
+}
+int SizeWidth() {
+    return ScreenShowsPixels() ? TextWidthUnits(u"1023.9 KB  ") : SizeCells;
+}
+
 std::u16string Ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
@@ -136,13 +144,13 @@ void SetViewRows(WindowHandle window, DocListState& state) {
 void Layout(WindowHandle window, DocListState& state) {
     const int width = GetClientCells(window).Width();
     state.width = width;
-    const int rest = std::max(0, width - DateCells - SizeCells);
+    const int rest = std::max(0, width - DateWidth() - SizeWidth());
     const int name = rest * 2 / 3;
     const ListColumn columns[] = {
         {u"Name", name, ColumnAlign::Left},
         {u"Folder", rest - name, ColumnAlign::Left},
-        {u"Date", DateCells, ColumnAlign::Left},
-        {u"Size", SizeCells, ColumnAlign::Right},
+        {u"Date", DateWidth(), ColumnAlign::Left},
+        {u"Size", SizeWidth(), ColumnAlign::Right},
     };
     ListViewModel fresh(state.model.Options());
     for (const ListColumn& column : columns)

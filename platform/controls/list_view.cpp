@@ -299,7 +299,15 @@ LResult ListPaint(WindowHandle window) {
     if (spans.empty())
         spans.push_back({0, limit - inset + 1, ColumnAlign::Left});
     const RowRange range = model.VisibleRange();
-    if (state->border && cells.Width() >= 2)
+    if (state->border && ScreenShowsPixels()) {
+        Rect client;
+        ClientRect(window, &client);
+        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
+        if (header && range.first > 0)
+            TextOutBefore(dc, cells.Width() - 1, header, u"▲");
+        if (range.last < model.RowCount())
+            TextOutBefore(dc, cells.Width() - 1, cells.Height() - 1, u"▼");
+    } else if (state->border && cells.Width() >= 2)
         for (int y = 0; y < cells.Height(); ++y) {
             // The right edge shows where more rows lie.
             const char16_t* right = u"│";

@@ -72,11 +72,12 @@ LResult ButtonPaint(WindowHandle window) {
         SetTextColour(dc, SystemColour(SysColour::GrayText));
     const bool focused = GetFocus() == window;
     if (ScreenShowsPixels()) {
-        // In pixels a button is framed; the focused one gets a second, inner frame.
+        // In pixels a button is framed; the focused one's frame is twice as thick.
         const BrushHandle edge = SystemColourBrush(SysColour::WindowText);
+        SetBackgroundMode(dc, BackgroundMode::Transparent); // the caption shows the face
         FrameRect(dc, &client, edge);
         if (focused) {
-            Rect inner{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+            Rect inner{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
             FrameRect(dc, &inner, edge);
         }
     } else if (cells.Width() >= 2) {

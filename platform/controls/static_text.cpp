@@ -38,10 +38,30 @@ struct StaticIcon : WindowData {
     const IconResource* icon = nullptr;
 };
 
-void DrawIcon(PaintContext dc, const IconResource& icon) {
+void DrawIcon(PaintContext dc, const IconResource& icon, const Rect& client) {
     SetTextColour(dc, icon.foreground);
     SetBackgroundColour(dc, icon.background);
     SetBackgroundMode(dc, BackgroundMode::Opaque);
+    if (ScreenShowsPixels()) {
+        // Pixels need no cell art: a framed tile with the art's letters on it.
+        const BrushHandle background = MakeSolidBrush(icon.background);
+        const BrushHandle foreground = MakeSolidBrush(icon.foreground);
+        FillRect(dc, &client, background);
+        FrameRect(dc, &client, foreground);
+        DeleteGraphicsObject(background);
+        DeleteGraphicsObject(foreground);
+        std::u16string letters;
+        for (const char16_t* row : icon.rows)
+            for (const char16_t* ch = row; *ch; ++ch)
+                if (*ch < 0x2500 || *ch > 0x257F)
+                    letters.push_back(*ch);
+        CellAttributesScope bold(dc, AttrBold);
+        Rect inside = client;
+        DrawText(dc, letters.c_str(), -1, &inside,
+                 TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine |
+                     TextFormat::NoPrefix);
+        return;
+    }
     int row = 0;
     for (const char16_t* line : icon.rows)
         TextOutCells(dc, 0, row++, line);
@@ -74,7 +94,7 @@ LResult StaticPaint(WindowHandle window) {
         DrawText(dc, text.c_str(), -1, &client, format);
     } else if (const auto* data = dynamic_cast<const StaticIcon*>(GetWindowData(window));
                data != nullptr && data->icon != nullptr) {
-        DrawIcon(dc, *data->icon);
+        DrawIcon(dc, *data->icon, client);
     }
     FinishPainting(window, &paint);
     return 0;

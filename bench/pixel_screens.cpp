@@ -1,0 +1,111 @@
+// The learning page drawn in pixels with the real fonts at twice the device's size: a full
+// redraw, the start to the first drawn frame, and a mark to the next question drawn.
+
+#include "learning/learning_page.h"
+#include "model/course.h"
+#include "model/entry.h"
+#include "model/lesson.h"
+#include "platform/core/focus.h"
+#include "platform/core/message_loop.h"
+#include "platform/core/messages.h"
+#include "platform/core/paint.h"
+#include "platform/core/window_system.h"
+#include "platform/core/windows.h"
+#include "platform/device/device.h"
+#include "platform/fonts/font_engine.h"
+#include "platform/frontends/headless/headless_pixels.h"
+#include "platform/system/random.h"
+#include "resources/program_module.h"
+#include "shell/app.h"
+#include "shell/course_browser.h"
+#include "shell/modeless_list.h"
+#include "shell/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The program's windows on a pixel screen, the page showing a lesson of many entries in
+// several scripts.
+class PixelProgram {
+public:
+    explicit PixelProgram(platform::TextEngine* engine)
+        : frontend_(engine, 2.0), system_(&frontend_) {
+        ProgramExiting = 0;
+        ModelessList.SetSize(0);
+        platform::ResetRandom();
+        app_.instance = ProgramInstance();
+        app_.course->Reset(false);
+        RegisterWindowClass();
+        app_.CreateMainWindow();
+        platform::SetWindowText(Page(), u"Varnok");
+        app_.ShowCourseBrowser();
+        const int32_t lesson = app_.course->AddLesson(u"Wörter");
+        const char16_t* questions[] = {u"der Hund, die Hunde", u"собака, собаки", u"犬 (いぬ)",
+                                       u"كلب", u"le chien 🐕"};
+        for (int i = 0; i < 10000; ++i)
+            app_.course->LessonAt(lesson)->AddEntry(new Entry(
+                questions[i % 5], (u"answer " + std::u16string(1, u'a' + i % 26)).c_str()));
+        app_.course->currentLesson = 0;
+        app_.page->RefreshLessons();
+        platform::ShowWindow(Page(), platform::ShowCommand::Show);
+        platform::ActivateWindow(Page());
+        system_.FlushScreen();
+    }
+    ~PixelProgram() {
+        delete app_.page;
+        app_.page = nullptr;
+        app_.mainWindow = nullptr;
+        delete app_.browser;
+        app_.browser = new CourseBrowser;
+        app_.instance = nullptr;
+    }
+
+    platform::WindowHandle Page() const { return app_.page->GetHandle(); }
+    platform::Device& System() { return system_; }
+
+private:
+    platform::HeadlessPixelFrontend frontend_;
+    platform::Device system_;
+    App& app_ = *TheProgram();
+};
+
+void BM_RedrawLearningPage(benchmark::State& state) {
+    const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
+    PixelProgram program(engine.get());
+    for (auto _ : state) {
+        platform::InvalidateArea(nullptr, nullptr, true);
+        program.System().FlushScreen();
+    }
+}
+BENCHMARK(BM_RedrawLearningPage)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame: the text engine, the window system, the program's windows
+// and the page drawn.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
+        PixelProgram program(engine.get());
+        benchmark::DoNotOptimize(program.Page());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A mark as the Excellent button's key gives it, then the next question drawn.
+void BM_MarkToNextQuestionDrawn(benchmark::State& state) {
+    const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
+    PixelProgram program(engine.get());
+    for (auto _ : state) {
+        platform::SendMessage(program.Page(), platform::Msg::Command,
+                              platform::MakeWParam(LearningPage::AverageId, 0), 0);
+        program.System().FlushScreen();
+    }
+}
+BENCHMARK(BM_MarkToNextQuestionDrawn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
