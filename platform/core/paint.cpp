@@ -173,11 +173,20 @@ PaintContext MakeContext(WindowSystem& system, WindowHandle window, const Rect* 
         const Rect limit = system.Layout().FromPixels(
             Rect{clientLimit->left + screen.left, clientLimit->top + screen.top,
                  clientLimit->right + screen.left, clientLimit->bottom + screen.top});
-        const int width = system.Layout().Width();
-        for (size_t i = 0; i < clip.size(); ++i)
-            if (!limit.Contains(
-                    Point{static_cast<int32_t>(i % width), static_cast<int32_t>(i / width)}))
-                clip[i] = 0;
+        // Only the units inside the limit stay allowed: whole rows above and below it go, and
+        // the ends of the rows in between.
+        const int width = system.Layout().Width(), height = system.Layout().Height();
+        const int top = std::clamp(limit.top, 0, height),
+                  bottom = std::clamp(limit.bottom, top, height);
+        const int left = std::clamp(limit.left, 0, width),
+                  right = std::clamp(limit.right, left, width);
+        const auto row = [&](int y) { return clip.begin() + static_cast<ptrdiff_t>(y) * width; };
+        std::fill(clip.begin(), row(top), 0);
+        for (int y = top; y < bottom; ++y) {
+            std::fill(row(y), row(y) + left, 0);
+            std::fill(row(y) + right, row(y) + width, 0);
+        }
+        std::fill(row(bottom), clip.end(), 0);
     }
     const Rect cells = window == system.Desktop()
                            ? Rect{0, 0, system.Layout().Width(), system.Layout().Height()}
