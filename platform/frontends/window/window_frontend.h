@@ -54,8 +54,9 @@ public:
     // failed).
     bool Opened() const { return window_ != nullptr; }
     const std::string& Error() const { return error_; }
-    // The screen's place in the window now.
+    // The screen's place in the window now, and the window (null until opened).
     const ScreenFit& Fit() const { return fit_; }
+    SDL_Window* Window() const { return window_; }
 
 private:
     WindowFrontend();
