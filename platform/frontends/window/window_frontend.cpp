@@ -82,7 +82,7 @@ bool WindowFrontend::Start(std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!driver || ((!asked || !*asked) && !DesktopDriver(driver))) {
-        error = "cannot open a window: no desktop display";
+        error = "cannot open a window: no desktop display answers (DISPLAY, WAYLAND_DISPLAY)";
         return false;
     }
     int wake[2];
