@@ -252,13 +252,18 @@ TEST_F(WindowDesktopTest, LearnByKeysThenTheCloseButtonKeepsTheMarks) {
     EXPECT_EQ(Run("import -window root " + Quoted(shot) + " > /dev/null 2>&1"), 0);
     EXPECT_TRUE(fs::exists(shot));
 
-    // A second copy hands over to this one and ends at once.
+    // A second copy hands over to this one and ends at once; the minimised window comes back.
+    ASSERT_EQ(Run("xdotool windowminimize --sync " + window + " > /dev/null 2>&1"), 0);
     Child second;
     StartProgram(second, "second");
     int secondStatus = -1;
     ASSERT_TRUE(Eventually([&] { return second.Ended(secondStatus); }));
     EXPECT_EQ(secondStatus, 1);
     EXPECT_EQ(Read("second.err"), "Varnok is already running for this user\n");
+    EXPECT_TRUE(Eventually([&] {
+        return !Output(Env() + " xdotool search --onlyvisible --name '^Varnok$' 2> /dev/null")
+                    .empty();
+    })) << "the window was not brought forward";
 
     // The close button ends as Exit does: the marks are in the file, nothing is said.
     ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
