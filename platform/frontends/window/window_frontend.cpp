@@ -37,13 +37,14 @@ bool DesktopDriver(std::string_view driver) {
 
 } // namespace
 
-// The desktop bus library keeps a connection's buffer for the process's lifetime once the video
-// driver has asked it for the input method; the leak checker of the sanitizer builds is told
-// so, instead of failing every windowed run at its end.
-extern "C" const char* __lsan_default_suppressions() {
+// The video driver opens a desktop bus connection (for input methods) whose read buffer the
+// bus library keeps after SDL has closed it: the sanitizer builds' leak checker is told so,
+// instead of failing every windowed run at its end. Weak, so that another part of a program
+// that needs suppressions of its own can define them (and must name this one too).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
-extern "C" const char* __lsan_default_options() {
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
 
@@ -112,7 +113,7 @@ WindowFrontend::~WindowFrontend() {
     if (wakeWrite_ >= 0)
         close(wakeWrite_);
     if (videoStarted_)
-        SDL_Quit(); // also ends the desktop bus connection that the video driver opened
+        SDL_Quit();
 }
 
 bool WindowFrontend::EnsureWindow() {
