@@ -264,6 +264,10 @@ bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
             event.kind = InputEvent::Kind::End;
             return true;
         }
+        // The window opens with the first screen shown, or when input is awaited: a look for
+        // pending input while the program starts up has none to find.
+        if (!window_ && !wait)
+            return false;
         if (!EnsureWindow())
             return false;
         SDL_Event sdl;

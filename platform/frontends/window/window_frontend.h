@@ -1,8 +1,9 @@
 #pragma once
 // The window front end: the device's screen drawn in pixels in a desktop window. It owns the
 // pixel surface that the window system draws into and the text engine that draws its text;
-// the window itself is opened when the window system first shows or reads something, so that
-// a copy that only hands over to a running one never shows a window.
+// the window itself is opened when the window system first shows something or waits for
+// input, so that it appears with the first screen, and a copy that only hands over to a
+// running one never shows a window.
 
 #include "platform/frontends/frontend.h"
 #include "platform/frontends/window/screen_fit.h"
