@@ -98,6 +98,10 @@ public:
         status_ = status;
         return true;
     }
+    void Signal(int sig) const {
+        if (pid_ > 0)
+            kill(pid_, sig);
+    }
     void Kill() {
         if (pid_ <= 0)
             return;
@@ -273,4 +277,42 @@ TEST_F(WindowDesktopTest, LearnByKeysThenTheCloseButtonKeepsTheMarks) {
     EXPECT_EQ(Read("first.err"), "");
     const std::string dump = Output(Tool("dump words.vkc"));
     EXPECT_EQ(Count(dump, " 100\n"), 2) << dump;
+}
+
+TEST_F(WindowDesktopTest, ASignalOrTheDesktopEndingKeepsTheMarks) {
+    const struct {
+        const char* how;
+        int signal; // 0: the display's server ends
+        int status;
+    } cases[] = {
+        {"terminate signal", SIGTERM, 128 + SIGTERM},
+        {"the display ends", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Output("rm -f " + Quoted(folder / "words.vkc") + " && " +
+               Tool("import words.vkc --lesson Words < words.txt > /dev/null"));
+        if (display.empty())
+            StartDisplay();
+        Child run;
+        StartProgram(run, "run");
+        const std::string window = WaitForWindow();
+        ASSERT_FALSE(window.empty()) << Read("run.err");
+        ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+        Keys("Return");
+        Keys("e");
+        if (c.signal != 0) {
+            run.Signal(c.signal);
+        } else {
+            windowManager.Kill();
+            server.Kill();
+            display.clear();
+        }
+        int status = -1;
+        ASSERT_TRUE(Eventually([&] { return run.Ended(status); })) << Read("run.err");
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(Read("run.err"), "");
+        const std::string dump = Output(Tool("dump words.vkc"));
+        EXPECT_EQ(Count(dump, " 100\n"), 1) << dump;
+    }
 }

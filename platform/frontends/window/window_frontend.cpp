@@ -2,6 +2,7 @@
 
 #include "platform/fonts/font_engine.h"
 #include "platform/frontends/end_requests.h"
+#include "platform/frontends/window/display_loss.h"
 
 #include <SDL.h>
 
@@ -100,6 +101,11 @@ bool WindowFrontend::Start(std::string& error) {
 }
 
 WindowFrontend::~WindowFrontend() {
+    // Without its display SDL cannot end cleanly: the process ends soon anyway.
+    if (DisplayLost()) {
+        window_ = nullptr;
+        videoStarted_ = false;
+    }
     if (window_) {
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
@@ -128,6 +134,7 @@ bool WindowFrontend::EnsureWindow() {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    WatchForDisplayLoss(window_);
     SDL_SetWindowMinimumSize(window_, kDeviceWidth / 2, kDeviceHeight / 2);
     SDL_StartTextInput();
     Refit();
@@ -162,7 +169,7 @@ void WindowFrontend::Refit() {
 }
 
 void WindowFrontend::Present() {
-    if (!window_)
+    if (!window_ || DisplayLost())
         return;
     presenter_.Present(window_, surface_, fit_, input_.Composition(), text_.get());
     composition_ = input_.Composition();
@@ -198,12 +205,12 @@ void WindowFrontend::FlushPixels(PixelSurface& surface) {
 }
 
 void WindowFrontend::OfferClipboard(const std::string& text) {
-    if (videoStarted_)
+    if (videoStarted_ && !DisplayLost())
         SDL_SetClipboardText(text.c_str());
 }
 
 void WindowFrontend::BringForward() {
-    if (!window_)
+    if (!window_ || DisplayLost())
         return;
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
         SDL_RestoreWindow(window_);
@@ -257,6 +264,8 @@ bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
             queue_.pop_front();
             return true;
         }
+        if (DisplayLost())
+            ended_ = true;
         if (ended_ || EndRequests::Signal() != 0) {
             // The window was closed or the process was asked to end: the program ends as its
             // Exit would.
