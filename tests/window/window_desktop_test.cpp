@@ -146,28 +146,46 @@ protected:
     }
 
     // A free display number is Xvfb's own choice (-displayfd), so that parallel runs never
-    // meet; the window manager runs once it answers.
+    // meet; the window manager runs once it answers. A start that does not come up (a busy
+    // machine) is tried afresh.
     void StartDisplay() {
+        std::string why;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            why = TryStartDisplay();
+            if (why.empty())
+                return;
+            windowManager.Kill();
+            server.Kill();
+        }
+        FAIL() << why;
+    }
+    // Empty when the display and its window manager run; else what failed.
+    std::string TryStartDisplay() {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_TRUE(server.Start("exec Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp "
-                                 "> /dev/null 2>&1",
-                                 fds[1]));
+        if (pipe(fds) != 0)
+            return "no pipe";
+        const bool started = server.Start(
+            "exec Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp > /dev/null 2>&1", fds[1]);
         close(fds[1]);
         std::string number;
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        ASSERT_TRUE(Eventually([&] {
-            char buffer[16];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n > 0)
-                number.append(buffer, static_cast<size_t>(n));
-            return number.find('\n') != std::string::npos;
-        })) << "Xvfb did not start";
+        const bool ready = started && Eventually([&] {
+                               char buffer[16];
+                               const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                               if (n > 0)
+                                   number.append(buffer, static_cast<size_t>(n));
+                               return number.find('\n') != std::string::npos;
+                           });
         close(fds[0]);
+        if (!ready)
+            return "Xvfb did not start";
         display = ":" + number.substr(0, number.find('\n'));
-        ASSERT_TRUE(windowManager.Start("exec " + Env() + " openbox > /dev/null 2>&1"));
-        ASSERT_TRUE(Eventually([&] { return Run("wmctrl -m > /dev/null 2>&1") == 0; }))
-            << "no window manager";
+        const std::string log = Quoted(folder / "openbox.log");
+        if (!windowManager.Start("exec " + Env() + " openbox > " + log + " 2>&1"))
+            return "openbox did not start";
+        if (!Eventually([&] { return Run("wmctrl -m > /dev/null 2>&1") == 0; }, 10s))
+            return "no window manager on " + display + ": " + Read("openbox.log");
+        return {};
     }
 
     std::string Env() const {
@@ -279,21 +297,21 @@ TEST_F(WindowDesktopTest, LearnByKeysThenTheCloseButtonKeepsTheMarks) {
     EXPECT_EQ(Count(dump, " 100\n"), 2) << dump;
 }
 
-TEST_F(WindowDesktopTest, ASignalOrTheDesktopEndingKeepsTheMarks) {
+TEST_F(WindowDesktopTest, ASignalOrTheWindowOrDesktopGoingKeepsTheMarks) {
+    enum class Way { Signal, WindowDestroyed, DisplayEnds };
     const struct {
         const char* how;
-        int signal; // 0: the display's server ends
+        Way way;
         int status;
     } cases[] = {
-        {"terminate signal", SIGTERM, 128 + SIGTERM},
-        {"the display ends", 0, 0},
+        {"terminate signal", Way::Signal, 128 + SIGTERM},
+        {"the window destroyed by another program", Way::WindowDestroyed, 0},
+        {"the display ends", Way::DisplayEnds, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         Output("rm -f " + Quoted(folder / "words.vkc") + " && " +
                Tool("import words.vkc --lesson Words < words.txt > /dev/null"));
-        if (display.empty())
-            StartDisplay();
         Child run;
         StartProgram(run, "run");
         const std::string window = WaitForWindow();
@@ -301,12 +319,17 @@ TEST_F(WindowDesktopTest, ASignalOrTheDesktopEndingKeepsTheMarks) {
         ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
         Keys("Return");
         Keys("e");
-        if (c.signal != 0) {
-            run.Signal(c.signal);
-        } else {
+        switch (c.way) {
+        case Way::Signal:
+            run.Signal(SIGTERM);
+            break;
+        case Way::WindowDestroyed:
+            Run("xdotool windowclose " + window);
+            break;
+        case Way::DisplayEnds:
             windowManager.Kill();
             server.Kill();
-            display.clear();
+            break;
         }
         int status = -1;
         ASSERT_TRUE(Eventually([&] { return run.Ended(status); })) << Read("run.err");

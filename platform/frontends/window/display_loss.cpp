@@ -21,6 +21,13 @@ void OnDisplayLost(Display*, void*) {
     g_displayLost = true;
 }
 
+// A protocol error that SDL did not expect (another program destroyed the window, say) would
+// end the process in Xlib's default handler: it ends the program as the lost display does.
+int OnProtocolError(Display*, XErrorEvent*) {
+    g_displayLost = true;
+    return 0;
+}
+
 } // namespace
 
 void WatchForDisplayLoss(SDL_Window* window) {
@@ -35,12 +42,15 @@ void WatchForDisplayLoss(SDL_Window* window) {
     if (!xlib)
         return;
     using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
-    using SetErrorHandler = int (*(*)(int (*)(Display*)))(Display*);
+    using SetIOErrorHandler = int (*(*)(int (*)(Display*)))(Display*);
+    using SetErrorHandler = int (*(*)(int (*)(Display*, XErrorEvent*)))(Display*, XErrorEvent*);
     void* setExit = dlsym(xlib, "XSetIOErrorExitHandler");
-    void* setError = dlsym(xlib, "XSetIOErrorHandler");
-    if (setExit && setError) {
-        reinterpret_cast<SetErrorHandler>(setError)(OnBrokenConnection);
+    void* setIOError = dlsym(xlib, "XSetIOErrorHandler");
+    void* setError = dlsym(xlib, "XSetErrorHandler");
+    if (setExit && setIOError && setError) {
+        reinterpret_cast<SetIOErrorHandler>(setIOError)(OnBrokenConnection);
         reinterpret_cast<SetExitHandler>(setExit)(info.info.x11.display, OnDisplayLost, nullptr);
+        reinterpret_cast<SetErrorHandler>(setError)(OnProtocolError);
     }
     dlclose(xlib);
 }

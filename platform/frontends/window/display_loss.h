@@ -7,8 +7,8 @@ struct SDL_Window;
 
 namespace platform {
 
-// From now on a broken connection of the window's display only marks it lost. Nothing
-// happens for a display other than X11.
+// From now on a broken connection of the window's display, or an X error that would end the
+// process, only marks it lost. Nothing happens for a display other than X11.
 void WatchForDisplayLoss(SDL_Window* window);
 // Whether the display was lost; nothing may touch it then.
 bool DisplayLost();
