@@ -77,9 +77,12 @@ int RunProgram(WindowSystem& windows, const ProgramRun& run) {
     if (run.watch)
         run.watch(windows.descriptors.FileDescriptor());
     const std::u16string name = run.channelName;
-    windows.idle = [&channel] {
+    windows.idle = [&channel, &run] {
         if (channel.Listening())
-            channel.Poll([](std::u16string_view title) { BringTitledWindowForward(title); });
+            channel.Poll([&run](std::u16string_view title) {
+                if (BringTitledWindowForward(title) && run.broughtForward)
+                    run.broughtForward();
+            });
         ReapStartedProcesses();
     };
     windows.windowNotFound = [&channel, &name, &run](const char16_t* title) {

@@ -30,6 +30,9 @@ struct ProgramRun {
     // Told when this copy, not listening itself, asked the listening copy to bring a window
     // forward: the program is handing over to a copy that already runs.
     std::function<void()> askedRunningCopy;
+    // Told when a request from a later copy brought a window forward, so that a front end
+    // with a window of its own on a desktop raises that too.
+    std::function<void()> broughtForward;
     // Given to the entry routine: the course to open at once, or empty.
     std::u16string commandLine;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef VARNOK_VERSION
 #define VARNOK_VERSION "1.0"
@@ -17,20 +18,23 @@ namespace platform {
 namespace {
 
 constexpr char Usage[] =
-    "Usage: varnok [FILE.vkc]\n"
+    "Usage: varnok [--window] [FILE.vkc]\n"
     "       varnok --help | --version\n"
     "\n"
-    "A flashcard trainer for the terminal (at least 80 x 24). Without FILE it starts on the\n"
-    "list of the course files in the current folder and in the folders one level below it;\n"
-    "with FILE it opens that course at once, as if it had been chosen from the list.\n"
+    "A flashcard trainer. On a terminal (at least 80 x 24) it runs in the terminal; with\n"
+    "--window, or when started without a terminal on a desktop (DISPLAY or WAYLAND_DISPLAY\n"
+    "set), it opens a window of its own. Without FILE it starts on the list of the course\n"
+    "files in the current folder and in the folders one level below it; with FILE it opens\n"
+    "that course at once, as if it had been chosen from the list.\n"
     "\n"
     "Options:\n"
+    "  --window       open a desktop window instead of using the terminal\n"
     "  -h, --help     show this help and end\n"
     "  --version      show the version and end\n"
     "\n"
     "Exit status: 0 after Exit, --help or --version; 1 when another copy already runs for\n"
-    "this user; 2 when the arguments are wrong, FILE cannot be read, or standard input and\n"
-    "output are no terminal.\n";
+    "this user; 2 when the arguments are wrong, FILE cannot be read, no window can be opened\n"
+    "for --window, or standard input and output are no terminal and there is no desktop.\n";
 
 bool EndsWithCourseExtension(std::string_view name) {
     constexpr std::string_view extension = ".vkc";
@@ -75,9 +79,7 @@ std::string Unreadable(const std::string& path) {
     return regular ? std::string() : "not a regular file";
 }
 
-} // namespace
-
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+CommandLine ParseRest(int argc, const char* const* argv) {
     if (argc <= 1)
         return CommandLine{};
     const std::string_view first = argv[1];
@@ -94,6 +96,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (argc == 3 && first == "--")
         return Course(argv[2]);
     return Refuse("one course file at most");
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    // --window may stand anywhere before "--"; the rest is read as without it.
+    std::vector<const char*> rest;
+    bool window = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (i > 0 && argument == "--window" &&
+            (rest.size() < 2 || std::string_view(rest[1]) != "--")) {
+            window = true;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    CommandLine line = ParseRest(static_cast<int>(rest.size()), rest.data());
+    line.window = window && line.action == CommandLine::Action::Run;
+    return line;
 }
 
 int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {

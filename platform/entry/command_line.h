@@ -12,6 +12,7 @@ struct CommandLine {
     Action action = Action::Run;
     std::string course;  // Run: the course file to open, as given; empty: the course list
     std::string problem; // Refuse: what is wrong, for the first line of the message
+    bool window = false; // --window: in a desktop window, not on the terminal
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

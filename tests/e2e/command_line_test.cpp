@@ -44,9 +44,12 @@ protected:
             fs::remove_all(folder);
     }
 
-    std::string Program() const {
-        return "cd " + ShellQuote(folder) + " && XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") +
-               " " + ShellQuote(Binaries + "/varnok");
+    std::string Program(const std::string& env = "") const {
+        // Without a desktop, so that a run without a terminal is refused rather than opening
+        // a window.
+        return "cd " + ShellQuote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY" +
+               " XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") + " " + env + " " +
+               ShellQuote(Binaries + "/varnok");
     }
 
     fs::path folder;
@@ -64,9 +67,11 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
     // Without a terminal the program itself cannot start: that message shows that the
     // arguments were accepted.
     const char* const noTerminal = "varnok: standard input and output must be a terminal.";
+    const char* const noWindow = "varnok: cannot open a window: ";
     const Case cases[] = {
-        {"--help", 0, "Usage: varnok [FILE.vkc]\n", ""},
-        {"-h", 0, "Usage: varnok [FILE.vkc]\n", ""},
+        {"--help", 0, "Usage: varnok [--window] [FILE.vkc]\n", ""},
+        {"-h", 0, "Usage: varnok [--window] [FILE.vkc]\n", ""},
+        {"--window --help", 0, "Usage: varnok [--window] [FILE.vkc]\n", ""},
         {"--version", 0, "varnok 1.", ""},
         {"--verbose", 2, "", "varnok: unknown option '--verbose'\nUsage: varnok"},
         {"-", 2, "", "varnok: not a course file (FILE.vkc): '-'\nUsage: varnok"},
@@ -79,11 +84,28 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
         {"words.vkc", 2, "", noTerminal},
         {"WORDS.VKC", 2, "", "varnok: cannot open 'WORDS.VKC'"},
         {"-- -dash.vkc", 2, "", noTerminal},
+        // A window asked for where there is no desktop: refused, the arguments checked first.
+        {"--window", 2, "", noWindow},
+        {"--window words.vkc", 2, "", noWindow},
+        {"words.vkc --window", 2, "", noWindow},
+        {"--window missing.vkc", 2, "", "varnok: cannot open 'missing.vkc'"},
+        {"-- --window", 2, "", "varnok: not a course file (FILE.vkc): '--window'"},
+        // Without a terminal on a desktop the window is chosen (here a display that is none).
+        {"DISPLAY=:4242", 2, "", noWindow},
+        {"WAYLAND_DISPLAY=varnok-none", 2, "", noWindow},
+        {"DISPLAY=", 2, "", noTerminal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
+        // A leading NAME=value is put in the program's environment.
+        std::string arguments = c.arguments;
+        std::string env;
+        if (const size_t eq = arguments.find('='); eq != std::string::npos && arguments[0] != '-') {
+            env = arguments;
+            arguments.clear();
+        }
         const std::string status =
-            CommandOutput(Program() + " " + c.arguments + " < /dev/null > out 2> err; echo $?");
+            CommandOutput(Program(env) + " " + arguments + " < /dev/null > out 2> err; echo $?");
         EXPECT_EQ(std::stoi(status), c.status);
         const std::string out = Contents(folder / "out");
         const std::string err = Contents(folder / "err");

@@ -47,7 +47,7 @@ for command in dump export import help; do
     [ "$command" = help ] && usage="vkc help [COMMAND]"
     flat "$work/vkc.txt" | grep -qF "$usage" || fail "man vkc lacks \"$usage\""
 done
-flat "$work/varnok.txt" | grep -qF "varnok [FILE.vkc]" || fail "man varnok lacks the usage"
+flat "$work/varnok.txt" | grep -qF "varnok [--window] [FILE.vkc]" || fail "man varnok lacks the usage"
 
 # The completion: commands, options, course files.
 mkdir -p "$work/courses/sub" && touch "$work/courses/a.vkc" "$work/courses/b.txt"
@@ -68,6 +68,10 @@ expected=$'dump export import help --help -h\na.vkc sub\n--lesson --help'
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/varnok.desktop" || fail "desktop entry"
 fi
+# The menu entry opens the window, not a terminal.
+grep -qx 'Exec=varnok --window %f' "$prefix/share/applications/varnok.desktop" &&
+    grep -qx 'Terminal=false' "$prefix/share/applications/varnok.desktop" ||
+    fail "the desktop entry does not start the window"
 
 # The package: its files, under /usr, and the libraries it depends on.
 (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") ||

@@ -6,14 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-bool IsScalar(char32_t ch) {
-    return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
-}
-
-} // namespace
-
 int TerminalCharWidth(char32_t ch) {
     if (IsControlOrInvalid(ch))
         return -1;
@@ -49,51 +41,6 @@ std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth wid
         !IsControlOrInvalid(cell.mark))
         text.push_back(cell.mark);
     return text;
-}
-
-size_t DecodeUtf8(std::string_view bytes, char32_t& ch) {
-    if (bytes.empty())
-        return 0;
-    auto b0 = static_cast<unsigned char>(bytes[0]);
-    if (b0 < 0x80) {
-        ch = b0;
-        return 1;
-    }
-    size_t length;
-    char32_t value;
-    char32_t minimum;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        value = b0 & 0x1F;
-        minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        value = b0 & 0x0F;
-        minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        value = b0 & 0x07;
-        minimum = 0x10000;
-    } else {
-        ch = 0xFFFD;
-        return 1;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size())
-            return 0;
-        auto b = static_cast<unsigned char>(bytes[i]);
-        if ((b & 0xC0) != 0x80) {
-            ch = 0xFFFD;
-            return 1;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || !IsScalar(value)) {
-        ch = 0xFFFD;
-        return 1;
-    }
-    ch = value;
-    return length;
 }
 
 } // namespace platform

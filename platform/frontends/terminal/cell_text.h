@@ -2,6 +2,7 @@
 // What the terminal shows for each cell: the cell's character when the terminal can show it
 // in the columns the grid gives it, else a visible placeholder. Never a control character.
 
+#include "platform/frontends/input_text.h"
 #include "platform/render/cell_grid.h"
 #include "platform/system/utf.h"
 
@@ -36,9 +37,5 @@ ShownChar ShowCell(const CellGrid& grid, int x, int y, CharWidth width);
 // What to write for a shown cell: its character, followed by the cell's combining mark when
 // the character is the cell's own and the terminal joins the mark to it (width 0).
 std::u32string ShownText(const Cell& cell, const ShownChar& shown, CharWidth width);
-
-// Reads one UTF-8 character at the start of bytes. Returns the bytes used: 0 when the text
-// ends inside the character; for an invalid sequence 1 and U+FFFD.
-size_t DecodeUtf8(std::string_view bytes, char32_t& ch);
 
 } // namespace platform

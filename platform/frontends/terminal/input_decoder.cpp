@@ -445,28 +445,4 @@ InputDecoder::Step InputDecoder::ParseSs3(std::string_view in, size_t start, siz
     return Step::Done;
 }
 
-std::string SanitizePaste(std::string_view raw, size_t maxBytes) {
-    std::string text;
-    text.reserve(std::min(raw.size(), maxBytes));
-    while (!raw.empty()) {
-        char32_t ch = 0;
-        size_t n = DecodeUtf8(raw, ch);
-        if (n == 0) {
-            // Cut inside a character at the very end.
-            ch = 0xFFFD;
-            n = raw.size();
-        }
-        raw.remove_prefix(n);
-        bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-        if (control && ch != '\t' && ch != '\n' && ch != '\r')
-            continue;
-        std::string encoded;
-        AppendUtf8(encoded, ch);
-        if (text.size() + encoded.size() > maxBytes)
-            break;
-        text += encoded;
-    }
-    return text;
-}
-
 } // namespace platform

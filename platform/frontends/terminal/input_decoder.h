@@ -4,6 +4,7 @@
 // and bracketed pastes. Pure: the caller reads the bytes and keeps the clock.
 
 #include "platform/frontends/frontend.h"
+#include "platform/frontends/input_text.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +14,8 @@ namespace platform {
 
 class InputDecoder {
 public:
-    // The most bytes a paste delivers; the rest of a longer paste is dropped, so that a
-    // runaway paste cannot exhaust memory.
-    static constexpr size_t kMaxPasteBytes = 1 << 20;
+    // The most bytes a paste delivers (shared with the other front ends).
+    static constexpr size_t kMaxPasteBytes = platform::kMaxPasteBytes;
 
     // Decodes what it can. Clicks carry terminal cells (0-based), not yet screen cells.
     void Feed(std::string_view bytes, std::vector<InputEvent>& out);
@@ -44,10 +44,5 @@ private:
     bool inPaste_ = false;
     std::string paste_;
 };
-
-// Cleans a pasted text: invalid UTF-8 becomes U+FFFD, control characters other than tab,
-// line feed and carriage return are dropped, and the text is cut at maxBytes on a character
-// boundary.
-std::string SanitizePaste(std::string_view raw, size_t maxBytes);
 
 } // namespace platform

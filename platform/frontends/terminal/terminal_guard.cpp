@@ -1,5 +1,7 @@
 #include "platform/frontends/terminal/terminal_guard.h"
 
+#include "platform/frontends/end_requests.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -13,17 +15,14 @@ namespace platform {
 
 namespace {
 
-// Signals that ask the process to end, and faults. Each is caught only while the guard is
-// armed. The first three only note the request: the program's loop ends and keeps its work;
-// a quit signal ends at once.
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The quit signal and faults, caught only while the guard is armed; a quit signal ends at
+// once. Hang-up, terminate and interrupt only request the end (EndRequests).
+constexpr int kEndSignals[] = {SIGQUIT};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kMaxRestore = 512;
 
 struct GuardState {
     std::atomic<bool> armed{false};
-    volatile std::sig_atomic_t endSignal = 0;
     int inFd = -1;
     int outFd = -1;
     int resizeFd = -1;
@@ -61,24 +60,6 @@ void OnResize(int) {
     GuardState& s = State();
     if (s.resizeFd >= 0) {
         char byte = 'r';
-        [[maybe_unused]] ssize_t n = write(s.resizeFd, &byte, 1);
-    }
-    errno = saved;
-}
-
-bool IsRequestSignal(int sig) {
-    return std::find(std::begin(kRequestSignals), std::end(kRequestSignals), sig) !=
-           std::end(kRequestSignals);
-}
-
-void OnEndRequest(int sig) {
-    int saved = errno;
-    GuardState& s = State();
-    // The first request counts; a closing terminal often sends the hang-up twice.
-    if (s.endSignal == 0)
-        s.endSignal = sig;
-    if (s.resizeFd >= 0) {
-        char byte = 'e';
         [[maybe_unused]] ssize_t n = write(s.resizeFd, &byte, 1);
     }
     errno = saved;
@@ -128,7 +109,6 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
         return false;
     s.inFd = inFd;
     s.outFd = outFd;
-    s.endSignal = 0;
     s.resizeFd = resizeFd;
     SetRestoreBytes(restoreBytes);
 
@@ -138,11 +118,12 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
         sigaction(kEndSignals[i], nullptr, &s.oldEnd[i]);
         // A signal the caller ignores (a hang-up under nohup) stays ignored.
         s.installedEnd[i] = s.oldEnd[i].sa_handler != SIG_IGN;
-        action.sa_handler = IsRequestSignal(kEndSignals[i]) ? OnEndRequest : OnEndSignal;
-        action.sa_flags = IsRequestSignal(kEndSignals[i]) ? SA_RESTART : 0;
+        action.sa_handler = OnEndSignal;
+        action.sa_flags = 0;
         if (s.installedEnd[i])
             sigaction(kEndSignals[i], &action, nullptr);
     }
+    EndRequests::Arm(resizeFd);
     action.sa_handler = OnFault;
     action.sa_flags = SA_NODEFER;
     for (size_t i = 0; i < std::size(kFaultSignals); ++i)
@@ -181,23 +162,17 @@ void TerminalGuard::Disarm() {
     for (size_t i = 0; i < std::size(kFaultSignals); ++i)
         sigaction(kFaultSignals[i], &s.oldFault[i], nullptr);
     sigaction(SIGWINCH, &s.oldResize, nullptr);
+    EndRequests::Disarm();
     std::set_terminate(s.oldTerminate);
     s.resizeFd = -1;
 }
 
 int TerminalGuard::EndSignal() {
-    return State().endSignal;
+    return EndRequests::Signal();
 }
 
 void TerminalGuard::EndBySignal(int sig) {
-    if (sig == 0)
-        return;
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    EndRequests::EndBySignal(sig);
 }
 
 void TerminalGuard::RestoreNow() {

@@ -1,7 +1,312 @@
 #include "platform/frontends/window/window_frontend.h"
 
+#include "platform/fonts/font_engine.h"
+#include "platform/frontends/end_requests.h"
+#include "platform/frontends/window/display_loss.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
 namespace platform {
 
-std::unique_ptr<Frontend> MakeWindowFrontend() { return nullptr; }
+namespace {
+
+bool g_open = false;
+
+std::string ClipboardText() {
+    if (!SDL_HasClipboardText())
+        return {};
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+// The drivers that show a window on a desktop. Another one (the console's display driver, say)
+// is taken only when the user names it in SDL_VIDEODRIVER.
+bool DesktopDriver(std::string_view driver) {
+    return driver == "x11" || driver == "wayland";
+}
+
+} // namespace
+
+// The video driver opens a desktop bus connection (for input methods) whose read buffer the
+// bus library keeps after SDL has closed it, and fontconfig keeps a few bytes of its
+// configuration for the process: the sanitizer builds' leak checker is told so, instead of
+// failing every windowed run at its end. Weak, so that another part of a program
+// that needs suppressions of its own can define them (and must name this one too).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+WindowFrontend::WindowFrontend() : input_(ClipboardText) {
+    // The window system lays out at twice the device's size until the window says otherwise.
+    fit_ = FitScreen(kDefaultWidth, kDefaultHeight);
+    pointer_.fit = fit_;
+    surface_.Resize(fit_.width, fit_.height, fit_.scale);
+}
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string& error) {
+    if (g_open) {
+        error = "the window is already open";
+        return nullptr;
+    }
+    std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
+    if (!frontend->Start(error))
+        return nullptr;
+    return frontend;
+}
+
+bool WindowFrontend::Start(std::string& error) {
+    // The termination signals are the front end's own, handled as the terminal's are.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Long compositions of an input method (a sentence of Chinese) arrive whole.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The window's own surface is uploaded as it is, without a GPU renderer behind it: that
+    // works on any display (a virtual one without a GPU too) and starts faster.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || ((!asked || !*asked) && !DesktopDriver(driver))) {
+        error = "cannot open a window: no desktop display answers (DISPLAY, WAYLAND_DISPLAY)";
+        return false;
+    }
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    wakeRead_ = wake[0];
+    wakeWrite_ = wake[1];
+    EndRequests::Arm(wakeWrite_);
+    text_ = MakeFontEngine();
+    g_open = true;
+    return true;
+}
+
+WindowFrontend::~WindowFrontend() {
+    // Without its display SDL cannot end cleanly: the process ends soon anyway.
+    if (DisplayLost()) {
+        window_ = nullptr;
+        videoStarted_ = false;
+    }
+    if (window_) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+    }
+    if (g_open) {
+        EndRequests::Disarm();
+        g_open = false;
+    }
+    if (wakeRead_ >= 0)
+        close(wakeRead_);
+    if (wakeWrite_ >= 0)
+        close(wakeWrite_);
+    if (videoStarted_)
+        SDL_Quit();
+}
+
+bool WindowFrontend::EnsureWindow() {
+    if (window_)
+        return true;
+    if (!error_.empty())
+        return false; // tried once; the run ends as without input
+    window_ =
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
+                         kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    WatchForDisplayLoss(window_);
+    SDL_SetWindowMinimumSize(window_, kDeviceWidth / 2, kDeviceHeight / 2);
+    SDL_StartTextInput();
+    Refit();
+    presenter_.ShowAllNext();
+    Present();
+    return true;
+}
+
+void WindowFrontend::Refit() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target)
+        return;
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    pointer_.pixelsPerPoint = pointsWide > 0 ? static_cast<double>(target->w) / pointsWide : 1.0;
+    const ScreenFit fit = FitScreen(target->w, target->h);
+    pointer_.fit = fit;
+    presenter_.ShowAllNext();
+    if (fit == fit_)
+        return;
+    fit_ = fit;
+    if (fit.width != surface_.Width() || fit.height != surface_.Height() ||
+        fit.scale != surface_.Scale()) {
+        surface_.Resize(fit.width, fit.height, fit.scale);
+        InputEvent resized;
+        resized.kind = InputEvent::Kind::Resize;
+        resized.width = fit.width;
+        resized.height = fit.height;
+        queue_.push_back(resized);
+    }
+    UpdateTextInputPlace();
+}
+
+void WindowFrontend::Present() {
+    if (!window_ || DisplayLost())
+        return;
+    presenter_.Present(window_, surface_, fit_, input_.Composition(), text_.get());
+    composition_ = input_.Composition();
+    surface_.ClearDamage();
+    if (!(surface_.GetCaret() == caret_)) {
+        caret_ = surface_.GetCaret();
+        UpdateTextInputPlace();
+    }
+}
+
+void WindowFrontend::UpdateTextInputPlace() {
+    // The input method puts its candidate list beside the caret (in the window's points).
+    const Rect caret = CaretRect(surface_, fit_);
+    if (caret.Empty())
+        return;
+    const double ratio = pointer_.pixelsPerPoint > 0 ? pointer_.pixelsPerPoint : 1.0;
+    SDL_Rect place{static_cast<int>(caret.left / ratio), static_cast<int>(caret.top / ratio),
+                   static_cast<int>(caret.Width() / ratio) + 1,
+                   static_cast<int>(caret.Height() / ratio)};
+    SDL_SetTextInputRect(&place);
+}
+
+void WindowFrontend::Flush(CellGrid& grid) {
+    grid.ClearDirty();
+    if (EnsureWindow())
+        Present();
+}
+
+void WindowFrontend::FlushPixels(PixelSurface& surface) {
+    if (&surface != &surface_ || !EnsureWindow())
+        return;
+    Present();
+}
+
+void WindowFrontend::OfferClipboard(const std::string& text) {
+    if (videoStarted_ && !DisplayLost())
+        SDL_SetClipboardText(text.c_str());
+}
+
+void WindowFrontend::BringForward() {
+    if (!window_ || DisplayLost())
+        return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void WindowFrontend::Handle(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Refit();
+            Present();
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            // The surface holds the whole screen: showing it again is the repaint.
+            presenter_.ShowAllNext();
+            Present();
+            return;
+        default:
+            break;
+        }
+    }
+    std::vector<InputEvent> mapped;
+    input_.Map(event, pointer_, static_cast<uint16_t>(SDL_GetModState()), mapped);
+    if (event.type == SDL_TEXTEDITING_EXT)
+        SDL_free(event.editExt.text);
+    for (InputEvent& e : mapped) {
+        if (e.kind == InputEvent::Kind::End)
+            ended_ = true;
+        queue_.push_back(std::move(e));
+    }
+    // The composition shows at once: the window system draws nothing for it.
+    if (input_.Composition() != composition_)
+        Present();
+}
+
+bool WindowFrontend::DrainWake() {
+    char drain[64];
+    bool any = false;
+    while (read(wakeRead_, drain, sizeof drain) > 0)
+        any = true;
+    return any;
+}
+
+bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
+    for (;;) {
+        if (!queue_.empty()) {
+            event = std::move(queue_.front());
+            queue_.pop_front();
+            return true;
+        }
+        if (DisplayLost())
+            ended_ = true;
+        if (ended_ || EndRequests::Signal() != 0) {
+            // The window was closed or the process was asked to end: the program ends as its
+            // Exit would.
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::End;
+            return true;
+        }
+        // The window opens with the first screen shown, or when input is awaited: a look for
+        // pending input while the program starts up has none to find.
+        if (!window_ && !wait)
+            return false;
+        if (!EnsureWindow())
+            return false;
+        SDL_Event sdl;
+        if (SDL_PollEvent(&sdl)) {
+            Handle(sdl);
+            continue;
+        }
+        DrainWake();
+        if (EndRequests::Signal() != 0)
+            continue;
+        if (!wait)
+            return false;
+        pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
+        const int ready = poll(fds, watchFd_ >= 0 ? 2 : 1, 0);
+        if (ready > 0 && (fds[0].revents & POLLIN))
+            continue;
+        if (ready > 0 && watchFd_ >= 0 && (fds[1].revents & POLLIN)) {
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::None;
+            return true;
+        }
+        if (SDL_WaitEventTimeout(&sdl, kWaitSliceMs))
+            Handle(sdl);
+    }
+}
+
+std::unique_ptr<Frontend> MakeWindowFrontend() {
+    std::string error;
+    return WindowFrontend::Open(error);
+}
 
 } // namespace platform

@@ -1,0 +1,341 @@
+// The built program in a real window: a virtual display (Xvfb) with a window manager, started
+// by the test itself; varnok --window driven by keys through the X server, closed by its close
+// button as the window manager asks, and the course file checked with the course tool. A
+// screenshot of the learning page is kept in the build folder.
+
+#include "platform/frontends/window/screen_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string Binaries = VARNOK_BINARY_DIR;
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// What a shell command prints on standard output.
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+bool Installed(const std::string& program) {
+    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Polls until the condition holds; false after the deadline.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 20s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+// A process started by sh, ended (and reaped) with the object at the latest.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Kill(); }
+
+    // Starts command by sh; when fdForChild >= 0 it stays open in the child as descriptor 3.
+    bool Start(const std::string& command, int fdForChild = -1) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            if (fdForChild >= 0 && fdForChild != 3) {
+                dup2(fdForChild, 3);
+                close(fdForChild);
+            }
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid_ > 0;
+    }
+    // Whether it ended; its status (as a shell reports it) in status.
+    bool Ended(int& status) {
+        if (pid_ <= 0)
+            return true;
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_)
+            return false;
+        pid_ = -1;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        status_ = status;
+        return true;
+    }
+    void Signal(int sig) const {
+        if (pid_ > 0)
+            kill(pid_, sig);
+    }
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        kill(-pid_, SIGTERM);
+        int status = 0;
+        if (!Eventually([&] { return Ended(status); }, 3s)) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+class WindowDesktopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed";
+        for (const char* tool : {"openbox", "xdotool", "wmctrl", "import"})
+            if (!Installed(tool))
+                GTEST_SKIP() << tool << " is not installed";
+        std::string pattern = (fs::temp_directory_path() / "varnok-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "run");
+        chmod((folder / "run").c_str(), 0700);
+        std::ofstream(folder / "words.txt") << "dog|Hund\ncat|Katze\nhouse|Haus\n";
+        Output(Tool("import words.vkc --lesson Words < words.txt"));
+        ASSERT_TRUE(fs::exists(folder / "words.vkc"));
+        StartDisplay();
+    }
+    void TearDown() override {
+        program.Kill();
+        windowManager.Kill();
+        server.Kill();
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    // A free display number is Xvfb's own choice (-displayfd), so that parallel runs never
+    // meet; the window manager runs once it answers. A start that does not come up (a busy
+    // machine) is tried afresh.
+    void StartDisplay() {
+        std::string why;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            why = TryStartDisplay();
+            if (why.empty())
+                return;
+            windowManager.Kill();
+            server.Kill();
+        }
+        FAIL() << why;
+    }
+    // Empty when the display and its window manager run; else what failed.
+    std::string TryStartDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return "no pipe";
+        const bool started = server.Start(
+            "exec Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp > /dev/null 2>&1", fds[1]);
+        close(fds[1]);
+        std::string number;
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        const bool ready = started && Eventually([&] {
+                               char buffer[16];
+                               const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                               if (n > 0)
+                                   number.append(buffer, static_cast<size_t>(n));
+                               return number.find('\n') != std::string::npos;
+                           });
+        close(fds[0]);
+        if (!ready)
+            return "Xvfb did not start";
+        display = ":" + number.substr(0, number.find('\n'));
+        const std::string log = Quoted(folder / "openbox.log");
+        if (!windowManager.Start("exec " + Env() + " openbox > " + log + " 2>&1"))
+            return "openbox did not start";
+        if (!Eventually([&] { return Run("wmctrl -m > /dev/null 2>&1") == 0; }, 10s))
+            return "no window manager on " + display + ": " + Read("openbox.log");
+        return {};
+    }
+
+    std::string Env() const {
+        return "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display +
+               " XDG_RUNTIME_DIR=" + Quoted(folder / "run");
+    }
+    int Run(const std::string& command) const {
+        return std::system((Env() + " sh -c " + Quoted(command)).c_str());
+    }
+    std::string Tool(const std::string& arguments) const {
+        return "cd " + Quoted(folder) + " && " + Quoted(Binaries + "/vkc") + " " + arguments;
+    }
+    // Starts varnok --window in the folder; standard error goes to name.err.
+    void StartProgram(Child& child, const std::string& name) {
+        ASSERT_TRUE(child.Start("cd " + Quoted(folder) + " && exec " + Env() + " " +
+                                Quoted(Binaries + "/varnok") + " --window < /dev/null > " + name +
+                                ".out 2> " + name + ".err"));
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The program's window, once it is shown.
+    std::string WaitForWindow() const {
+        std::string id;
+        Eventually([&] {
+            id = Output(Env() + " xdotool search --name '^Varnok$' 2> /dev/null");
+            id = id.substr(0, id.find('\n'));
+            return !id.empty();
+        });
+        return id;
+    }
+    void Keys(const std::string& keys) const {
+        Run("xdotool key --delay 150 " + keys);
+        std::this_thread::sleep_for(300ms);
+    }
+    // Taps the device pixel (x, y) of the screen: the pointer goes where the window shows that
+    // pixel, as the window front end places the screen in a window of the size it has now.
+    void TapDevicePixel(const std::string& window, int x, int y) const {
+        std::istringstream geometry(
+            Output(Env() + " xdotool getwindowgeometry --shell " + window + " 2> /dev/null"));
+        int width = 0, height = 0;
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("WIDTH=", 0) == 0)
+                width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0)
+                height = std::stoi(line.substr(7));
+        }
+        const platform::ScreenFit fit = platform::FitScreen(width, height);
+        const int px = fit.left + static_cast<int>((x + 0.5) * fit.scale);
+        const int py = fit.top + static_cast<int>((y + 0.5) * fit.scale);
+        Run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
+            std::to_string(py) + " click 1");
+        std::this_thread::sleep_for(300ms);
+    }
+    static int Count(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    fs::path folder;
+    std::string display;
+    Child server;
+    Child windowManager;
+    Child program;
+};
+
+} // namespace
+
+TEST_F(WindowDesktopTest, LearnByKeysThenTheCloseButtonKeepsTheMarks) {
+    StartProgram(program, "first");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("first.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+
+    // The course list opens the course on Enter; two entries are marked Excellent.
+    Keys("Return");
+    Keys("e");
+    Keys("e");
+    fs::create_directories(Binaries + "/artefacts");
+    const std::string shot = Binaries + "/artefacts/window-learning-page.png";
+    EXPECT_EQ(Run("import -window root " + Quoted(shot) + " > /dev/null 2>&1"), 0);
+    EXPECT_TRUE(fs::exists(shot));
+
+    // A second copy hands over to this one and ends at once; the minimised window comes back.
+    ASSERT_EQ(Run("xdotool windowminimize --sync " + window + " > /dev/null 2>&1"), 0);
+    Child second;
+    StartProgram(second, "second");
+    int secondStatus = -1;
+    ASSERT_TRUE(Eventually([&] { return second.Ended(secondStatus); }));
+    EXPECT_EQ(secondStatus, 1);
+    EXPECT_EQ(Read("second.err"), "Varnok is already running for this user\n");
+    EXPECT_TRUE(Eventually([&] {
+        return !Output(Env() + " xdotool search --onlyvisible --name '^Varnok$' 2> /dev/null")
+                    .empty();
+    })) << "the window was not brought forward";
+
+    // The close button ends as Exit does: the marks are in the file, nothing is said.
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("first.err");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read("first.err"), "");
+    const std::string dump = Output(Tool("dump words.vkc"));
+    EXPECT_EQ(Count(dump, " 100\n"), 2) << dump;
+}
+
+TEST_F(WindowDesktopTest, ASignalOrTheWindowOrDesktopGoingKeepsTheMarks) {
+    enum class Way { Signal, WindowDestroyed, DisplayEnds };
+    const struct {
+        const char* how;
+        Way way;
+        int status;
+    } cases[] = {
+        {"terminate signal", Way::Signal, 128 + SIGTERM},
+        {"the window destroyed by another program", Way::WindowDestroyed, 0},
+        {"the display ends", Way::DisplayEnds, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Output("rm -f " + Quoted(folder / "words.vkc") + " && " +
+               Tool("import words.vkc --lesson Words < words.txt > /dev/null"));
+        Child run;
+        StartProgram(run, "run");
+        const std::string window = WaitForWindow();
+        ASSERT_FALSE(window.empty()) << Read("run.err");
+        ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+        Keys("Return");
+        Keys("e");
+        switch (c.way) {
+        case Way::Signal:
+            run.Signal(SIGTERM);
+            break;
+        case Way::WindowDestroyed:
+            Run("xdotool windowclose " + window);
+            break;
+        case Way::DisplayEnds:
+            windowManager.Kill();
+            server.Kill();
+            break;
+        }
+        int status = -1;
+        ASSERT_TRUE(Eventually([&] { return run.Ended(status); })) << Read("run.err");
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(Read("run.err"), "");
+        const std::string dump = Output(Tool("dump words.vkc"));
+        EXPECT_EQ(Count(dump, " 100\n"), 1) << dump;
+    }
+}
