@@ -7,6 +7,7 @@
 #include "platform/controls/document_list.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/list_view_calls.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/window_system.h"
@@ -86,17 +87,14 @@ inline LResult RecordingDialogProc(WindowHandle dialog, uint32_t message, WParam
             n.row = rec->row;
             n.newState = rec->newState;
             n.oldState = rec->oldState;
-            n.selectedDuring =
-                static_cast<int32_t>(SendMessage(header->source, ListViewMsg::FindNextRow,
-                                                 static_cast<WParam>(-1), RowState::Selected));
+            n.selectedDuring = ListSelectedRow(header->source);
         } else if (header->code == ListViewNotify::EndLabelEdit) {
             const auto* rec = reinterpret_cast<const LabelEditEndRecord*>(lParam);
             n.row = rec->row;
             n.hasText = rec->text != nullptr;
             if (rec->text)
                 n.text = rec->text;
-            const auto editor = reinterpret_cast<WindowHandle>(
-                SendMessage(header->source, ListViewMsg::GetLabelEditor, 0, 0));
+            const WindowHandle editor = ListLabelEditor(header->source);
             char16_t buffer[200] = {};
             if (editor) {
                 GetWindowText(editor, buffer, 200);
