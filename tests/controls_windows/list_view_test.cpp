@@ -21,6 +21,7 @@ const DialogItemTemplate Items[] = {
 };
 
 constexpr uint32_t SelectedFocused = RowState::Selected | RowState::Focused;
+constexpr int32_t Changed = ListViewNotify::RowChanged;
 
 class ListViewTest : public test::ControlsTest {
 protected:
@@ -89,19 +90,10 @@ TEST_F(ListViewTest, RowChangesReachTheParentWhileTheyHappen) {
     ListSetRowState(lessons, 2, SelectedFocused, SelectedFocused);
     // Row 0 loses its states first; the parent, reading back, sees no selection then, and
     // row 2 selected during the second notification.
-    ASSERT_EQ(recorder.notices.size(), 2u);
-    const test::Notice& first = recorder.notices[0];
-    EXPECT_EQ(first.code, ListViewNotify::RowChanged);
-    EXPECT_EQ(first.id, 1018u);
-    EXPECT_EQ(first.row, 0);
-    EXPECT_EQ(first.oldState, SelectedFocused);
-    EXPECT_EQ(first.newState, 0u);
-    EXPECT_EQ(first.selectedDuring, -1);
-    const test::Notice& second = recorder.notices[1];
-    EXPECT_EQ(second.row, 2);
-    EXPECT_EQ(second.oldState, 0u);
-    EXPECT_EQ(second.newState, SelectedFocused);
-    EXPECT_EQ(second.selectedDuring, 2);
+    EXPECT_TRUE(MatchesSequence(recorder.notices,
+                                {// code, id, row, new state, old state, selected during it
+                                 {Changed, 1018, 0, 0, SelectedFocused, -1},
+                                 {Changed, 1018, 2, SelectedFocused, 0, 2}}));
     EXPECT_EQ(ListSelectedRow(lessons), 2);
 
     // Row -1 applies to every row, and only clears the bits one row may hold.
@@ -111,8 +103,8 @@ TEST_F(ListViewTest, RowChangesReachTheParentWhileTheyHappen) {
     EXPECT_TRUE(recorder.notices.empty());
     ListSetRowState(lessons, -1, 0, RowState::Selected);
     EXPECT_EQ(ListSelectedRow(lessons), -1);
-    ASSERT_EQ(recorder.notices.size(), 1u);
-    EXPECT_EQ(recorder.notices[0].newState, RowState::Focused);
+    EXPECT_TRUE(MatchesSequence(recorder.notices,
+                                {{Changed, 1018, 2, RowState::Focused, SelectedFocused}}));
 }
 
 TEST_F(ListViewTest, NestedChangeFromInsideTheNotificationIsSeenInOrder) {
@@ -128,12 +120,10 @@ TEST_F(ListViewTest, NestedChangeFromInsideTheNotificationIsSeenInOrder) {
         }
     };
     ListSetRowState(lessons, 0, SelectedFocused, SelectedFocused);
-    std::vector<std::pair<int32_t, uint32_t>> seen;
-    for (const test::Notice& n : recorder.notices)
-        seen.push_back({n.row, n.newState});
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {
-        {0, SelectedFocused}, {0, 0}, {1, SelectedFocused}};
-    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(MatchesSequence(recorder.notices, {// code, id, row, new state
+                                                   {Changed, 1018, 0, SelectedFocused},
+                                                   {Changed, 1018, 0, 0},
+                                                   {Changed, 1018, 1, SelectedFocused}}));
     EXPECT_EQ(ListSelectedRow(lessons), 1);
 }
 
@@ -145,10 +135,7 @@ TEST_F(ListViewTest, DeletingTheSelectedRowThenSelectingItsIndexNotifies) {
     EXPECT_TRUE(recorder.notices.empty()) << "a deleted row takes its states along silently";
     EXPECT_EQ(ListSelectedRow(lessons), -1);
     ListSetRowState(lessons, 1, SelectedFocused, SelectedFocused);
-    ASSERT_EQ(recorder.notices.size(), 1u);
-    EXPECT_EQ(recorder.notices[0].row, 1);
-    EXPECT_EQ(recorder.notices[0].newState, SelectedFocused);
-    EXPECT_EQ(recorder.notices[0].selectedDuring, 1);
+    EXPECT_TRUE(MatchesSequence(recorder.notices, {{Changed, 1018, 1, SelectedFocused, 0, 1}}));
     // The last row deleted: no row takes its index and nothing is notified.
     recorder.notices.clear();
     SendMessage(lessons, ListViewMsg::DeleteRow, 2, 0);
