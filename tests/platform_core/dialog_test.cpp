@@ -368,7 +368,9 @@ TEST_F(DialogTest, EndingDuringInitialisationShowsNothing) {
     const WindowHandle owner = TopLevel();
     EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, owner, proc, 0), 9);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(Count(owner, Msg::Activate), 1); // never left
+    // Active from its creation and never left: no deactivation and no second activation.
+    EXPECT_TRUE(MatchesSequence(test::Log(), {{owner, Msg::Activate, ActivateState::Active}},
+                                {Msg::Activate}));
 }
 
 TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {

@@ -297,7 +297,7 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
     Log().clear();
     ShowWindow(left, ShowCommand::Hide);
     system.UpdateScreen();
-    EXPECT_EQ(Count(top, Msg::Paint), 1);
+    EXPECT_TRUE(MatchesSequence(Log(), {{top, Msg::Paint}}, {Msg::Paint}));
     EXPECT_EQ(Line(1).substr(0, 4), "    ");
 }
 
