@@ -7,6 +7,7 @@
 #include "model/lesson.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/list_view_calls.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/virtual_keys.h"
@@ -49,19 +50,9 @@ struct EntryList {
 
     explicit EntryList(int rows) {
         SendMessage(list, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
-        const struct {
-            const char16_t* text;
-            int32_t format;
-            int32_t width;
-        } columns[] = {{u"A", ColumnFormat::Left, 87},
-                       {u"B", ColumnFormat::Left, 87},
-                       {u"R", ColumnFormat::Right, 31}};
-        for (int32_t c = 0; c < 3; ++c) {
-            ColumnRecord record{ColumnField::Format | ColumnField::Width | ColumnField::Text,
-                                columns[c].format, columns[c].width, columns[c].text};
-            SendMessage(list, ListViewMsg::InsertColumn, static_cast<WParam>(c),
-                        reinterpret_cast<LParam>(&record));
-        }
+        ListInsertColumn(list, 0, ListColumnAlign::Left, 87, u"A");
+        ListInsertColumn(list, 1, ListColumnAlign::Left, 87, u"B");
+        ListInsertColumn(list, 2, ListColumnAlign::Right, 31, u"R");
         Fill(rows);
         SetFocus(list);
         system.UpdateScreen();
@@ -70,41 +61,20 @@ struct EntryList {
     // What the dialog sends for each entry of a lesson: the row with text A, then B and the
     // score's text.
     void Fill(const Lesson& lesson) {
-        RowRecord record;
         for (int32_t i = 0; i < lesson.EntryCount(); ++i) {
             const Entry* entry = lesson.EntryAt(i);
-            record.mask = RowField::Text;
-            record.row = i;
-            record.column = 0;
-            record.text = entry->textA != nullptr ? entry->textA : u"";
-            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
-            record.column = 1;
-            record.text = entry->textB != nullptr ? entry->textB : u"";
-            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
-                        reinterpret_cast<LParam>(&record));
-            record.column = 2;
-            record.text = entry->scoreText;
-            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
-                        reinterpret_cast<LParam>(&record));
+            ListInsertRow(list, i, entry->textA != nullptr ? entry->textA : u"");
+            ListSetRowText(list, i, 1, entry->textB != nullptr ? entry->textB : u"");
+            ListSetRowText(list, i, 2, entry->scoreText);
         }
         SendMessage(list, ListViewMsg::SetSelectionMark, 0, 0);
     }
 
     void Fill(int rows) {
-        RowRecord record;
         for (int32_t i = 0; i < rows; ++i) {
-            record.mask = RowField::Text;
-            record.row = i;
-            record.text = u"der Hund, des Hundes";
-            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
-            record.column = 1;
-            record.text = u"the dog";
-            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
-                        reinterpret_cast<LParam>(&record));
-            record.column = 2;
-            record.text = u"50";
-            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(i),
-                        reinterpret_cast<LParam>(&record));
+            ListInsertRow(list, i, u"der Hund, des Hundes");
+            ListSetRowText(list, i, 1, u"the dog");
+            ListSetRowText(list, i, 2, u"50");
         }
         SendMessage(list, ListViewMsg::SetSelectionMark, 0, 0);
     }

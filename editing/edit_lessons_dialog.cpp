@@ -2,11 +2,11 @@
 
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_entry_dialog.h"
-#include "editing/list_view_calls.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "model/string_heap.h"
+#include "platform/controls/list_view_calls.h"
 #include "platform/controls/list_view_messages.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
@@ -149,8 +149,7 @@ platform::LResult EditLessonsDialog::OnNotify(int32_t code, void* header, bool* 
 
 void EditLessonsDialog::OnEndLabelEdit(void* header) {
     const auto* notify = static_cast<const NotifyHeader*>(header);
-    WindowHandle editor = reinterpret_cast<WindowHandle>(
-        SendMessage(notify->source, ListViewMsg::GetLabelEditor, 0, 0));
+    WindowHandle editor = ListLabelEditor(notify->source);
     const int32_t row = EditedRow(header);
     if (notify->sourceId != LessonListId || row == -1) {
         return;

@@ -222,18 +222,16 @@ LResult DocPaint(WindowHandle window) {
     if (const int length = WindowTextLength(window); length > 0) {
         std::u16string title(static_cast<size_t>(length) + 1, u'\0');
         title.resize(static_cast<size_t>(GetWindowText(window, title.data(), length + 1)));
-        const uint8_t previous = SetCellAttributes(dc, AttrBold);
+        CellAttributesScope attributes(dc, AttrBold);
         TextOutCells(dc, 0, y++, title, width);
-        SetCellAttributes(dc, previous);
     }
     const ListViewModel& model = state->model;
     const std::vector<ColumnSpan> spans = model.ColumnSpans(1);
     {
-        const uint8_t previous = SetCellAttributes(dc, AttrUnderline);
+        CellAttributesScope attributes(dc, AttrUnderline);
         for (size_t c = 0; c < spans.size(); ++c)
             DrawText(dc, model.Column(static_cast<int32_t>(c))->text, spans[c].x, y,
                      spans[c].width - 1, spans[c].align);
-        SetCellAttributes(dc, previous);
         ++y;
     }
     if (model.RowCount() == 0) {
@@ -245,13 +243,12 @@ LResult DocPaint(WindowHandle window) {
     const RowRange range = model.VisibleRange();
     for (int32_t row = range.first; row < range.last; ++row, ++y) {
         const bool selected = model.GetRowState(row, RowState::Selected);
-        const uint8_t previous = SetCellAttributes(dc, selected ? AttrReverse : AttrNone);
+        CellAttributesScope attributes(dc, selected ? AttrReverse : AttrNone);
         if (selected)
             TextOutCells(dc, 0, y, std::u16string(static_cast<size_t>(width), u' '), width);
         for (size_t c = 0; c < spans.size(); ++c)
             DrawText(dc, model.RowText(row, static_cast<int32_t>(c)), spans[c].x, y,
                      spans[c].width - 1, spans[c].align);
-        SetCellAttributes(dc, previous);
     }
     // Marks where more rows lie.
     if (range.first > 0)

@@ -163,20 +163,11 @@ TEST_F(DocumentListTest, ChoosingSendsThePathInTheNotification) {
     const Point third = CellOf(list, 2, 3);
     frontend.QueueClick(third.x, third.y);
     Pump();
-    ASSERT_EQ(recorder.notices.size(), 2u);
     const std::u16string base = Wide(root.string());
-    struct Expected {
-        int32_t row;
-        std::u16string path;
-    };
-    const Expected expected[] = {{1, base + u"/b.vkc"}, {2, base + u"/sub/c.vkc"}};
-    for (size_t i = 0; i < 2; ++i) {
-        const test::Notice& n = recorder.notices[i];
-        EXPECT_EQ(n.code, DocListNotify::DocumentChosen);
-        EXPECT_EQ(n.id, 9292u);
-        EXPECT_EQ(n.row, expected[i].row);
-        EXPECT_EQ(n.text, expected[i].path);
-    }
+    constexpr int32_t Chosen = DocListNotify::DocumentChosen;
+    EXPECT_TRUE(MatchesSequence(
+        recorder.notices, {{.code = Chosen, .id = 9292, .row = 1, .text = base + u"/b.vkc"},
+                           {.code = Chosen, .id = 9292, .row = 2, .text = base + u"/sub/c.vkc"}}));
 }
 
 // Another program adds course files: the list on screen shows them once the loop runs; a

@@ -7,6 +7,7 @@
 #include "platform/controls/document_list.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/list_view_calls.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/window_system.h"
@@ -14,10 +15,13 @@
 #include "platform/device/device.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
+#include "tests/support/sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +48,58 @@ struct Notice {
     std::u16string editorText;   // -176: the editor's text read through 4120
     int32_t selectedDuring = -2; // -101: the selected row read back during the notification
 };
+
+inline void PrintText(std::ostream& out, const std::u16string& text) {
+    for (char16_t c : text)
+        out << (c < 0x80 ? static_cast<char>(c) : '?');
+}
+inline std::ostream& operator<<(std::ostream& out, const Notice& n) {
+    out << "code " << n.code << " id " << n.id << " row " << n.row << " old " << n.oldState
+        << " new " << n.newState << " selected during " << n.selectedDuring << " text \"";
+    PrintText(out, n.text);
+    return out << "\"";
+}
+
+// One expected notification: the code, the control's id and the row; the new and old states,
+// the selected row read back during it and the text count when given.
+struct NoticeRow {
+    int32_t code;
+    uintptr_t id;
+    int32_t row;
+    std::optional<uint32_t> newState = std::nullopt;
+    std::optional<uint32_t> oldState = std::nullopt;
+    std::optional<int32_t> selectedDuring = std::nullopt;
+    std::optional<std::u16string> text = std::nullopt;
+    bool optional = false;
+
+    bool Matches(const Notice& n) const {
+        return n.code == code && n.id == id && n.row == row &&
+               (!newState || n.newState == *newState) && (!oldState || n.oldState == *oldState) &&
+               (!selectedDuring || n.selectedDuring == *selectedDuring) &&
+               (!text || n.text == *text);
+    }
+};
+inline std::ostream& operator<<(std::ostream& out, const NoticeRow& row) {
+    out << "code " << row.code << " id " << row.id << " row " << row.row;
+    if (row.newState)
+        out << " new " << *row.newState;
+    if (row.oldState)
+        out << " old " << *row.oldState;
+    if (row.selectedDuring)
+        out << " selected during " << *row.selectedDuring;
+    if (row.text) {
+        out << " text \"";
+        PrintText(out, *row.text);
+        out << "\"";
+    }
+    return out;
+}
+
+// The notifications the parent saw, in order, must be the expected rows.
+inline ::testing::AssertionResult MatchesSequence(const std::vector<Notice>& notices,
+                                                  const std::vector<NoticeRow>& expected) {
+    return SequenceMatches(notices, expected);
+}
 
 struct Recorder {
     std::vector<Command> commands;
@@ -86,17 +142,14 @@ inline LResult RecordingDialogProc(WindowHandle dialog, uint32_t message, WParam
             n.row = rec->row;
             n.newState = rec->newState;
             n.oldState = rec->oldState;
-            n.selectedDuring =
-                static_cast<int32_t>(SendMessage(header->source, ListViewMsg::FindNextRow,
-                                                 static_cast<WParam>(-1), RowState::Selected));
+            n.selectedDuring = ListSelectedRow(header->source);
         } else if (header->code == ListViewNotify::EndLabelEdit) {
             const auto* rec = reinterpret_cast<const LabelEditEndRecord*>(lParam);
             n.row = rec->row;
             n.hasText = rec->text != nullptr;
             if (rec->text)
                 n.text = rec->text;
-            const auto editor = reinterpret_cast<WindowHandle>(
-                SendMessage(header->source, ListViewMsg::GetLabelEditor, 0, 0));
+            const WindowHandle editor = ListLabelEditor(header->source);
             char16_t buffer[200] = {};
             if (editor) {
                 GetWindowText(editor, buffer, 200);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "platform/controls/cell_place.h"
+#include "platform/controls/list_view_calls.h"
 
 using namespace platform;
 
@@ -20,6 +21,7 @@ const DialogItemTemplate Items[] = {
 };
 
 constexpr uint32_t SelectedFocused = RowState::Selected | RowState::Focused;
+constexpr int32_t Changed = ListViewNotify::RowChanged;
 
 class ListViewTest : public test::ControlsTest {
 protected:
@@ -29,53 +31,12 @@ protected:
         entries = Item(1002);
     }
 
-    int32_t InsertRow(WindowHandle list, int32_t row, const char16_t* text) {
-        RowRecord record;
-        record.mask = RowField::Text;
-        record.row = row;
-        record.text = text;
-        return static_cast<int32_t>(
-            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record)));
-    }
-    bool SetRowText(WindowHandle list, int32_t row, int32_t column, const char16_t* text) {
-        RowRecord record;
-        record.column = column;
-        record.text = text;
-        return SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(row),
-                           reinterpret_cast<LParam>(&record)) != 0;
-    }
-    int32_t InsertColumn(WindowHandle list, int32_t index, int32_t format, int32_t width,
-                         const char16_t* text) {
-        ColumnRecord record;
-        record.mask = ColumnField::Format | ColumnField::Width | ColumnField::Text;
-        record.format = format;
-        record.width = width;
-        record.text = text;
-        return static_cast<int32_t>(SendMessage(list, ListViewMsg::InsertColumn,
-                                                static_cast<WParam>(index),
-                                                reinterpret_cast<LParam>(&record)));
-    }
-    bool SetState(WindowHandle list, int32_t row, uint32_t state, uint32_t mask) {
-        RowRecord record;
-        record.state = state;
-        record.stateMask = mask;
-        return SendMessage(list, ListViewMsg::SetRowState, static_cast<WParam>(row),
-                           reinterpret_cast<LParam>(&record)) != 0;
-    }
-    int32_t Selected(WindowHandle list) {
-        return static_cast<int32_t>(SendMessage(list, ListViewMsg::FindNextRow,
-                                                static_cast<WParam>(-1), RowState::Selected));
-    }
     void FillLessons(int count) {
-        InsertColumn(lessons, 0, ColumnFormat::Left, 146, nullptr);
+        ListInsertColumn(lessons, 0, ListColumnAlign::Left, 146, nullptr);
         for (int i = 0; i < count; ++i) {
             const std::u16string name = u"Lesson " + std::u16string(1, char16_t(u'A' + i));
-            InsertRow(lessons, i, name.c_str());
+            ListInsertRow(lessons, i, name.c_str());
         }
-    }
-    WindowHandle Editor() {
-        return reinterpret_cast<WindowHandle>(
-            SendMessage(lessons, ListViewMsg::GetLabelEditor, 0, 0));
     }
 
     WindowHandle lessons = nullptr;
@@ -83,18 +44,18 @@ protected:
 };
 
 TEST_F(ListViewTest, RowsAndColumnsThroughMessages) {
-    EXPECT_EQ(InsertColumn(entries, 0, ColumnFormat::Left, 87, u"A"), 0);
-    EXPECT_EQ(InsertColumn(entries, 1, ColumnFormat::Left, 87, u"B"), 1);
-    EXPECT_EQ(InsertColumn(entries, 2, ColumnFormat::Right, 31, u"R"), 2);
-    EXPECT_EQ(InsertRow(entries, 0, u"Dog"), 0);
-    EXPECT_EQ(InsertRow(entries, 1, u"Cat"), 1);
-    EXPECT_EQ(InsertRow(entries, 0, u"Ant"), 0) << "inserted before";
-    EXPECT_EQ(InsertRow(entries, 99, u"Yak"), 3) << "past the end appends";
-    EXPECT_EQ(InsertRow(entries, -1, u"bad"), -1);
-    EXPECT_TRUE(SetRowText(entries, 1, 1, u"Der Hund"));
-    EXPECT_TRUE(SetRowText(entries, 1, 2, u"100"));
-    EXPECT_FALSE(SetRowText(entries, 1, 3, u"no such column"));
-    EXPECT_FALSE(SetRowText(entries, 7, 1, u"no such row"));
+    EXPECT_EQ(ListInsertColumn(entries, 0, ListColumnAlign::Left, 87, u"A"), 0);
+    EXPECT_EQ(ListInsertColumn(entries, 1, ListColumnAlign::Left, 87, u"B"), 1);
+    EXPECT_EQ(ListInsertColumn(entries, 2, ListColumnAlign::Right, 31, u"R"), 2);
+    EXPECT_EQ(ListInsertRow(entries, 0, u"Dog"), 0);
+    EXPECT_EQ(ListInsertRow(entries, 1, u"Cat"), 1);
+    EXPECT_EQ(ListInsertRow(entries, 0, u"Ant"), 0) << "inserted before";
+    EXPECT_EQ(ListInsertRow(entries, 99, u"Yak"), 3) << "past the end appends";
+    EXPECT_EQ(ListInsertRow(entries, -1, u"bad"), -1);
+    EXPECT_TRUE(ListSetRowText(entries, 1, 1, u"Der Hund"));
+    EXPECT_TRUE(ListSetRowText(entries, 1, 2, u"100"));
+    EXPECT_FALSE(ListSetRowText(entries, 1, 3, u"no such column"));
+    EXPECT_FALSE(ListSetRowText(entries, 7, 1, u"no such row"));
 
     EXPECT_EQ(
         SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect), 0);
@@ -119,40 +80,31 @@ TEST_F(ListViewTest, RowsAndColumnsThroughMessages) {
     system.UpdateScreen();
     EXPECT_EQ(Cells(Point{origin.x, origin.y + 1}, 3), "Dog");
     EXPECT_TRUE(SendMessage(entries, ListViewMsg::DeleteAllRows, 0, 0));
-    EXPECT_EQ(InsertRow(entries, 5, u"first again"), 0);
+    EXPECT_EQ(ListInsertRow(entries, 5, u"first again"), 0);
 }
 
 TEST_F(ListViewTest, RowChangesReachTheParentWhileTheyHappen) {
     FillLessons(4);
-    SetState(lessons, 0, SelectedFocused, SelectedFocused);
+    ListSetRowState(lessons, 0, SelectedFocused, SelectedFocused);
     recorder.notices.clear();
-    SetState(lessons, 2, SelectedFocused, SelectedFocused);
+    ListSetRowState(lessons, 2, SelectedFocused, SelectedFocused);
     // Row 0 loses its states first; the parent, reading back, sees no selection then, and
     // row 2 selected during the second notification.
-    ASSERT_EQ(recorder.notices.size(), 2u);
-    const test::Notice& first = recorder.notices[0];
-    EXPECT_EQ(first.code, ListViewNotify::RowChanged);
-    EXPECT_EQ(first.id, 1018u);
-    EXPECT_EQ(first.row, 0);
-    EXPECT_EQ(first.oldState, SelectedFocused);
-    EXPECT_EQ(first.newState, 0u);
-    EXPECT_EQ(first.selectedDuring, -1);
-    const test::Notice& second = recorder.notices[1];
-    EXPECT_EQ(second.row, 2);
-    EXPECT_EQ(second.oldState, 0u);
-    EXPECT_EQ(second.newState, SelectedFocused);
-    EXPECT_EQ(second.selectedDuring, 2);
-    EXPECT_EQ(Selected(lessons), 2);
+    EXPECT_TRUE(MatchesSequence(recorder.notices,
+                                {// code, id, row, new state, old state, selected during it
+                                 {Changed, 1018, 0, 0, SelectedFocused, -1},
+                                 {Changed, 1018, 2, SelectedFocused, 0, 2}}));
+    EXPECT_EQ(ListSelectedRow(lessons), 2);
 
     // Row -1 applies to every row, and only clears the bits one row may hold.
     recorder.notices.clear();
-    SetState(lessons, -1, SelectedFocused, SelectedFocused);
-    EXPECT_EQ(Selected(lessons), 2);
+    ListSetRowState(lessons, -1, SelectedFocused, SelectedFocused);
+    EXPECT_EQ(ListSelectedRow(lessons), 2);
     EXPECT_TRUE(recorder.notices.empty());
-    SetState(lessons, -1, 0, RowState::Selected);
-    EXPECT_EQ(Selected(lessons), -1);
-    ASSERT_EQ(recorder.notices.size(), 1u);
-    EXPECT_EQ(recorder.notices[0].newState, RowState::Focused);
+    ListSetRowState(lessons, -1, 0, RowState::Selected);
+    EXPECT_EQ(ListSelectedRow(lessons), -1);
+    EXPECT_TRUE(MatchesSequence(recorder.notices,
+                                {{Changed, 1018, 2, RowState::Focused, SelectedFocused}}));
 }
 
 TEST_F(ListViewTest, NestedChangeFromInsideTheNotificationIsSeenInOrder) {
@@ -161,44 +113,40 @@ TEST_F(ListViewTest, NestedChangeFromInsideTheNotificationIsSeenInOrder) {
     // redirects the choice would.
     bool redirected = false;
     recorder.onNotify = [&](WindowHandle, const NotifyHeader& header) {
-        if (header.code == ListViewNotify::RowChanged && !redirected && Selected(lessons) == 0) {
+        if (header.code == ListViewNotify::RowChanged && !redirected &&
+            ListSelectedRow(lessons) == 0) {
             redirected = true;
-            SetState(lessons, 1, SelectedFocused, SelectedFocused);
+            ListSetRowState(lessons, 1, SelectedFocused, SelectedFocused);
         }
     };
-    SetState(lessons, 0, SelectedFocused, SelectedFocused);
-    std::vector<std::pair<int32_t, uint32_t>> seen;
-    for (const test::Notice& n : recorder.notices)
-        seen.push_back({n.row, n.newState});
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {
-        {0, SelectedFocused}, {0, 0}, {1, SelectedFocused}};
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(Selected(lessons), 1);
+    ListSetRowState(lessons, 0, SelectedFocused, SelectedFocused);
+    EXPECT_TRUE(MatchesSequence(recorder.notices, {// code, id, row, new state
+                                                   {Changed, 1018, 0, SelectedFocused},
+                                                   {Changed, 1018, 0, 0},
+                                                   {Changed, 1018, 1, SelectedFocused}}));
+    EXPECT_EQ(ListSelectedRow(lessons), 1);
 }
 
 TEST_F(ListViewTest, DeletingTheSelectedRowThenSelectingItsIndexNotifies) {
     FillLessons(4);
-    SetState(lessons, 1, SelectedFocused, SelectedFocused);
+    ListSetRowState(lessons, 1, SelectedFocused, SelectedFocused);
     recorder.notices.clear();
     EXPECT_TRUE(SendMessage(lessons, ListViewMsg::DeleteRow, 1, 0));
     EXPECT_TRUE(recorder.notices.empty()) << "a deleted row takes its states along silently";
-    EXPECT_EQ(Selected(lessons), -1);
-    SetState(lessons, 1, SelectedFocused, SelectedFocused);
-    ASSERT_EQ(recorder.notices.size(), 1u);
-    EXPECT_EQ(recorder.notices[0].row, 1);
-    EXPECT_EQ(recorder.notices[0].newState, SelectedFocused);
-    EXPECT_EQ(recorder.notices[0].selectedDuring, 1);
+    EXPECT_EQ(ListSelectedRow(lessons), -1);
+    ListSetRowState(lessons, 1, SelectedFocused, SelectedFocused);
+    EXPECT_TRUE(MatchesSequence(recorder.notices, {{Changed, 1018, 1, SelectedFocused, 0, 1}}));
     // The last row deleted: no row takes its index and nothing is notified.
     recorder.notices.clear();
     SendMessage(lessons, ListViewMsg::DeleteRow, 2, 0);
-    EXPECT_FALSE(SetState(lessons, 2, SelectedFocused, SelectedFocused));
+    EXPECT_FALSE(ListSetRowState(lessons, 2, SelectedFocused, SelectedFocused));
     EXPECT_TRUE(recorder.notices.empty());
 }
 
 TEST_F(ListViewTest, KeysAndTapsSelectRowsAndScroll) {
-    InsertColumn(entries, 0, ColumnFormat::Left, 87, u"A");
+    ListInsertColumn(entries, 0, ListColumnAlign::Left, 87, u"A");
     for (int i = 0; i < 40; ++i)
-        InsertRow(
+        ListInsertRow(
             entries, i,
             (u"row " + std::u16string{char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)}).c_str());
     SetFocus(entries);
@@ -211,7 +159,7 @@ TEST_F(ListViewTest, KeysAndTapsSelectRowsAndScroll) {
     for (const Step& step : steps) {
         frontend.QueueKey(step.key);
         Pump();
-        EXPECT_EQ(Selected(entries), step.selected) << static_cast<int>(step.key);
+        EXPECT_EQ(ListSelectedRow(entries), step.selected) << static_cast<int>(step.key);
     }
     EXPECT_EQ(GetFocus(), entries) << "the dialog left the arrows to the list";
 
@@ -219,12 +167,12 @@ TEST_F(ListViewTest, KeysAndTapsSelectRowsAndScroll) {
     // with the next one.
     frontend.QueueKey(Key::PageDown);
     Pump();
-    const int32_t bottom = Selected(entries);
+    const int32_t bottom = ListSelectedRow(entries);
     EXPECT_GT(bottom, 3);
     frontend.QueueKey(Key::PageDown);
     Pump();
     const Point first = CellOf(entries, 1, 1);
-    const int32_t shown = Selected(entries);
+    const int32_t shown = ListSelectedRow(entries);
     EXPECT_GT(shown, bottom);
     const std::string top = Cells(first, 6);
     EXPECT_NE(top, "row 00") << "scrolled away from the top";
@@ -233,7 +181,7 @@ TEST_F(ListViewTest, KeysAndTapsSelectRowsAndScroll) {
     recorder.notices.clear();
     frontend.QueueClick(first.x + 1, first.y);
     Pump();
-    const int32_t tapped = Selected(entries);
+    const int32_t tapped = ListSelectedRow(entries);
     EXPECT_EQ(tapped, std::stoi(top.substr(4)));
     ASSERT_FALSE(recorder.notices.empty());
     EXPECT_EQ(recorder.notices.back().row, tapped);
@@ -261,7 +209,7 @@ TEST_F(ListViewTest, LabelEditEndsWithTheEditorStillThere) {
         const auto editor =
             reinterpret_cast<WindowHandle>(SendMessage(lessons, ListViewMsg::EditLabel, 1, 0));
         ASSERT_TRUE(editor);
-        EXPECT_EQ(Editor(), editor);
+        EXPECT_EQ(ListLabelEditor(lessons), editor);
         EXPECT_EQ(GetFocus(), editor);
         EXPECT_EQ(Text(editor), u"Lesson B");
         frontend.QueueText("Verbs"); // replaces the selected label
@@ -282,7 +230,7 @@ TEST_F(ListViewTest, LabelEditEndsWithTheEditorStillThere) {
         }
         EXPECT_EQ(n.editorText, u"Verbs") << "read through the editor during the notification";
         EXPECT_FALSE(IsWindow(editor));
-        EXPECT_EQ(Editor(), nullptr);
+        EXPECT_EQ(ListLabelEditor(lessons), nullptr);
         // Enter and Esc were the editor's, not the dialog's.
         for (const test::Command& command : recorder.commands)
             EXPECT_TRUE(command.id != 1 && command.id != 2);

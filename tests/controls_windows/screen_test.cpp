@@ -53,36 +53,16 @@ TEST_F(ScreenTest, OneDialogWithAllFourAt80By24) {
     SetItemText(dialog, 1007, u"Der Hund");
     const WindowHandle list = Item(1002);
     SendMessage(list, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
-    const struct {
-        const char16_t* text;
-        int32_t format;
-        int32_t width;
-    } columns[] = {{u"A", ColumnFormat::Left, 87},
-                   {u"B", ColumnFormat::Left, 87},
-                   {u"R", ColumnFormat::Right, 31}};
-    for (int32_t c = 0; c < 3; ++c) {
-        ColumnRecord record{ColumnField::Format | ColumnField::Width | ColumnField::Text,
-                            columns[c].format, columns[c].width, columns[c].text};
-        SendMessage(list, ListViewMsg::InsertColumn, static_cast<WParam>(c),
-                    reinterpret_cast<LParam>(&record));
-    }
+    ListInsertColumn(list, 0, ListColumnAlign::Left, 87, u"A");
+    ListInsertColumn(list, 1, ListColumnAlign::Left, 87, u"B");
+    ListInsertColumn(list, 2, ListColumnAlign::Right, 31, u"R");
     const char16_t* rows[][3] = {{u"Dog", u"Der Hund", u"100"}, {u"Cat", u"Die Katze", u"0"}};
     for (int32_t r = 0; r < 2; ++r) {
-        RowRecord record;
-        record.mask = RowField::Text;
-        record.row = r;
-        record.text = rows[r][0];
-        SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
-        for (int32_t c = 1; c < 3; ++c) {
-            record.column = c;
-            record.text = rows[r][c];
-            SendMessage(list, ListViewMsg::SetRowText, static_cast<WParam>(r),
-                        reinterpret_cast<LParam>(&record));
-        }
+        ListInsertRow(list, r, rows[r][0]);
+        for (int32_t c = 1; c < 3; ++c)
+            ListSetRowText(list, r, c, rows[r][c]);
     }
-    RowRecord select;
-    select.state = select.stateMask = RowState::Selected | RowState::Focused;
-    SendMessage(list, ListViewMsg::SetRowState, 1, reinterpret_cast<LParam>(&select));
+    ListSelectRow(list, 1);
 
     const std::u16string folder(root.u16string());
     DocListCreateRecord record;

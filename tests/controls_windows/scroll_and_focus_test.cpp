@@ -3,8 +3,8 @@
 
 #include "fixture.h"
 
+#include "platform/controls/list_view_calls.h"
 #include "platform/controls/list_view_messages.h"
-#include "platform/controls/list_view_records.h"
 #include "platform/render/geometry.h"
 
 #include <cstdlib>
@@ -46,19 +46,8 @@ protected:
         for (int i = 0; i < rows; ++i) {
             const std::u16string text =
                 u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i));
-            RowRecord record;
-            record.mask = RowField::Text;
-            record.row = i;
-            record.text = text.c_str();
-            SendMessage(list, ListViewMsg::InsertRow, 0, reinterpret_cast<LParam>(&record));
+            ListInsertRow(list, i, text.c_str());
         }
-    }
-    void Select(WindowHandle list, int32_t row) {
-        RowRecord record;
-        record.state = RowState::Selected | RowState::Focused;
-        record.stateMask = record.state;
-        SendMessage(list, ListViewMsg::SetRowState, static_cast<WParam>(row),
-                    reinterpret_cast<LParam>(&record));
     }
 };
 
@@ -114,8 +103,8 @@ TEST_F(ScrollTest, OnlyTheFocusedListShowsItsSelectionReversed) {
     const WindowHandle right = Item(201);
     FillList(left, 3);
     FillList(right, 3);
-    Select(left, 1);
-    Select(right, 2);
+    ListSelectRow(left, 1);
+    ListSelectRow(right, 2);
     for (const WindowHandle focus : {left, right}) {
         SetFocus(focus);
         system.UpdateScreen();

@@ -1,6 +1,7 @@
 // The program's command line as a user gives it: what each kind of argument does, and a course
 // named there opening in a real terminal.
 
+#include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +128,12 @@ TEST_F(CommandLineTest, ACourseNamedOnTheCommandLineOpensAtOnce) {
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
     ASSERT_TRUE(tmux.WaitForText("sun")) << tmux.ScreenText();
     EXPECT_NE(tmux.ScreenText().find("Sky"), std::string::npos) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "named_course"));
     // The done key goes back to the course list, as after a choice from it.
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
         return rows.size() > 4 && rows[4].rfind("words ", 0) == 0; // after "-dash"
     })) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "named_course_list"));
     tmux.SendKeys({"F2"});
 }

@@ -2,6 +2,7 @@
 // boxes of Add Entries and Rename, checked in the saved course with the tool.
 
 #include "tests/e2e/course_folder.h"
+#include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ TEST_F(EditKeysTest, ChordsNeverTypeAndCharactersStayWhole) {
     }
     tmux.Paste("Brot|bread\n");
     ASSERT_TRUE(tmux.WaitForText("Brot|bread")) << tmux.ScreenText();
+    // Every line as typed, its marks and flags whole on the screen.
+    EXPECT_TRUE(ScreenIsGolden(tmux, "edit_keys_lines"));
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
 
@@ -70,6 +73,7 @@ TEST_F(EditKeysTest, ChordsNeverTypeAndCharactersStayWhole) {
     ASSERT_TRUE(tmux.WaitForText("Rename")) << tmux.ScreenText();
     tmux.SendKeys({"r", "End", "C-a", "Tiere", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("Tiere")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "edit_keys_renamed"));
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
 

@@ -72,13 +72,15 @@ TEST_F(SaveQuestionsTest, SaveAsAndAChangeOnDiskAskFirst) {
     CommandOutput("cd " + Quoted(folder) + " && printf 'x' >> b-other.vkc");
     tmux.SendKeys({"F10", "Enter", "Down", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("b-other.vkc was changed on disk")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "changed_on_disk"));
     tmux.SendKeys({"n"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
     const auto grown = std::filesystem::file_size(folder / "b-other.vkc");
 
-    // Exit asks again; Yes saves over it and ends.
+    // Exit asks again, the same question; Yes saves over it and ends.
     tmux.SendKeys({"F10", "Enter", "Up", "Enter"});
     ASSERT_TRUE(tmux.WaitForText("b-other.vkc was changed on disk")) << tmux.ScreenText();
+    EXPECT_TRUE(ScreenIsGolden(tmux, "changed_on_disk"));
     tmux.SendKeys({"y"});
     ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
         return std::filesystem::exists(folder / "status");

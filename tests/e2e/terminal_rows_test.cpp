@@ -3,6 +3,7 @@
 // bar counts the marks.
 
 #include "tests/e2e/course_folder.h"
+#include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -45,17 +46,20 @@ TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
         ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
             return RowHas(rows, 1, "Varnok Help") && RowHas(rows, 23, "Esc/F2:close");
         })) << tmux.ScreenText();
+        EXPECT_TRUE(ScreenIsGolden(tmux, "help_contents"));
         // A link of the contents, followed by Tab and Enter.
         tmux.SendKeys({"Tab", "Enter"});
         ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
             return RowHas(rows, 1, "A first session");
         })) << tmux.ScreenText();
+        EXPECT_TRUE(ScreenIsGolden(tmux, "help_first_session"));
         tmux.SendKeys({close});
         ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
             return RowHas(rows, 3, "tiere") && RowHas(rows, 23, "F2:quit");
         })) << close
             << "\n"
             << tmux.ScreenText();
+        EXPECT_TRUE(ScreenIsGolden(tmux, "help_closed"));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "editing/edit_entry_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "platform/controls/list_view_calls.h"
 #include "platform/controls/list_view_messages.h"
-#include "platform/controls/list_view_records.h"
 #include "platform/core/focus.h"
 #include "platform/render/geometry.h"
 
@@ -59,17 +59,10 @@ protected:
 
     WindowHandle Dlg() const { return dialog.GetHandle(); }
     WindowHandle List(int id) const { return DialogItem(Dlg(), id); }
-    int32_t Selected(int id) const {
-        return static_cast<int32_t>(SendMessage(List(id), ListViewMsg::FindNextRow,
-                                                static_cast<WParam>(-1), RowState::Selected));
-    }
+    int32_t Selected(int id) const { return ListSelectedRow(List(id)); }
     void SetSelected(int id, int32_t row, bool selected) {
-        RowRecord record;
-        record.mask = RowField::State;
-        record.state = selected ? RowState::Selected | RowState::Focused : 0;
-        record.stateMask = RowState::Selected | RowState::Focused;
-        SendMessage(List(id), ListViewMsg::SetRowState, static_cast<WParam>(row),
-                    reinterpret_cast<LParam>(&record));
+        ListSetRowState(List(id), row, selected ? RowState::Selected | RowState::Focused : 0,
+                        RowState::Selected | RowState::Focused);
     }
     Buttons Enabled() const {
         Buttons enabled{};
@@ -78,10 +71,7 @@ protected:
         }
         return enabled;
     }
-    WindowHandle Editor() const {
-        return reinterpret_cast<WindowHandle>(
-            SendMessage(List(E::LessonListId), ListViewMsg::GetLabelEditor, 0, 0));
-    }
+    WindowHandle Editor() const { return ListLabelEditor(List(E::LessonListId)); }
 
     // The rows that a list shows on the screen (the header row included), each as its column
     // texts joined by " / ": columns are told apart by runs of two or more blanks, and the

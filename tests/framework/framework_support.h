@@ -16,9 +16,11 @@
 #include "shell/dialog.h"
 #include "shell/modeless_list.h"
 #include "shell/window.h"
+#include "tests/support/sequence.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ namespace fwtest {
 // What handlers and the shell saw, in order.
 std::vector<std::string>& Events();
 void Event(std::string text);
+
+// One expected event; an optional one may be missing (tests/support/sequence.h).
+struct EventRow {
+    std::string text;
+    bool optional = false;
+    bool Matches(const std::string& event) const { return event == text; }
+};
+inline std::ostream& operator<<(std::ostream& out, const EventRow& row) {
+    return out << row.text;
+}
+inline ::testing::AssertionResult MatchesSequence(const std::vector<std::string>& events,
+                                                  const std::vector<EventRow>& expected) {
+    return test::SequenceMatches(events, expected);
+}
 
 // Template ids of the test module: a visible dialog with an OK button (1) and a button 10,
 // and a hidden one.

@@ -5,6 +5,7 @@
 
 using namespace platform;
 using fwtest::Events;
+using fwtest::MatchesSequence;
 
 namespace {
 
@@ -29,10 +30,10 @@ TEST_F(WindowTest, CreateWithTheProgramClass) {
     EXPECT_EQ(info.style, 0u);
     EXPECT_EQ(info.windowExtra, 0);
     // The object was attached at the creation message, so it saw it; OnInitDialog came last.
-    ASSERT_GE(Events().size(), 3u);
-    EXPECT_EQ(Events()[0], "window PreCreateWindow");
-    EXPECT_EQ(Events()[1], "window OnMessage 1");
-    EXPECT_EQ(Events().back(), "window OnInitDialog");
+    EXPECT_TRUE(MatchesSequence(Events(), {{"window PreCreateWindow"},
+                                           {"window OnMessage 1"},
+                                           {"window OnMessage 5", true}, // the size, if sent
+                                           {"window OnInitDialog"}}));
 }
 
 TEST_F(WindowTest, CreateWithANamedClassSubclassesTheWindow) {

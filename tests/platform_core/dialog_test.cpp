@@ -226,11 +226,15 @@ TEST_F(DialogTest, AControlThatWantsEnterKeepsIt) {
     };
     frontend.QueueKey(Key::Enter);
     frontend.QueueKey(Key::Escape);
-    frontend.QueueStep([&] { EndDialog(s.dialog, 5); });
+    WindowHandle field = nullptr;
+    frontend.QueueStep([&] {
+        field = DialogItem(s.dialog, 100);
+        EndDialog(s.dialog, 5);
+    });
     EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), 5);
     EXPECT_TRUE(s.commands.empty());
-    const WindowHandle field = test::Log().empty() ? nullptr : test::Log().back().window;
-    EXPECT_EQ(Count(field, Msg::Char), 2); // the carriage return and the escape
+    EXPECT_TRUE(MatchesSequence(test::Log(), {{field, Msg::Char, u'\r'}, {field, Msg::Char, 0x1B}},
+                                {Msg::Char}));
 }
 
 TEST_F(DialogTest, EscapeDoesNotCancelAModelessDialog) {
@@ -364,7 +368,9 @@ TEST_F(DialogTest, EndingDuringInitialisationShowsNothing) {
     const WindowHandle owner = TopLevel();
     EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, owner, proc, 0), 9);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(Count(owner, Msg::Activate), 1); // never left
+    // Active from its creation and never left: no deactivation and no second activation.
+    EXPECT_TRUE(MatchesSequence(test::Log(), {{owner, Msg::Activate, ActivateState::Active}},
+                                {Msg::Activate}));
 }
 
 TEST_F(DialogTest, ButtonsHaveOneKeyShortcuts) {

@@ -10,13 +10,14 @@
 #include "platform/core/windows.h"
 #include "platform/device/device.h"
 #include "platform/frontends/headless/headless_frontend.h"
+#include "tests/support/sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Logged {
     WParam wParam;
     LParam lParam;
 };
+inline std::ostream& operator<<(std::ostream& out, const Logged& l) {
+    return out << l.window << " message " << l.message << " wParam " << l.wParam;
+}
 
 // What the recording class's windows receive, and an optional handler that runs first.
 inline std::vector<Logged>& Log() {
@@ -48,10 +52,20 @@ struct Expected {
     uint32_t message;
     std::optional<WParam> wParam = std::nullopt;
     bool optional = false;
-};
 
-// The logged messages, in order, must be the expected rows; only messages whose number is in
-// only count when only is given. On a mismatch the message lists both sequences.
+    bool Matches(const Logged& l) const {
+        return l.window == window && l.message == message && (!wParam || l.wParam == *wParam);
+    }
+};
+inline std::ostream& operator<<(std::ostream& out, const Expected& row) {
+    out << row.window << " message " << row.message;
+    if (row.wParam)
+        out << " wParam " << *row.wParam;
+    return out;
+}
+
+// The logged messages, in order, must be the expected rows (tests/support/sequence.h); only
+// messages whose number is in only count when only is given.
 inline ::testing::AssertionResult MatchesSequence(const std::vector<Logged>& log,
                                                   const std::vector<Expected>& expected,
                                                   const std::vector<uint32_t>& only = {}) {
@@ -59,27 +73,7 @@ inline ::testing::AssertionResult MatchesSequence(const std::vector<Logged>& log
     for (const Logged& l : log)
         if (only.empty() || std::find(only.begin(), only.end(), l.message) != only.end())
             seen.push_back(l);
-    size_t at = 0;
-    bool match = true;
-    for (const Expected& row : expected) {
-        const bool here = at < seen.size() && seen[at].window == row.window &&
-                          seen[at].message == row.message &&
-                          (!row.wParam || seen[at].wParam == *row.wParam);
-        if (here)
-            ++at;
-        else if (!row.optional)
-            match = false;
-    }
-    if (match && at == seen.size())
-        return ::testing::AssertionSuccess();
-    std::ostringstream text;
-    text << "expected:";
-    for (const Expected& row : expected)
-        text << "\n  " << row.window << " " << row.message << (row.optional ? " (optional)" : "");
-    text << "\nlogged:";
-    for (const Logged& l : seen)
-        text << "\n  " << l.window << " " << l.message << " wParam " << l.wParam;
-    return ::testing::AssertionFailure() << text.str();
+    return SequenceMatches(seen, expected);
 }
 
 inline LResult RecordingProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {

@@ -179,7 +179,12 @@ TEST_F(WindowTest, ShowHideEnableAndActivation) {
     EXPECT_FALSE(ShowWindow(b, ShowCommand::Show));
     EXPECT_EQ(ActiveWindow(), b);
     EXPECT_EQ(GetFocus(), field);
-    EXPECT_EQ(Count(a, Msg::Activate), 2); // active at creation, then inactive
+    // a was made active at its creation, and gave way to b when b showed.
+    EXPECT_TRUE(MatchesSequence(Log(),
+                                {{a, Msg::Activate, ActivateState::Active},
+                                 {a, Msg::Activate, ActivateState::Inactive},
+                                 {b, Msg::Activate, ActivateState::Active}},
+                                {Msg::Activate}));
 
     // Disabling the focus window takes the focus away.
     EXPECT_FALSE(EnableWindow(field, false));
@@ -237,8 +242,8 @@ TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToCharacters) {
     }
     EXPECT_EQ(chars, (std::vector<WParam>{0xE4, 0xD83D, 0xDE00, u'\t'}));
     EXPECT_TRUE(shiftOnTab);
-    EXPECT_EQ(Count(top, Msg::Help), 1); // F1 goes to the active window
-    EXPECT_EQ(Count(field, Msg::Help), 0);
+    EXPECT_TRUE(MatchesSequence(Log(), {{top, Msg::Help}}, {Msg::Help}))
+        << "F1 goes to the active window, not to the focus";
 }
 
 TEST_F(WindowTest, PasteGoesToTheFocusAsOneMessage) {
@@ -275,9 +280,7 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
     system.Screen().ClearDirty();
     InvalidateArea(right, nullptr, false);
     system.UpdateScreen();
-    EXPECT_EQ(Count(right, Msg::Paint), 1);
-    EXPECT_EQ(Count(left, Msg::Paint), 0);
-    EXPECT_EQ(Count(top, Msg::Paint), 0);
+    EXPECT_TRUE(MatchesSequence(Log(), {{right, Msg::Paint}}, {Msg::Paint}));
     for (int y = 0; y < 24; ++y)
         EXPECT_FALSE(system.Screen().RowDirty(y)) << y; // the same cells drawn again
 
@@ -294,7 +297,7 @@ TEST_F(WindowTest, PaintCycleRepaintsOnlyInvalidWindows) {
     Log().clear();
     ShowWindow(left, ShowCommand::Hide);
     system.UpdateScreen();
-    EXPECT_EQ(Count(top, Msg::Paint), 1);
+    EXPECT_TRUE(MatchesSequence(Log(), {{top, Msg::Paint}}, {Msg::Paint}));
     EXPECT_EQ(Line(1).substr(0, 4), "    ");
 }
 
@@ -342,11 +345,10 @@ TEST_F(WindowTest, ATapActivatesAndReachesTheDeepestEnabledWindow) {
     Message m;
     while (WaitForMessage(&m, nullptr, 0, 0))
         DispatchToWindow(&m);
-    EXPECT_EQ(Count(inA, Msg::LButtonDown), 1);
-    EXPECT_EQ(Count(inA, Msg::LButtonUp), 1);
+    // The disabled child of b takes no tap, and neither does b itself.
+    EXPECT_TRUE(MatchesSequence(Log(), {{inA, Msg::LButtonDown}, {inA, Msg::LButtonUp}},
+                                {Msg::LButtonDown, Msg::LButtonUp}));
     EXPECT_EQ(ActiveWindow(), a);
-    EXPECT_EQ(Count(disabled, Msg::LButtonDown), 0);
-    EXPECT_EQ(Count(b, Msg::LButtonDown), 0);
 }
 
 TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
