@@ -339,3 +339,27 @@ TEST_F(WindowDesktopTest, ASignalOrTheWindowOrDesktopGoingKeepsTheMarks) {
         EXPECT_EQ(Count(dump, " 100\n"), 1) << dump;
     }
 }
+
+// The mouse alone: a tap on the course in the list opens it, a tap on Excellent marks the
+// question, a tap on "ok" in the navigation bar saves and goes back to the list.
+TEST_F(WindowDesktopTest, TheMouseAloneOpensMarksAndSaves) {
+    StartProgram(program, "mouse");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("mouse.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    fs::create_directories(Binaries + "/artefacts");
+    EXPECT_EQ(Run("import -window root " + Quoted(Binaries + "/artefacts/window-course-list.png") +
+                  " > /dev/null 2>&1"),
+              0);
+    TapDevicePixel(window, 40, 56);  // the first course of the list
+    TapDevicePixel(window, 51, 266); // Excellent
+    TapDevicePixel(window, 232, 13); // the navigation bar's "ok"
+    const std::string before = Output(Tool("dump words.vkc"));
+    EXPECT_EQ(Count(before, " 100\n"), 1) << before;
+
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("mouse.err");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read("mouse.err"), "");
+}
