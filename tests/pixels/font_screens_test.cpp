@@ -182,6 +182,21 @@ TEST_F(FontScreens, EveryScreenIsKeptAsAPicture) {
         EXPECT_TRUE(shown);
     }
 
+    // Renaming a lesson: its label edited in place over the list, by the R button's key.
+    bool renamed = false;
+    frontend.QueueStep([&] {
+        frontend.QueueChar(U'r');
+        frontend.QueueStep([&] {
+            Shot("rename-lesson");
+            renamed = true;
+            frontend.QueueKey(platform::Key::Escape);
+            frontend.QueueStep([&] { platform::EndDialog(platform::ActiveWindow(), 2); });
+        });
+    });
+    platform::SendMessage(Page(), platform::Msg::Command,
+                          platform::MakeWParam(LearningPage::EditLessonsCommand, 0), 0);
+    EXPECT_TRUE(renamed);
+
     // The menu bar's first popup, by F10.
     frontend.QueueKey(platform::Key::F10);
     frontend.QueueKey(platform::Key::Down);
