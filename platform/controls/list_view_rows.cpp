@@ -37,14 +37,19 @@ void MoveUnits(char16_t* to, const char16_t* from, size_t count) {
 }
 
 #if defined(__SSE2__)
+#if defined(__SANITIZE_ADDRESS__)
+#define VARNOK_READS_PAST_TEXT_END __attribute__((no_sanitize("address")))
+#else
+// Inlined into the fill, which it serves three times a row.
+#define VARNOK_READS_PAST_TEXT_END __attribute__((always_inline)) inline
+#endif
 // Appends a zero-terminated text to pool and returns the pool's new size. The texts of a fill
 // are short, so the usual text takes one step of 32 units: four loads, four stores and one
 // branch, where finding the length first and copying it after would read it twice and branch on
 // its size. A step reads past the text's end, but never into the next page (which might not be
 // readable): near a page's end the units go one at a time. The stores past the text stay within
 // the pool's room and are written over by the next text.
-__attribute__((no_sanitize("address"))) size_t AppendText(PlainArray<char16_t>& pool,
-                                                          const char16_t* text) {
+VARNOK_READS_PAST_TEXT_END size_t AppendText(PlainArray<char16_t>& pool, const char16_t* text) {
     constexpr size_t kStep = 32;      // units
     constexpr uintptr_t kPage = 4096; // the smallest page size
     // The last offset in a page from which a whole step can be read.
@@ -289,11 +294,6 @@ void ListRowStore::AddColumns(int32_t column) {
         }
     }
     stride_ = stride;
-}
-
-bool ListRowStore::InPool(const char16_t* text) const {
-    const char16_t* pool = pool_.Data();
-    return pool != nullptr && text >= pool && text < pool + pool_.Size();
 }
 
 void ListRowStore::CompactIfSparse() {

@@ -57,7 +57,10 @@ private:
     // Writes row's texts anew with text in column: in place when they end the pool or the new
     // text is not longer, otherwise at the end of the pool. text must not lie in the pool.
     void Replace(int32_t row, int32_t column, std::u16string_view text);
-    bool InPool(const char16_t* text) const;
+    bool InPool(const char16_t* text) const {
+        const char16_t* pool = pool_.Data();
+        return pool != nullptr && text >= pool && text < pool + pool_.Size();
+    }
     // Writes the pool anew with only the texts that rows refer to, once most of it is unused.
     void CompactIfSparse();
 
