@@ -56,7 +56,7 @@ VARNOK_READS_PAST_TEXT_END size_t AppendText(PlainArray<char16_t>& pool, const c
     constexpr uintptr_t kLastWholeStep = kPage - kStep * sizeof(char16_t);
     size_t size = pool.Size();
     for (;;) {
-        pool.Truncate(size); // what a move of the storage keeps
+        pool.Truncate(size); // the units copied so far, which growth keeps
         pool.Reserve(size + kStep);
         char16_t* out = pool.Data() + size;
         const auto at = reinterpret_cast<uintptr_t>(text);
@@ -73,14 +73,12 @@ VARNOK_READS_PAST_TEXT_END size_t AppendText(PlainArray<char16_t>& pool, const c
             _mm_storeu_si128(to + 2, c);
             _mm_storeu_si128(to + 3, d);
             // Two bits for each unit that is zero.
+            const auto zerosIn = [zero](__m128i units) {
+                return static_cast<uint64_t>(
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero))));
+            };
             const uint64_t zeros =
-                static_cast<uint64_t>(
-                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, zero)) |
-                                          (_mm_movemask_epi8(_mm_cmpeq_epi16(b, zero)) << 16))) |
-                static_cast<uint64_t>(
-                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, zero)) |
-                                          (_mm_movemask_epi8(_mm_cmpeq_epi16(d, zero)) << 16)))
-                    << 32;
+                zerosIn(a) | (zerosIn(b) << 16) | (zerosIn(c) << 32) | (zerosIn(d) << 48);
             if (zeros != 0) {
                 size += static_cast<size_t>(__builtin_ctzll(zeros)) / 2;
                 break;

@@ -58,10 +58,9 @@ public:
     void Erase(size_t at) { EraseRange(at, 1); }
     void EraseRange(size_t at, size_t count);
     void Clear() { size_ = 0; }
-    // Makes room for count values in all (by doubling, so that growing one at a time stays
-    // cheap). Values already there stay in place until the next growth.
+    // Makes room for count values in all. The room doubles, so that growing one value at a
+    // time stays cheap.
     void Reserve(size_t count);
-    size_t Capacity() const { return capacity_; }
     // Bytes of storage held.
     size_t CapacityBytes() const { return capacity_ * sizeof(T); }
 
