@@ -43,15 +43,28 @@ public:
     size_t AppendUntil(const T* values, T terminator);
     // Grows to size, the new values being fill; a smaller size drops the values past it.
     void Resize(size_t size, T fill);
+    // Adds count values at the end, left for the caller to write, and returns the first.
+    T* Extend(size_t count) {
+        Reserve(size_ + count);
+        T* added = data_ + size_;
+        size_ += count;
+        return added;
+    }
+    // Drops the values from size on (size at most Size()).
+    void Truncate(size_t size) { size_ = size; }
     void Insert(size_t at, T value);
-    void Erase(size_t at);
+    // Makes room for count values before at, left for the caller to write, and returns the first.
+    T* InsertRange(size_t at, size_t count);
+    void Erase(size_t at) { EraseRange(at, 1); }
+    void EraseRange(size_t at, size_t count);
     void Clear() { size_ = 0; }
+    // Makes room for count values in all. The room doubles, so that growing one value at a
+    // time stays cheap.
+    void Reserve(size_t count);
     // Bytes of storage held.
     size_t CapacityBytes() const { return capacity_ * sizeof(T); }
 
 private:
-    void Reserve(size_t count);
-
     T* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
@@ -135,16 +148,21 @@ inline void PlainArray<T>::Resize(size_t size, T fill) {
 
 template <class T>
 inline void PlainArray<T>::Insert(size_t at, T value) {
-    Reserve(size_ + 1);
-    std::memmove(data_ + at + 1, data_ + at, (size_ - at) * sizeof(T));
-    data_[at] = value;
-    ++size_;
+    *InsertRange(at, 1) = value;
 }
 
 template <class T>
-inline void PlainArray<T>::Erase(size_t at) {
-    std::memmove(data_ + at, data_ + at + 1, (size_ - at - 1) * sizeof(T));
-    --size_;
+inline T* PlainArray<T>::InsertRange(size_t at, size_t count) {
+    Reserve(size_ + count);
+    std::memmove(data_ + at + count, data_ + at, (size_ - at) * sizeof(T));
+    size_ += count;
+    return data_ + at;
+}
+
+template <class T>
+inline void PlainArray<T>::EraseRange(size_t at, size_t count) {
+    std::memmove(data_ + at, data_ + at + count, (size_ - at - count) * sizeof(T));
+    size_ -= count;
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/controls/list_view_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,11 +104,18 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
     ListViewModel list(kSingle);
     list.InsertColumn(0, {u"A", 87});
     list.InsertColumn(1, {u"B", 87});
-    std::vector<std::u16string> labels, others;
-    uint32_t state = 7;
-    auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    list.InsertColumn(2, {u"R", 31});
+    constexpr uint32_t kMarked = 8; // a state bit of the caller's, kept row by row
+    struct Row {
+        std::array<std::u16string, 3> texts;
+        uint32_t state = 0;
+    };
+    std::vector<Row> rows;
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
     auto text = [&] {
-        std::u16string made(next() % 12, u' ');
+        // Mostly short, some longer than what the rows copy in one step.
+        std::u16string made(next() % 8 == 0 ? next() % 80 : next() % 12, u' ');
         for (char16_t& unit : made)
             unit = char16_t(u'a' + next() % 26);
         return made;
@@ -114,72 +124,112 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
     bool terminated = false;
     auto insert = [&](int32_t at, const std::u16string& label) {
         terminated ? list.InsertRow(at, label.c_str()) : list.InsertRow(at, label);
+        rows.insert(rows.begin() + at, Row{{label, u"", u""}});
     };
     auto set = [&](int32_t at, int32_t column, const std::u16string& value) {
         terminated ? list.SetRowText(at, column, value.c_str())
                    : list.SetRowText(at, column, value);
+        rows[size_t(at)].texts[size_t(column)] = value;
     };
     for (int step = 0; step < 60000; ++step) {
         terminated = next() % 2 == 0;
-        const auto count = static_cast<int32_t>(labels.size());
+        const auto count = static_cast<int32_t>(rows.size());
         const int32_t row = count > 0 ? static_cast<int32_t>(next() % uint32_t(count)) : 0;
-        switch (next() % 5) {
-        case 0: {
-            std::u16string label = text();
-            insert(row, label);
-            labels.insert(labels.begin() + row, label);
-            others.insert(others.begin() + row, u"");
+        switch (next() % 6) {
+        case 0:
+            insert(row, text());
             break;
-        }
         case 1:
             if (count > 0) {
                 list.DeleteRow(row);
-                labels.erase(labels.begin() + row);
-                others.erase(others.begin() + row);
+                rows.erase(rows.begin() + row);
+                break;
+            }
+            [[fallthrough]];
+        case 2:
+            if (count > 0) {
+                const uint32_t state = next() % 2 == 0 ? kMarked : 0;
+                list.SetRowState(row, state, kMarked);
+                rows[size_t(row)].state = state;
                 break;
             }
             [[fallthrough]];
         default:
-            if (count == 0) {
+            if (count == 0)
                 insert(0, u"first");
-                labels.insert(labels.begin(), u"first");
-                others.insert(others.begin(), u"");
-            } else if (next() % 2 == 0) {
-                labels[row] = text();
-                set(row, 0, labels[row]);
-            } else {
-                others[row] = text();
-                set(row, 1, others[row]);
-            }
+            else
+                set(row, static_cast<int32_t>(next() % 3), text());
         }
-        if (step % 997 == 0 && !labels.empty()) {
+        if (step % 997 == 0 && !rows.empty()) {
             // A text of the list set from the list itself.
-            const int32_t from = static_cast<int32_t>(next() % labels.size());
-            labels[row < list.RowCount() ? row : 0] = labels[from];
-            list.SetRowText(row < list.RowCount() ? row : 0, 0, list.RowText(from, 0));
+            const int32_t to = row < list.RowCount() ? row : 0;
+            const int32_t from = static_cast<int32_t>(next() % rows.size());
+            const auto column = static_cast<int32_t>(next() % 3);
+            rows[size_t(to)].texts[size_t(column)] = rows[size_t(from)].texts[0];
+            list.SetRowText(to, column, list.RowText(from, 0));
+        }
+        if (step % 20000 == 0) {
+            list.SetRowState(-1, 0, kMarked); // every row's state at once
+            for (Row& each : rows)
+                each.state = 0;
         }
     }
-    ASSERT_EQ(list.RowCount(), static_cast<int32_t>(labels.size()));
+    ASSERT_EQ(list.RowCount(), static_cast<int32_t>(rows.size()));
     size_t units = 0;
     for (int32_t row = 0; row < list.RowCount(); ++row) {
-        ASSERT_EQ(list.RowText(row, 0), labels[size_t(row)]) << row;
-        ASSERT_EQ(list.RowText(row, 1), others[size_t(row)]) << row;
-        units += labels[size_t(row)].size() + others[size_t(row)].size();
+        for (int32_t column = 0; column < 3; ++column)
+            ASSERT_EQ(list.RowText(row, column), rows[size_t(row)].texts[size_t(column)])
+                << row << "," << column;
+        ASSERT_EQ(list.GetRowState(row, kMarked), rows[size_t(row)].state) << row;
+        for (const std::u16string& each : rows[size_t(row)].texts)
+            units += each.size();
     }
     EXPECT_EQ(list.RowTextBytes(), units * 2);
     list.DeleteAllRows();
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_EQ(list.RowTextBytes(), 0u);
 
-    // A fresh list filled row after row: the pool grows in the middle of some of the texts.
+    // A fresh list filled row after row the way a dialog fills it: the pool grows in the middle
+    // of some of the texts.
     ListViewModel fresh(kSingle);
-    std::vector<std::u16string> texts;
+    fresh.InsertColumn(0, {u"A", 87});
+    fresh.InsertColumn(1, {u"B", 87});
+    fresh.InsertColumn(2, {u"R", 31});
+    std::vector<std::array<std::u16string, 3>> texts;
     for (int32_t row = 0; row < 4000; ++row) {
-        texts.push_back(text() + u"|");
-        fresh.InsertRow(row, texts.back().c_str());
+        texts.push_back({text() + u"|", text(), text()});
+        fresh.InsertRow(row, texts.back()[0].c_str());
+        fresh.SetRowText(row, 1, texts.back()[1].c_str());
+        fresh.SetRowText(row, 2, texts.back()[2].c_str());
     }
     for (int32_t row = 0; row < fresh.RowCount(); ++row)
-        ASSERT_EQ(fresh.RowText(row, 0), texts[size_t(row)]) << row;
+        for (int32_t column = 0; column < 3; ++column)
+            ASSERT_EQ(fresh.RowText(row, column), texts[size_t(row)][size_t(column)]) << row;
+}
+
+TEST(ListViewModel, TextsAreNotReadPastTheirEnd) {
+    // Texts of every length up to 80 units that end right before a page that cannot be read.
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    char16_t* end = static_cast<char16_t*>(pages) + page / sizeof(char16_t);
+    ListViewModel list(kSingle);
+    list.InsertColumn(0, {u"A", 87});
+    list.InsertColumn(1, {u"B", 87});
+    for (int32_t length = 0; length <= 80; ++length) {
+        char16_t* text = end - length - 1;
+        for (int32_t i = 0; i < length; ++i)
+            text[i] = char16_t(u'a' + i % 26);
+        text[length] = u'\0';
+        list.InsertRow(length, text);
+        list.SetRowText(length, 1, text);
+        const std::u16string expected(text, size_t(length));
+        ASSERT_EQ(list.RowText(length, 0), expected) << length;
+        ASSERT_EQ(list.RowText(length, 1), expected) << length;
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
