@@ -11,6 +11,11 @@
 
 namespace platform {
 
+size_t AppendTextPlain(PlainArray<char16_t>& pool, const char16_t* text) {
+    pool.AppendUntil(text, u'\0');
+    return pool.Size();
+}
+
 namespace {
 
 // The pool is written anew once more than half of it, and at least this many units, is unused.
@@ -49,7 +54,8 @@ void MoveUnits(char16_t* to, const char16_t* from, size_t count) {
 // its size. A step reads past the text's end, but never into the next page (which might not be
 // readable): near a page's end the units go one at a time. The stores past the text stay within
 // the pool's room and are written over by the next text.
-VARNOK_READS_PAST_TEXT_END size_t AppendText(PlainArray<char16_t>& pool, const char16_t* text) {
+VARNOK_READS_PAST_TEXT_END size_t AppendTextSteps(PlainArray<char16_t>& pool,
+                                                  const char16_t* text) {
     constexpr size_t kStep = 32;      // units
     constexpr uintptr_t kPage = 4096; // the smallest page size
     // The last offset in a page from which a whole step can be read.
@@ -101,13 +107,21 @@ VARNOK_READS_PAST_TEXT_END size_t AppendText(PlainArray<char16_t>& pool, const c
     return size;
 }
 #else
-size_t AppendText(PlainArray<char16_t>& pool, const char16_t* text) {
-    pool.AppendUntil(text, u'\0');
-    return pool.Size();
+inline size_t AppendTextSteps(PlainArray<char16_t>& pool, const char16_t* text) {
+    return AppendTextPlain(pool, text);
 }
 #endif
 
+// What the store's fill uses: the fast way, inlined.
+inline size_t AppendText(PlainArray<char16_t>& pool, const char16_t* text) {
+    return AppendTextSteps(pool, text);
+}
+
 } // namespace
+
+size_t AppendTextFast(PlainArray<char16_t>& pool, const char16_t* text) {
+    return AppendTextSteps(pool, text);
+}
 
 // ---- ListRowStore
 

@@ -13,6 +13,13 @@
 
 namespace platform {
 
+// Appends a zero-terminated text to the pool and returns the pool's new size. The fast way reads
+// 32 units a step where the processor has the instructions (never into the next page, which
+// might not be readable); the plain way a unit at a time, and the fast one is the plain one
+// elsewhere. The store fills with the fast way; both are named so one table runs through both.
+size_t AppendTextPlain(PlainArray<char16_t>& pool, const char16_t* text);
+size_t AppendTextFast(PlainArray<char16_t>& pool, const char16_t* text);
+
 class ListRowStore {
 public:
     int32_t Count() const { return count_; }

@@ -232,6 +232,38 @@ TEST(ListViewModel, TextsAreNotReadPastTheirEnd) {
     munmap(pages, 2 * page);
 }
 
+// Both ways of appending a text: every length up to 80 units, ending right before a page that
+// cannot be read, after a pool that holds some units already.
+TEST(ListViewModel, BothWaysOfAppendingATextAgree) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    char16_t* end = static_cast<char16_t*>(pages) + page / sizeof(char16_t);
+    using Append = size_t (*)(platform::PlainArray<char16_t>&, const char16_t*);
+    const struct {
+        const char* name;
+        Append append;
+    } ways[] = {{"plain", &platform::AppendTextPlain}, {"fast", &platform::AppendTextFast}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (size_t length = 0; length <= 80; ++length) {
+            char16_t* text = end - length - 1;
+            for (size_t i = 0; i < length; ++i)
+                text[i] = char16_t(i % 3 == 0 ? u'\u0416' : u'a' + i % 26);
+            text[length] = u'\0';
+            platform::PlainArray<char16_t> pool;
+            pool.AppendUntil(u"xyz", u'\0');
+            ASSERT_EQ(way.append(pool, text), 3 + length);
+            ASSERT_EQ(std::u16string_view(pool.Data(), pool.Size()),
+                      u"xyz" + std::u16string(text, length))
+                << length;
+        }
+    }
+    munmap(pages, 2 * page);
+}
+
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
     ListViewModel list = Filled(5);
     Recorder recorder(list);
