@@ -197,6 +197,12 @@ TEST_F(FontScreens, EveryScreenIsKeptAsAPicture) {
                           platform::MakeWParam(LearningPage::EditLessonsCommand, 0), 0);
     EXPECT_TRUE(renamed);
 
+    // The help, inside the program (no desktop viewer here), by F1.
+    frontend.QueueKey(platform::Key::F1);
+    frontend.QueueStep([&] { Shot("help"); });
+    frontend.QueueKey(platform::Key::Escape);
+    Pump();
+
     // The menu bar's first popup, by F10.
     frontend.QueueKey(platform::Key::F10);
     frontend.QueueKey(platform::Key::Down);
