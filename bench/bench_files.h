@@ -53,9 +53,8 @@ inline const std::string& WorkFolder() {
 inline const std::string& CourseFile(Letters letters = Letters::Mixed, int32_t lessons = kLessons) {
     static std::map<std::pair<Letters, int32_t>, std::string> paths;
     std::string& path = paths[{letters, lessons}];
-    if (!path.empty()) {
+    if (!path.empty())
         return path;
-    }
     std::string file = WorkFolder() + "/generated-" + LettersName(letters);
     if (lessons != kLessons) {
         file += '-';

@@ -59,22 +59,24 @@ public:
         case Letters::GermanRussian:
             Words(3 + Next() % 23, [&](uint32_t r) {
                 static constexpr char16_t kUmlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
-                if (side == 0) {
+                if (side == 0)
                     return r % 7 == 0 ? kUmlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
-                }
                 return r % 10 == 0 ? char16_t(u'a' + (r >> 8) % 26)
                                    : char16_t(0x0430 + (r >> 8) % 32); // а to я
             });
             break;
         case Letters::GreekJapanese:
             if (side == 0) {
-                Words(3 + Next() % 23,
-                      [](uint32_t r) { return char16_t(0x03B1 + (r >> 8) % 25); }); // α to ω
+                Words(
+                    3 + Next() % 23,
+                    [](uint32_t r) { return char16_t(0x03B1 + (r >> 8) % 25); }); // α to ω
             } else {
-                Words(3 + Next() % 10, [](uint32_t r) {
-                    return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
-                                      : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
-                });
+                Words(
+                    3 + Next() % 10,
+                    [](uint32_t r) {
+                        return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
+                                          : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
+                    });
             }
             break;
         }

@@ -101,10 +101,9 @@ void BM_VisibleRowsAndSelection(benchmark::State& state) {
     for (auto _ : state) {
         platform::RowRange range = list.VisibleRange();
         size_t chars = 0;
-        for (int32_t row = range.first; row < range.last; ++row) {
+        for (int32_t row = range.first; row < range.last; ++row)
             for (int32_t column = 0; column < 3; ++column)
                 chars += list.RowText(row, column).size();
-        }
         benchmark::DoNotOptimize(chars);
         benchmark::DoNotOptimize(list.FindNextRow(-1, RowState::Selected));
     }

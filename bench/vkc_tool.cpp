@@ -43,9 +43,8 @@ Outcome Run(const std::vector<std::string>& args, const std::string& input,
                                      0600);
     std::vector<std::string> copies(args);
     std::vector<char*> argv;
-    for (std::string& arg : copies) {
+    for (std::string& arg : copies)
         argv.push_back(arg.data());
-    }
     argv.push_back(nullptr);
     Outcome outcome;
     auto start = std::chrono::steady_clock::now();
@@ -93,9 +92,8 @@ struct Files {
         db = stem + "-entries.db";
         sqlImport = stem + "-import.sql";
         WriteText(empty, "");
-        if (!Run({Vkc(), "export", course}, empty, tsv).ok) {
+        if (!Run({Vkc(), "export", course}, empty, tsv).ok)
             return;
-        }
         std::ifstream in(tsv, std::ios::binary);
         std::ofstream out(rows, std::ios::binary | std::ios::trunc);
         std::ofstream barOut(bars, std::ios::binary | std::ios::trunc);
@@ -121,9 +119,8 @@ struct Files {
 const Files& Shared(Letters letters) {
     static std::unique_ptr<Files> files[3];
     std::unique_ptr<Files>& made = files[static_cast<size_t>(letters)];
-    if (!made) {
+    if (!made)
         made = std::make_unique<Files>(letters);
-    }
     return *made;
 }
 
@@ -134,9 +131,8 @@ struct Command {
 };
 
 Outcome RunCommand(const Command& command) {
-    if (!command.removeBefore.empty()) {
+    if (!command.removeBefore.empty())
         std::remove(command.removeBefore.c_str());
-    }
     return Run(command.args, command.input, "/dev/null");
 }
 

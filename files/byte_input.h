@@ -33,9 +33,8 @@ public:
     // The next count bytes, together, without taking them; null when the input ends first or
     // cannot be read. Pointers from an earlier Peek are then no longer valid.
     const uint8_t* Peek(size_t count) {
-        if (static_cast<size_t>(end - next) >= count) {
+        if (static_cast<size_t>(end - next) >= count)
             return next;
-        }
         return PeekSlow(count);
     }
     // Takes count bytes that the last Peek showed.
@@ -44,18 +43,16 @@ public:
     bool Skip(size_t count);
     bool ReadU16(uint16_t& value) {
         const uint8_t* b = Peek(2);
-        if (b == nullptr) {
+        if (b == nullptr)
             return false;
-        }
         value = U16At(b);
         next += 2;
         return true;
     }
     bool ReadI32(int32_t& value) {
         const uint8_t* b = Peek(4);
-        if (b == nullptr) {
+        if (b == nullptr)
             return false;
-        }
         value = I32At(b);
         next += 4;
         return true;

@@ -67,11 +67,10 @@ bool FontCatalog::LoadChain(bool bold) {
         file.embolden =
             bold && !file.colour && (weight < FC_WEIGHT_DEMIBOLD || synthetic == FcTrue);
         int id = -1;
-        for (size_t f = 0; f < files_.size(); ++f) {
+        for (size_t f = 0; f < files_.size(); ++f)
             if (files_[f].path == file.path && files_[f].index == file.index &&
                 files_[f].embolden == file.embolden)
                 id = static_cast<int>(f);
-        }
         if (id < 0) {
             file.charset.reset(FcCharSetCopy(charset));
             id = static_cast<int>(files_.size());
@@ -90,15 +89,13 @@ bool FontCatalog::Has(int font, char32_t ch) const {
 int FontCatalog::Choose(char32_t ch, bool bold, bool preferColour) const {
     const std::vector<int>& chain = chains_[bold ? 1 : 0];
     if (preferColour) {
-        for (int font : chain) {
+        for (int font : chain)
             if (File(font).colour && Has(font, ch))
                 return font;
-        }
     }
-    for (int font : chain) {
+    for (int font : chain)
         if (Has(font, ch))
             return font;
-    }
     return chain.front();
 }
 

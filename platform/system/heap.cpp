@@ -25,11 +25,10 @@ size_t PageSize() {
 void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
             [[maybe_unused]] bool poison) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (poison) {
+    if (poison)
         ASAN_POISON_MEMORY_REGION(region, bytes);
-    } else {
+    else
         ASAN_UNPOISON_MEMORY_REGION(region, bytes);
-    }
 #endif
 }
 
@@ -38,11 +37,10 @@ void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
 void WatchForPointers([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
                       [[maybe_unused]] bool watch) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (watch) {
+    if (watch)
         __lsan_register_root_region(region, bytes);
-    } else {
+    else
         __lsan_unregister_root_region(region, bytes);
-    }
 #endif
 }
 
@@ -56,9 +54,8 @@ struct ChunkGrowth {
     size_t largest;
     size_t Take(size_t atLeast) {
         size_t size = next < atLeast ? RoundUp(atLeast, kHugePageSize) : next;
-        if (next < largest) {
+        if (next < largest)
             next *= 2;
-        }
         return size;
     }
 };
@@ -73,22 +70,18 @@ void* MapAligned(size_t bytes, size_t alignment) {
     bytes = RoundUp(bytes, PageSize());
     size_t span = bytes + (alignment > PageSize() ? alignment : 0);
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) {
+    if (raw == MAP_FAILED)
         return nullptr;
-    }
     auto start = reinterpret_cast<uintptr_t>(raw);
     uintptr_t aligned = (start + alignment - 1) & ~(uintptr_t{alignment} - 1);
-    if (aligned > start) {
+    if (aligned > start)
         ::munmap(raw, aligned - start);
-    }
     uintptr_t end = start + span;
-    if (end > aligned + bytes) {
+    if (end > aligned + bytes)
         ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-    }
     auto* region = reinterpret_cast<void*>(aligned);
-    if (bytes >= kHugePageSize && alignment % kHugePageSize == 0) {
+    if (bytes >= kHugePageSize && alignment % kHugePageSize == 0)
         ::madvise(region, bytes, MADV_HUGEPAGE); // only advice: small pages serve as well
-    }
     WatchForPointers(region, bytes, true);
     return region;
 }
@@ -96,9 +89,8 @@ void* MapAligned(size_t bytes, size_t alignment) {
 } // namespace
 
 void* MapMemory(size_t bytes) {
-    if (bytes == 0) {
+    if (bytes == 0)
         return nullptr;
-    }
     // A big region starts on a huge-page boundary, so that huge pages back it from the start.
     return MapAligned(bytes, bytes >= kHugePageSize ? kHugePageSize : PageSize());
 }
@@ -127,12 +119,10 @@ MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
 
 bool MappedBlock::Resize(size_t bytes, size_t keep) {
     MappedBlock grown(bytes);
-    if (grown.data == nullptr) {
+    if (grown.data == nullptr)
         return false;
-    }
-    if (data != nullptr && keep > 0) {
+    if (data != nullptr && keep > 0)
         std::memcpy(grown.data, data, keep < size ? keep : size);
-    }
     *this = std::move(grown);
     return true;
 }
@@ -164,9 +154,8 @@ PrivateHeap::PrivateHeap(size_t initialSize)
     : nextChunkSize(RoundUp(initialSize < kRunSize ? kRunSize : initialSize, kRunSize)) {}
 
 PrivateHeap::~PrivateHeap() {
-    for (const Chunk& chunk : chunks) {
+    for (const Chunk& chunk : chunks)
         UnmapMemory(chunk.base, chunk.size);
-    }
     while (largeBlocks != nullptr) {
         LargeHeader* next = largeBlocks->next;
         std::free(largeBlocks);
@@ -180,9 +169,8 @@ bool PrivateHeap::NewRun(size_t cls) {
         ChunkGrowth growth{nextChunkSize, kMaxChunk};
         size_t size = growth.Take(kRunSize);
         void* chunk = MapAligned(size, size >= kHugePageSize ? kHugePageSize : kRunSize);
-        if (chunk == nullptr) {
+        if (chunk == nullptr)
             return false;
-        }
         nextChunkSize = growth.next;
         chunks.push_back({chunk, size});
         reservedBytes += size;
@@ -200,9 +188,8 @@ bool PrivateHeap::NewRun(size_t cls) {
 }
 
 void* PrivateHeap::Alloc(size_t bytes) {
-    if (bytes > kMaxSmall) {
+    if (bytes > kMaxSmall)
         return AllocLarge(bytes);
-    }
     size_t cls = ClassOf(bytes);
     void* block;
     if (FreeBlock* head = freeLists[cls]) {
@@ -210,9 +197,8 @@ void* PrivateHeap::Alloc(size_t bytes) {
         block = head;
     } else {
         size_t size = ClassSize(cls);
-        if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls)) {
+        if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls))
             return nullptr;
-        }
         block = runNext[cls];
         runNext[cls] += size;
     }
@@ -221,22 +207,19 @@ void* PrivateHeap::Alloc(size_t bytes) {
 }
 
 void* PrivateHeap::AllocLarge(size_t bytes) {
-    if (bytes > SIZE_MAX / 2) {
+    if (bytes > SIZE_MAX / 2)
         return nullptr;
-    }
     // A region of its own, aligned like a run so that Free finds the marker the same way.
     size_t size = RoundUp(sizeof(LargeHeader) + bytes, kRunSize);
     auto* header = static_cast<LargeHeader*>(std::aligned_alloc(kRunSize, size));
-    if (header == nullptr) {
+    if (header == nullptr)
         return nullptr;
-    }
     header->marker = kLargeMarker;
     header->previous = nullptr;
     header->next = largeBlocks;
     header->size = size;
-    if (largeBlocks != nullptr) {
+    if (largeBlocks != nullptr)
         largeBlocks->previous = header;
-    }
     largeBlocks = header;
     reservedBytes += size;
     ++blockCount;
@@ -244,9 +227,8 @@ void* PrivateHeap::AllocLarge(size_t bytes) {
 }
 
 void PrivateHeap::Free(void* block) {
-    if (block == nullptr) {
+    if (block == nullptr)
         return;
-    }
     uint64_t cls;
     std::memcpy(&cls, RunOf(block), sizeof cls);
     if (cls == kLargeMarker) {
@@ -261,14 +243,12 @@ void PrivateHeap::Free(void* block) {
 
 void PrivateHeap::FreeLarge(void* block) {
     LargeHeader* header = static_cast<LargeHeader*>(block) - 1;
-    if (header->previous != nullptr) {
+    if (header->previous != nullptr)
         header->previous->next = header->next;
-    } else {
+    else
         largeBlocks = header->next;
-    }
-    if (header->next != nullptr) {
+    if (header->next != nullptr)
         header->next->previous = header->previous;
-    }
     reservedBytes -= header->size;
     std::free(header);
     --blockCount;
@@ -298,9 +278,8 @@ void* BlockPool::AllocSlow() {
     ChunkGrowth growth{nextChunkSize, kPoolMaxChunk};
     size_t size = growth.Take(blockSize);
     void* chunk = MapMemory(size);
-    if (chunk == nullptr) {
+    if (chunk == nullptr)
         return nullptr;
-    }
     nextChunkSize = growth.next;
     chunks.push_back({chunk, size});
     reservedBytes += size;
@@ -351,17 +330,14 @@ GrowableHeader* HeaderIn(void* mapping) {
 void* MapBeforeBoundary(size_t total) {
     size_t span = total + kHugePageSize;
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) {
+    if (raw == MAP_FAILED)
         return nullptr;
-    }
     auto start = reinterpret_cast<uintptr_t>(raw);
     uintptr_t begin = RoundUp(start + PageSize(), kHugePageSize) - PageSize();
-    if (begin > start) {
+    if (begin > start)
         ::munmap(raw, begin - start);
-    }
-    if (start + span > begin + total) {
+    if (start + span > begin + total)
         ::munmap(reinterpret_cast<void*>(begin + total), start + span - (begin + total));
-    }
     auto* mapping = reinterpret_cast<void*>(begin);
     ::madvise(mapping, total, MADV_HUGEPAGE); // only advice: small pages serve as well
     // The sanitizer's marks outlive the mappings that were here before.
@@ -383,9 +359,8 @@ void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
         if (target != nullptr) {
             WatchForPointers(target, grownTotal, false);
             grown = ::mremap(mapping, total, grownTotal, MREMAP_MAYMOVE | MREMAP_FIXED, target);
-            if (grown == MAP_FAILED) {
+            if (grown == MAP_FAILED)
                 ::munmap(target, grownTotal);
-            }
         }
     }
     if (grown == MAP_FAILED) {
@@ -405,9 +380,8 @@ public:
     GrowableHeader* Take(size_t room) {
         if (room > kLargestPooledRoom) {
             void* mapping = MapBeforeBoundary(MappedTotal(room));
-            if (mapping == nullptr) {
+            if (mapping == nullptr)
                 return nullptr;
-            }
             GrowableHeader* header = HeaderIn(mapping);
             header->room = room;
             return header;
@@ -424,9 +398,8 @@ public:
         if (static_cast<size_t>(bumpEnd - bumpNext) < total) {
             // The rest of the old chunk is left to no one; it is less than one block here.
             void* chunk = MapMemory(kArenaChunk);
-            if (chunk == nullptr) {
+            if (chunk == nullptr)
                 return nullptr;
-            }
             bumpNext = static_cast<uint8_t*>(chunk);
             bumpEnd = bumpNext + kArenaChunk;
         }
@@ -456,13 +429,11 @@ private:
     };
 
     static int ClassOf(size_t room) {
-        if (room > kStepFrom) {
+        if (room > kStepFrom)
             return kPowerClasses - 1 + int((room - kStepFrom) / kRoomStep);
-        }
         int cls = 0;
-        while ((kSmallestRoom << cls) < room) {
+        while ((kSmallestRoom << cls) < room)
             ++cls;
-        }
         return cls;
     }
 
@@ -480,13 +451,11 @@ GrowableArena& Arena() {
 }
 
 size_t RoomFor(size_t bytes) {
-    if (bytes > kStepFrom && bytes <= kLargestPooledRoom) {
+    if (bytes > kStepFrom && bytes <= kLargestPooledRoom)
         return RoundUp(bytes, kRoomStep);
-    }
     size_t room = kSmallestRoom;
-    while (room < bytes) {
+    while (room < bytes)
         room *= 2;
-    }
     return room;
 }
 
@@ -504,15 +473,13 @@ void* ResizeGrowable(void* block, size_t bytes) {
         Fence(header, bytes);
         return block;
     }
-    if (bytes > SIZE_MAX / 4) {
+    if (bytes > SIZE_MAX / 4)
         return nullptr;
-    }
     size_t room = RoomFor(bytes);
     if (header != nullptr && header->room > kLargestPooledRoom) {
         void* grown = GrowMapping(MappingOf(header), MappedTotal(header->room), MappedTotal(room));
-        if (grown == nullptr) {
+        if (grown == nullptr)
             return nullptr;
-        }
         header = HeaderIn(grown);
         header->room = room;
         Fence(header, bytes);
@@ -524,9 +491,8 @@ void* ResizeGrowable(void* block, size_t bytes) {
         room = RoomFor(2 * header->room);
     }
     GrowableHeader* grown = Arena().Take(room);
-    if (grown == nullptr) {
+    if (grown == nullptr)
         return nullptr;
-    }
     if (header != nullptr) {
         Poison(header + 1, header->room, false);
         std::memcpy(grown + 1, header + 1, header->room);
@@ -537,9 +503,8 @@ void* ResizeGrowable(void* block, size_t bytes) {
 }
 
 void FreeGrowable(void* block) {
-    if (block != nullptr) {
+    if (block != nullptr)
         Arena().Give(static_cast<GrowableHeader*>(block) - 1);
-    }
 }
 
 size_t GrowableRoom(const void* block) {

@@ -18,9 +18,8 @@ std::function<int()> substitute;
 } // namespace
 
 int Random() {
-    if (substitute) {
+    if (substitute)
         return substitute();
-    }
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<int>((state >> 48) & 0x7FFF);
 }

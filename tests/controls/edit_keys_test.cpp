@@ -33,14 +33,13 @@ EditModel Make(EditStyle style, std::u16string_view marked) {
     std::u16string text;
     size_t caret = 0;
     size_t anchor = std::u16string::npos;
-    for (char16_t unit : marked) {
+    for (char16_t unit : marked)
         if (unit == u'|')
             caret = text.size();
         else if (unit == u'^')
             anchor = text.size();
         else
             text.push_back(unit);
-    }
     EditModel edit(style);
     edit.SetViewSize(40, 5);
     edit.SetText(text);
@@ -64,7 +63,7 @@ std::u16string Marked(const EditModel& edit) {
 
 std::string Show(std::u16string_view text) {
     std::string out;
-    for (char16_t unit : text) {
+    for (char16_t unit : text)
         if (unit == u'\r')
             out += "\\r";
         else if (unit == u'\n')
@@ -73,7 +72,6 @@ std::string Show(std::u16string_view text) {
             out.push_back(static_cast<char>(unit));
         else
             out += "<" + std::to_string(unit) + ">";
-    }
     return out;
 }
 

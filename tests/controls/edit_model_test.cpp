@@ -19,14 +19,13 @@ EditModel Make(EditStyle style, std::u16string_view marked, int columns = 40, in
     std::u16string text;
     int caret = -1;
     int anchor = -1;
-    for (char16_t unit : marked) {
+    for (char16_t unit : marked)
         if (unit == u'|')
             caret = static_cast<int>(text.size());
         else if (unit == u'^')
             anchor = static_cast<int>(text.size());
         else
             text.push_back(unit);
-    }
     EditModel edit(style);
     edit.SetViewSize(columns, rows);
     edit.SetText(text);
@@ -50,7 +49,7 @@ std::u16string Marked(const EditModel& edit) {
 
 std::string Show(std::u16string_view text) {
     std::string out;
-    for (char16_t unit : text) {
+    for (char16_t unit : text)
         if (unit == u'\r')
             out += "\\r";
         else if (unit == u'\n')
@@ -59,7 +58,6 @@ std::string Show(std::u16string_view text) {
             out.push_back(static_cast<char>(unit));
         else
             out += "<" + std::to_string(unit) + ">";
-    }
     return out;
 }
 

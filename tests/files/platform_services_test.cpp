@@ -33,9 +33,8 @@ TEST(Utf, Utf16ToUtf8) {
          "\xEF\xBF\xBD\xEF\xBF\xBD"}, // reversed
         {std::u16string(1, char16_t(0)), std::string(1, '\0')},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(platform::ToUtf8(c.in), c.out);
-    }
     EXPECT_EQ(platform::ToUtf8(static_cast<const char16_t*>(nullptr)), "");
 }
 

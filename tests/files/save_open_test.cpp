@@ -79,23 +79,20 @@ TEST_F(SaveOpenTest, SaveRules) {
             break;
         }
         std::u16string titled = PathOf("titled.vkc");
-        if (c.titled) {
+        if (c.titled)
             SetPath(titled);
-        }
         course.modified = c.modified;
         dialogs.Clear();
-        if (c.answer) {
+        if (c.answer)
             dialogs.AnswerSave(PathOf("chosen.vkc"));
-        } else {
+        else
             dialogs.CancelSave();
-        }
 
         EXPECT_EQ(course.Save(c.askName), c.result);
 
         ASSERT_EQ(dialogs.saveCalls.size(), c.dialog ? 1u : 0u);
-        if (c.dialog) {
+        if (c.dialog)
             EXPECT_EQ(dialogs.saveCalls[0].proposedName, c.titled ? titled : u"");
-        }
         EXPECT_TRUE(dialogs.boxes.empty());
         std::vector<std::string> expectedNames;
         if (c.writtenTo != nullptr) {
@@ -107,9 +104,8 @@ TEST_F(SaveOpenTest, SaveRules) {
             EXPECT_EQ(course.modified, c.modified);
         }
         EXPECT_EQ(Names(), expectedNames);
-        for (const std::string& name : expectedNames) {
+        for (const std::string& name : expectedNames)
             std::filesystem::remove(folder / name);
-        }
     }
 }
 

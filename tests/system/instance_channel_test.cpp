@@ -72,9 +72,8 @@ TEST_F(InstanceChannelTest, SecondCopyAsksTheFirstAndEnds) {
                   const platform::MutexHandle handle = platform::CreateNamedMutex(u"start guard");
                   const uint32_t error = platform::GetLastError();
                   if (handle == nullptr || (error != platform::ErrorCode::AlreadyExists &&
-                                            error != platform::ErrorCode::AccessDenied)) {
+                                            error != platform::ErrorCode::AccessDenied))
                       return 0; // would go on as the only copy
-                  }
                   InstanceChannel::RequestForeground(platform::kTopLevelWindowsChannel, u"Varnok");
                   return 1;
               }),
@@ -145,9 +144,8 @@ TEST_F(InstanceChannelTest, RequestsAreCheckedBeforeSending) {
         {nullptr, u"Varnok", false},
         {u"someone else", u"Varnok", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(InstanceChannel::RequestForeground(c.name, c.title), c.sent);
-    }
     EXPECT_EQ(PollAll(channel), std::vector<std::u16string>{longest});
 }
 
@@ -169,9 +167,8 @@ TEST_F(InstanceChannelTest, FloodIsDeliveredInBoundedPolls) {
     InstanceChannel channel;
     ASSERT_TRUE(channel.Listen(u"copies"));
     int sent = 0;
-    for (int i = 0; i < 3 * InstanceChannel::kMaxRequestsPerPoll; ++i) {
+    for (int i = 0; i < 3 * InstanceChannel::kMaxRequestsPerPoll; ++i)
         sent += InstanceChannel::RequestForeground(u"copies", u"Varnok") ? 1 : 0;
-    }
     ASSERT_GT(sent, InstanceChannel::kMaxRequestsPerPoll);
     int total = 0;
     int polls = 0;

@@ -21,9 +21,8 @@ std::u16string Text(const std::string& native) {
 
 std::vector<std::u16string> Names(const SaveDialogModel& model) {
     std::vector<std::u16string> names;
-    for (const SaveDialogEntry& entry : model.Entries()) {
+    for (const SaveDialogEntry& entry : model.Entries())
         names.push_back(entry.isFolder ? entry.name + u"/" : entry.name);
-    }
     return names;
 }
 
@@ -33,8 +32,8 @@ struct NameBuffer {
     char16_t* Data() { return chars.data(); }
     std::u16string Text() const { return std::u16string(chars.data()); }
     bool GuardIntact() const {
-        return std::all_of(chars.begin() + kCapacity, chars.end(),
-                           [](char16_t c) { return c == u'#'; });
+        return std::all_of(
+            chars.begin() + kCapacity, chars.end(), [](char16_t c) { return c == u'#'; });
     }
     std::vector<char16_t> chars;
 };

@@ -16,9 +16,8 @@ namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string bytes;
-    for (int v : values) {
+    for (int v : values)
         bytes.push_back(char(v));
-    }
     return bytes;
 }
 
@@ -285,9 +284,8 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("nothing imported"), std::string::npos) << run.err;
         EXPECT_EQ(FileExists(path), existed) << c.file;
-        if (existed) {
+        if (existed)
             EXPECT_EQ(ReadBytes(path), before) << c.file;
-        }
     }
     // A text too long for the file format is skipped; the rest goes in.
     std::string file = folder.File("long.vkc");
@@ -313,9 +311,8 @@ TEST_F(VkcTool, ImportSkipsBadScoresNulCharactersUnclosedQuotesAndOverlongLesson
                                "line 4: skipped: the lesson name is too long for a course file "
                                "(33000 characters; at most 32765)",
                                "line 6: skipped: a text holds a NUL character",
-                               "line 7: skipped: a quoted field is not closed before the end"}) {
+                               "line 7: skipped: a quoted field is not closed before the end"})
         EXPECT_NE(run.err.find(report), std::string::npos) << report << "\n" << run.err;
-    }
     EXPECT_EQ(RunTool({"dump", file}).out,
               "lesson \"L\"\nentry \"e\" \"f\" 7\ncurrent 0\ndirection 1\n");
 }

@@ -286,9 +286,8 @@ TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
 TEST(ImportSummary, CountsRepeatedProblemsAndFailsWhenNothingComesIn) {
     TempFolder folder;
     std::string input = "a|b\n";
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
         input += "no bar here\n";
-    }
     input += "|empty A\n";
     Result some = Import(folder.File("some.vkc"), input, size_t(1) << 20);
     EXPECT_EQ(some.status, 0);

@@ -80,9 +80,8 @@ void WriteDump(const Course& course, OutBuffer& out) {
     JsonUnits a, b;
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
-        if (lesson == nullptr) {
+        if (lesson == nullptr)
             continue;
-        }
         a.Fill(lesson->name);
         PutLessonLine(out, {a.Units(), a.Length()});
         for (int32_t e = 0; e < lesson->entries.size; ++e) {

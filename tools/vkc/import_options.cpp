@@ -71,16 +71,14 @@ constexpr std::string_view kImportHelp =
 
 bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
     size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
+    if (comma == std::string_view::npos)
         return false;
-    }
     auto number = [](std::string_view digits, int32_t& column) {
         int32_t value = 0;
         auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
-            value < 1) {
+            value < 1)
             return false;
-        }
         column = value - 1;
         return true;
     };
@@ -110,9 +108,8 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
             value = arg.substr(known.size() + 1);
         }
     }
-    if (name.empty()) {
+    if (name.empty())
         return OptionTaken::No;
-    }
     bool given = name == "--lesson"      ? !options.lesson.empty()
                  : name == "--separator" ? options.separator != 0
                  : name == "--columns"   ? options.columnA >= 0

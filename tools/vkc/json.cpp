@@ -94,9 +94,8 @@ size_t PutLetters(char*& out, const uint8_t* units, size_t i, size_t length) {
     char* o = out;
     for (; i < length; ++i) {
         char16_t c = UnitAt(units, i);
-        if (NeedsCare(c)) {
+        if (NeedsCare(c))
             break;
-        }
         bool wide = c >= 0x80;
         bool wider = c >= 0x800;
         o[0] = char(!wide ? c : (!wider ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)));
@@ -160,9 +159,8 @@ constexpr TripleShuffles kTripleShuffles = [] {
         size_t at = 0;
         for (unsigned lane = 0; lane < 4; ++lane) {
             unsigned bytes = 1 + ((index >> lane) & 1) + ((index >> (lane + 4)) & 1);
-            for (unsigned b = 0; b < bytes; ++b) {
+            for (unsigned b = 0; b < bytes; ++b)
                 s[at++] = uint8_t(4 * lane + b);
-            }
         }
         table.length[index] = uint8_t(at);
     }
@@ -280,31 +278,27 @@ static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the las
         __m128i high = Load(units + 2 * i + 16);
         unsigned care = LaneBits(CareLanes(low), CareLanes(high));
         size_t take = care != 0 ? size_t(std::countr_zero(care)) : 16;
-        if (take > length - i) {
+        if (take > length - i)
             take = length - i;
-        }
         unsigned counted = (1u << take) - 1;
         unsigned wide = ~LaneBits(AtMost(low, 0x7F), AtMost(high, 0x7F)) & counted;
         if (wide == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(low, high));
             o += take;
             i += take;
-            if (take == 16) {
+            if (take == 16)
                 continue;
-            }
         } else if (unsigned wider = ~LaneBits(AtMost(low, 0x7FF), AtMost(high, 0x7FF)) & counted;
                    wider == 0) {
             // Letters of one or two bytes: the second half goes right after the first.
             unsigned lowWide = wide & 0xFF;
             PutPairs(o, low, lowWide);
-            if (take > 8) {
+            if (take > 8)
                 PutPairs(o + 8 + kBitCounts[lowWide], high, wide >> 8);
-            }
             o += take + kBitCounts[lowWide] + kBitCounts[wide >> 8];
             i += take;
-            if (take == 16) {
+            if (take == 16)
                 continue;
-            }
         } else {
             // Three-byte letters: eight units a step.
             take = take < 8 ? take : 8;
@@ -313,9 +307,8 @@ static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the las
             PutTriples(o, low, wide, wider, take);
             o += take + kBitCounts[wide] + kBitCounts[wider];
             i += take;
-            if (take == 8) {
+            if (take == 8)
                 continue;
-            }
         }
         if (i < length) {
             size_t took = PutCaredFor(o, units, i, length);
@@ -335,9 +328,8 @@ JsonPath BestPath() {
 } // namespace
 
 bool JsonPathAvailable(JsonPath path) {
-    if (path == JsonPath::Plain) {
+    if (path == JsonPath::Plain)
         return true;
-    }
 #if defined(VARNOK_JSON_VECTOR)
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     return shuffles;
@@ -348,9 +340,8 @@ bool JsonPathAvailable(JsonPath path) {
 
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length) {
 #if defined(VARNOK_JSON_VECTOR)
-    if (path == JsonPath::Vector) {
+    if (path == JsonPath::Vector)
         return PutJsonVector(out, units, length);
-    }
 #endif
     (void)path;
     return PutJsonPlain(out, units, length);

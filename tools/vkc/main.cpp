@@ -57,18 +57,14 @@ constexpr std::string_view kExportHelp =
     "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
 
 std::string_view HelpFor(std::string_view command) {
-    if (command == "dump") {
+    if (command == "dump")
         return kDumpHelp;
-    }
-    if (command == "export") {
+    if (command == "export")
         return kExportHelp;
-    }
-    if (command == "import") {
+    if (command == "import")
         return ImportHelp();
-    }
-    if (command == "help") {
+    if (command == "help")
         return kUsage;
-    }
     return {};
 }
 
@@ -101,17 +97,14 @@ struct Model {
 };
 
 int Run(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2)
         return Usage("a command is missing");
-    }
     std::string_view command = argv[1];
-    if (IsHelpFlag(command)) {
+    if (IsHelpFlag(command))
         return PrintHelp(kUsage);
-    }
     if (command == "help") {
-        if (argc == 2) {
+        if (argc == 2)
             return PrintHelp(kUsage);
-        }
         std::string_view text = HelpFor(argv[2]);
         if (text.empty() || argc > 3) {
             return Usage(argc > 3 ? "help takes one command"
@@ -119,9 +112,8 @@ int Run(int argc, char** argv) {
         }
         return PrintHelp(text);
     }
-    if (HelpFor(command).empty()) {
+    if (HelpFor(command).empty())
         return Usage("no such command: " + std::string(command));
-    }
 
     // The command's own arguments: FILE and, for import, its options in any order.
     std::string_view file;
@@ -129,18 +121,15 @@ int Run(int argc, char** argv) {
     ImportOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (IsHelpFlag(arg)) {
+        if (IsHelpFlag(arg))
             return PrintHelp(HelpFor(command));
-        }
         std::string problem;
         OptionTaken taken = command == "import" ? TakeImportOption(argc, argv, i, options, problem)
                                                 : OptionTaken::No;
-        if (taken == OptionTaken::Bad) {
+        if (taken == OptionTaken::Bad)
             return Usage(problem);
-        }
-        if (taken == OptionTaken::Yes) {
+        if (taken == OptionTaken::Yes)
             continue;
-        }
         if (arg.starts_with("-") && arg != "-") {
             return Usage("unknown option: " + std::string(arg));
         } else if (haveFile) {
@@ -150,9 +139,8 @@ int Run(int argc, char** argv) {
             haveFile = true;
         }
     }
-    if (!haveFile || file.empty()) {
+    if (!haveFile || file.empty())
         return Usage(std::string(command) + " needs a FILE");
-    }
 
     OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);

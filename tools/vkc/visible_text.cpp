@@ -8,9 +8,8 @@ void PutEscape(OutBuffer& out, char kind, unsigned value, int digits) {
     char* at = out.Reserve(2 + size_t(digits));
     *at++ = '\\';
     *at++ = kind;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
         *at++ = kHex[(value >> shift) & 0xF];
-    }
     out.Commit(at);
 }
 
@@ -74,11 +73,10 @@ void WriteVisible(std::string_view text, OutBuffer& out) {
             }
         }
         out.Write(text.substr(plain, i - plain));
-        if (c == '\\') {
+        if (c == '\\')
             out.Write("\\\\");
-        } else {
+        else
             PutEscape(out, kind, hidden, kind == 'x' ? 2 : 4);
-        }
         i += length;
         plain = i;
     }

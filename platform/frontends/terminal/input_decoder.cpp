@@ -233,13 +233,12 @@ void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
 void InputDecoder::Expire(std::vector<InputEvent>& out) {
     if (inPaste_ || pending_.empty())
         return;
-    if (pending_ == "\x1b") {
+    if (pending_ == "\x1b")
         out.push_back(KeyEvent(Key::Escape));
-    } else if (pending_ == "\x1b\x1b") {
+    else if (pending_ == "\x1b\x1b")
         out.push_back(KeyEvent(Key::Escape, ModAlt));
-    } else if (pending_ == "\x1b[" || pending_ == "\x1bO") {
+    else if (pending_ == "\x1b[" || pending_ == "\x1bO")
         out.push_back(CharEvent(static_cast<unsigned char>(pending_[1]), ModAlt));
-    }
     pending_.clear();
 }
 
@@ -435,13 +434,12 @@ InputDecoder::Step InputDecoder::ParseSs3(std::string_view in, size_t start, siz
     char final = in[i];
     used = i + 1;
     uint8_t modifiers = ModifiersFromParam(modifierParam);
-    if (final == 'M') {
+    if (final == 'M')
         out.push_back(KeyEvent(Key::Enter, modifiers));
-    } else if (Key key = KeyForLetter(final); key != Key::None) {
+    else if (Key key = KeyForLetter(final); key != Key::None)
         out.push_back(KeyEvent(key, modifiers));
-    } else if (final < 0x20 || final == 0x7F) {
+    else if (final < 0x20 || final == 0x7F)
         used = i; // a control byte ends nothing: decode it afresh
-    }
     return Step::Done;
 }
 

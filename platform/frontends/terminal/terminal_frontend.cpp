@@ -328,10 +328,9 @@ void TerminalFrontend::Flush(CellGrid& grid) {
     }
     for (int pass = 0; pass < 2; ++pass) {
         bool ranOut = false;
-        for (int y = 0; y < grid.Height() && !ranOut; ++y) {
+        for (int y = 0; y < grid.Height() && !ranOut; ++y)
             if (grid.RowDirty(y))
                 ranOut = !DrawRow(grid, y, pass == 1);
-        }
         if (!ranOut)
             break;
         // Defining a used pair anew would recolour cells already shown: start the pairs

@@ -68,10 +68,9 @@ void OnResize(int) {
 void OnEndSignal(int sig) {
     GuardState& s = State();
     TerminalGuard::RestoreNow();
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+    for (size_t i = 0; i < std::size(kEndSignals); ++i)
         if (kEndSignals[i] == sig)
             sigaction(sig, &s.oldEnd[i], nullptr);
-    }
     // Die of the same signal, so that the parent sees how the process ended.
     raise(sig);
 }
@@ -79,10 +78,9 @@ void OnEndSignal(int sig) {
 void OnFault(int sig) {
     GuardState& s = State();
     TerminalGuard::RestoreNow();
-    for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
         if (kFaultSignals[i] == sig)
             sigaction(sig, &s.oldFault[i], nullptr);
-    }
     // A fault happens again on return and reaches the earlier handler (a sanitizer's report,
     // or the default core dump); a raised abort is raised anew.
     if (sig == SIGABRT)
