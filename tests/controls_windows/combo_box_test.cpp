@@ -167,8 +167,9 @@ TEST_F(ComboBoxTest, OnlyTheUsersChangesNotifyOnceThePopupIsGone) {
         if (c.buttonPressed)
             expected.push_back({1, ButtonClicked});
         EXPECT_EQ(recorder.commands, expected);
-        if (c.notified)
+        if (c.notified) {
             EXPECT_EQ(seenByParent, c.selection);
+        }
     }
 }
 

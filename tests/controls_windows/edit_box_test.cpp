@@ -240,8 +240,9 @@ TEST_F(EditBoxTest, DisabledAndReadOnlyBoxesAskForStaticColoursAndTakeNoText) {
         EXPECT_EQ(GetFocus() == box, c.focusable);
         EXPECT_EQ(Text(box), c.editable ? u"quxyestion" : u"question");
         EXPECT_EQ(system.Screen().At(cell.x - 1, cell.y).fg, c.text);
-        if (!c.focusable)
+        if (!c.focusable) {
             EXPECT_EQ(system.Screen().At(cell.x, cell.y).attrs & AttrReverse, 0) << "no caret";
+        }
         DestroyWindow(dialog);
     }
 }

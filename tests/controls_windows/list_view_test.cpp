@@ -225,16 +225,18 @@ TEST_F(ListViewTest, LabelEditEndsWithTheEditorStillThere) {
         EXPECT_EQ(n.code, ListViewNotify::EndLabelEdit);
         EXPECT_EQ(n.row, 1);
         EXPECT_EQ(n.hasText, c.hasText);
-        if (c.hasText)
+        if (c.hasText) {
             EXPECT_EQ(n.text, u"Verbs");
+        }
         EXPECT_EQ(n.editorText, u"Verbs") << "read through the editor during the notification";
         EXPECT_FALSE(IsWindow(editor));
         EXPECT_EQ(ListLabelEditor(lessons), nullptr);
         // Enter and Esc were the editor's, not the dialog's.
         for (const test::Command& command : recorder.commands)
             EXPECT_TRUE(command.id != 1 && command.id != 2);
-        if (c.ending != Key::None)
+        if (c.ending != Key::None) {
             EXPECT_EQ(GetFocus(), lessons);
+        }
     }
 }
 

@@ -112,10 +112,12 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
         const std::string err = Contents(folder / "err");
         EXPECT_EQ(out.substr(0, std::string(c.out).size()), c.out) << out;
         EXPECT_EQ(err.substr(0, std::string(c.err).size()), c.err) << err;
-        if (c.out[0] == '\0')
+        if (c.out[0] == '\0') {
             EXPECT_EQ(out, "");
-        if (c.err[0] == '\0')
+        }
+        if (c.err[0] == '\0') {
             EXPECT_EQ(err, "");
+        }
     }
 }
 

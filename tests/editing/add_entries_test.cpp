@@ -127,8 +127,9 @@ TEST_F(AddEntriesTest, WithoutCurrentLessonANewLessonReceivesTheEntries) {
         EXPECT_EQ(AddEntries(dialog, c.text), 1);
         EXPECT_EQ(LessonNames(), c.names);
         EXPECT_EQ(course->currentLesson, c.expectedCurrent);
-        if (c.expectedCurrent >= 0)
+        if (c.expectedCurrent >= 0) {
             EXPECT_EQ(Sides(c.expectedCurrent), (Pairs{{u"a", u"b"}}));
+        }
     }
 }
 

@@ -280,8 +280,9 @@ TEST_F(EditLessonsTest, NewLessonStartsItsLabelEdit) {
                 EXPECT_NE(Editor(), nullptr);
                 EXPECT_EQ(GetFocus(), Editor());
                 EXPECT_EQ(course->currentLesson, c.current) << "not current until selected";
-                if (c.newRow == 0)
+                if (c.newRow == 0) {
                     EXPECT_FALSE(IsWindowEnabled(DialogItem(Dlg(), E::DeleteLessonId)));
+                }
                 SetWindowText(Editor(), u"Verbs");
             });
             frontend.QueueKey(Key::Enter);
@@ -318,10 +319,11 @@ TEST_F(EditLessonsTest, RenameStoresTheEditorsText) {
             });
             frontend.QueueKey(c.end);
             Step([&] {
-                if (!c.shownRow.empty())
+                if (!c.shownRow.empty()) {
                     EXPECT_EQ(Shown(E::LessonListId), (Lines{c.shownRow[0], "Colours"}));
-                else if (c.stored == nullptr)
+                } else if (c.stored == nullptr) {
                     EXPECT_EQ(Shown(E::LessonListId), (Lines{"Colours"}));
+                }
             });
         });
         if (c.stored == nullptr)

@@ -71,8 +71,9 @@ TEST_F(AtomicSaveTest, ATextTooLongForTheFormatFailsTheWrite) {
         course.AddLesson(c.lessonName);
         course.LessonAt(0)->AddEntry(new Entry(c.a, c.b));
         EXPECT_EQ(course.Write(PathOf("course.vkc").c_str()), c.fits);
-        if (!c.fits)
+        if (!c.fits) {
             EXPECT_EQ(Load("course.vkc"), old);
+        }
         EXPECT_EQ(Names(), std::vector<std::string>{"course.vkc"});
         Store("course.vkc", old);
     }

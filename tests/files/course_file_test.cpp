@@ -245,8 +245,9 @@ TEST_F(CourseFileTest, ReaderRulesOnHandMadeFiles) {
         size_t blocks = StringHeap::BlockCount();
         EXPECT_EQ(ReadBytes(c.bytes), c.result);
         EXPECT_EQ(course.LessonCount(), c.lessons);
-        if (c.lessons > 0)
+        if (c.lessons > 0) {
             EXPECT_EQ(course.LessonAt(0)->EntryCount(), c.entriesOfFirst);
+        }
         EXPECT_EQ(course.currentLesson, c.currentLesson);
         EXPECT_EQ(course.direction, c.direction);
         course.Reset(false);

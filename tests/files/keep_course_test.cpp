@@ -64,22 +64,25 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
         EXPECT_EQ(KeepCourseUnasked(course, folders, kNow, recoveryPath), c.result);
 
         EXPECT_EQ(std::filesystem::exists(folder / "own.vkc"), c.result == KeepResult::Saved);
-        if (c.result == KeepResult::Saved)
+        if (c.result == KeepResult::Saved) {
             EXPECT_EQ(Load("own.vkc"), WorkedExample());
+        }
         if (*c.recoveryFile != '\0') {
             EXPECT_EQ(recoveryPath, PathOf(std::string("rescue/") + c.recoveryFile));
             EXPECT_EQ(Load(std::string("rescue/") + c.recoveryFile), WorkedExample());
         } else {
             EXPECT_EQ(recoveryPath, u"");
         }
-        if (c.recoveryNameTaken)
+        if (c.recoveryNameTaken) {
             EXPECT_EQ(Load("rescue/varnok-recovered-20260307-090501.vkc"), taken);
+        }
         const size_t files = std::distance(std::filesystem::directory_iterator(folder / "rescue"),
                                            std::filesystem::directory_iterator());
         EXPECT_EQ(files, (*c.recoveryFile != '\0' ? 1u : 0u) + (c.recoveryNameTaken ? 1u : 0u));
         // Kept: nothing is left to ask about; lost: the course still says it is changed.
-        if (c.result != KeepResult::NothingToKeep)
+        if (c.result != KeepResult::NothingToKeep) {
             EXPECT_EQ(course.modified, c.result == KeepResult::Lost ? 1 : 0);
+        }
     }
 }
 

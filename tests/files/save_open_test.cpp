@@ -91,8 +91,9 @@ TEST_F(SaveOpenTest, SaveRules) {
         EXPECT_EQ(course.Save(c.askName), c.result);
 
         ASSERT_EQ(dialogs.saveCalls.size(), c.dialog ? 1u : 0u);
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(dialogs.saveCalls[0].proposedName, c.titled ? titled : u"");
+        }
         EXPECT_TRUE(dialogs.boxes.empty());
         std::vector<std::string> expectedNames;
         if (c.writtenTo != nullptr) {

@@ -143,8 +143,9 @@ TEST_F(SaveSafetyTest, AFolderThatTakesNoNewFilesStillLetsAWritableCourseBeSaved
         Store("course.vkc", old);
         std::filesystem::permissions(folder / "course.vkc",
                                      std::filesystem::perms(courseWritable ? 0644 : 0444));
-        if (administrator)
+        if (administrator) {
             ASSERT_EQ(::chown((folder / "course.vkc").c_str(), kNobody, kNobody), 0);
+        }
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
         const int status = InChild([&] {
             if (administrator && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))

@@ -49,8 +49,9 @@ TEST_F(ShellTest, DoneButtonSendsCommandOneByTapAndKey) {
             frontend.QueueClick(76, 0);
         Run();
         ASSERT_EQ(Commands().size(), c.commands);
-        if (c.commands)
+        if (c.commands) {
             EXPECT_EQ(Commands()[0], (Command{page, 1, 0}));
+        }
         DestroyWindow(page);
     }
 }

@@ -185,8 +185,9 @@ TEST(MenuBarState, Taps) {
     };
     for (const Case& c : cases) {
         MenuBarState bar = Arranged(c.bar);
-        if (c.fileOpen)
+        if (c.fileOpen) {
             ASSERT_EQ(bar.Tap({1, 23}), kHandled) << c.name;
+        }
         if (c.active)
             bar.Key(MenuKey::Open);
         EXPECT_EQ(bar.Tap(c.cell), c.result) << c.name;

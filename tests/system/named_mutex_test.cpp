@@ -117,8 +117,9 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderInTheUsersCache) {
             case Foreign:
                 mkdir(path.c_str(), 0700);
                 chmod(path.c_str(), kind == Open ? 0777 : 0700);
-                if (kind == Foreign)
+                if (kind == Foreign) {
                     ASSERT_EQ(chown(path.c_str(), 4242, 4242), 0);
+                }
                 break;
             case Link:
                 symlink((dir / "target").c_str(), path.c_str());

@@ -32,8 +32,8 @@ struct NameBuffer {
     char16_t* Data() { return chars.data(); }
     std::u16string Text() const { return std::u16string(chars.data()); }
     bool GuardIntact() const {
-        return std::all_of(
-            chars.begin() + kCapacity, chars.end(), [](char16_t c) { return c == u'#'; });
+        return std::all_of(chars.begin() + kCapacity, chars.end(),
+                           [](char16_t c) { return c == u'#'; });
     }
     std::vector<char16_t> chars;
 };

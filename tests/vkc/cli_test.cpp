@@ -284,8 +284,9 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("nothing imported"), std::string::npos) << run.err;
         EXPECT_EQ(FileExists(path), existed) << c.file;
-        if (existed)
+        if (existed) {
             EXPECT_EQ(ReadBytes(path), before) << c.file;
+        }
     }
     // A text too long for the file format is skipped; the rest goes in.
     std::string file = folder.File("long.vkc");
