@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // Longest file name the file system takes, in bytes.
-constexpr size_t kMaxNativeName = 255;
+constexpr size_t MaxNativeName = 255;
 
 std::u16string Join(std::u16string_view folder, std::u16string_view name) {
     std::u16string path(folder);
@@ -192,7 +192,7 @@ SaveAccept SaveDialogModel::Accept(char16_t* buffer, uint32_t capacity) {
     if (!IsPlainFileName(name) || FindFolder(name) != nullptr)
         return SaveAccept::InvalidName; // a bad extension, or a folder is in the way
     const std::u16string path = Join(folder_, name);
-    if (NativeFromText(name).size() > kMaxNativeName || buffer == nullptr ||
+    if (NativeFromText(name).size() > MaxNativeName || buffer == nullptr ||
         path.size() + 1 > capacity)
         return SaveAccept::TooLong;
     std::copy(path.begin(), path.end(), buffer);

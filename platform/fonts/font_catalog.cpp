@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kColourKey = 0x80000000u;
+constexpr char32_t ColourKey = 0x80000000u;
 
 bool InitFontconfig() {
     // Fontconfig's own default configuration is process-wide; load it once.
@@ -100,7 +100,7 @@ int FontCatalog::Choose(char32_t ch, bool bold, bool preferColour) const {
 }
 
 int FontCatalog::FontFor(char32_t ch, bool bold, bool preferColour) {
-    const char32_t key = preferColour ? (ch | kColourKey) : ch;
+    const char32_t key = preferColour ? (ch | ColourKey) : ch;
     std::unordered_map<char32_t, int>& choices = choices_[bold ? 1 : 0];
     const auto found = choices.find(key);
     if (found != choices.end())

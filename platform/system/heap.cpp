@@ -133,8 +133,8 @@ namespace {
 
 // The first bytes of every run: the class of its blocks, or the large marker. Blocks start
 // right after it, 8-byte aligned.
-constexpr uint64_t kLargeMarker = ~uint64_t{0};
-constexpr size_t kRunHeader = 8;
+constexpr uint64_t LargeMarker = ~uint64_t{0};
+constexpr size_t RunHeader = 8;
 
 uint8_t* RunOf(void* block) {
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) &
@@ -182,7 +182,7 @@ bool PrivateHeap::NewRun(size_t cls) {
     uint64_t header = cls;
     std::memcpy(run, &header, sizeof header);
     // The tail of the class's old run is left unused: it is smaller than one block.
-    runNext[cls] = run + kRunHeader;
+    runNext[cls] = run + RunHeader;
     runEnd[cls] = run + kRunSize;
     return true;
 }
@@ -214,7 +214,7 @@ void* PrivateHeap::AllocLarge(size_t bytes) {
     auto* header = static_cast<LargeHeader*>(std::aligned_alloc(kRunSize, size));
     if (header == nullptr)
         return nullptr;
-    header->marker = kLargeMarker;
+    header->marker = LargeMarker;
     header->previous = nullptr;
     header->next = largeBlocks;
     header->size = size;
@@ -231,7 +231,7 @@ void PrivateHeap::Free(void* block) {
         return;
     uint64_t cls;
     std::memcpy(&cls, RunOf(block), sizeof cls);
-    if (cls == kLargeMarker) {
+    if (cls == LargeMarker) {
         FreeLarge(block);
         return;
     }
@@ -258,14 +258,14 @@ void PrivateHeap::FreeLarge(void* block) {
 
 namespace {
 
-constexpr size_t kPoolFirstChunk = 64 << 10;
-constexpr size_t kPoolMaxChunk = size_t{32} << 20;
+constexpr size_t PoolFirstChunk = 64 << 10;
+constexpr size_t PoolMaxChunk = size_t{32} << 20;
 
 } // namespace
 
 BlockPool::BlockPool(size_t size)
     : blockSize(RoundUp(size < sizeof(FreeBlock) ? sizeof(FreeBlock) : size, 16)),
-      nextChunkSize(kPoolFirstChunk) {}
+      nextChunkSize(PoolFirstChunk) {}
 
 BlockPool::~BlockPool() {
     for (const Chunk& chunk : chunks) {
@@ -275,7 +275,7 @@ BlockPool::~BlockPool() {
 }
 
 void* BlockPool::AllocSlow() {
-    ChunkGrowth growth{nextChunkSize, kPoolMaxChunk};
+    ChunkGrowth growth{nextChunkSize, PoolMaxChunk};
     size_t size = growth.Take(blockSize);
     void* chunk = MapMemory(size);
     if (chunk == nullptr)
@@ -303,15 +303,15 @@ struct GrowableHeader {
     size_t unused;
 };
 
-// Rooms are powers of two up to kStepFrom, then multiples of kRoomStep up to the largest
+// Rooms are powers of two up to StepFrom, then multiples of RoomStep up to the largest
 // pooled room, so that a big array wastes little; bigger rooms are mapped on their own.
-constexpr size_t kSmallestRoom = 32;
-constexpr size_t kStepFrom = size_t{64} << 10;
-constexpr size_t kRoomStep = size_t{16} << 10;
-constexpr size_t kLargestPooledRoom = size_t{1} << 20;
-constexpr int kPowerClasses = 12; // 32 B to 64 KiB
-constexpr int kRoomClasses = kPowerClasses + int((kLargestPooledRoom - kStepFrom) / kRoomStep);
-constexpr size_t kArenaChunk = size_t{4} << 20;
+constexpr size_t SmallestRoom = 32;
+constexpr size_t StepFrom = size_t{64} << 10;
+constexpr size_t RoomStep = size_t{16} << 10;
+constexpr size_t LargestPooledRoom = size_t{1} << 20;
+constexpr int PowerClasses = 12; // 32 B to 64 KiB
+constexpr int RoomClasses = PowerClasses + int((LargestPooledRoom - StepFrom) / RoomStep);
+constexpr size_t ArenaChunk = size_t{4} << 20;
 
 // A block too big for the arena is mapped on its own: a page that ends with its header, then its
 // room. The room starts on a huge-page boundary and stays on one as it grows, so that huge pages
@@ -378,7 +378,7 @@ void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
 class GrowableArena {
 public:
     GrowableHeader* Take(size_t room) {
-        if (room > kLargestPooledRoom) {
+        if (room > LargestPooledRoom) {
             void* mapping = MapBeforeBoundary(MappedTotal(room));
             if (mapping == nullptr)
                 return nullptr;
@@ -397,11 +397,11 @@ public:
         size_t total = sizeof(GrowableHeader) + room;
         if (static_cast<size_t>(bumpEnd - bumpNext) < total) {
             // The rest of the old chunk is left to no one; it is less than one block here.
-            void* chunk = MapMemory(kArenaChunk);
+            void* chunk = MapMemory(ArenaChunk);
             if (chunk == nullptr)
                 return nullptr;
             bumpNext = static_cast<uint8_t*>(chunk);
-            bumpEnd = bumpNext + kArenaChunk;
+            bumpEnd = bumpNext + ArenaChunk;
         }
         auto* header = reinterpret_cast<GrowableHeader*>(bumpNext);
         bumpNext += total;
@@ -411,7 +411,7 @@ public:
 
     void Give(GrowableHeader* header) {
         size_t room = header->room;
-        if (room > kLargestPooledRoom) {
+        if (room > LargestPooledRoom) {
             Poison(MappingOf(header), MappedTotal(room), false);
             UnmapMemory(MappingOf(header), MappedTotal(room));
             return;
@@ -429,15 +429,15 @@ private:
     };
 
     static int ClassOf(size_t room) {
-        if (room > kStepFrom)
-            return kPowerClasses - 1 + int((room - kStepFrom) / kRoomStep);
+        if (room > StepFrom)
+            return PowerClasses - 1 + int((room - StepFrom) / RoomStep);
         int cls = 0;
-        while ((kSmallestRoom << cls) < room)
+        while ((SmallestRoom << cls) < room)
             ++cls;
         return cls;
     }
 
-    FreeBlock* freeLists[kRoomClasses] = {};
+    FreeBlock* freeLists[RoomClasses] = {};
     uint8_t* bumpNext = nullptr;
     uint8_t* bumpEnd = nullptr;
 };
@@ -451,9 +451,9 @@ GrowableArena& Arena() {
 }
 
 size_t RoomFor(size_t bytes) {
-    if (bytes > kStepFrom && bytes <= kLargestPooledRoom)
-        return RoundUp(bytes, kRoomStep);
-    size_t room = kSmallestRoom;
+    if (bytes > StepFrom && bytes <= LargestPooledRoom)
+        return RoundUp(bytes, RoomStep);
+    size_t room = SmallestRoom;
     while (room < bytes)
         room *= 2;
     return room;
@@ -476,7 +476,7 @@ void* ResizeGrowable(void* block, size_t bytes) {
     if (bytes > SIZE_MAX / 4)
         return nullptr;
     size_t room = RoomFor(bytes);
-    if (header != nullptr && header->room > kLargestPooledRoom) {
+    if (header != nullptr && header->room > LargestPooledRoom) {
         void* grown = GrowMapping(MappingOf(header), MappedTotal(header->room), MappedTotal(room));
         if (grown == nullptr)
             return nullptr;
@@ -485,7 +485,7 @@ void* ResizeGrowable(void* block, size_t bytes) {
         Fence(header, bytes);
         return header + 1;
     }
-    if (header != nullptr && room < 2 * header->room && room > kStepFrom) {
+    if (header != nullptr && room < 2 * header->room && room > StepFrom) {
         // A block that outgrows its room doubles it, so that an array growing by small steps
         // is copied a few times on its way to the mapped rooms, not at every step.
         room = RoomFor(2 * header->room);

@@ -87,18 +87,18 @@ private:
     bool NewRun(size_t cls);
 
     // Payloads of 8, 16, ... 1024 bytes, then 1280, 1536, ... kMaxSmall bytes.
-    static constexpr size_t kFineClasses = 128;
-    static constexpr size_t kClassCount = kFineClasses + (kMaxSmall - 1024) / 256;
+    static constexpr size_t FineClasses = 128;
+    static constexpr size_t ClassCount = FineClasses + (kMaxSmall - 1024) / 256;
     static size_t ClassOf(size_t bytes) {
         return bytes <= 1024 ? (bytes == 0 ? 0 : (bytes - 1) / 8)
-                             : kFineClasses + (bytes - 1025) / 256;
+                             : FineClasses + (bytes - 1025) / 256;
     }
     static size_t ClassSize(size_t cls) {
-        return cls < kFineClasses ? (cls + 1) * 8 : 1024 + (cls - kFineClasses + 1) * 256;
+        return cls < FineClasses ? (cls + 1) * 8 : 1024 + (cls - FineClasses + 1) * 256;
     }
-    FreeBlock* freeLists[kClassCount] = {};
-    uint8_t* runNext[kClassCount] = {};
-    uint8_t* runEnd[kClassCount] = {};
+    FreeBlock* freeLists[ClassCount] = {};
+    uint8_t* runNext[ClassCount] = {};
+    uint8_t* runEnd[ClassCount] = {};
     std::vector<Chunk> chunks;
     LargeHeader* largeBlocks = nullptr;
     uint8_t* chunkNext = nullptr;

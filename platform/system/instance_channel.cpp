@@ -16,8 +16,8 @@ namespace platform {
 namespace {
 
 // A request is this prefix followed by the title's UTF-16 code units, little-endian.
-constexpr std::string_view kPrefix = "come forward: ";
-constexpr size_t kMaxRequestSize = kPrefix.size() + 2 * InstanceChannel::kMaxTitleLength;
+constexpr std::string_view RequestPrefix = "come forward: ";
+constexpr size_t MaxRequestSize = RequestPrefix.size() + 2 * InstanceChannel::kMaxTitleLength;
 
 bool ChannelPaths(const char16_t* name, std::string& socketPath, std::string& lockPath) {
     std::string folder;
@@ -92,7 +92,7 @@ void InstanceChannel::Close() {
 
 int InstanceChannel::Poll(const ForegroundRequest& onRequest) {
     int delivered = 0;
-    char buffer[kMaxRequestSize + 1];
+    char buffer[MaxRequestSize + 1];
     for (int i = 0; i < kMaxRequestsPerPoll && Listening(); ++i) {
         // MSG_TRUNC makes recv report the datagram's real size, so an oversized one is seen.
         const ssize_t size = recv(socket_.Get(), buffer, sizeof(buffer), MSG_DONTWAIT | MSG_TRUNC);
@@ -102,12 +102,12 @@ int InstanceChannel::Poll(const ForegroundRequest& onRequest) {
             break;
         }
         const auto length = static_cast<size_t>(size);
-        if (length > kMaxRequestSize || length < kPrefix.size() ||
-            (length - kPrefix.size()) % 2 != 0 ||
-            std::memcmp(buffer, kPrefix.data(), kPrefix.size()) != 0)
+        if (length > MaxRequestSize || length < RequestPrefix.size() ||
+            (length - RequestPrefix.size()) % 2 != 0 ||
+            std::memcmp(buffer, RequestPrefix.data(), RequestPrefix.size()) != 0)
             continue;
         std::u16string title;
-        for (size_t at = kPrefix.size(); at < length; at += 2) {
+        for (size_t at = RequestPrefix.size(); at < length; at += 2) {
             title.push_back(static_cast<char16_t>(static_cast<uint8_t>(buffer[at]) |
                                                   (static_cast<uint8_t>(buffer[at + 1]) << 8)));
         }
@@ -134,7 +134,7 @@ bool InstanceChannel::RequestForeground(const char16_t* name, const char16_t* ti
     if (!ValidTitle(titleView) || !ChannelPaths(name, socketPath, lockPath) ||
         !MakeAddress(socketPath, address))
         return false;
-    std::string request(kPrefix);
+    std::string request(RequestPrefix);
     for (char16_t c : titleView) {
         request.push_back(static_cast<char>(c & 0xFF));
         request.push_back(static_cast<char>(c >> 8));

@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kFirstKeptByte = 0xDC80;
-constexpr char16_t kLastKeptByte = 0xDCFF;
+constexpr char16_t FirstKeptByte = 0xDC80;
+constexpr char16_t LastKeptByte = 0xDCFF;
 
 bool IsHigh(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -46,7 +46,7 @@ std::string NativeFromText(std::u16string_view text) {
             ++i; // a pair
             continue;
         }
-        if (unit < kFirstKeptByte || unit > kLastKeptByte)
+        if (unit < FirstKeptByte || unit > LastKeptByte)
             continue;
         AppendUtf8(out, text.substr(start, i - start));
         out.push_back(static_cast<char>(unit - 0xDC00));

@@ -11,8 +11,8 @@ namespace {
 
 // A 64-bit linear congruential generator; its upper bits are well mixed, so the value is
 // taken from there.
-constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
-uint64_t state = kSeed;
+constexpr uint64_t StartState = 0x2545F4914F6CDD1Dull;
+uint64_t state = StartState;
 std::function<int()> substitute;
 
 } // namespace
@@ -25,7 +25,7 @@ int Random() {
 }
 
 void ResetRandom() {
-    state = kSeed;
+    state = StartState;
 }
 
 void SeedRandom(uint64_t seed) {

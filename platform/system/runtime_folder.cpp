@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxPlainLength = 48;
-constexpr size_t kCutLength = 32;
+constexpr size_t MaxPlainLength = 48;
+constexpr size_t CutLength = 32;
 
 void AppendHex(std::string& out, uint64_t value, int digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -91,13 +91,13 @@ std::string RuntimeFileName(std::u16string_view name) {
     }
     if (plain.empty())
         return "_";
-    if (plain.size() <= kMaxPlainLength)
+    if (plain.size() <= MaxPlainLength)
         return plain;
     // Cut at a boundary between whole code units, then add a 64-bit FNV-1a hash of the name.
     size_t cut = 0;
     while (cut < plain.size()) {
         const size_t next = cut + (plain[cut] == '_' ? 5 : 1);
-        if (next > kCutLength)
+        if (next > CutLength)
             break;
         cut = next;
     }

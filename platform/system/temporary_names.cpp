@@ -12,15 +12,15 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kNameLimit = 255;
+constexpr size_t NameLimit = 255;
 // "." before, ".tmp-", a process number of up to 10 digits, "-" and a counter of up to 20.
-constexpr size_t kLongestDecoration = 1 + 5 + 10 + 1 + 20;
-constexpr size_t kLongestStem = kNameLimit - kLongestDecoration;
+constexpr size_t LongestDecoration = 1 + 5 + 10 + 1 + 20;
+constexpr size_t LongestStem = NameLimit - LongestDecoration;
 
 std::string_view Stem(std::string_view name) {
-    if (name.size() <= kLongestStem)
+    if (name.size() <= LongestStem)
         return name;
-    size_t cut = kLongestStem;
+    size_t cut = LongestStem;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut; // name[cut] continues a UTF-8 sequence: cut before the sequence
     return name.substr(0, cut);

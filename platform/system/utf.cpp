@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // Stores c at units[at] as one unit or a surrogate pair; returns the index after it.
 size_t PutUtf16(char16_t* units, size_t at, char32_t c) {
@@ -50,7 +50,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
             AppendUtf8(out, pair);
             i += 2;
         } else {
-            AppendUtf8(out, IsHigh(c) || IsLow(c) ? kReplacement : char32_t(c));
+            AppendUtf8(out, IsHigh(c) || IsLow(c) ? Replacement : char32_t(c));
             ++i;
         }
     }
@@ -188,7 +188,7 @@ size_t DecodeWith(std::string_view text, char16_t* units) {
         size_t j = DecodeSequence(text, i, c, valid);
         // An invalid sequence is replaced once and reading resumes at the byte that broke it.
         // Every unit written has a byte of its own (a pair has four), so the room suffices.
-        written = PutUtf16(units, written, valid ? c : kReplacement);
+        written = PutUtf16(units, written, valid ? c : Replacement);
         i = j;
     }
     return written;
@@ -243,7 +243,7 @@ size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
         char32_t c;
         bool valid;
         size_t j = DecodeSequence(text, i, c, valid);
-        written = PutUtf16(units, written, valid ? c : kReplacement);
+        written = PutUtf16(units, written, valid ? c : Replacement);
         i = j;
     }
     return written;
@@ -282,7 +282,7 @@ std::string ToUtf8(std::u16string_view text) {
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-        c = kReplacement;
+        c = Replacement;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {

@@ -26,8 +26,8 @@ namespace platform {
 namespace {
 
 // Mouse press and release reports in the extended (SGR) form, and bracketed paste.
-constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
-constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
+constexpr std::string_view ModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
 
 bool g_open = false;
 
@@ -141,7 +141,7 @@ bool TerminalFrontend::Start(std::string& error) {
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
     // Armed before the curses library starts, so that it leaves the resize signal to us.
-    if (!TerminalGuard::Arm(inFd_, outFd_, kModesOff, wakeWrite_)) {
+    if (!TerminalGuard::Arm(inFd_, outFd_, ModesOff, wakeWrite_)) {
         error = "cannot read the terminal's settings";
         Stop();
         return false;
@@ -182,7 +182,7 @@ bool TerminalFrontend::Start(std::string& error) {
     // CAN first: a signal may cut the library's output inside an escape sequence, which
     // would swallow the start of what follows.
     std::string restore = "\x18";
-    restore += kModesOff;
+    restore += ModesOff;
     restore += Capability("sgr0");
     restore += Capability("cnorm");
     restore += Capability("rmcup");
@@ -193,14 +193,14 @@ bool TerminalFrontend::Start(std::string& error) {
     erase();
     refresh();
     std::fflush(stdout);
-    WriteAll(outFd_, kModesOn);
+    WriteAll(outFd_, ModesOn);
     fullRedraw_ = true;
     return true;
 }
 
 void TerminalFrontend::Stop() {
     if (screen_ != nullptr) {
-        WriteAll(outFd_, kModesOff);
+        WriteAll(outFd_, ModesOff);
         endwin();
         delscreen(screen_);
         screen_ = nullptr;

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 // A window dragged to nothing still gets a surface that can be drawn.
-constexpr double kMinimumScale = 0.25;
+constexpr double MinimumScale = 0.25;
 
 } // namespace
 
@@ -16,8 +16,8 @@ ScreenFit FitScreen(int drawableWidth, int drawableHeight) {
     const int w = std::max(0, drawableWidth);
     const int h = std::max(0, drawableHeight);
     ScreenFit fit;
-    fit.scale = std::max(kMinimumScale, std::min(static_cast<double>(w) / kDeviceWidth,
-                                                 static_cast<double>(h) / kDeviceHeight));
+    fit.scale = std::max(MinimumScale, std::min(static_cast<double>(w) / kDeviceWidth,
+                                                static_cast<double>(h) / kDeviceHeight));
     // The same rounding as the surface's own (PixelSurface::ToSurface), so that the last
     // device pixel ends at the surface's edge.
     fit.width = static_cast<int>(std::lround(kDeviceWidth * fit.scale));
