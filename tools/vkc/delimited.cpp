@@ -235,15 +235,15 @@ BarLine SplitBarLine(std::string_view line) {
 }
 
 char DetectSeparator(std::string_view sample) {
-    constexpr char kCandidates[] = {'\t', '|', ';', ','};
-    constexpr size_t kRecords = 100;
+    constexpr char Candidates[] = {'\t', '|', ';', ','};
+    constexpr size_t SampleRecordCount = 100;
     char best = 0;
     double bestShare = 0;
     std::vector<size_t> counts;
-    for (char candidate : kCandidates) {
+    for (char candidate : Candidates) {
         counts.clear();
         RecordReader reader(sample, candidate);
-        while (counts.size() < kRecords && reader.Next() == RecordReader::Result::Record) {
+        while (counts.size() < SampleRecordCount && reader.Next() == RecordReader::Result::Record) {
             if (!reader.Blank()) {
                 // A|B lines split at their first '|' only: further ones belong to B.
                 counts.push_back(candidate == '|' ? std::min<size_t>(reader.FieldCount(), 2)

@@ -116,10 +116,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Text whose lines end with a carriage return alone (no line feed in its first 64 KiB, but a
 // carriage return) has them end so throughout.
 void FindLineEnds(LineInput& input) {
-    constexpr size_t kLook = size_t(64) << 10;
-    while (!input.AtEnd() && input.Pending().size() < kLook)
+    constexpr size_t LookBytes = size_t(64) << 10;
+    while (!input.AtEnd() && input.Pending().size() < LookBytes)
         input.ReadMore();
-    std::string_view start = input.Pending().substr(0, kLook);
+    std::string_view start = input.Pending().substr(0, LookBytes);
     if (start.find('\n') == std::string_view::npos && start.find('\r') != std::string_view::npos)
         input.EndLinesAtCarriageReturns();
 }
@@ -144,24 +144,24 @@ bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
     }
 }
 
-// The first lines of the data, to find the separator from: the first kSampleLines lines (all
-// there are when fewer) within the first kSampleBytes, whatever the pieces the input comes in.
+// The first lines of the data, to find the separator from: the first SampleLineCount lines (all
+// there are when fewer) within the first SampleBytes, whatever the pieces the input comes in.
 std::string_view SampleLines(LineInput& input) {
-    constexpr size_t kSampleLines = 100;
-    constexpr size_t kSampleBytes = size_t(1) << 18;
+    constexpr size_t SampleLineCount = 100;
+    constexpr size_t SampleBytes = size_t(1) << 18;
     size_t scanned = 0;
     size_t lines = 0;
     size_t wholeLines = 0; // bytes up to the end of the last line seen
     for (;;) {
         std::string_view text = input.Pending();
-        size_t limit = std::min(text.size(), kSampleBytes);
-        for (; scanned < limit && lines < kSampleLines; ++scanned) {
+        size_t limit = std::min(text.size(), SampleBytes);
+        for (; scanned < limit && lines < SampleLineCount; ++scanned) {
             if (text[scanned] == '\n') {
                 ++lines;
                 wholeLines = scanned + 1;
             }
         }
-        if (lines >= kSampleLines || text.size() >= kSampleBytes)
+        if (lines >= SampleLineCount || text.size() >= SampleBytes)
             return text.substr(0, wholeLines);
         if (input.AtEnd())
             return text;

@@ -21,7 +21,7 @@ bool ParseScore(std::string_view text, int32_t& score) {
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-constexpr const char* kProblemNames[] = {
+constexpr const char* ProblemNames[] = {
     "A or B is empty",
     "too few fields",
     "no | between A and B",
@@ -32,9 +32,9 @@ constexpr const char* kProblemNames[] = {
     "the lesson name holds a NUL character",
     "a quoted field is not closed before the end",
 };
-static_assert(std::size(kProblemNames) == size_t(Problem::Count));
+static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
-constexpr int64_t kShownPerProblem = 3;
+constexpr int64_t ShownPerProblem = 3;
 
 } // namespace
 
@@ -118,7 +118,7 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
 void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
     ++skipped_;
     int64_t& times = problemTimes_[size_t(problem)];
-    if (++times > kShownPerProblem)
+    if (++times > ShownPerProblem)
         return;
     err_.Write("vkc: line ");
     err_.WriteInt(line);
@@ -129,11 +129,11 @@ void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
 
 void EntryImporter::ReportUnshown() {
     for (size_t kind = 0; kind < size_t(Problem::Count); ++kind) {
-        if (problemTimes_[kind] > kShownPerProblem) {
+        if (problemTimes_[kind] > ShownPerProblem) {
             err_.Write("vkc: ");
-            err_.WriteInt(problemTimes_[kind] - kShownPerProblem);
+            err_.WriteInt(problemTimes_[kind] - ShownPerProblem);
             err_.Write(" more lines skipped: ");
-            err_.Write(kProblemNames[kind]);
+            err_.Write(ProblemNames[kind]);
             err_.Put('\n');
         }
     }

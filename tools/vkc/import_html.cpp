@@ -13,8 +13,8 @@ struct NamedCharacter {
 };
 
 // The named references met in flashcard fields: markup characters, typography, arrows and a
-// few signs. The letters of Latin-1 (U+00A0 to U+00FF) are in kLatin1 below.
-constexpr NamedCharacter kNamed[] = {
+// few signs. The letters of Latin-1 (U+00A0 to U+00FF) are in Latin1 below.
+constexpr NamedCharacter NamedCharacters[] = {
     {"quot", U'"'},     {"amp", U'&'},      {"apos", U'\''},   {"lt", U'<'},
     {"gt", U'>'},       {"OElig", 0x152},   {"oelig", 0x153},  {"Scaron", 0x160},
     {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},   {"circ", 0x2C6},
@@ -33,7 +33,7 @@ constexpr NamedCharacter kNamed[] = {
 };
 
 // U+00A0 to U+00FF in order.
-constexpr std::string_view kLatin1[] = {
+constexpr std::string_view Latin1[] = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
     "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
     "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
@@ -79,14 +79,14 @@ bool DecodeReference(std::string_view name, char32_t& value) {
         value = U' '; // a course's texts are plain: a space that does not break is a space
         return true;
     }
-    for (const NamedCharacter& named : kNamed) {
+    for (const NamedCharacter& named : NamedCharacters) {
         if (named.name == name) {
             value = named.value;
             return true;
         }
     }
-    for (size_t i = 0; i < std::size(kLatin1); ++i) {
-        if (kLatin1[i] == name) {
+    for (size_t i = 0; i < std::size(Latin1); ++i) {
+        if (Latin1[i] == name) {
             value = char32_t(0xA0 + i);
             return true;
         }
@@ -143,12 +143,12 @@ std::string AttributeValue(std::string_view inside, std::string_view name) {
 }
 
 bool IsBlockTag(std::string_view name) {
-    static constexpr std::string_view kBlocks[] = {
+    static constexpr std::string_view BlockTags[] = {
         "div", "p",  "li",         "ul",      "ol",      "tr",     "table",  "h1",
         "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
         "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
     };
-    for (std::string_view block : kBlocks)
+    for (std::string_view block : BlockTags)
         if (name == block)
             return true;
     return false;
@@ -294,10 +294,10 @@ size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
 
 // "[sound:FILE]" as "[sound: FILE]", like the image's placeholder.
 void SpaceSoundTags(std::string& text, size_t from) {
-    constexpr std::string_view kSound = "[sound:";
-    for (size_t at = text.find(kSound, from); at != std::string::npos;
-         at = text.find(kSound, at + kSound.size())) {
-        size_t after = at + kSound.size();
+    constexpr std::string_view Sound = "[sound:";
+    for (size_t at = text.find(Sound, from); at != std::string::npos;
+         at = text.find(Sound, at + Sound.size())) {
+        size_t after = at + Sound.size();
         if (after < text.size() && text[after] != ' ')
             text.insert(after, 1, ' ');
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view kImportHelp =
+constexpr std::string_view ImportHelpText =
     "Usage: vkc import FILE [--lesson NAME] [--separator SEP] [--columns N,M]\n"
     "                       [--duplicates add|skip|update]\n"
     "\n"
@@ -90,11 +90,11 @@ bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
 OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& options,
                              std::string& problem) {
     std::string_view arg = argv[i];
-    static constexpr std::string_view kNames[] = {"--lesson", "--separator", "--columns",
-                                                  "--duplicates"};
+    static constexpr std::string_view OptionNames[] = {"--lesson", "--separator", "--columns",
+                                                       "--duplicates"};
     std::string_view name;
     std::string_view value;
-    for (std::string_view known : kNames) {
+    for (std::string_view known : OptionNames) {
         if (arg == known) {
             if (i + 1 >= argc) {
                 problem = std::string(known) + " needs a value";
@@ -154,5 +154,5 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
 }
 
 std::string_view ImportHelp() {
-    return kImportHelp;
+    return ImportHelpText;
 }

@@ -129,7 +129,7 @@ using Shuffle = std::array<uint8_t, 16>;
 
 // For eight 16-bit lanes that each hold a letter's UTF-8 form, one byte or two: the shuffle
 // that gathers the bytes in order. Index: bit j set when lane j takes two bytes.
-constexpr std::array<Shuffle, 256> kPairShuffles = [] {
+constexpr std::array<Shuffle, 256> PairShuffles = [] {
     std::array<Shuffle, 256> table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
         Shuffle& s = table[mask];
@@ -151,7 +151,7 @@ struct TripleShuffles {
     std::array<Shuffle, 256> shuffle{};
     std::array<uint8_t, 256> length{};
 };
-constexpr TripleShuffles kTripleShuffles = [] {
+constexpr TripleShuffles TripleShuffleTable = [] {
     TripleShuffles table{};
     for (unsigned index = 0; index < 256; ++index) {
         Shuffle& s = table.shuffle[index];
@@ -169,7 +169,7 @@ constexpr TripleShuffles kTripleShuffles = [] {
 
 // Set bits of a byte, without the library call that std::popcount becomes on processors
 // without the instruction.
-constexpr std::array<uint8_t, 256> kBitCounts = [] {
+constexpr std::array<uint8_t, 256> BitCounts = [] {
     std::array<uint8_t, 256> table{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         table[byte] = uint8_t(std::popcount(byte));
@@ -235,7 +235,7 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
     __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
     __m128i lanes = Select(AtMost(v, 0x7F), v, pair);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_shuffle_epi8(lanes, Load(kPairShuffles[wide].data())));
+                     _mm_shuffle_epi8(lanes, Load(PairShuffles[wide].data())));
 }
 
 // Eight units of one to three bytes each, four to a 32-bit lane: one store for each half, the
@@ -259,8 +259,8 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
                                Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7F)), two, w));
         unsigned index = ((wide >> (4 * half)) & 0xF) | (((wider >> (4 * half)) & 0xF) << 4);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_shuffle_epi8(lanes, Load(kTripleShuffles.shuffle[index].data())));
-        out += kTripleShuffles.length[index];
+                         _mm_shuffle_epi8(lanes, Load(TripleShuffleTable.shuffle[index].data())));
+        out += TripleShuffleTable.length[index];
     }
 }
 
@@ -294,8 +294,8 @@ static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the las
             unsigned lowWide = wide & 0xFF;
             PutPairs(o, low, lowWide);
             if (take > 8)
-                PutPairs(o + 8 + kBitCounts[lowWide], high, wide >> 8);
-            o += take + kBitCounts[lowWide] + kBitCounts[wide >> 8];
+                PutPairs(o + 8 + BitCounts[lowWide], high, wide >> 8);
+            o += take + BitCounts[lowWide] + BitCounts[wide >> 8];
             i += take;
             if (take == 16)
                 continue;
@@ -305,7 +305,7 @@ static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the las
             wide &= 0xFF;
             wider &= 0xFF;
             PutTriples(o, low, wide, wider, take);
-            o += take + kBitCounts[wide] + kBitCounts[wider];
+            o += take + BitCounts[wide] + BitCounts[wider];
             i += take;
             if (take == 8)
                 continue;

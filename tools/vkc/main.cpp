@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view UsageText =
     "Usage: vkc COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "  import FILE [OPTIONS]        add entries from stdin to FILE (a new course if missing)\n"
     "  help [COMMAND]               show this help, or the help of one command\n";
 
-constexpr std::string_view kDumpHelp =
+constexpr std::string_view DumpHelpText =
     "Usage: vkc dump FILE\n"
     "\n"
     "Reads FILE as the program does and prints what the course then holds, one line per\n"
@@ -41,7 +41,7 @@ constexpr std::string_view kDumpHelp =
     "printed, the reason goes to stderr); 2 when it cannot be opened or the arguments are\n"
     "wrong.\n";
 
-constexpr std::string_view kExportHelp =
+constexpr std::string_view ExportHelpText =
     "Usage: vkc export FILE\n"
     "\n"
     "Writes FILE's entries to stdout as tab-separated text that spreadsheets and flashcard\n"
@@ -58,19 +58,19 @@ constexpr std::string_view kExportHelp =
 
 std::string_view HelpFor(std::string_view command) {
     if (command == "dump")
-        return kDumpHelp;
+        return DumpHelpText;
     if (command == "export")
-        return kExportHelp;
+        return ExportHelpText;
     if (command == "import")
         return ImportHelp();
     if (command == "help")
-        return kUsage;
+        return UsageText;
     return {};
 }
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(), int(kUsage.size()),
-                 kUsage.data());
+    std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(),
+                 int(UsageText.size()), UsageText.data());
     return 2;
 }
 
@@ -101,10 +101,10 @@ int Run(int argc, char** argv) {
         return Usage("a command is missing");
     std::string_view command = argv[1];
     if (IsHelpFlag(command))
-        return PrintHelp(kUsage);
+        return PrintHelp(UsageText);
     if (command == "help") {
         if (argc == 2)
-            return PrintHelp(kUsage);
+            return PrintHelp(UsageText);
         std::string_view text = HelpFor(argv[2]);
         if (text.empty() || argc > 3) {
             return Usage(argc > 3 ? "help takes one command"

@@ -2,14 +2,14 @@
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char HexDigits[] = "0123456789abcdef";
 
 void PutEscape(OutBuffer& out, char kind, unsigned value, int digits) {
     char* at = out.Reserve(2 + size_t(digits));
     *at++ = '\\';
     *at++ = kind;
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        *at++ = kHex[(value >> shift) & 0xF];
+        *at++ = HexDigits[(value >> shift) & 0xF];
     out.Commit(at);
 }
 
