@@ -225,40 +225,40 @@ void VkcDumpPeakMemory(benchmark::State& state) {
     state.counters["peak_per_budget"] = double(peak) / budget;
 }
 
-constexpr int kPairs = 5;
+constexpr int PairCount = 5;
 
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, mixed, Letters::Mixed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, de_ru, Letters::GermanRussian)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, el_ja, Letters::GreekJapanese)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed, Letters::Mixed, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, de_ru, Letters::GermanRussian, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, el_ja, Letters::GreekJapanese, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_headerless, Letters::Mixed, ImportInput::Headerless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_bar_lines, Letters::Mixed, ImportInput::BarLines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK(VkcDumpPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

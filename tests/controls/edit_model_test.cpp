@@ -11,9 +11,9 @@ namespace {
 // States are written with markers: '|' is the caret and '^' the other end of the selection.
 constexpr EditStyle kSingle{};
 constexpr EditStyle kMulti{.multiLine = true, .autoHScroll = true};
-constexpr EditStyle kMultiReturn{.multiLine = true, .wantReturn = true, .autoHScroll = true};
-constexpr EditStyle kWrap{.multiLine = true, .autoVScroll = true};
-constexpr EditStyle kReadOnly{.multiLine = true, .wantReturn = true, .readOnly = true};
+constexpr EditStyle MultiReturnStyle{.multiLine = true, .wantReturn = true, .autoHScroll = true};
+constexpr EditStyle WrapStyle{.multiLine = true, .autoVScroll = true};
+constexpr EditStyle ReadOnlyStyle{.multiLine = true, .wantReturn = true, .readOnly = true};
 
 EditModel Make(EditStyle style, std::u16string_view marked, int columns = 40, int rows = 10) {
     std::u16string text;
@@ -74,87 +74,98 @@ struct KeyCase {
 
 TEST(EditModel, Keys) {
     using enum EditKey;
-    const EditResult kMove = EditResult::Handled;
-    const EditResult kChange = EditResult::Changed;
+    const EditResult MovedResult = EditResult::Handled;
+    const EditResult ChangedResult = EditResult::Changed;
     const KeyCase cases[] = {
         {"left over a pair", kSingle, u"a\U0001F600|b", Left, false, false, u"a|\U0001F600b",
-         kMove},
+         MovedResult},
         {"right over a pair", kSingle, u"a|\U0001F600b", Right, false, false, u"a\U0001F600|b",
-         kMove},
-        {"left over a line break", kMulti, u"a\r\n|b", Left, false, false, u"a|\r\nb", kMove},
-        {"right over a line break", kMulti, u"a|\r\nb", Right, false, false, u"a\r\n|b", kMove},
-        {"left at the start", kSingle, u"|ab", Left, false, false, u"|ab", kMove},
-        {"backspace a pair", kSingle, u"a\U0001F600|b", Backspace, false, false, u"a|b", kChange},
-        {"delete a pair", kSingle, u"a|\U0001F600b", Delete, false, false, u"a|b", kChange},
-        {"backspace a line break", kMulti, u"a\r\n|b", Backspace, false, false, u"a|b", kChange},
-        {"delete a line break", kMulti, u"a|\r\nb", Delete, false, false, u"a|b", kChange},
+         MovedResult},
+        {"left over a line break", kMulti, u"a\r\n|b", Left, false, false, u"a|\r\nb", MovedResult},
+        {"right over a line break", kMulti, u"a|\r\nb", Right, false, false, u"a\r\n|b",
+         MovedResult},
+        {"left at the start", kSingle, u"|ab", Left, false, false, u"|ab", MovedResult},
+        {"backspace a pair", kSingle, u"a\U0001F600|b", Backspace, false, false, u"a|b",
+         ChangedResult},
+        {"delete a pair", kSingle, u"a|\U0001F600b", Delete, false, false, u"a|b", ChangedResult},
+        {"backspace a line break", kMulti, u"a\r\n|b", Backspace, false, false, u"a|b",
+         ChangedResult},
+        {"delete a line break", kMulti, u"a|\r\nb", Delete, false, false, u"a|b", ChangedResult},
         {"CR LF is one character on one line too", kSingle, u"a\r\n|b", Backspace, false, false,
-         u"a|b", kChange},
+         u"a|b", ChangedResult},
         {"left over a letter and its accent", kSingle, u"nai\u0308|", Left, false, false,
-         u"na|i\u0308", kMove},
+         u"na|i\u0308", MovedResult},
         {"right over a letter and its accent", kSingle, u"na|i\u0308", Right, false, false,
-         u"nai\u0308|", kMove},
+         u"nai\u0308|", MovedResult},
         {"backspace a letter and its accent", kSingle, u"nai\u0308|", Backspace, false, false,
-         u"na|", kChange},
+         u"na|", ChangedResult},
         {"delete a letter with two marks", kSingle, u"|e\u0301\u0323x", Delete, false, false, u"|x",
-         kChange},
+         ChangedResult},
         {"backspace a joined family", kSingle, u"a\U0001F468\u200D\U0001F469\u200D\U0001F467|",
-         Backspace, false, false, u"a|", kChange},
+         Backspace, false, false, u"a|", ChangedResult},
         {"backspace a skin tone with its hand", kSingle, u"\U0001F44B\U0001F3FD|", Backspace, false,
-         false, u"|", kChange},
+         false, u"|", ChangedResult},
         {"left over a flag", kSingle, u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7|", Left, false,
-         false, u"\U0001F1E9\U0001F1EA|\U0001F1EB\U0001F1F7", kMove},
+         false, u"\U0001F1E9\U0001F1EA|\U0001F1EB\U0001F1F7", MovedResult},
         {"delete a syllable of jamo", kSingle, u"|\u1100\u1161\u11A8a", Delete, false, false, u"|a",
-         kChange},
+         ChangedResult},
         {"shift+right selects a heart with its selector", kSingle, u"|\u2764\uFE0Fa", Right, true,
-         false, u"^\u2764\uFE0F|a", kMove},
+         false, u"^\u2764\uFE0F|a", MovedResult},
         {"CR before a line break stays", kMulti, u"a\r\r\n|b", Backspace, false, false, u"a\r|b",
-         kChange},
-        {"backspace at the start", kSingle, u"|ab", Backspace, false, false, u"|ab", kMove},
-        {"delete at the end", kSingle, u"ab|", Delete, false, false, u"ab|", kMove},
+         ChangedResult},
+        {"backspace at the start", kSingle, u"|ab", Backspace, false, false, u"|ab", MovedResult},
+        {"delete at the end", kSingle, u"ab|", Delete, false, false, u"ab|", MovedResult},
         {"backspace removes the selection", kSingle, u"a^bc|d", Backspace, false, false, u"a|d",
-         kChange},
-        {"delete removes the selection", kSingle, u"a|bc^d", Delete, false, false, u"a|d", kChange},
+         ChangedResult},
+        {"delete removes the selection", kSingle, u"a|bc^d", Delete, false, false, u"a|d",
+         ChangedResult},
         {"left ends a selection at its start", kSingle, u"a^bc|d", Left, false, false, u"a|bcd",
-         kMove},
+         MovedResult},
         {"right ends a selection at its end", kSingle, u"a|bc^d", Right, false, false, u"abc|d",
-         kMove},
-        {"shift+right extends", kSingle, u"a|bc", Right, true, false, u"a^b|c", kMove},
+         MovedResult},
+        {"shift+right extends", kSingle, u"a|bc", Right, true, false, u"a^b|c", MovedResult},
         {"shift+left extends over a pair", kSingle, u"a\U0001F600|", Left, true, false,
-         u"a|\U0001F600^", kMove},
-        {"shift+end extends from the caret", kSingle, u"^a|bc", End, true, false, u"^abc|", kMove},
-        {"home on a line", kMulti, u"ab\r\ncd|e", Home, false, false, u"ab\r\n|cde", kMove},
-        {"end on a line", kMulti, u"a|b\r\ncd", End, false, false, u"ab|\r\ncd", kMove},
-        {"ctrl+home", kMulti, u"ab\r\ncd|", Home, false, true, u"|ab\r\ncd", kMove},
-        {"ctrl+end", kMulti, u"|ab\r\ncd", End, false, true, u"ab\r\ncd|", kMove},
-        {"home on one line", kSingle, u"ab|c", Home, false, false, u"|abc", kMove},
-        {"end on one line", kSingle, u"a|bc", End, false, false, u"abc|", kMove},
-        {"up keeps the column", kMulti, u"abc\r\nde|f", Up, false, false, u"ab|c\r\ndef", kMove},
-        {"down to a shorter line", kMulti, u"abc|\r\nd", Down, false, false, u"abc\r\nd|", kMove},
-        {"up on the first line stays", kMulti, u"a|bc\r\nd", Up, false, false, u"a|bc\r\nd", kMove},
+         u"a|\U0001F600^", MovedResult},
+        {"shift+end extends from the caret", kSingle, u"^a|bc", End, true, false, u"^abc|",
+         MovedResult},
+        {"home on a line", kMulti, u"ab\r\ncd|e", Home, false, false, u"ab\r\n|cde", MovedResult},
+        {"end on a line", kMulti, u"a|b\r\ncd", End, false, false, u"ab|\r\ncd", MovedResult},
+        {"ctrl+home", kMulti, u"ab\r\ncd|", Home, false, true, u"|ab\r\ncd", MovedResult},
+        {"ctrl+end", kMulti, u"|ab\r\ncd", End, false, true, u"ab\r\ncd|", MovedResult},
+        {"home on one line", kSingle, u"ab|c", Home, false, false, u"|abc", MovedResult},
+        {"end on one line", kSingle, u"a|bc", End, false, false, u"abc|", MovedResult},
+        {"up keeps the column", kMulti, u"abc\r\nde|f", Up, false, false, u"ab|c\r\ndef",
+         MovedResult},
+        {"down to a shorter line", kMulti, u"abc|\r\nd", Down, false, false, u"abc\r\nd|",
+         MovedResult},
+        {"up on the first line stays", kMulti, u"a|bc\r\nd", Up, false, false, u"a|bc\r\nd",
+         MovedResult},
         {"down on the last line stays", kMulti, u"ab\r\nc|d", Down, false, false, u"ab\r\nc|d",
-         kMove},
+         MovedResult},
         {"down counts cells past a wide character", kMulti, u"ab|c\r\n\u4E00\u4E01", Down, false,
-         false, u"abc\r\n\u4E00|\u4E01", kMove},
+         false, u"abc\r\n\u4E00|\u4E01", MovedResult},
         {"down into a wide character lands before it", kMulti, u"a|bc\r\n\u4E00\u4E01", Down, false,
-         false, u"abc\r\n|\u4E00\u4E01", kMove},
-        {"shift+down extends", kMulti, u"a|b\r\ncd", Down, true, false, u"a^b\r\nc|d", kMove},
-        {"down on one line moves right", kSingle, u"a|b", Down, false, false, u"ab|", kMove},
-        {"up on one line moves left", kSingle, u"a|b", Up, false, false, u"|ab", kMove},
+         false, u"abc\r\n|\u4E00\u4E01", MovedResult},
+        {"shift+down extends", kMulti, u"a|b\r\ncd", Down, true, false, u"a^b\r\nc|d", MovedResult},
+        {"down on one line moves right", kSingle, u"a|b", Down, false, false, u"ab|", MovedResult},
+        {"up on one line moves left", kSingle, u"a|b", Up, false, false, u"|ab", MovedResult},
         {"enter on one line goes to the dialog", kSingle, u"a|b", Enter, false, false, u"a|b",
          EditResult::Ignored},
         {"enter without want-return goes to the dialog", kMulti, u"a|b", Enter, false, false,
          u"a|b", EditResult::Ignored},
-        {"enter with want-return breaks the line", kMultiReturn, u"a|b", Enter, false, false,
-         u"a\r\n|b", kChange},
-        {"enter replaces the selection", kMultiReturn, u"a^x|b", Enter, false, false, u"a\r\n|b",
-         kChange},
+        {"enter with want-return breaks the line", MultiReturnStyle, u"a|b", Enter, false, false,
+         u"a\r\n|b", ChangedResult},
+        {"enter replaces the selection", MultiReturnStyle, u"a^x|b", Enter, false, false,
+         u"a\r\n|b", ChangedResult},
         {"ctrl+enter breaks the line anyway", kMulti, u"a|b", Enter, false, true, u"a\r\n|b",
-         kChange},
-        {"read-only refuses backspace", kReadOnly, u"ab|", Backspace, false, false, u"ab|", kMove},
-        {"read-only refuses delete", kReadOnly, u"a^b|", Delete, false, false, u"a^b|", kMove},
-        {"read-only refuses enter", kReadOnly, u"a|b", Enter, false, false, u"a|b", kMove},
-        {"read-only still moves", kReadOnly, u"a|b", Right, false, false, u"ab|", kMove},
+         ChangedResult},
+        {"read-only refuses backspace", ReadOnlyStyle, u"ab|", Backspace, false, false, u"ab|",
+         MovedResult},
+        {"read-only refuses delete", ReadOnlyStyle, u"a^b|", Delete, false, false, u"a^b|",
+         MovedResult},
+        {"read-only refuses enter", ReadOnlyStyle, u"a|b", Enter, false, false, u"a|b",
+         MovedResult},
+        {"read-only still moves", ReadOnlyStyle, u"a|b", Right, false, false, u"ab|", MovedResult},
     };
     for (const KeyCase& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -215,7 +226,7 @@ TEST(EditModel, TypingReplacesTheSelection) {
         {kSingle, u"a^bc|d", U'\U0001F600', u"a\U0001F600|d", EditResult::Changed},
         {kMulti, u"a\r\n|", U'\u4E00', u"a\r\n\u4E00|", EditResult::Changed},
         {kSingle, u"a|", U'\t', u"a\t|", EditResult::Changed}, // control characters stay
-        {kReadOnly, u"a|b", U'x', u"a|b", EditResult::Handled},
+        {ReadOnlyStyle, u"a|b", U'x', u"a|b", EditResult::Handled},
     };
     for (const Case& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -236,12 +247,12 @@ TEST(EditModel, PasteIsOneStepWithLineBreaksMadeCrLf) {
         {kMulti, u"|", u"Dog|Der Hund\nCat|Die Katze\n", u"Dog|Der Hund\r\nCat|Die Katze\r\n|"},
         {kMulti, u"|", u"a\r\r\nb", u"a\r\n\r\nb|"},
         {kMulti, u"a^bc|d", u"X\nY", u"aX\r\nY|d"},
-        {kWrap, u"|", u"\n\n", u"\r\n\r\n|"},
+        {WrapStyle, u"|", u"\n\n", u"\r\n\r\n|"},
         {kSingle, u"x|y", u"1\n2", u"x1|y"},
         {kSingle, u"x|y", u"12\r\n3", u"x12|y"},
         {kSingle, u"x|y", u"\r\nabc", u"x|y"},
         {kSingle, u"x^ab|y", u"", u"x|y"},
-        {kReadOnly, u"x|y", u"abc", u"x|y"},
+        {ReadOnlyStyle, u"x|y", u"abc", u"x|y"},
     };
     for (const Case& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -337,7 +348,7 @@ TEST(EditModel, WrapsAtBlanksElseBetweenCharacters) {
         {u"\u4E00", 1, {u"\u4E00"}}, // too wide for the view: kept, cut when drawn
     };
     for (const Case& c : cases) {
-        EditModel edit(kWrap);
+        EditModel edit(WrapStyle);
         edit.SetViewSize(c.columns, 10);
         edit.SetText(c.text);
         std::vector<std::u16string> rows = RowTexts(edit);
@@ -352,7 +363,7 @@ TEST(EditModel, WrapsAtBlanksElseBetweenCharacters) {
 }
 
 TEST(EditModel, CaretCellWhileWrapping) {
-    EditModel edit = Make(kWrap, u"hello| world foo", 5, 2);
+    EditModel edit = Make(WrapStyle, u"hello| world foo", 5, 2);
     EXPECT_EQ(edit.CaretCell(), (EditCaretCell{4, 0, true})); // the last cell of a full row
     edit.Key(EditKey::Right);                                 // over the hanging blank
     EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 1, true}));
@@ -428,7 +439,7 @@ TEST(EditModel, ScrollsVerticallyToTheCaret) {
 }
 
 TEST(EditModel, ResizingRewrapsAndKeepsTheCaretInView) {
-    EditModel edit = Make(kWrap, u"aaa bbb ccc|", 20, 1);
+    EditModel edit = Make(WrapStyle, u"aaa bbb ccc|", 20, 1);
     EXPECT_EQ(edit.RowCount(), 1);
     edit.SetViewSize(4, 1);
     EXPECT_EQ(edit.RowCount(), 3);
@@ -446,11 +457,11 @@ TEST(EditModel, HitTest) {
         size_t position;
     };
     const Case cases[] = {
-        {kWrap, u"ab cdefg", 5, 1, 0, 1},
-        {kWrap, u"ab cdefg", 5, 4, 0, 2}, // past a wrapped row: before its trailing blank
-        {kWrap, u"ab cdefg", 5, 0, 1, 3},
-        {kWrap, u"ab cdefg", 5, 9, 9, 8}, // below the text: the last row
-        {kWrap, u"ab cdefg", 5, -3, 0, 0},
+        {WrapStyle, u"ab cdefg", 5, 1, 0, 1},
+        {WrapStyle, u"ab cdefg", 5, 4, 0, 2}, // past a wrapped row: before its trailing blank
+        {WrapStyle, u"ab cdefg", 5, 0, 1, 3},
+        {WrapStyle, u"ab cdefg", 5, 9, 9, 8}, // below the text: the last row
+        {WrapStyle, u"ab cdefg", 5, -3, 0, 0},
         {kSingle, u"\u4E00x", 10, 1, 0, 0}, // either cell of a wide character
         {kSingle, u"\u4E00x", 10, 2, 0, 1},
         {kMulti, u"ab\r\ncd", 10, 5, 0, 2}, // past the end of a line: before its break
@@ -475,7 +486,7 @@ int AllWide(char32_t) {
 }
 
 TEST(EditModel, TakesAWidthFunction) {
-    EditModel edit = Make(kWrap, u"abcd|", 4, 3);
+    EditModel edit = Make(WrapStyle, u"abcd|", 4, 3);
     EXPECT_EQ(edit.RowCount(), 1);
     edit.SetWidthFunction(&AllWide);
     EXPECT_EQ(RowTexts(edit), (std::vector<std::u16string>{u"ab", u"cd"}));
@@ -483,7 +494,7 @@ TEST(EditModel, TakesAWidthFunction) {
 }
 
 TEST(EditModel, FlagsAreKept) {
-    EditModel edit(kWrap);
+    EditModel edit(WrapStyle);
     EXPECT_TRUE(edit.Enabled());
     edit.SetEnabled(false);
     edit.SetReadOnly(true);

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kBoth = RowState::Selected | RowState::Focused;
+constexpr uint32_t SelectedAndFocused = RowState::Selected | RowState::Focused;
 constexpr ListViewOptions kSingle{.singleSelection = true, .editLabels = true};
 
 // Records every row change with what a parent reading the list back would see at that moment.
@@ -40,7 +40,7 @@ ListViewModel Filled(int rows, ListViewOptions options = kSingle) {
 
 TEST(ListViewModel, InsertRowPlacesAndShiftsRows) {
     ListViewModel list = Filled(3);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     list.SetSelectionMark(1);
     list.BeginLabelEdit(2);
     struct Case {
@@ -185,9 +185,9 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
     ListViewModel list = Filled(5);
     Recorder recorder(list);
-    EXPECT_TRUE(list.SetRowState(1, kBoth, kBoth));
-    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth));
-    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth)); // no change, no event
+    EXPECT_TRUE(list.SetRowState(1, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_TRUE(list.SetRowState(3, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_TRUE(list.SetRowState(3, SelectedAndFocused, SelectedAndFocused)); // no change, no event
     const std::vector<Recorder::Seen> expected = {
         {{1, 0, 3, 3}, 1, 1},
         // Row 1 first loses both, and a parent reading back then finds nothing selected...
@@ -209,7 +209,7 @@ TEST(ListViewModel, SelectionAndFocusOnDifferentRows) {
     list.SetRowState(1, RowState::Selected, RowState::Selected);
     list.SetRowState(2, RowState::Focused, RowState::Focused);
     Recorder recorder(list);
-    list.SetRowState(4, kBoth, kBoth);
+    list.SetRowState(4, SelectedAndFocused, SelectedAndFocused);
     const std::vector<Recorder::Seen> expected = {
         {{1, 2, 0, 2}, -1, 2},
         {{2, 1, 0, 1}, -1, -1},
@@ -220,8 +220,8 @@ TEST(ListViewModel, SelectionAndFocusOnDifferentRows) {
     recorder.seen.clear();
     list.SetRowState(4, 0, RowState::Selected);
     EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{4, 3, 1, 2}, -1, 4}}));
-    EXPECT_FALSE(list.SetRowState(5, kBoth, kBoth));
-    EXPECT_FALSE(list.SetRowState(-2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(5, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_FALSE(list.SetRowState(-2, SelectedAndFocused, SelectedAndFocused));
 }
 
 TEST(ListViewModel, EveryRowAtOnce) {
@@ -235,8 +235,8 @@ TEST(ListViewModel, EveryRowAtOnce) {
     };
     const Case cases[] = {
         // No single row is named: selection and focus are not given to every row.
-        {"select all, single selection", kSingle, kBoth, kBoth, {}, 1},
-        {"clear all, single selection", kSingle, 0, kBoth, {2}, 0},
+        {"select all, single selection", kSingle, SelectedAndFocused, SelectedAndFocused, {}, 1},
+        {"clear all, single selection", kSingle, 0, SelectedAndFocused, {2}, 0},
         {"select all, multiple selection",
          {},
          RowState::Selected,
@@ -247,7 +247,7 @@ TEST(ListViewModel, EveryRowAtOnce) {
     };
     for (const Case& c : cases) {
         ListViewModel list = Filled(4, c.options);
-        list.SetRowState(2, kBoth, kBoth);
+        list.SetRowState(2, SelectedAndFocused, SelectedAndFocused);
         Recorder recorder(list);
         EXPECT_TRUE(list.SetRowState(-1, c.state, c.mask)) << c.name;
         std::vector<int32_t> rows;
@@ -262,7 +262,7 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
     // A lesson list deletes the selected row L, then selects and focuses row L again: the row
     // that moved up must report a change so that the parent follows it.
     ListViewModel list = Filled(4);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     list.SetSelectionMark(1);
     Recorder recorder(list);
     EXPECT_TRUE(list.DeleteRow(1));
@@ -271,12 +271,12 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
     EXPECT_EQ(list.FocusRow(), -1);
     EXPECT_EQ(list.SelectionMark(), -1);
     EXPECT_EQ(list.SelectedCount(), 0);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{1, 0, 3, 3}, 1, 1}}));
     EXPECT_EQ(list.RowText(1, 0), u"row 2");
     // Deleting the last row: no row takes the index, so selecting it finds nothing.
     EXPECT_TRUE(list.DeleteRow(2));
-    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(2, SelectedAndFocused, SelectedAndFocused));
     EXPECT_FALSE(list.DeleteRow(2));
     // Rows below a deletion move up with their states.
     EXPECT_TRUE(list.DeleteRow(0));
@@ -290,11 +290,11 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
 
 TEST(ListViewModel, AListenerMayChangeTheListDuringANotification) {
     ListViewModel list = Filled(4);
-    list.SetRowState(0, kBoth, kBoth);
+    list.SetRowState(0, SelectedAndFocused, SelectedAndFocused);
     Recorder recorder(list);
     recorder.then = [&](const ListRowChange&) { list.DeleteAllRows(); };
     // Row 0 loses its state, the listener empties the list, and row 2 is gone.
-    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(2, SelectedAndFocused, SelectedAndFocused));
     EXPECT_EQ(recorder.seen.size(), 1u);
     EXPECT_EQ(list.SelectedCount(), 0);
 
@@ -358,7 +358,7 @@ TEST(ListViewModel, KeysMoveSelectionAndFocusTogether) {
         ListViewModel list = Filled(10);
         list.SetViewRows(5);
         if (c.focus >= 0)
-            list.SetRowState(c.focus, kBoth, kBoth);
+            list.SetRowState(c.focus, SelectedAndFocused, SelectedAndFocused);
         list.ScrollTo(c.top);
         Recorder recorder(list);
         EXPECT_TRUE(list.Key(c.key)) << c.name;
@@ -438,7 +438,7 @@ TEST(ListViewModel, ScrollingStaysInsideTheRows) {
     for (int i = 0; i < 4; ++i)
         list.DeleteRow(0);
     EXPECT_EQ(list.VisibleRange(), (RowRange{2, 6}));
-    list.SetRowState(5, kBoth, kBoth);
+    list.SetRowState(5, SelectedAndFocused, SelectedAndFocused);
     list.SetViewRows(2);
     EXPECT_EQ(list.VisibleRange(), (RowRange{5, 6}));
     list.DeleteAllRows();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t NobodyUid = 65534;
 
 // Runs body in a child process; its exit status, or 128 + the signal that ended it.
 int InChild(const std::function<int()>& body) {
@@ -103,12 +103,12 @@ TEST_F(SaveSafetyTest, AWriteProtectedCourseIsNeverReplaced) {
 TEST_F(SaveSafetyTest, ASaveKeepsOwnerGroupAndMode) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs the administrator";
-    ASSERT_EQ(::chown((folder / "course.vkc").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((folder / "course.vkc").c_str(), NobodyUid, NobodyUid), 0);
     std::filesystem::permissions(folder / "course.vkc", std::filesystem::perms(0620));
     ASSERT_TRUE(Write("course.vkc"));
     const struct stat info = StatOf(folder / "course.vkc");
-    EXPECT_EQ(info.st_uid, kNobody);
-    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_uid, NobodyUid);
+    EXPECT_EQ(info.st_gid, NobodyUid);
     EXPECT_EQ(info.st_mode & 07777, 0620u);
     EXPECT_EQ(Load("course.vkc"), WorkedExample());
 }
@@ -144,11 +144,11 @@ TEST_F(SaveSafetyTest, AFolderThatTakesNoNewFilesStillLetsAWritableCourseBeSaved
         std::filesystem::permissions(folder / "course.vkc",
                                      std::filesystem::perms(courseWritable ? 0644 : 0444));
         if (administrator) {
-            ASSERT_EQ(::chown((folder / "course.vkc").c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown((folder / "course.vkc").c_str(), NobodyUid, NobodyUid), 0);
         }
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
         const int status = InChild([&] {
-            if (administrator && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            if (administrator && (::setgid(NobodyUid) != 0 || ::setuid(NobodyUid) != 0))
                 return 2;
             return Write("course.vkc") ? 0 : 1;
         });

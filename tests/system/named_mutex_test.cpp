@@ -299,14 +299,14 @@ TEST_F(NamedMutexTest, UnopenableLockReportsAccessDenied) {
     runtime.Dir().File("guard.lock");
     chmod((runtime.Dir() / "guard.lock").c_str(), 0);
     // Root opens any file, so as root the check runs as an ordinary user in a child process.
-    constexpr uid_t kOrdinary = 65534;
+    constexpr uid_t Ordinary = 65534;
     if (geteuid() == 0) {
-        ASSERT_EQ(chown(runtime.Dir().Path().c_str(), kOrdinary, kOrdinary), 0);
-        ASSERT_EQ(chown((runtime.Dir() / "guard.lock").c_str(), kOrdinary, kOrdinary), 0);
+        ASSERT_EQ(chown(runtime.Dir().Path().c_str(), Ordinary, Ordinary), 0);
+        ASSERT_EQ(chown((runtime.Dir() / "guard.lock").c_str(), Ordinary, Ordinary), 0);
     }
     const bool asRoot = geteuid() == 0;
     EXPECT_EQ(RunInChild([asRoot] {
-                  if (asRoot && (setgid(kOrdinary) != 0 || setuid(kOrdinary) != 0))
+                  if (asRoot && (setgid(Ordinary) != 0 || setuid(Ordinary) != 0))
                       return 2;
                   const MutexHandle handle = CreateNamedMutex(u"guard");
                   return handle != nullptr && GetLastError() == ErrorCode::AccessDenied ? 0 : 1;

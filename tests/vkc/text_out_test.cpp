@@ -126,18 +126,18 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
 TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
     if (!JsonPathAvailable(JsonPath::Vector))
         GTEST_SKIP() << "no vector path on this processor";
-    const char16_t kUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
-                               0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
-                               0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
-                               0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
+    const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
+                                    0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
+                                    0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
+                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
     for (int round = 0; round < 20000; ++round) {
         std::u16string text(next() % 40, u'a');
         // Mostly one kind of letter, as real texts are, with other units strewn in.
-        char16_t main = kUnits[next() % std::size(kUnits)];
+        char16_t main = SampleUnits[next() % std::size(SampleUnits)];
         for (char16_t& unit : text) {
-            unit = next() % 4 == 0 ? kUnits[next() % std::size(kUnits)] : main;
+            unit = next() % 4 == 0 ? SampleUnits[next() % std::size(SampleUnits)] : main;
             if (unit == 0x01 && next() % 8 == 0)
                 unit = 0; // a NUL ends the text
         }
