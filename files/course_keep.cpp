@@ -11,7 +11,7 @@
 namespace {
 
 // More recovery files of one second in one folder than this means the folder is not usable.
-constexpr int kMaxAttempts = 100;
+constexpr int MaxAttempts = 100;
 
 void AppendNumber(std::u16string& text, int value, int digits) {
     std::u16string number;
@@ -39,7 +39,7 @@ bool WriteNewFile(const Course& course, const std::u16string& path) {
 bool WriteRecoveryFile(const Course& course, const std::vector<std::u16string>& folders,
                        const platform::LocalTime& now, std::u16string& recoveryPath) {
     for (const std::u16string& folder : folders) {
-        for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
             std::u16string path = folder.empty() ? std::u16string() : folder + u"/";
             path += RecoveryFileName(now, attempt);
             if (WriteNewFile(course, path)) {

@@ -14,7 +14,7 @@ namespace {
 // Small enough to stay in the second-level cache between the read that fills it and the parse,
 // and on small pages, of which only those used are touched; it holds the largest record (two
 // strings of 65535 units, 262,154 bytes) whole.
-constexpr size_t kChunkSize = size_t{512} << 10;
+constexpr size_t ChunkSize = size_t{512} << 10;
 
 // Looks at count strings and then tail more bytes in place. On success the strings' units are
 // set in texts and the record's whole size in bytes is returned; 0 when the input ends first.
@@ -120,7 +120,7 @@ std::unique_ptr<Entry> NewStoredEntry(const StoredText& a, const StoredText& b, 
 }
 
 ReadResult ReadCourseRecords(CourseRecordSink& sink, platform::FileHandle file) {
-    ByteInput input(file, kChunkSize);
+    ByteInput input(file, ChunkSize);
     return ReadRecords(sink, input);
 }
 

@@ -11,11 +11,11 @@
 namespace {
 
 // One huge page: the buffer costs one page fault and stays in the cache between writes.
-constexpr size_t kBufferSize = platform::kHugePageSize;
+constexpr size_t BufferSize = platform::kHugePageSize;
 
 // Written bytes after which a flush is asked for, in the background, so that the flush at the
 // end of a large file waits for little more than the last of them.
-constexpr size_t kSyncStep = size_t{8} << 20;
+constexpr size_t SyncStep = size_t{8} << 20;
 
 // Little-endian stores into a record being put together.
 uint8_t* PutU16(uint8_t* at, size_t value) {
@@ -59,7 +59,7 @@ bool PutValueRecord(RecordOutput& out, uint16_t tag, int32_t value) {
 
 } // namespace
 
-RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(kBufferSize) {}
+RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(BufferSize) {}
 
 RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
 
@@ -92,7 +92,7 @@ void RecordOutput::Send() {
         ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
         unsynced_ += used_;
         used_ = 0;
-        if (unsynced_ >= kSyncStep) {
+        if (unsynced_ >= SyncStep) {
             if (sync_ == nullptr)
                 sync_ = std::make_unique<platform::BackgroundSync>(file_);
             sync_->Request();

@@ -10,13 +10,13 @@ namespace {
 
 std::unique_ptr<platform::PrivateHeap> theHeap;
 
-constexpr size_t kInitialHeapSize = 65536;
+constexpr size_t InitialHeapSize = 65536;
 
 } // namespace
 
 void StringHeap::Create() {
     if (!theHeap)
-        theHeap = std::make_unique<platform::PrivateHeap>(kInitialHeapSize);
+        theHeap = std::make_unique<platform::PrivateHeap>(InitialHeapSize);
 }
 
 void StringHeap::Destroy() {
