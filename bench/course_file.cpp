@@ -123,7 +123,7 @@ double OpenFloor(const std::string& file) {
     size_t count = 0;
     for (const auto& list : entries)
         count += list.size();
-    return count == size_t(bench::kEntries) ? seconds : -1;
+    return count == size_t(bench::CourseEntries) ? seconds : -1;
 }
 
 // Opening the course against its floor, each in a fresh process, in turn (the one that goes
@@ -202,7 +202,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 void SaveCourse(benchmark::State& state) {
     StringHeap::Create();
     Course course;
-    bench::GenerateCourse(course, bench::kLessons, bench::kEntries);
+    bench::GenerateCourse(course, bench::CourseLessons, bench::CourseEntries);
     std::string saved = bench::WorkFolder() + "/written.vkc";
     std::string floorFile = bench::WorkFolder() + "/floor.vkc";
     std::u16string path = platform::ToUtf16(saved);
@@ -243,7 +243,7 @@ void SaveCourse(benchmark::State& state) {
 // 100 lessons of 10,000 entries, and one lesson of 1,000,000.
 BENCHMARK(OpenCourse)
     ->ArgName("lessons")
-    ->Arg(bench::kLessons)
+    ->Arg(bench::CourseLessons)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -218,7 +218,8 @@ void VkcDumpPeakMemory(benchmark::State& state) {
         state.SetIterationTime(outcome.seconds);
         peak = std::max(peak, outcome.peakBytes);
     }
-    double budget = double(bench::FileSize(files.course)) + 96.0 * bench::kEntries + (16 << 20);
+    double budget =
+        double(bench::FileSize(files.course)) + 96.0 * bench::CourseEntries + (16 << 20);
     state.counters["file_MiB"] = double(bench::FileSize(files.course)) / (1 << 20);
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-ByteInput::ByteInput(const uint8_t* bytes, size_t size) : buffer(size + kReadAhead) {
+ByteInput::ByteInput(const uint8_t* bytes, size_t size) : buffer(size + ReadAhead) {
     if (buffer.Data() != nullptr) {
         if (size > 0)
             std::memcpy(buffer.Data(), bytes, size);
@@ -12,7 +12,7 @@ ByteInput::ByteInput(const uint8_t* bytes, size_t size) : buffer(size + kReadAhe
 }
 
 ByteInput::ByteInput(platform::FileHandle file, size_t chunkSize)
-    : file(file), capacity(chunkSize), buffer(chunkSize + kReadAhead) {}
+    : file(file), capacity(chunkSize), buffer(chunkSize + ReadAhead) {}
 
 const uint8_t* ByteInput::PeekSlow(size_t count) {
     if (file == platform::InvalidFile || buffer.Data() == nullptr || count > capacity)

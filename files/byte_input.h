@@ -1,7 +1,7 @@
 #pragma once
 // Buffered input for the course reader: a block of memory, or a file read in large chunks.
 // Whole records are looked at in place: Peek makes the next bytes lie together in the buffer,
-// which always has kReadAhead readable bytes after them, so that texts can be taken in whole
+// which always has ReadAhead readable bytes after them, so that texts can be taken in whole
 // blocks.
 
 #include "platform/system/file.h"
@@ -21,7 +21,7 @@ inline int32_t I32At(const uint8_t* at) {
 
 class ByteInput {
 public:
-    static constexpr size_t kReadAhead = 64;
+    static constexpr size_t ReadAhead = 64;
 
     // Works on a copy of the bytes, with the read-ahead room behind it.
     ByteInput(const uint8_t* bytes, size_t size);

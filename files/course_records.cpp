@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-static_assert(StoredText::kReadAhead <= ByteInput::kReadAhead);
+static_assert(StoredText::ReadAhead <= ByteInput::ReadAhead);
 
 namespace {
 

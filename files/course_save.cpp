@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char16_t kFilter[] = u"Course files (*.vkc)\0*.vkc\0";
+constexpr char16_t CourseFilter[] = u"Course files (*.vkc)\0*.vkc\0";
 
 // A course file that changed on disk since it was opened or saved here (another program wrote
 // it) is replaced only when the user says so.
@@ -42,7 +42,7 @@ bool Course::Save(bool askName) {
     if (name[0] == 0 || askName) {
         platform::SaveFileRecord record;
         record.owner = SaveDialogOwner();
-        record.filter = kFilter; // the literal's own NUL ends the list
+        record.filter = CourseFilter; // the literal's own NUL ends the list
         record.fileName = name;
         record.fileNameCapacity = CoursePathCapacity;
         record.title = u"Save Course As";

@@ -11,7 +11,7 @@
 namespace {
 
 // One huge page: the buffer costs one page fault and stays in the cache between writes.
-constexpr size_t BufferSize = platform::kHugePageSize;
+constexpr size_t BufferSize = platform::HugePageSize;
 
 // Written bytes after which a flush is asked for, in the background, so that the flush at the
 // end of a large file waits for little more than the last of them.

@@ -21,7 +21,7 @@ namespace ListStyle = platform::ListViewStyle;
 // Every item of every template is a visible child.
 constexpr uint32_t ItemStyle = Style::Child | Style::Visible;
 constexpr uint32_t LabelStyle = ItemStyle | Left | Style::Group;
-constexpr uint32_t kButton = ItemStyle | PushButton | Style::TabStop;
+constexpr uint32_t PushButtonStyle = ItemStyle | PushButton | Style::TabStop;
 
 constexpr char16_t SansSerif[] = u"MS Sans Serif";
 
@@ -48,13 +48,13 @@ constexpr uint32_t EntryListStyle = ItemStyle | ListStyle::Report | ListStyle::S
                                     ListStyle::ShowSelectionAlways | Style::Border | Style::TabStop;
 constexpr DialogItemTemplate EditLessonsItems[] = {
     {Class::ListView, 1018, nullptr, 4, 5, 111, 40, LessonListStyle},
-    {Class::Button, 1019, u"New", 120, 5, 36, 12, kButton},
-    {Class::Button, 1020, u"Delete", 120, 19, 36, 12, kButton},
-    {Class::Button, 1010, u"Rename", 120, 33, 36, 12, kButton},
+    {Class::Button, 1019, u"New", 120, 5, 36, 12, PushButtonStyle},
+    {Class::Button, 1020, u"Delete", 120, 19, 36, 12, PushButtonStyle},
+    {Class::Button, 1010, u"Rename", 120, 33, 36, 12, PushButtonStyle},
     {Class::ListView, 1002, nullptr, 4, 49, 152, 92, EntryListStyle},
-    {Class::Button, 1021, u"Add...", 13, 146, 38, 14, kButton},
-    {Class::Button, 1004, u"Delete", 60, 146, 38, 14, kButton},
-    {Class::Button, 1022, u"Edit...", 107, 146, 38, 14, kButton},
+    {Class::Button, 1021, u"Add...", 13, 146, 38, 14, PushButtonStyle},
+    {Class::Button, 1004, u"Delete", 60, 146, 38, 14, PushButtonStyle},
+    {Class::Button, 1022, u"Edit...", 107, 146, 38, 14, PushButtonStyle},
 };
 constexpr DialogTemplate EditLessonsTemplate{
     .style = Style::Popup | Style::Visible,
@@ -74,12 +74,12 @@ constexpr DialogItemTemplate LearningItems[] = {
     {Class::Edit, 1007, nullptr, 5, 34, 150, 24, ShownTextStyle},
     {Class::Static, 1013, u"2. Say/think the answer", 5, 65, 78, 8, LabelStyle},
     {Class::Static, 1014, u"3.", 5, 84, 7, 8, LabelStyle},
-    {Class::Button, 1009, u"Show answer", 14, 81, 52, 14, kButton},
+    {Class::Button, 1009, u"Show answer", 14, 81, 52, 14, PushButtonStyle},
     {Class::Edit, 1008, nullptr, 5, 97, 150, 24, ShownTextStyle},
     {Class::Static, 1015, u"4. Mark your knowledge", 5, 127, 79, 8, LabelStyle},
-    {Class::Button, 1017, u"Excellent", 15, 141, 39, 14, kButton},
-    {Class::Button, 1011, u"Average", 61, 141, 39, 14, kButton},
-    {Class::Button, 1010, u"Bad", 107, 141, 39, 14, kButton},
+    {Class::Button, 1017, u"Excellent", 15, 141, 39, 14, PushButtonStyle},
+    {Class::Button, 1011, u"Average", 61, 141, 39, 14, PushButtonStyle},
+    {Class::Button, 1010, u"Bad", 107, 141, 39, 14, PushButtonStyle},
 };
 constexpr DialogTemplate LearningPageTemplate{
     .style = Style::Popup,

@@ -23,10 +23,10 @@ GraphemeClass ClassOf(char32_t cp) {
     if (cp >= HangulFirst && cp <= HangulLast)
         return (cp - HangulFirst) % HangulTrailingCount == 0 ? GraphemeClass::LV
                                                              : GraphemeClass::LVT;
-    const uint32_t* end = grapheme::kRuns + grapheme::kRunCount;
-    const uint32_t* it = std::upper_bound(grapheme::kRuns, end, cp,
+    const uint32_t* end = grapheme::RunTable + grapheme::RunCount;
+    const uint32_t* it = std::upper_bound(grapheme::RunTable, end, cp,
                                           [](char32_t v, uint32_t run) { return v < (run >> 4); });
-    if (it == grapheme::kRuns)
+    if (it == grapheme::RunTable)
         return GraphemeClass::Other;
     return static_cast<GraphemeClass>(*std::prev(it) & 0xF);
 }

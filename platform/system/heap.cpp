@@ -53,7 +53,7 @@ struct ChunkGrowth {
     size_t next;
     size_t largest;
     size_t Take(size_t atLeast) {
-        size_t size = next < atLeast ? RoundUp(atLeast, kHugePageSize) : next;
+        size_t size = next < atLeast ? RoundUp(atLeast, HugePageSize) : next;
         if (next < largest)
             next *= 2;
         return size;
@@ -80,7 +80,7 @@ void* MapAligned(size_t bytes, size_t alignment) {
     if (end > aligned + bytes)
         ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
     auto* region = reinterpret_cast<void*>(aligned);
-    if (bytes >= kHugePageSize && alignment % kHugePageSize == 0)
+    if (bytes >= HugePageSize && alignment % HugePageSize == 0)
         ::madvise(region, bytes, MADV_HUGEPAGE); // only advice: small pages serve as well
     WatchForPointers(region, bytes, true);
     return region;
@@ -92,7 +92,7 @@ void* MapMemory(size_t bytes) {
     if (bytes == 0)
         return nullptr;
     // A big region starts on a huge-page boundary, so that huge pages back it from the start.
-    return MapAligned(bytes, bytes >= kHugePageSize ? kHugePageSize : PageSize());
+    return MapAligned(bytes, bytes >= HugePageSize ? HugePageSize : PageSize());
 }
 
 void UnmapMemory(void* region, size_t bytes) {
@@ -138,7 +138,7 @@ constexpr size_t RunHeader = 8;
 
 uint8_t* RunOf(void* block) {
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) &
-                                      ~(uintptr_t{PrivateHeap::kRunSize} - 1));
+                                      ~(uintptr_t{PrivateHeap::RunSize} - 1));
 }
 
 } // namespace
@@ -151,7 +151,7 @@ struct PrivateHeap::LargeHeader {
 };
 
 PrivateHeap::PrivateHeap(size_t initialSize)
-    : nextChunkSize(RoundUp(initialSize < kRunSize ? kRunSize : initialSize, kRunSize)) {}
+    : nextChunkSize(RoundUp(initialSize < RunSize ? RunSize : initialSize, RunSize)) {}
 
 PrivateHeap::~PrivateHeap() {
     for (const Chunk& chunk : chunks)
@@ -164,11 +164,11 @@ PrivateHeap::~PrivateHeap() {
 }
 
 bool PrivateHeap::NewRun(size_t cls) {
-    if (static_cast<size_t>(chunkEnd - chunkNext) < kRunSize) {
+    if (static_cast<size_t>(chunkEnd - chunkNext) < RunSize) {
         // Untouched pages of a chunk cost no memory, so chunks may be generous.
-        ChunkGrowth growth{nextChunkSize, kMaxChunk};
-        size_t size = growth.Take(kRunSize);
-        void* chunk = MapAligned(size, size >= kHugePageSize ? kHugePageSize : kRunSize);
+        ChunkGrowth growth{nextChunkSize, MaxChunk};
+        size_t size = growth.Take(RunSize);
+        void* chunk = MapAligned(size, size >= HugePageSize ? HugePageSize : RunSize);
         if (chunk == nullptr)
             return false;
         nextChunkSize = growth.next;
@@ -178,17 +178,17 @@ bool PrivateHeap::NewRun(size_t cls) {
         chunkEnd = chunkNext + size;
     }
     uint8_t* run = chunkNext;
-    chunkNext += kRunSize;
+    chunkNext += RunSize;
     uint64_t header = cls;
     std::memcpy(run, &header, sizeof header);
     // The tail of the class's old run is left unused: it is smaller than one block.
     runNext[cls] = run + RunHeader;
-    runEnd[cls] = run + kRunSize;
+    runEnd[cls] = run + RunSize;
     return true;
 }
 
 void* PrivateHeap::Alloc(size_t bytes) {
-    if (bytes > kMaxSmall)
+    if (bytes > MaxSmall)
         return AllocLarge(bytes);
     size_t cls = ClassOf(bytes);
     void* block;
@@ -210,8 +210,8 @@ void* PrivateHeap::AllocLarge(size_t bytes) {
     if (bytes > SIZE_MAX / 2)
         return nullptr;
     // A region of its own, aligned like a run so that Free finds the marker the same way.
-    size_t size = RoundUp(sizeof(LargeHeader) + bytes, kRunSize);
-    auto* header = static_cast<LargeHeader*>(std::aligned_alloc(kRunSize, size));
+    size_t size = RoundUp(sizeof(LargeHeader) + bytes, RunSize);
+    auto* header = static_cast<LargeHeader*>(std::aligned_alloc(RunSize, size));
     if (header == nullptr)
         return nullptr;
     header->marker = LargeMarker;
@@ -328,12 +328,12 @@ GrowableHeader* HeaderIn(void* mapping) {
 
 // Maps total bytes (a multiple of the page size) one page below a huge-page boundary.
 void* MapBeforeBoundary(size_t total) {
-    size_t span = total + kHugePageSize;
+    size_t span = total + HugePageSize;
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     auto start = reinterpret_cast<uintptr_t>(raw);
-    uintptr_t begin = RoundUp(start + PageSize(), kHugePageSize) - PageSize();
+    uintptr_t begin = RoundUp(start + PageSize(), HugePageSize) - PageSize();
     if (begin > start)
         ::munmap(raw, begin - start);
     if (start + span > begin + total)

@@ -17,7 +17,7 @@ namespace {
 
 // A request is this prefix followed by the title's UTF-16 code units, little-endian.
 constexpr std::string_view RequestPrefix = "come forward: ";
-constexpr size_t MaxRequestSize = RequestPrefix.size() + 2 * InstanceChannel::kMaxTitleLength;
+constexpr size_t MaxRequestSize = RequestPrefix.size() + 2 * InstanceChannel::MaxTitleLength;
 
 bool ChannelPaths(const char16_t* name, std::string& socketPath, std::string& lockPath) {
     std::string folder;
@@ -39,7 +39,7 @@ bool MakeAddress(const std::string& path, sockaddr_un& address) {
 }
 
 bool ValidTitle(std::u16string_view title) {
-    return !title.empty() && title.size() <= InstanceChannel::kMaxTitleLength &&
+    return !title.empty() && title.size() <= InstanceChannel::MaxTitleLength &&
            title.find(u'\0') == std::u16string_view::npos;
 }
 
@@ -93,7 +93,7 @@ void InstanceChannel::Close() {
 int InstanceChannel::Poll(const ForegroundRequest& onRequest) {
     int delivered = 0;
     char buffer[MaxRequestSize + 1];
-    for (int i = 0; i < kMaxRequestsPerPoll && Listening(); ++i) {
+    for (int i = 0; i < MaxRequestsPerPoll && Listening(); ++i) {
         // MSG_TRUNC makes recv report the datagram's real size, so an oversized one is seen.
         const ssize_t size = recv(socket_.Get(), buffer, sizeof(buffer), MSG_DONTWAIT | MSG_TRUNC);
         if (size < 0) {
@@ -125,7 +125,7 @@ bool InstanceChannel::RequestForeground(const char16_t* name, const char16_t* ti
         return false;
     // Measure the title without reading past the longest one allowed.
     size_t titleLength = 0;
-    while (titleLength <= kMaxTitleLength && title[titleLength] != u'\0')
+    while (titleLength <= MaxTitleLength && title[titleLength] != u'\0')
         ++titleLength;
     const std::u16string_view titleView(title, titleLength);
     std::string socketPath;

@@ -111,16 +111,16 @@ std::vector<FilterPair> ParseFilter(const char16_t* filter) {
     size_t at = 0;
     // Reads one NUL-terminated text; false when the limit comes first.
     const auto readText = [&](std::u16string& text) {
-        while (at < kMaxFilterLength && filter[at] != u'\0')
+        while (at < MaxFilterLength && filter[at] != u'\0')
             text.push_back(filter[at++]);
-        if (at >= kMaxFilterLength)
+        if (at >= MaxFilterLength)
             return false;
         ++at;
         return true;
     };
-    while (at < kMaxFilterLength && filter[at] != u'\0') {
+    while (at < MaxFilterLength && filter[at] != u'\0') {
         FilterPair pair;
-        if (!readText(pair.description) || at >= kMaxFilterLength || filter[at] == u'\0' ||
+        if (!readText(pair.description) || at >= MaxFilterLength || filter[at] == u'\0' ||
             !readText(pair.pattern))
             break;
         pairs.push_back(std::move(pair));

@@ -14,9 +14,9 @@ constexpr size_t MaxPlainLength = 48;
 constexpr size_t CutLength = 32;
 
 void AppendHex(std::string& out, uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char Base64Digits[] = "0123456789abcdef";
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out.push_back(kDigits[(value >> shift) & 0xF]);
+        out.push_back(Base64Digits[(value >> shift) & 0xF]);
 }
 
 bool IsPlain(char16_t c, bool first) {

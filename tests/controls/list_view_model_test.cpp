@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr uint32_t SelectedAndFocused = RowState::Selected | RowState::Focused;
-constexpr ListViewOptions kSingle{.singleSelection = true, .editLabels = true};
+constexpr ListViewOptions SingleLineStyle{.singleSelection = true, .editLabels = true};
 
 // Records every row change with what a parent reading the list back would see at that moment.
 struct Recorder : ListViewListener {
@@ -31,7 +31,7 @@ struct Recorder : ListViewListener {
     std::function<void(const ListRowChange&)> then;
 };
 
-ListViewModel Filled(int rows, ListViewOptions options = kSingle) {
+ListViewModel Filled(int rows, ListViewOptions options = SingleLineStyle) {
     ListViewModel list(options);
     for (int i = 0; i < rows; ++i)
         list.InsertRow(i, u"row " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
@@ -61,7 +61,7 @@ TEST(ListViewModel, InsertRowPlacesAndShiftsRows) {
 }
 
 TEST(ListViewModel, ColumnTexts) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleLineStyle);
     EXPECT_EQ(list.InsertColumn(0, {u"A", 87, ColumnAlign::Left}), 0);
     EXPECT_EQ(list.InsertColumn(5, {u"R", 31, ColumnAlign::Right}), 1);
     EXPECT_EQ(list.InsertColumn(1, {u"B", 87, ColumnAlign::Left}), 1);
@@ -98,7 +98,7 @@ TEST(ListViewModel, ColumnTexts) {
 // (enough for the pool to be written anew several times) keeps every row's texts, checked
 // against plain strings.
 TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleLineStyle);
     list.InsertColumn(0, {u"A", 87});
     list.InsertColumn(1, {u"B", 87});
     std::vector<std::u16string> labels, others;
@@ -172,7 +172,7 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
     EXPECT_EQ(list.RowTextBytes(), 0u);
 
     // A fresh list filled row after row: the pool grows in the middle of some of the texts.
-    ListViewModel fresh(kSingle);
+    ListViewModel fresh(SingleLineStyle);
     std::vector<std::u16string> texts;
     for (int32_t row = 0; row < 4000; ++row) {
         texts.push_back(text() + u"|");
@@ -235,15 +235,20 @@ TEST(ListViewModel, EveryRowAtOnce) {
     };
     const Case cases[] = {
         // No single row is named: selection and focus are not given to every row.
-        {"select all, single selection", kSingle, SelectedAndFocused, SelectedAndFocused, {}, 1},
-        {"clear all, single selection", kSingle, 0, SelectedAndFocused, {2}, 0},
+        {"select all, single selection",
+         SingleLineStyle,
+         SelectedAndFocused,
+         SelectedAndFocused,
+         {},
+         1},
+        {"clear all, single selection", SingleLineStyle, 0, SelectedAndFocused, {2}, 0},
         {"select all, multiple selection",
          {},
          RowState::Selected,
          RowState::Selected,
          {0, 1, 3},
          4},
-        {"clear the focus only", kSingle, 0, RowState::Focused, {2}, 1},
+        {"clear the focus only", SingleLineStyle, 0, RowState::Focused, {2}, 1},
     };
     for (const Case& c : cases) {
         ListViewModel list = Filled(4, c.options);
@@ -314,7 +319,7 @@ TEST(ListViewModel, AListenerMayChangeTheListDuringANotification) {
 }
 
 TEST(ListViewModel, StylesAndMark) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleLineStyle);
     EXPECT_EQ(list.SetExtendedStyle(0, ListViewExStyle::FullRowSelect), 0u);
     EXPECT_TRUE(list.FullRowSelect());
     EXPECT_EQ(list.SetExtendedStyle(4, 4), ListViewExStyle::FullRowSelect);
@@ -368,7 +373,7 @@ TEST(ListViewModel, KeysMoveSelectionAndFocusTogether) {
         EXPECT_EQ(list.TopRow(), c.newTop) << c.name;
         EXPECT_EQ(recorder.seen.empty(), c.focus == c.target) << c.name;
     }
-    ListViewModel empty(kSingle);
+    ListViewModel empty(SingleLineStyle);
     EXPECT_TRUE(empty.Key(ListKey::Down));
     EXPECT_EQ(empty.FocusRow(), -1);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
 constexpr char32_t MissingCharacter = 0x10FFFD; // private use, in no installed font
-const Rgb kBlack{0, 0, 0};
+const Rgb Black{0, 0, 0};
 
 // The smallest rectangle around every pixel that is not white; empty when none.
 Rect InkBox(const PixelSurface& surface) {
@@ -62,7 +62,7 @@ protected:
         PixelSurface surface;
         surface.Resize(static_cast<int>(width * scale), static_cast<int>(height * scale), scale);
         const PixelClip clip{Rect{0, 0, surface.Width(), surface.Height()}};
-        engine->Draw(surface, 10, 30, text, font, kBlack, clip);
+        engine->Draw(surface, 10, 30, text, font, Black, clip);
         return surface;
     }
 
@@ -95,7 +95,7 @@ TEST_F(TextEngineTest, LatinInksOnlyInsideItsBoxTheClipAndTheMask) {
         PixelSurface surface;
         surface.Resize(200, 60, 1.0);
         surface.ClearDamage();
-        engine->Draw(surface, 10, 30, text, font, kBlack, c.clip);
+        engine->Draw(surface, 10, 30, text, font, Black, c.clip);
         EXPECT_GT(DarkPixels(surface), 20);
         const Rect ink = InkBox(surface);
         const Rect box{9, static_cast<int>(30 - metrics.ascent) - 1,

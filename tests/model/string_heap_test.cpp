@@ -128,7 +128,7 @@ TEST(Growable, MappedBlocksKeepTheirContentsOnHugePageBoundaries) {
         for (void*& block : blocks) {
             block = platform::ResizeGrowable(block, bytes);
             ASSERT_NE(block, nullptr);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % platform::kHugePageSize, 0u) << bytes;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % platform::HugePageSize, 0u) << bytes;
             auto* values = static_cast<uint32_t*>(block);
             for (size_t i = 0; i < slots; ++i)
                 ASSERT_EQ(values[i], uint32_t(i * 13 + (&block - blocks))) << i << " of " << bytes;

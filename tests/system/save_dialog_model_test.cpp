@@ -12,7 +12,7 @@ using platform::SaveDialogModel;
 using platform::TextFromNative;
 using systemtest::TempDir;
 
-constexpr const char16_t* kFilter = u"Course files (*.vkc)\0*.vkc\0";
+constexpr const char16_t* CourseFilter = u"Course files (*.vkc)\0*.vkc\0";
 constexpr uint32_t PathCapacity = 260;
 
 std::u16string Text(const std::string& native) {
@@ -51,7 +51,7 @@ protected:
         symlink((dir / "archive").c_str(), (dir / "link-dir").c_str());
     }
 
-    SaveDialogModel Open(const char16_t* proposed = u"", const char16_t* filter = kFilter,
+    SaveDialogModel Open(const char16_t* proposed = u"", const char16_t* filter = CourseFilter,
                          const char16_t* extension = u"vkc") {
         return SaveDialogModel(filter, extension, proposed, PathCapacity, Text(dir.Path()));
     }
@@ -72,7 +72,7 @@ TEST_F(SaveDialogModelTest, ListsFoldersFirstThenMatchingFiles) {
     EXPECT_TRUE(model.Refresh());
     EXPECT_EQ(model.Entries().back().name, u"d.vkc");
 
-    SaveDialogModel atRoot(kFilter, u"vkc", u"", PathCapacity, u"/");
+    SaveDialogModel atRoot(CourseFilter, u"vkc", u"", PathCapacity, u"/");
     EXPECT_EQ(atRoot.Folder(), u"/");
     EXPECT_TRUE(atRoot.Entries().empty() || atRoot.Entries().front().name != u"..");
     EXPECT_FALSE(atRoot.GoUp());
@@ -136,9 +136,9 @@ TEST_F(SaveDialogModelTest, ProposedNameGivesFolderAndName) {
 
 TEST_F(SaveDialogModelTest, ProposedNameIsReadOnlyUpToTheCapacity) {
     const char16_t unterminated[5] = {u'a', u'b', u'c', u'd', u'e'};
-    SaveDialogModel model(kFilter, u"vkc", unterminated, 5, Text(dir.Path()));
+    SaveDialogModel model(CourseFilter, u"vkc", unterminated, 5, Text(dir.Path()));
     EXPECT_EQ(model.TypedName(), u"abcde");
-    SaveDialogModel none(kFilter, u"vkc", nullptr, PathCapacity, Text(dir.Path()));
+    SaveDialogModel none(CourseFilter, u"vkc", nullptr, PathCapacity, Text(dir.Path()));
     EXPECT_EQ(none.TypedName(), u"");
 }
 
@@ -226,7 +226,7 @@ TEST_F(SaveDialogModelTest, PathMustFitTheBufferWithItsNul) {
 }
 
 TEST_F(SaveDialogModelTest, WithoutDefaultExtensionTheNameStays) {
-    SaveDialogModel model = Open(u"", kFilter, nullptr);
+    SaveDialogModel model = Open(u"", CourseFilter, nullptr);
     model.SetTypedName(u"plain");
     NameBuffer buffer;
     EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::Done);

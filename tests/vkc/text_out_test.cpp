@@ -23,7 +23,7 @@ std::string Json(std::u16string_view text, JsonPath path) {
         units.push_back(uint8_t(c));
         units.push_back(uint8_t(c >> 8));
     }
-    units.resize(units.size() + kJsonReadAhead);
+    units.resize(units.size() + JsonReadAhead);
     std::string json(JsonRoom(text.size()), '\0');
     json.resize(
         size_t(PutJsonStringOn(path, json.data(), units.data(), text.size()) - json.data()));

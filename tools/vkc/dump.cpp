@@ -28,7 +28,7 @@ void PutLessonLine(OutBuffer& out, UnitsView name) {
 
 void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
     char* o =
-        out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::kIntRoom + 1);
+        out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::IntRoom + 1);
     std::memcpy(o, "entry ", 6);
     o = PutJsonString(o + 6, a.units, a.length);
     *o++ = ' ';
@@ -49,7 +49,7 @@ void PutDumpEnd(OutBuffer& out, int32_t currentLesson, int32_t direction) {
 
 // Prints each record as the reader passes it on, its texts straight from the read buffer.
 class DumpSink final : public CourseRecordSink {
-    static_assert(StoredText::kReadAhead >= kJsonReadAhead);
+    static_assert(StoredText::ReadAhead >= JsonReadAhead);
 
 public:
     explicit DumpSink(OutBuffer& out) : out_(out) {}

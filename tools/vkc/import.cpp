@@ -111,7 +111,7 @@ FileKind FileAt(std::string_view file, std::string& reason) {
     return FileKind::Present;
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Text whose lines end with a carriage return alone (no line feed in its first 64 KiB, but a
 // carriage return) has them end so throughout.
@@ -127,10 +127,10 @@ void FindLineEnds(LineInput& input) {
 // Reads the header lines; the input is then at the first data line.
 bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
     // Text saved by spreadsheets often starts with a byte order mark; it is no part of the data.
-    while (!input.AtEnd() && input.Pending().size() < kByteOrderMark.size())
+    while (!input.AtEnd() && input.Pending().size() < ByteOrderMark.size())
         input.ReadMore();
-    if (input.Pending().starts_with(kByteOrderMark))
-        input.Consume(kByteOrderMark.size());
+    if (input.Pending().starts_with(ByteOrderMark))
+        input.Consume(ByteOrderMark.size());
     FindLineEnds(input);
     for (;;) {
         std::string_view text = input.Lines();

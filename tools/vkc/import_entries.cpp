@@ -147,7 +147,7 @@ void EntryImporter::SetPiece(std::string_view text) {
 bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     auto at = reinterpret_cast<uintptr_t>(field.data());
     auto start = reinterpret_cast<uintptr_t>(piece_.data());
-    return at >= start && at + field.size() + platform::kDecodeReadAhead <= start + piece_.size();
+    return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
 bool EntryImporter::FoundAlready(int32_t lesson) {

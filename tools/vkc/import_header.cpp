@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -81,8 +81,8 @@ HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std:
         size_t end = text.find('\n', pos);
         size_t next = end == std::string_view::npos ? text.size() : end + 1;
         std::string_view content = text.substr(pos, next - pos);
-        if (content.starts_with(kByteOrderMark))
-            content.remove_prefix(kByteOrderMark.size());
+        if (content.starts_with(ByteOrderMark))
+            content.remove_prefix(ByteOrderMark.size());
         if (!content.empty() && content.back() == '\n')
             content.remove_suffix(1);
         if (!content.empty() && content.back() == '\r')
@@ -143,8 +143,8 @@ HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std:
     }
     layout.dataStart = dataStart;
     layout.headerLines = headerLines;
-    if (text.substr(dataStart).starts_with(kByteOrderMark))
-        layout.dataStart += kByteOrderMark.size();
+    if (text.substr(dataStart).starts_with(ByteOrderMark))
+        layout.dataStart += ByteOrderMark.size();
     return HeaderResult::Ok;
 }
 

@@ -268,7 +268,7 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
 // unit's UTF-8 form made in its own lane and gathered by a shuffle. A step writes all of its
 // lanes and counts the bytes of those before the first unit that needs care or the end of the
 // text; such a unit goes on its own.
-static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the last unit");
+static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last unit");
 
 [[gnu::target("ssse3")]] char* PutJsonVector(char* o, const uint8_t* units, size_t length) {
     *o++ = '"';
@@ -359,5 +359,5 @@ void JsonUnits::Fill(const char16_t* text) {
         bytes_.push_back(uint8_t(text[length_]));
         bytes_.push_back(uint8_t(text[length_] >> 8));
     }
-    bytes_.resize(bytes_.size() + kJsonReadAhead);
+    bytes_.resize(bytes_.size() + JsonReadAhead);
 }

@@ -17,8 +17,8 @@ bool LineInput::ReadMore() {
     if (buffer_.Size() - used_ < pieceSize_) {
         // Room for the text held and one more piece, doubling so that a long line costs few moves.
         size_t wanted = std::max(used_ + pieceSize_, 2 * buffer_.Size());
-        if (wanted < platform::kHugePageSize && pieceSize_ >= (size_t(1) << 20))
-            wanted = platform::kHugePageSize;
+        if (wanted < platform::HugePageSize && pieceSize_ >= (size_t(1) << 20))
+            wanted = platform::HugePageSize;
         if (!buffer_.Resize(wanted, used_)) {
             end_ = true;
             failed_ = true;

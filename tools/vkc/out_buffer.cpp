@@ -27,7 +27,7 @@ void OutBuffer::MakeRoom(size_t n) {
 }
 
 char* OutBuffer::PutLongInt(char* out, long long value) {
-    return std::to_chars(out, out + kIntRoom, value).ptr;
+    return std::to_chars(out, out + IntRoom, value).ptr;
 }
 
 bool OutBuffer::Flush() {

@@ -263,8 +263,8 @@ void InputDecoder::FeedPaste(std::vector<InputEvent>& out) {
             take = i + 1;
         }
     }
-    if (paste_.size() < kMaxPasteBytes + 4)
-        paste_.append(pending_, 0, std::min(take, kMaxPasteBytes + 4 - paste_.size()));
+    if (paste_.size() < MaxPasteBytes + 4)
+        paste_.append(pending_, 0, std::min(take, MaxPasteBytes + 4 - paste_.size()));
     if (end == std::string::npos) {
         pending_.erase(0, take);
         return;
@@ -276,7 +276,7 @@ void InputDecoder::FeedPaste(std::vector<InputEvent>& out) {
 void InputDecoder::EndPaste(std::vector<InputEvent>& out) {
     InputEvent event;
     event.kind = InputEvent::Kind::Paste;
-    event.text = SanitizePaste(paste_, kMaxPasteBytes);
+    event.text = SanitizePaste(paste_, MaxPasteBytes);
     out.push_back(std::move(event));
     paste_.clear();
     inPaste_ = false;

@@ -92,7 +92,7 @@ std::string DirectColourTerm(std::string_view term, std::string_view colorterm) 
 }
 
 std::string ClipboardSequence(std::string_view text) {
-    static constexpr char kDigits[] =
+    static constexpr char Base64Digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out = "\x1b]52;c;";
     out.reserve(out.size() + (text.size() + 2) / 3 * 4 + 1);
@@ -102,7 +102,7 @@ std::string ClipboardSequence(std::string_view text) {
         for (size_t k = 0; k < 3; ++k)
             bits = bits << 8 | (k < n ? static_cast<unsigned char>(text[i + k]) : 0u);
         for (size_t k = 0; k < 4; ++k)
-            out += k <= n ? kDigits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
+            out += k <= n ? Base64Digits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
     }
     out += '\a';
     return out;
@@ -346,7 +346,7 @@ void TerminalFrontend::Flush(CellGrid& grid) {
 void TerminalFrontend::OfferClipboard(const std::string& text) {
     // The Linux console would show the sequence's tail as text.
     const char* term = std::getenv("TERM");
-    if (screen_ == nullptr || text.size() > kMaxClipboardBytes ||
+    if (screen_ == nullptr || text.size() > MaxClipboardBytes ||
         (term != nullptr && std::strncmp(term, "linux", 5) == 0))
         return;
     std::fflush(stdout);
@@ -392,7 +392,7 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             event.kind = InputEvent::Kind::End;
             return true;
         }
-        int timeout = decoder_.Pending() ? kEscapeDelayMs : (wait ? -1 : 0);
+        int timeout = decoder_.Pending() ? EscapeDelayMs : (wait ? -1 : 0);
         pollfd fds[3] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
         // The further descriptor only ends a wait: a caller that does not wait looks at it
         // itself.

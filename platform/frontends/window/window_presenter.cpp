@@ -78,7 +78,7 @@ void CopyToTarget(SDL_Surface* target, const PixelSurface& surface, const Screen
 // Fills the target outside the screen with the border colour.
 void FillBorder(SDL_Surface* target, const ScreenFit& fit) {
     const uint32_t colour =
-        SDL_MapRGB(target->format, kBorderColour.r, kBorderColour.g, kBorderColour.b);
+        SDL_MapRGB(target->format, BorderColour.r, BorderColour.g, BorderColour.b);
     const Rect screen{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height};
     const Rect parts[] = {
         {0, 0, target->w, screen.top},
