@@ -30,13 +30,11 @@ std::u16string FullBox(int* lines) {
     *lines = 0;
     for (int i = 0;; ++i) {
         std::u16string number;
-        for (int n = i; n > 0 || number.empty(); n /= 10) {
+        for (int n = i; n > 0 || number.empty(); n /= 10)
             number.insert(number.begin(), static_cast<char16_t>(u'0' + n % 10));
-        }
         const std::u16string line = u"word" + number + u"|Wort " + number + u"\r\n";
-        if (text.size() + line.size() > 15999) {
+        if (text.size() + line.size() > 15999)
             return text;
-        }
         text += line;
         ++*lines;
     }
@@ -57,9 +55,8 @@ void BM_AddEntriesFullBox(benchmark::State& state) {
     for (auto _ : state) {
         dialog->OnOK();
         state.PauseTiming();
-        if (course->LessonAt(0)->EntryCount() != lines) {
+        if (course->LessonAt(0)->EntryCount() != lines)
             state.SkipWithError("not every line became an entry");
-        }
         course->Reset(true);
         state.ResumeTiming();
     }

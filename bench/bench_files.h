@@ -22,8 +22,8 @@
 
 namespace bench {
 
-constexpr int32_t kLessons = 100;
-constexpr int32_t kEntries = 1000000;
+constexpr int32_t CourseLessons = 100;
+constexpr int32_t CourseEntries = 1000000;
 
 inline const std::string& WorkFolder() {
     static const std::string folder = [] {
@@ -47,17 +47,17 @@ inline const std::string& WorkFolder() {
     return folder;
 }
 
-// The generated course of the given letters and number of lessons (kEntries entries in all) as
+// The generated course of the given letters and number of lessons (CourseEntries entries in all) as
 // a course file. It is made in a child process, so that this process stays small: a process it
 // starts inherits its peak memory figure until the start completes.
-inline const std::string& CourseFile(Letters letters = Letters::Mixed, int32_t lessons = kLessons) {
+inline const std::string& CourseFile(Letters letters = Letters::Mixed,
+                                     int32_t lessons = CourseLessons) {
     static std::map<std::pair<Letters, int32_t>, std::string> paths;
     std::string& path = paths[{letters, lessons}];
-    if (!path.empty()) {
+    if (!path.empty())
         return path;
-    }
     std::string file = WorkFolder() + "/generated-" + LettersName(letters);
-    if (lessons != kLessons) {
+    if (lessons != CourseLessons) {
         file += '-';
         file += std::to_string(lessons);
     }
@@ -66,7 +66,7 @@ inline const std::string& CourseFile(Letters letters = Letters::Mixed, int32_t l
     if (child == 0) {
         StringHeap::Create();
         Course course;
-        GenerateCourse(course, lessons, kEntries, 1, letters);
+        GenerateCourse(course, lessons, CourseEntries, 1, letters);
         _exit(course.Write(platform::ToUtf16(file).c_str()) ? 0 : 1);
     }
     int status = 0;

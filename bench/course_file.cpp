@@ -37,9 +37,8 @@ double SecondsSince(Clock::time_point start) {
 template <class Work>
 double InFreshProcess(Work work) {
     int fds[2];
-    if (::pipe(fds) != 0) {
+    if (::pipe(fds) != 0)
         return -1;
-    }
     pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
@@ -49,14 +48,12 @@ double InFreshProcess(Work work) {
     }
     ::close(fds[1]);
     double seconds = -1;
-    if (child < 0 || ::read(fds[0], &seconds, sizeof seconds) != sizeof seconds) {
+    if (child < 0 || ::read(fds[0], &seconds, sizeof seconds) != sizeof seconds)
         seconds = -1;
-    }
     ::close(fds[0]);
     int status = 0;
-    if (child > 0) {
+    if (child > 0)
         ::waitpid(child, &status, 0);
-    }
     return seconds;
 }
 
@@ -75,16 +72,14 @@ double OpenFloor(const std::string& file) {
     StringHeap::Create();
     auto start = Clock::now();
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         return -1;
-    }
     size_t size = bench::FileSize(file);
     // The file's pages mapped at once, without a copy: the cheapest way to have it in memory.
     void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     ::close(fd);
-    if (mapped == MAP_FAILED) {
+    if (mapped == MAP_FAILED)
         return -1;
-    }
     size_t got = size;
     const auto* bytes = static_cast<const uint8_t*>(mapped);
     std::vector<std::unique_ptr<Lesson>> lessons;
@@ -126,10 +121,9 @@ double OpenFloor(const std::string& file) {
     double seconds = SecondsSince(start);
     ::munmap(mapped, size);
     size_t count = 0;
-    for (const auto& list : entries) {
+    for (const auto& list : entries)
         count += list.size();
-    }
-    return count == size_t(bench::kEntries) ? seconds : -1;
+    return count == size_t(bench::CourseEntries) ? seconds : -1;
 }
 
 // Opening the course against its floor, each in a fresh process, in turn (the one that goes
@@ -179,9 +173,8 @@ double SaveFloor(const std::vector<uint8_t>& bytes, const std::string& target) {
     std::string temporary = target + ".tmp";
     auto start = Clock::now();
     int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    if (fd < 0)
         return -1;
-    }
     bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
@@ -199,9 +192,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     std::vector<uint8_t> bytes(bench::FileSize(path));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     size_t got = file != nullptr ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
-    if (file != nullptr) {
+    if (file != nullptr)
         std::fclose(file);
-    }
     bytes.resize(got);
     return bytes;
 }
@@ -210,7 +202,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 void SaveCourse(benchmark::State& state) {
     StringHeap::Create();
     Course course;
-    bench::GenerateCourse(course, bench::kLessons, bench::kEntries);
+    bench::GenerateCourse(course, bench::CourseLessons, bench::CourseEntries);
     std::string saved = bench::WorkFolder() + "/written.vkc";
     std::string floorFile = bench::WorkFolder() + "/floor.vkc";
     std::u16string path = platform::ToUtf16(saved);
@@ -236,9 +228,8 @@ void SaveCourse(benchmark::State& state) {
         ours += model;
         floor += plain;
     }
-    if (ReadAll(saved) != bytes) {
+    if (ReadAll(saved) != bytes)
         state.SkipWithError("the save wrote other bytes than the course file");
-    }
     std::sort(ratios.begin(), ratios.end());
     double n = double(ratios.size());
     state.counters["ours_ms"] = ours * 1000 / n;
@@ -252,7 +243,7 @@ void SaveCourse(benchmark::State& state) {
 // 100 lessons of 10,000 entries, and one lesson of 1,000,000.
 BENCHMARK(OpenCourse)
     ->ArgName("lessons")
-    ->Arg(bench::kLessons)
+    ->Arg(bench::CourseLessons)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

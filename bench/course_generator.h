@@ -58,23 +58,25 @@ public:
             break;
         case Letters::GermanRussian:
             Words(3 + Next() % 23, [&](uint32_t r) {
-                static constexpr char16_t kUmlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
-                if (side == 0) {
-                    return r % 7 == 0 ? kUmlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
-                }
+                static constexpr char16_t Umlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
+                if (side == 0)
+                    return r % 7 == 0 ? Umlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
                 return r % 10 == 0 ? char16_t(u'a' + (r >> 8) % 26)
                                    : char16_t(0x0430 + (r >> 8) % 32); // а to я
             });
             break;
         case Letters::GreekJapanese:
             if (side == 0) {
-                Words(3 + Next() % 23,
-                      [](uint32_t r) { return char16_t(0x03B1 + (r >> 8) % 25); }); // α to ω
+                Words(
+                    3 + Next() % 23,
+                    [](uint32_t r) { return char16_t(0x03B1 + (r >> 8) % 25); }); // α to ω
             } else {
-                Words(3 + Next() % 10, [](uint32_t r) {
-                    return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
-                                      : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
-                });
+                Words(
+                    3 + Next() % 10,
+                    [](uint32_t r) {
+                        return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
+                                          : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
+                    });
             }
             break;
         }
@@ -83,14 +85,14 @@ public:
 
 private:
     void MixedText() {
-        static constexpr char16_t kAccented[] = u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00E8"
-                                                u"\u0436\u044F\u03B1\u03C9\u65E5\u672C";
+        static constexpr char16_t Accented[] = u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00E8"
+                                               u"\u0436\u044F\u03B1\u03C9\u65E5\u672C";
         size_t length = 3 + Next() % 23;
         uint32_t kind = Next() % 100;
         for (size_t i = 0; i < length; ++i) {
             uint32_t r = Next();
             if (kind < 25 && r % 5 == 0) {
-                text_.push_back(kAccented[(r >> 8) % 12]);
+                text_.push_back(Accented[(r >> 8) % 12]);
             } else if (kind < 2 && i + 1 < length && r % 7 == 1) {
                 text_.push_back(char16_t(0xD83D)); // a pair: one emoji
                 text_.push_back(char16_t(0xDE00 + (r >> 8) % 64));
@@ -131,8 +133,8 @@ inline void GenerateCourse(Course& course, int32_t lessonCount, int32_t entryCou
         for (int32_t e = 0; e < perLesson; ++e) {
             std::u16string a = source.Text(letters, 0);
             auto* entry = new Entry(a.c_str(), source.Text(letters, 1));
-            static constexpr int32_t kScores[] = {0, 0, 50, 100};
-            entry->SetScore(kScores[source.Next() % 4]);
+            static constexpr int32_t ScoreChoices[] = {0, 0, 50, 100};
+            entry->SetScore(ScoreChoices[source.Next() % 4]);
             lesson->AddEntry(entry);
         }
     }

@@ -16,7 +16,7 @@ namespace {
 using platform::ListViewModel;
 namespace RowState = platform::RowState;
 
-constexpr int kRows = 100000;
+constexpr int FilledRows = 100000;
 
 ListViewModel Fill(int rows) {
     ListViewModel list({.singleSelection = true});
@@ -42,7 +42,7 @@ void BM_FillRows(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FillRows)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillRows)->Arg(FilledRows)->Unit(benchmark::kMillisecond);
 
 struct Counter : platform::ListViewListener {
     void OnRowChanged(const platform::ListRowChange&) override { ++changes; }
@@ -75,14 +75,14 @@ BENCHMARK(BM_FillLessonRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Page Down through the whole list and back up, with a listener that counts the changes.
 void BM_PageThrough(benchmark::State& state) {
-    ListViewModel list = Fill(kRows);
+    ListViewModel list = Fill(FilledRows);
     Counter counter;
     list.SetListener(&counter);
     list.SetViewRows(7);
     int64_t pages = 0;
     for (auto _ : state) {
         list.Key(platform::ListKey::PageDown);
-        if (list.FocusRow() == kRows - 1)
+        if (list.FocusRow() == FilledRows - 1)
             list.Key(platform::ListKey::Home);
         ++pages;
     }
@@ -93,18 +93,17 @@ BENCHMARK(BM_PageThrough);
 
 // What a paint asks: the rows in view and their texts, and the selected row.
 void BM_VisibleRowsAndSelection(benchmark::State& state) {
-    ListViewModel list = Fill(kRows);
+    ListViewModel list = Fill(FilledRows);
     list.SetViewRows(7);
-    list.SetRowState(kRows / 2, RowState::Selected | RowState::Focused,
+    list.SetRowState(FilledRows / 2, RowState::Selected | RowState::Focused,
                      RowState::Selected | RowState::Focused);
-    list.EnsureVisible(kRows / 2);
+    list.EnsureVisible(FilledRows / 2);
     for (auto _ : state) {
         platform::RowRange range = list.VisibleRange();
         size_t chars = 0;
-        for (int32_t row = range.first; row < range.last; ++row) {
+        for (int32_t row = range.first; row < range.last; ++row)
             for (int32_t column = 0; column < 3; ++column)
                 chars += list.RowText(row, column).size();
-        }
         benchmark::DoNotOptimize(chars);
         benchmark::DoNotOptimize(list.FindNextRow(-1, RowState::Selected));
     }

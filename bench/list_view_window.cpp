@@ -26,8 +26,8 @@ namespace {
 
 using namespace platform;
 
-constexpr int kRows = 100000;
-constexpr int kLessonEntries = 1000000;
+constexpr int FilledRows = 100000;
+constexpr int LessonEntries = 1000000;
 
 const DialogItemTemplate Items[] = {
     {ControlClass::ListView, 1002, nullptr, 4, 49, 152, 92,
@@ -90,12 +90,12 @@ void BM_FillThroughMessages(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FillThroughMessages)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillThroughMessages)->Arg(FilledRows)->Unit(benchmark::kMillisecond);
 
 // Opening the entry list on the lesson: the list view made with its columns, filled and
 // painted. Target: at most 150 ms.
 void BM_OpenEntryList(benchmark::State& state) {
-    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    const Lesson& lesson = bench::GeneratedLesson(LessonEntries);
     for (auto _ : state) {
         auto entries = std::make_unique<EntryList>(0);
         entries->Fill(lesson);
@@ -111,7 +111,7 @@ BENCHMARK(BM_OpenEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The refill after an Edit, Delete or Add: all rows deleted, the lesson's rows sent again, the
 // list painted. Target: at most 100 ms.
 void BM_RefillEntryList(benchmark::State& state) {
-    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    const Lesson& lesson = bench::GeneratedLesson(LessonEntries);
     EntryList entries(0);
     entries.Fill(lesson);
     for (auto _ : state) {
@@ -125,7 +125,7 @@ BENCHMARK(BM_RefillEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Closing: the dialog with the filled list destroyed.
 void BM_CloseEntryList(benchmark::State& state) {
-    const Lesson& lesson = bench::GeneratedLesson(kLessonEntries);
+    const Lesson& lesson = bench::GeneratedLesson(LessonEntries);
     for (auto _ : state) {
         state.PauseTiming();
         auto entries = std::make_unique<EntryList>(0);
@@ -138,7 +138,7 @@ BENCHMARK(BM_CloseEntryList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One page down through the key message, and the repaint that shows it.
 void BM_PageDownAndPaint(benchmark::State& state) {
-    EntryList entries(kRows);
+    EntryList entries(FilledRows);
     bool down = true;
     int pages = 0;
     for (auto _ : state) {
@@ -156,7 +156,7 @@ BENCHMARK(BM_PageDownAndPaint)->Unit(benchmark::kMicrosecond);
 
 // A row down and the repaint, in the middle of the list.
 void BM_KeyAndRedraw(benchmark::State& state) {
-    EntryList entries(kRows);
+    EntryList entries(FilledRows);
     SendMessage(entries.list, Msg::KeyDown, VirtualKey::End, 1);
     bool up = true;
     for (auto _ : state) {

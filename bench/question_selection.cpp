@@ -28,9 +28,8 @@ void PickWorstCase(benchmark::State& state) {
         selection.PickNextQuestion();
         benchmark::DoNotOptimize(selection.currentEntry);
     }
-    if (selection.currentEntry != -1 || selection.questionText != EntriesExhaustedText) {
+    if (selection.currentEntry != -1 || selection.questionText != EntriesExhaustedText)
         state.SkipWithError("the pick did not end exhausted");
-    }
     state.counters["draws_per_second"] =
         benchmark::Counter(double(PickTries), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -62,10 +62,9 @@ void ShowScreen(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        for (int y = 0; y < 24; ++y) {
+        for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 80; ++x)
                 benchmark::DoNotOptimize(platform::ShowCell(grid, x, y, FixedWidth));
-        }
     }
     state.SetItemsProcessed(state.iterations() * 80 * 24);
 }

@@ -92,10 +92,9 @@ void BM_MeasureNewLine(benchmark::State& state) {
     // More distinct lines than the engine keeps, so each one is shaped again.
     std::vector<std::u32string> lines;
     for (const std::u32string& line : ScreenLines()) {
-        for (char32_t c = U'a'; c <= U'z'; ++c) {
+        for (char32_t c = U'a'; c <= U'z'; ++c)
             for (char32_t d = U'a'; d <= U'z'; ++d)
                 lines.push_back(line.substr(0, 28) + c + d);
-        }
     }
     const FontSpec font;
     size_t next = 0;

@@ -43,9 +43,8 @@ Outcome Run(const std::vector<std::string>& args, const std::string& input,
                                      0600);
     std::vector<std::string> copies(args);
     std::vector<char*> argv;
-    for (std::string& arg : copies) {
+    for (std::string& arg : copies)
         argv.push_back(arg.data());
-    }
     argv.push_back(nullptr);
     Outcome outcome;
     auto start = std::chrono::steady_clock::now();
@@ -93,9 +92,8 @@ struct Files {
         db = stem + "-entries.db";
         sqlImport = stem + "-import.sql";
         WriteText(empty, "");
-        if (!Run({Vkc(), "export", course}, empty, tsv).ok) {
+        if (!Run({Vkc(), "export", course}, empty, tsv).ok)
             return;
-        }
         std::ifstream in(tsv, std::ios::binary);
         std::ofstream out(rows, std::ios::binary | std::ios::trunc);
         std::ofstream barOut(bars, std::ios::binary | std::ios::trunc);
@@ -121,9 +119,8 @@ struct Files {
 const Files& Shared(Letters letters) {
     static std::unique_ptr<Files> files[3];
     std::unique_ptr<Files>& made = files[static_cast<size_t>(letters)];
-    if (!made) {
+    if (!made)
         made = std::make_unique<Files>(letters);
-    }
     return *made;
 }
 
@@ -134,9 +131,8 @@ struct Command {
 };
 
 Outcome RunCommand(const Command& command) {
-    if (!command.removeBefore.empty()) {
+    if (!command.removeBefore.empty())
         std::remove(command.removeBefore.c_str());
-    }
     return Run(command.args, command.input, "/dev/null");
 }
 
@@ -222,47 +218,48 @@ void VkcDumpPeakMemory(benchmark::State& state) {
         state.SetIterationTime(outcome.seconds);
         peak = std::max(peak, outcome.peakBytes);
     }
-    double budget = double(bench::FileSize(files.course)) + 96.0 * bench::kEntries + (16 << 20);
+    double budget =
+        double(bench::FileSize(files.course)) + 96.0 * bench::CourseEntries + (16 << 20);
     state.counters["file_MiB"] = double(bench::FileSize(files.course)) / (1 << 20);
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);
     state.counters["peak_per_budget"] = double(peak) / budget;
 }
 
-constexpr int kPairs = 5;
+constexpr int PairCount = 5;
 
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, mixed, Letters::Mixed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, de_ru, Letters::GermanRussian)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(DumpAgainstSqlite3, el_ja, Letters::GreekJapanese)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed, Letters::Mixed, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, de_ru, Letters::GermanRussian, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, el_ja, Letters::GreekJapanese, ImportInput::Exported)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_headerless, Letters::Mixed, ImportInput::Headerless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_bar_lines, Letters::Mixed, ImportInput::BarLines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kPairs);
+    ->Iterations(PairCount);
 BENCHMARK(VkcDumpPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

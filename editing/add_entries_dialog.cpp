@@ -21,9 +21,8 @@ constexpr char16_t SideSeparator = 124; // "|"
 // lesson "Lesson1" at the end, which becomes current: the entries never go to a lesson that
 // does not exist, and the lines the learner typed are not thrown away.
 Lesson* ReceivingLesson(Course& course) {
-    if (Lesson* lesson = course.CurrentLesson()) {
+    if (Lesson* lesson = course.CurrentLesson())
         return lesson;
-    }
     course.currentLesson = course.AddLesson(u"Lesson1");
     return course.CurrentLesson();
 }
@@ -45,18 +44,15 @@ void AddEntriesDialog::OnOK() {
     // Lines and A sides longer than their buffers are cut at the buffer's limit.
     while (NextToken(line, std::size(line), cursor, LineFeed)) {
         size_t length = TextLength(line);
-        if (length > 0 && line[length - 1] == CarriageReturn) {
+        if (length > 0 && line[length - 1] == CarriageReturn)
             line[length - 1] = 0;
-        }
-        if (line[0] == 0) {
+        if (line[0] == 0)
             continue;
-        }
         const char16_t* sideCursor = line;
         NextToken(partA, std::size(partA), sideCursor, SideSeparator);
         partB = line + (sideCursor - line);
-        if (partA[0] == 0 || partB[0] == 0 || course == nullptr) {
+        if (partA[0] == 0 || partB[0] == 0 || course == nullptr)
             continue;
-        }
         auto entry = std::make_unique<Entry>(partA, partB);
         ReceivingLesson(*course)->AddEntry(entry.release());
     }

@@ -30,17 +30,15 @@ const char16_t* OrEmpty(const char16_t* text) {
 
 // The lesson at index, or null when the index is outside the course's list.
 Lesson* LessonOrNull(const Course* course, int32_t index) {
-    if (course == nullptr || index < 0 || index >= course->LessonCount()) {
+    if (course == nullptr || index < 0 || index >= course->LessonCount())
         return nullptr;
-    }
     return course->LessonAt(index);
 }
 
 // The entry at index of the lesson, or null when there is none.
 Entry* EntryOrNull(const Lesson* lesson, int32_t index) {
-    if (lesson == nullptr || index < 0 || index >= lesson->EntryCount()) {
+    if (lesson == nullptr || index < 0 || index >= lesson->EntryCount())
         return nullptr;
-    }
     return lesson->EntryAt(index);
 }
 
@@ -60,9 +58,8 @@ void EditLessonsDialog::FillEntryList() {
     WindowHandle entries = DialogItem(GetHandle(), EntryListId);
     SendMessage(entries, ListViewMsg::DeleteAllRows, 0, 0);
     const int32_t lessonRow = SelectedRow(LessonListId);
-    if (lessonRow == -1) {
+    if (lessonRow == -1)
         return;
-    }
     const Lesson* lesson = LessonOrNull(course, lessonRow);
     const int32_t count = lesson != nullptr ? lesson->EntryCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -87,9 +84,8 @@ void EditLessonsDialog::UpdateButtons() {
         {RenameLessonId, lessonRow != -1}, {AddEntriesId, lessonRow != -1},
         {DeleteEntryId, entryRow != -1},   {EditEntryId, entryRow != -1},
     };
-    for (const Rule& rule : rules) {
+    for (const Rule& rule : rules)
         EnableWindow(DialogItem(GetHandle(), rule.id), rule.enabled);
-    }
 }
 
 bool EditLessonsDialog::OnInitDialog() {
@@ -104,9 +100,8 @@ bool EditLessonsDialog::OnInitDialog() {
     WindowRect(lessons, &rect);
     ListInsertColumn(lessons, 0, ListColumnAlign::Left, rect.Width() - 20, nullptr);
     const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
-    for (int32_t i = 0; i < lessonCount; ++i) {
+    for (int32_t i = 0; i < lessonCount; ++i)
         InsertLessonRow(i);
-    }
     SetFocus(lessons);
 
     rect = {};
@@ -151,13 +146,11 @@ void EditLessonsDialog::OnEndLabelEdit(void* header) {
     const auto* notify = static_cast<const NotifyHeader*>(header);
     WindowHandle editor = ListLabelEditor(notify->source);
     const int32_t row = EditedRow(header);
-    if (notify->sourceId != LessonListId || row == -1) {
+    if (notify->sourceId != LessonListId || row == -1)
         return;
-    }
     Lesson* lesson = LessonOrNull(course, row);
-    if (editor == nullptr || lesson == nullptr) {
+    if (editor == nullptr || lesson == nullptr)
         return;
-    }
     char16_t name[200];
     name[0] = 0;
     GetWindowText(editor, name, static_cast<int>(std::size(name)));
@@ -208,9 +201,8 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
 
 void EditLessonsDialog::DeleteLesson() {
     const int32_t lessonRow = SelectedRow(LessonListId);
-    if (LessonOrNull(course, lessonRow) == nullptr) {
+    if (LessonOrNull(course, lessonRow) == nullptr)
         return;
-    }
     WindowHandle lessons = DialogItem(GetHandle(), LessonListId);
     course->RemoveLesson(lessonRow);
     SendMessage(lessons, ListViewMsg::DeleteRow, static_cast<WParam>(lessonRow), 0);
@@ -236,24 +228,20 @@ void EditLessonsDialog::AddEntries() {
     // A course without a current lesson got a new one from the Add Entries dialog: list it
     // and select it, so that the entry list shows where the entries went.
     const int32_t lessonCount = course != nullptr ? course->LessonCount() : 0;
-    for (int32_t i = listed; i < lessonCount; ++i) {
+    for (int32_t i = listed; i < lessonCount; ++i)
         InsertLessonRow(i);
-    }
-    if (lessonCount > listed && course->CurrentLesson() != nullptr) {
+    if (lessonCount > listed && course->CurrentLesson() != nullptr)
         ListSelectRow(DialogItem(GetHandle(), LessonListId), course->currentLesson);
-    }
     FillEntryList();
 }
 
 void EditLessonsDialog::DeleteEntry(int32_t entryRow) {
     const int32_t lessonRow = SelectedRow(LessonListId);
-    if (entryRow == -1 || lessonRow == -1) {
+    if (entryRow == -1 || lessonRow == -1)
         return;
-    }
     Lesson* lesson = LessonOrNull(course, lessonRow);
-    if (EntryOrNull(lesson, entryRow) == nullptr) {
+    if (EntryOrNull(lesson, entryRow) == nullptr)
         return;
-    }
     lesson->RemoveEntry(entryRow);
     RefillEntryListKeeping(entryRow);
 }
@@ -266,21 +254,18 @@ void EditLessonsDialog::RefillEntryListKeeping(int32_t row) {
     // deleted the new last one is.
     const Lesson* lesson = LessonOrNull(course, SelectedRow(LessonListId));
     const int32_t count = lesson != nullptr ? lesson->EntryCount() : 0;
-    if (count == 0) {
+    if (count == 0)
         return;
-    }
     SendMessage(entries, ListViewMsg::SetTopRow, top, 0);
     ListSelectRow(entries, std::min(row, count - 1));
 }
 
 void EditLessonsDialog::EditEntry(int32_t entryRow) {
-    if (entryRow == -1 || course == nullptr) {
+    if (entryRow == -1 || course == nullptr)
         return;
-    }
     Entry* entry = EntryOrNull(course->CurrentLesson(), entryRow);
-    if (entry == nullptr) {
+    if (entry == nullptr)
         return;
-    }
     EditEntryDialog dialog;
     dialog.entry = entry;
     dialog.DoModal(EditEntryDialog::TemplateId, nullptr);

@@ -6,15 +6,13 @@ namespace {
 // past the token and its delimiter. The text's NUL is never taken for a delimiter, so the
 // cursor never leaves the text.
 bool Take(char16_t* out, size_t limit, const char16_t*& cursor, char16_t delimiter) {
-    if (*cursor == 0) {
+    if (*cursor == 0)
         return false;
-    }
     const char16_t* scan = cursor;
     size_t copied = 0;
     while (*scan != 0 && *scan != delimiter) {
-        if (copied < limit) {
+        if (copied < limit)
             out[copied++] = *scan;
-        }
         ++scan;
     }
     out[copied] = 0;

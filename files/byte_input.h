@@ -1,7 +1,7 @@
 #pragma once
 // Buffered input for the course reader: a block of memory, or a file read in large chunks.
 // Whole records are looked at in place: Peek makes the next bytes lie together in the buffer,
-// which always has kReadAhead readable bytes after them, so that texts can be taken in whole
+// which always has ReadAhead readable bytes after them, so that texts can be taken in whole
 // blocks.
 
 #include "platform/system/file.h"
@@ -21,7 +21,7 @@ inline int32_t I32At(const uint8_t* at) {
 
 class ByteInput {
 public:
-    static constexpr size_t kReadAhead = 64;
+    static constexpr size_t ReadAhead = 64;
 
     // Works on a copy of the bytes, with the read-ahead room behind it.
     ByteInput(const uint8_t* bytes, size_t size);
@@ -33,9 +33,8 @@ public:
     // The next count bytes, together, without taking them; null when the input ends first or
     // cannot be read. Pointers from an earlier Peek are then no longer valid.
     const uint8_t* Peek(size_t count) {
-        if (static_cast<size_t>(end - next) >= count) {
+        if (static_cast<size_t>(end - next) >= count)
             return next;
-        }
         return PeekSlow(count);
     }
     // Takes count bytes that the last Peek showed.
@@ -44,18 +43,16 @@ public:
     bool Skip(size_t count);
     bool ReadU16(uint16_t& value) {
         const uint8_t* b = Peek(2);
-        if (b == nullptr) {
+        if (b == nullptr)
             return false;
-        }
         value = U16At(b);
         next += 2;
         return true;
     }
     bool ReadI32(int32_t& value) {
         const uint8_t* b = Peek(4);
-        if (b == nullptr) {
+        if (b == nullptr)
             return false;
-        }
         value = I32At(b);
         next += 4;
         return true;

@@ -9,9 +9,8 @@ bool Course::Write(const char16_t* path) {
     // The new content replaces the old file only once it is complete and on the storage; any
     // failure before that leaves the old file as it was.
     platform::AtomicFile target;
-    if (!target.Begin(path)) {
+    if (!target.Begin(path))
         return false;
-    }
     fileHandle = target.Handle();
     bool ok = WriteCourseFile(*this, fileHandle) == WriteResult::Written && target.Commit();
     fileHandle = platform::InvalidFile;
@@ -20,9 +19,8 @@ bool Course::Write(const char16_t* path) {
 
 ReadResult Course::Read(const char16_t* path) {
     fileHandle = platform::OpenFileForReading(path);
-    if (fileHandle == platform::InvalidFile) {
+    if (fileHandle == platform::InvalidFile)
         return ReadResult::NotOpened;
-    }
     ReadResult result = ReadCourseFile(*this, fileHandle);
     platform::CloseFile(fileHandle);
     fileHandle = platform::InvalidFile;

@@ -11,7 +11,7 @@
 namespace {
 
 // More recovery files of one second in one folder than this means the folder is not usable.
-constexpr int kMaxAttempts = 100;
+constexpr int MaxAttempts = 100;
 
 void AppendNumber(std::u16string& text, int value, int digits) {
     std::u16string number;
@@ -25,15 +25,13 @@ void AppendNumber(std::u16string& text, int value, int digits) {
 // Writes the whole course into a file that did not exist; the file goes again on failure.
 bool WriteNewFile(const Course& course, const std::u16string& path) {
     const platform::FileHandle file = platform::CreateNewFile(path.c_str());
-    if (file == platform::InvalidFile) {
+    if (file == platform::InvalidFile)
         return false;
-    }
     const bool written =
         WriteCourseFile(course, file) == WriteResult::Written && platform::SyncFile(file);
     const bool closed = platform::CloseFile(file);
-    if (written && closed) {
+    if (written && closed)
         return true;
-    }
     platform::RemoveFile(path.c_str());
     return false;
 }
@@ -41,16 +39,15 @@ bool WriteNewFile(const Course& course, const std::u16string& path) {
 bool WriteRecoveryFile(const Course& course, const std::vector<std::u16string>& folders,
                        const platform::LocalTime& now, std::u16string& recoveryPath) {
     for (const std::u16string& folder : folders) {
-        for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
             std::u16string path = folder.empty() ? std::u16string() : folder + u"/";
             path += RecoveryFileName(now, attempt);
             if (WriteNewFile(course, path)) {
                 recoveryPath = path;
                 return true;
             }
-            if (!platform::FileExists(path.c_str())) {
+            if (!platform::FileExists(path.c_str()))
                 break; // the folder does not take it: try the next one
-            }
         }
     }
     return false;
@@ -77,9 +74,8 @@ std::u16string RecoveryFileName(const platform::LocalTime& when, int attempt) {
 KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& folders,
                              const platform::LocalTime& now, std::u16string& recoveryPath) {
     recoveryPath.clear();
-    if (course.modified == 0) {
+    if (course.modified == 0)
         return KeepResult::NothingToKeep;
-    }
     if (course.path[0] != 0) {
         if (course.Write(course.path)) {
             course.modified = 0;
@@ -88,9 +84,8 @@ KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& 
     } else if (IsPristine(course)) {
         return KeepResult::NothingToKeep;
     }
-    if (!WriteRecoveryFile(course, folders, now, recoveryPath)) {
+    if (!WriteRecoveryFile(course, folders, now, recoveryPath))
         return KeepResult::Lost;
-    }
     course.modified = 0;
     return KeepResult::Recovered;
 }
@@ -98,9 +93,8 @@ KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& 
 int KeepCourseAtOutsideEnd(Course& course) {
     std::u16string recoveryPath;
     std::vector<std::u16string> folders = {u""};
-    if (std::u16string home = platform::HomeFolder(); !home.empty()) {
+    if (std::u16string home = platform::HomeFolder(); !home.empty())
         folders.push_back(home);
-    }
     switch (KeepCourseUnasked(course, folders, platform::CurrentLocalTime(), recoveryPath)) {
     case KeepResult::NothingToKeep:
     case KeepResult::Saved:

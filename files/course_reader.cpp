@@ -15,9 +15,8 @@ public:
 
     bool OnLesson(const StoredText& name) override {
         char16_t* text = name.CopyToStringHeap();
-        if (text == nullptr) {
+        if (text == nullptr)
             return false;
-        }
         lesson_ = new Lesson();
         lesson_->name = text;
         course_.lessons.SetAtGrow(course_.lessons.size, lesson_);
@@ -26,9 +25,8 @@ public:
 
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
         std::unique_ptr<Entry> entry = NewStoredEntry(a, b, score);
-        if (entry == nullptr) {
+        if (entry == nullptr)
             return false;
-        }
         lesson_->AddEntry(entry.release());
         return true;
     }

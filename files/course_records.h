@@ -11,10 +11,10 @@
 #include <memory>
 
 // A string as the file stores it: length little-endian 16-bit units at any byte address,
-// valid only during the call that it is passed to. At least kReadAhead bytes after the units
+// valid only during the call that it is passed to. At least ReadAhead bytes after the units
 // may be read (they are the file's next bytes, or room of the reader's).
 struct StoredText {
-    static constexpr size_t kReadAhead = 64;
+    static constexpr size_t ReadAhead = 64;
 
     const uint8_t* units = nullptr;
     size_t length = 0;

@@ -15,14 +15,13 @@
 
 namespace {
 
-constexpr char16_t kFilter[] = u"Course files (*.vkc)\0*.vkc\0";
+constexpr char16_t CourseFilter[] = u"Course files (*.vkc)\0*.vkc\0";
 
 // A course file that changed on disk since it was opened or saved here (another program wrote
 // it) is replaced only when the user says so.
 bool MayReplace(const Course& course, const char16_t* name) {
-    if (!TextEqual(name, course.path) || !course.hold.ChangedOnDisk(name)) {
+    if (!TextEqual(name, course.path) || !course.hold.ChangedOnDisk(name))
         return true;
-    }
     std::u16string fileName(name);
     fileName.erase(0, fileName.rfind(u'/') + 1); // npos + 1 keeps it all
     const std::u16string question =
@@ -34,31 +33,27 @@ bool MayReplace(const Course& course, const char16_t* name) {
 } // namespace
 
 bool Course::Save(bool askName) {
-    if (!askName && modified == 0) {
+    if (!askName && modified == 0)
         return true;
-    }
-    if (!askName && path[0] == 0 && IsPristine(*this)) {
+    if (!askName && path[0] == 0 && IsPristine(*this))
         return true;
-    }
     char16_t name[CoursePathCapacity];
     CopyText(name, CoursePathCapacity, path);
     if (name[0] == 0 || askName) {
         platform::SaveFileRecord record;
         record.owner = SaveDialogOwner();
-        record.filter = kFilter; // the literal's own NUL ends the list
+        record.filter = CourseFilter; // the literal's own NUL ends the list
         record.fileName = name;
         record.fileNameCapacity = CoursePathCapacity;
         record.title = u"Save Course As";
         record.flags = platform::SaveFlagHideReadOnly;
         record.defaultExtension = u"vkc";
-        if (!platform::AskSaveFileName(&record)) {
+        if (!platform::AskSaveFileName(&record))
             return false;
-        }
         name[CoursePathCapacity - 1] = 0;
     }
-    if (!MayReplace(*this, name)) {
+    if (!MayReplace(*this, name))
         return false; // not saved: the course stays modified, nothing is shown
-    }
     if (!Write(name)) {
         ShowError(StringCourseSaveError);
         return false;
@@ -70,9 +65,8 @@ bool Course::Save(bool askName) {
 }
 
 bool Course::Open(const char16_t* filePath) {
-    if (!Save(false)) {
+    if (!Save(false))
         return false;
-    }
     Reset(false);
     switch (Read(filePath)) {
     case ReadResult::NotOpened:

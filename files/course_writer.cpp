@@ -5,22 +5,18 @@
 namespace {
 
 WriteResult WriteRecords(const Course& course, RecordOutput& out) {
-    if (!PutHeaderRecord(out)) {
+    if (!PutHeaderRecord(out))
         return WriteResult::WriteFailed;
-    }
     for (int32_t l = 0; l < course.LessonCount(); ++l) {
         const Lesson* lesson = course.LessonAt(l);
-        if (lesson == nullptr) {
+        if (lesson == nullptr)
             continue;
-        }
         WriteResult result = PutLessonSection(out, *lesson);
-        if (result != WriteResult::Written) {
+        if (result != WriteResult::Written)
             return result;
-        }
     }
-    if (!PutClosingRecords(out, course.currentLesson, course.direction)) {
+    if (!PutClosingRecords(out, course.currentLesson, course.direction))
         return WriteResult::WriteFailed;
-    }
     return out.Flush() ? WriteResult::Written : WriteResult::WriteFailed;
 }
 

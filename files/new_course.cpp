@@ -3,9 +3,8 @@
 #include "model/course.h"
 
 bool NewCourse(Course& course) {
-    if (!course.Save(false)) {
+    if (!course.Save(false))
         return false;
-    }
     course.Reset(true);
     return true;
 }

@@ -11,11 +11,11 @@
 namespace {
 
 // One huge page: the buffer costs one page fault and stays in the cache between writes.
-constexpr size_t kBufferSize = platform::kHugePageSize;
+constexpr size_t BufferSize = platform::HugePageSize;
 
 // Written bytes after which a flush is asked for, in the background, so that the flush at the
 // end of a large file waits for little more than the last of them.
-constexpr size_t kSyncStep = size_t{8} << 20;
+constexpr size_t SyncStep = size_t{8} << 20;
 
 // Little-endian stores into a record being put together.
 uint8_t* PutU16(uint8_t* at, size_t value) {
@@ -42,9 +42,8 @@ uint8_t* PutString(uint8_t* at, const char16_t* text, size_t length) {
             at += length * sizeof(char16_t);
         }
     } else {
-        for (size_t i = 0; i < length; ++i) {
+        for (size_t i = 0; i < length; ++i)
             at = PutU16(at, text[i]);
-        }
     }
     return PutU16(at, 0);
 }
@@ -52,16 +51,15 @@ uint8_t* PutString(uint8_t* at, const char16_t* text, size_t length) {
 // A record with a 4-byte payload.
 bool PutValueRecord(RecordOutput& out, uint16_t tag, int32_t value) {
     uint8_t* at = out.Room(8);
-    if (at == nullptr) {
+    if (at == nullptr)
         return false;
-    }
     PutI32(PutU16(PutU16(at, tag), 4), value);
     return true;
 }
 
 } // namespace
 
-RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(kBufferSize) {}
+RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(BufferSize) {}
 
 RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
 
@@ -71,12 +69,10 @@ uint8_t* RecordOutput::Room(size_t count) {
         memory_->resize(used + count);
         return memory_->data() + used;
     }
-    if (block_.Data() == nullptr) {
+    if (block_.Data() == nullptr)
         return nullptr;
-    }
-    if (block_.Size() - used_ < count) {
+    if (block_.Size() - used_ < count)
         Send();
-    }
     uint8_t* at = block_.Data() + used_;
     used_ += count;
     return at;
@@ -96,10 +92,9 @@ void RecordOutput::Send() {
         ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
         unsynced_ += used_;
         used_ = 0;
-        if (unsynced_ >= kSyncStep) {
-            if (sync_ == nullptr) {
+        if (unsynced_ >= SyncStep) {
+            if (sync_ == nullptr)
                 sync_ = std::make_unique<platform::BackgroundSync>(file_);
-            }
             sync_->Request();
             unsynced_ = 0;
         }
@@ -108,36 +103,31 @@ void RecordOutput::Send() {
 
 bool PutHeaderRecord(RecordOutput& out) {
     uint8_t* at = out.Room(6);
-    if (at == nullptr) {
+    if (at == nullptr)
         return false;
-    }
     PutU16(PutU16(PutU16(at, TagHeader), 2), HeaderValue);
     return true;
 }
 
 WriteResult PutLessonRecord(RecordOutput& out, const char16_t* name, size_t length) {
-    if (!LessonNameFits(length)) {
+    if (!LessonNameFits(length))
         return WriteResult::TooLong;
-    }
     size_t size = 2 * length + 4;
     uint8_t* at = out.Room(4 + size);
-    if (at == nullptr) {
+    if (at == nullptr)
         return WriteResult::WriteFailed;
-    }
     PutString(PutU16(PutU16(at, TagLesson), size), name, length);
     return WriteResult::Written;
 }
 
 WriteResult PutEntryRecord(RecordOutput& out, const char16_t* a, size_t lengthA, const char16_t* b,
                            size_t lengthB, int32_t score) {
-    if (!EntryTextsFit(lengthA, lengthB)) {
+    if (!EntryTextsFit(lengthA, lengthB))
         return WriteResult::TooLong;
-    }
     size_t size = 2 * lengthA + 2 * lengthB + 12;
     uint8_t* at = out.Room(4 + size);
-    if (at == nullptr) {
+    if (at == nullptr)
         return WriteResult::WriteFailed;
-    }
     at = PutString(PutU16(PutU16(at, TagEntry), size), a, lengthA);
     PutI32(PutString(at, b, lengthB), score);
     return WriteResult::Written;
@@ -158,9 +148,8 @@ WriteResult PutLessonSection(RecordOutput& out, const Lesson& lesson) {
 bool PutClosingRecords(RecordOutput& out, int32_t currentLesson, int32_t direction) {
     uint8_t* at;
     if (!PutValueRecord(out, TagCurrentLesson, currentLesson) ||
-        !PutValueRecord(out, TagDirection, direction) || (at = out.Room(4)) == nullptr) {
+        !PutValueRecord(out, TagDirection, direction) || (at = out.Room(4)) == nullptr)
         return false;
-    }
     PutU16(PutU16(at, TagEnd), 0);
     return true;
 }

@@ -24,9 +24,8 @@ int32_t QuestionSelection::Draw(int32_t count) {
     // 32767 itself would give count and is taken as the last index.
     double scaled = static_cast<double>(platform::Random()) * (1.0 / 32767.0);
     auto index = static_cast<int32_t>(scaled * static_cast<double>(count));
-    if (index >= count) {
+    if (index >= count)
         index = count - 1;
-    }
     return index < 0 ? 0 : index;
 }
 
@@ -42,55 +41,47 @@ void QuestionSelection::PickNextQuestion() {
     currentEntry = -1;
     int32_t tries = PickTries;
     while (currentEntry == -1 || currentEntry == previousEntry) {
-        if (tries <= 0) {
+        if (tries <= 0)
             break;
-        }
         --tries;
         int32_t drawn = Draw(lesson->EntryCount());
-        if (lesson->EntryAt(drawn)->score >= ScoreExcellent) {
+        if (lesson->EntryAt(drawn)->score >= ScoreExcellent)
             continue;
-        }
         currentEntry = drawn;
     }
-    if (currentEntry == -1 || currentEntry == previousEntry) {
+    if (currentEntry == -1 || currentEntry == previousEntry)
         questionText = EntriesExhaustedText;
-    } else {
+    else
         questionText = TextOf(course.QuestionText(currentEntry));
-    }
 }
 
 Entry* QuestionSelection::CurrentEntry() const {
     const Lesson* lesson = course.CurrentLesson();
-    if (lesson == nullptr || currentEntry < 0 || currentEntry >= lesson->EntryCount()) {
+    if (lesson == nullptr || currentEntry < 0 || currentEntry >= lesson->EntryCount())
         return nullptr;
-    }
     return lesson->EntryAt(currentEntry);
 }
 
 void QuestionSelection::MarkCurrent(int32_t score) {
     Entry* entry = CurrentEntry();
-    if (entry == nullptr) {
+    if (entry == nullptr)
         return; // the buttons are disabled in this state; nothing to mark
-    }
     entry->SetScore(score);
     PickNextQuestion();
 }
 
 void QuestionSelection::ShowAnswer() {
-    if (CurrentEntry() == nullptr) {
+    if (CurrentEntry() == nullptr)
         return;
-    }
     answerText = TextOf(course.AnswerText(currentEntry));
 }
 
 void QuestionSelection::ResetLesson() {
     Lesson* lesson = course.CurrentLesson();
-    if (lesson == nullptr) {
+    if (lesson == nullptr)
         return;
-    }
-    for (int32_t i = 0; i < lesson->EntryCount(); ++i) {
+    for (int32_t i = 0; i < lesson->EntryCount(); ++i)
         lesson->EntryAt(i)->SetScore(0);
-    }
     PickNextQuestion();
 }
 

@@ -12,9 +12,8 @@ Course::~Course() {
 }
 
 void Course::ReleaseLessons() {
-    for (int32_t i = 0; i < lessons.size; ++i) {
+    for (int32_t i = 0; i < lessons.size; ++i)
         delete static_cast<Lesson*>(lessons.data[i]);
-    }
     lessons.SetSize(0);
 }
 
@@ -43,9 +42,8 @@ void Course::RemoveLesson(int32_t index) {
 }
 
 Lesson* Course::CurrentLesson() const {
-    if (currentLesson < 0 || currentLesson >= lessons.size) {
+    if (currentLesson < 0 || currentLesson >= lessons.size)
         return nullptr;
-    }
     return LessonAt(currentLesson);
 }
 

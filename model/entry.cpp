@@ -21,9 +21,8 @@ platform::BlockPool& Pool() {
 
 void* Entry::operator new(size_t bytes) {
     void* block = bytes <= Pool().BlockSize() ? Pool().Alloc() : nullptr;
-    if (block == nullptr) {
+    if (block == nullptr)
         std::abort(); // the model assumes that memory never runs out
-    }
     return block;
 }
 
@@ -45,9 +44,8 @@ Entry::~Entry() {
 }
 
 size_t FormatScore(int32_t value, char16_t* text, size_t capacity) {
-    if (capacity == 0) {
+    if (capacity == 0)
         return 0;
-    }
     // Digits from the last one back; the magnitude as unsigned so that INT32_MIN fits.
     char16_t digits[12];
     size_t count = 0;
@@ -56,13 +54,11 @@ size_t FormatScore(int32_t value, char16_t* text, size_t capacity) {
         digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) {
+    if (value < 0)
         digits[count++] = u'-';
-    }
     size_t kept = count < capacity - 1 ? count : capacity - 1;
-    for (size_t i = 0; i < kept; ++i) {
+    for (size_t i = 0; i < kept; ++i)
         text[i] = digits[count - 1 - i];
-    }
     text[kept] = 0;
     return kept;
 }
@@ -72,12 +68,10 @@ void Entry::SetScore(int32_t value) {
     if (value >= 0 && value < 1000) {
         // The marks 0, 50 and 100 are nearly every score: their digits without a division loop.
         char16_t* at = scoreText;
-        if (value >= 100) {
+        if (value >= 100)
             *at++ = static_cast<char16_t>(u'0' + value / 100);
-        }
-        if (value >= 10) {
+        if (value >= 10)
             *at++ = static_cast<char16_t>(u'0' + value / 10 % 10);
-        }
         *at++ = static_cast<char16_t>(u'0' + value % 10);
         *at = 0;
         return;

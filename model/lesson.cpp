@@ -9,9 +9,8 @@ Lesson::Lesson(const char16_t* name) : name(DupString(name)) {}
 
 Lesson::~Lesson() {
     FreeString(name);
-    for (int32_t i = 0; i < entries.size; ++i) {
+    for (int32_t i = 0; i < entries.size; ++i)
         delete static_cast<Entry*>(entries.data[i]);
-    }
     entries.SetSize(0);
 }
 

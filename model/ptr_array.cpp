@@ -11,16 +11,14 @@ namespace {
 // The storage has room beyond its capacity, so most growth steps do not move the slots.
 void** Reallocate(void** old, int32_t slots) {
     void* grown = platform::ResizeGrowable(old, static_cast<size_t>(slots) * sizeof(void*));
-    if (grown == nullptr) {
+    if (grown == nullptr)
         std::abort();
-    }
     return static_cast<void**>(grown);
 }
 
 void ClearSlots(void** from, int32_t count) {
-    if (count > 0) {
+    if (count > 0)
         std::memset(from, 0, static_cast<size_t>(count) * sizeof(void*));
-    }
 }
 
 } // namespace
@@ -30,9 +28,8 @@ PtrArray::~PtrArray() {
 }
 
 void PtrArray::SetSize(int32_t newSize, int32_t newGrowBy) {
-    if (newGrowBy != -1) {
+    if (newGrowBy != -1)
         growBy = newGrowBy;
-    }
     Resize(newSize, newSize);
 }
 
@@ -52,9 +49,8 @@ void PtrArray::Resize(int32_t newSize, int32_t clearTo) {
         return;
     }
     if (newSize <= capacity) {
-        if (clearTo > size) {
+        if (clearTo > size)
             ClearSlots(data + size, clearTo - size);
-        }
         size = newSize;
         return;
     }
@@ -79,9 +75,8 @@ int32_t PtrArray::Add(void* value) {
 }
 
 void PtrArray::SetAtGrow(int32_t index, void* value) {
-    if (index >= size) {
+    if (index >= size)
         Resize(index + 1, index);
-    }
     data[index] = value;
 }
 
@@ -95,9 +90,7 @@ void PtrArray::RemoveAt(int32_t index, int32_t count) {
 }
 
 void PtrArray::Remove(void* value) {
-    for (int32_t index = 0; index < size; ++index) {
-        if (data[index] == value) {
+    for (int32_t index = 0; index < size; ++index)
+        if (data[index] == value)
             RemoveAt(index, 1);
-        }
-    }
 }

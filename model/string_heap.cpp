@@ -10,14 +10,13 @@ namespace {
 
 std::unique_ptr<platform::PrivateHeap> theHeap;
 
-constexpr size_t kInitialHeapSize = 65536;
+constexpr size_t InitialHeapSize = 65536;
 
 } // namespace
 
 void StringHeap::Create() {
-    if (!theHeap) {
-        theHeap = std::make_unique<platform::PrivateHeap>(kInitialHeapSize);
-    }
+    if (!theHeap)
+        theHeap = std::make_unique<platform::PrivateHeap>(InitialHeapSize);
 }
 
 void StringHeap::Destroy() {
@@ -30,9 +29,8 @@ void* StringHeap::Alloc(size_t bytes) {
 }
 
 void StringHeap::Free(void* block) {
-    if (theHeap && block != nullptr) {
+    if (theHeap && block != nullptr)
         theHeap->Free(block);
-    }
 }
 
 size_t StringHeap::BlockCount() {
@@ -40,19 +38,16 @@ size_t StringHeap::BlockCount() {
 }
 
 char16_t* DupString(const char16_t* source) {
-    if (source == nullptr || source[0] == 0) {
+    if (source == nullptr || source[0] == 0)
         return nullptr;
-    }
     size_t bytes = (TextLength(source) + 1) * sizeof(char16_t);
     auto* copy = static_cast<char16_t*>(StringHeap::Alloc(bytes));
-    if (copy != nullptr) {
+    if (copy != nullptr)
         std::memcpy(copy, source, bytes);
-    }
     return copy;
 }
 
 void FreeString(char16_t* str) {
-    if (str != nullptr) {
+    if (str != nullptr)
         StringHeap::Free(str);
-    }
 }

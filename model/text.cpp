@@ -39,9 +39,8 @@ bool TextEqualNoCase(const char16_t* left, const char16_t* right) {
 }
 
 size_t CopyText(char16_t* buffer, size_t capacity, const char16_t* source) {
-    if (capacity == 0) {
+    if (capacity == 0)
         return 0;
-    }
     source = OrEmpty(source);
     size_t count = 0;
     while (count + 1 < capacity && source[count] != 0) {

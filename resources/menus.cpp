@@ -11,65 +11,65 @@ using platform::MenuPopupTemplate;
 using platform::MenuTemplate;
 namespace Button = platform::MenuBarButtonValue;
 
-constexpr MenuItemTemplate kSeparator{0, u"", true, false};
+constexpr MenuItemTemplate SeparatorItem{0, u"", true, false};
 
 // The learning page: File, Course and Lesson.
-constexpr MenuItemTemplate kFileItems[] = {
-    {40015, u"New"}, kSeparator,        {40022, u"Save"}, {40023, u"Save As..."},
-    kSeparator,      {40004, u"About"}, kSeparator,       {40024, u"Exit"},
+constexpr MenuItemTemplate FileItems[] = {
+    {40015, u"New"}, SeparatorItem,     {40022, u"Save"}, {40023, u"Save As..."},
+    SeparatorItem,   {40004, u"About"}, SeparatorItem,    {40024, u"Exit"},
 };
-constexpr MenuItemTemplate kCourseItems[] = {
+constexpr MenuItemTemplate CourseItems[] = {
     {40007, u"Edit Lessons..."},
-    kSeparator,
+    SeparatorItem,
     {40008, u"A -> B"},
     {40009, u"B -> A"},
 };
-constexpr MenuItemTemplate kLessonItems[] = {
+constexpr MenuItemTemplate LessonItems[] = {
     {40014, u"Add Entries..."},
     {40029, u"Reset"},
 };
-constexpr MenuPopupTemplate kLearningPopups[] = {
-    {u"", 0, kFileItems},
-    {u"", 0, kCourseItems},
-    {u"", 0, kLessonItems},
+constexpr MenuPopupTemplate LearningPopups[] = {
+    {u"", 0, FileItems},
+    {u"", 0, CourseItems},
+    {u"", 0, LessonItems},
 };
-constexpr MenuTemplate kLearningMenu{kLearningPopups};
+constexpr MenuTemplate LearningMenu{LearningPopups};
 
 // Every button: no image, enabled, a caption from the string table.
-constexpr uint8_t kDropDown = Button::StyleDropDown | Button::StyleAutoSize;
-constexpr MenuBarButtonTemplate kLearningButtons[] = {
-    {Button::NoImage, 40001, Button::StateEnabled, kDropDown, 40003, 0, 0},
-    {Button::NoImage, 40016, Button::StateEnabled, kDropDown, 40017, 0, 1},
-    {Button::NoImage, 40026, Button::StateEnabled, kDropDown, 40028, 0, 2},
+constexpr uint8_t DropDown = Button::StyleDropDown | Button::StyleAutoSize;
+constexpr MenuBarButtonTemplate LearningButtons[] = {
+    {Button::NoImage, 40001, Button::StateEnabled, DropDown, 40003, 0, 0},
+    {Button::NoImage, 40016, Button::StateEnabled, DropDown, 40017, 0, 1},
+    {Button::NoImage, 40026, Button::StateEnabled, DropDown, 40028, 0, 2},
 };
-constexpr MenuBarTemplate kLearningBar{106, kLearningButtons};
+constexpr MenuBarTemplate LearningBar{106, LearningButtons};
 
 // The course browser: one "New" button that sends its command itself.
-constexpr MenuPopupTemplate kBrowserEntries[] = {
+constexpr MenuPopupTemplate BrowserEntries[] = {
     {u"New", 40015, {}},
 };
-constexpr MenuTemplate kBrowserMenu{kBrowserEntries};
-constexpr MenuBarButtonTemplate kBrowserButtons[] = {
+constexpr MenuTemplate BrowserMenu{BrowserEntries};
+constexpr MenuBarButtonTemplate BrowserButtons[] = {
     {Button::NoImage, 40015, Button::StateEnabled, Button::StyleAutoSize, 40018, 0,
      Button::NoSubmenu},
 };
-constexpr MenuBarTemplate kBrowserBar{107, kBrowserButtons};
+constexpr MenuBarTemplate BrowserBar{107, BrowserButtons};
 
-constexpr platform::MenuResource kMenus[] = {
-    {106, &kLearningMenu},
-    {107, &kBrowserMenu},
+constexpr platform::MenuResource MenuTable[] = {
+    {106, &LearningMenu},
+    {107, &BrowserMenu},
 };
-constexpr platform::MenuBarResource kMenuBars[] = {
-    {106, &kLearningBar},
-    {107, &kBrowserBar},
+constexpr platform::MenuBarResource MenuBarTable[] = {
+    {106, &LearningBar},
+    {107, &BrowserBar},
 };
 
 } // namespace
 
 std::span<const platform::MenuResource> ProgramMenus() {
-    return kMenus;
+    return MenuTable;
 }
 
 std::span<const platform::MenuBarResource> ProgramMenuBars() {
-    return kMenuBars;
+    return MenuBarTable;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr platform::StringResource kStrings[] = {
+constexpr platform::StringResource ProgramStringTable[] = {
     {100, u"Varnok"},
     {2000, u"Course loading error"},
     {2001, u"Course save error"},
@@ -17,5 +17,5 @@ constexpr platform::StringResource kStrings[] = {
 } // namespace
 
 std::span<const platform::StringResource> ProgramStrings() {
-    return kStrings;
+    return ProgramStringTable;
 }

@@ -11,17 +11,15 @@ std::u16string OrEmpty(const char16_t* text) {
 // A filter list runs to its double NUL.
 std::u16string FilterList(const char16_t* filter) {
     std::u16string list;
-    if (filter == nullptr) {
+    if (filter == nullptr)
         return list;
-    }
     while (true) {
         std::u16string part = filter;
         list += part;
         list.push_back(0);
         filter += part.size() + 1;
-        if (part.empty()) {
+        if (part.empty())
             return list;
-        }
     }
 }
 
@@ -47,16 +45,14 @@ bool ScriptedDialogs::AskSaveFileName(SaveFileRecord* record) {
     saveCalls.push_back(std::move(call));
 
     if (answers.empty() || !answers.front()) {
-        if (!answers.empty()) {
+        if (!answers.empty())
             answers.pop_front();
-        }
         return false;
     }
     std::u16string name = std::move(*answers.front());
     answers.pop_front();
-    if (record->fileName == nullptr || name.size() + 1 > record->fileNameCapacity) {
+    if (record->fileName == nullptr || name.size() + 1 > record->fileNameCapacity)
         return false; // as a real dialog would refuse a name that its buffer cannot take
-    }
     name.copy(record->fileName, name.size());
     record->fileName[name.size()] = 0;
     return true;
@@ -65,13 +61,11 @@ bool ScriptedDialogs::AskSaveFileName(SaveFileRecord* record) {
 int ScriptedDialogs::ShowMessageBox(WindowHandle owner, const char16_t* text,
                                     const char16_t* caption, uint32_t style) {
     boxes.push_back({owner, OrEmpty(text), OrEmpty(caption), style});
-    if ((style & BoxButtonsMask) != BoxYesNo) {
+    if ((style & BoxButtonsMask) != BoxYesNo)
         return BoxAnswerOk;
-    }
     bool yes = !questionAnswers.empty() && questionAnswers.front();
-    if (!questionAnswers.empty()) {
+    if (!questionAnswers.empty())
         questionAnswers.pop_front();
-    }
     return yes ? BoxAnswerYes : BoxAnswerNo;
 }
 

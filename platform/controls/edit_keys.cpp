@@ -23,7 +23,7 @@ constexpr EditCommand K = EditCommand::Key;
 
 // Desktop habits for the clipboard, select all and undo; the line editor's habits where they
 // do not clash with them (Ctrl+A selects all, so Home alone goes to the line start).
-constexpr Row kRows[] = {
+constexpr Row KeyRows[] = {
     {VirtualKey::Left, Plain, K, EditKey::Left, false},
     {VirtualKey::Right, Plain, K, EditKey::Right, false},
     {VirtualKey::Up, Plain, K, EditKey::Up, false},
@@ -70,7 +70,7 @@ constexpr Row kRows[] = {
 
 EditBinding BindEditKey(uint32_t virtualKey, bool shift, bool ctrl, bool alt) {
     const uint8_t chord = static_cast<uint8_t>((ctrl ? Ctrl : Plain) | (alt ? Alt : Plain));
-    for (const Row& row : kRows) {
+    for (const Row& row : KeyRows) {
         if (row.virtualKey != virtualKey || row.chord != chord)
             continue;
         // Ctrl+Shift+Z makes again what Ctrl+Z took back, where the terminal tells them apart.

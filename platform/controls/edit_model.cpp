@@ -169,7 +169,7 @@ EditResult EditModel::Replace(size_t from, size_t to, std::u16string_view with, 
         last = nullptr;
     }
     if (!last) {
-        if (undo_.size() >= kMaxUndo)
+        if (undo_.size() >= MaxUndo)
             undo_.erase(undo_.begin());
         undo_.push_back(
             Change{from, text_.substr(from, to - from), std::u16string(with), caret_, anchor_});

@@ -184,7 +184,7 @@ private:
     // How the last change came, so that a run of typing or of single deletions is undone at
     // once.
     enum class ChangeKind : uint8_t { Other, Typing, Backspace, Delete };
-    static constexpr size_t kMaxUndo = 200;
+    static constexpr size_t MaxUndo = 200;
 
     EditResult Replace(size_t from, size_t to, std::u16string_view with,
                        ChangeKind kind = ChangeKind::Other);

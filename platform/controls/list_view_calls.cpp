@@ -46,9 +46,8 @@ int32_t ListInsertColumn(WindowHandle list, int32_t index, ListColumnAlign align
                          const char16_t* caption) {
     ColumnRecord record;
     record.mask = ColumnField::Format | ColumnField::Width;
-    if (caption != nullptr) {
+    if (caption != nullptr)
         record.mask |= ColumnField::Text;
-    }
     record.format = align == ListColumnAlign::Right ? ColumnFormat::Right : ColumnFormat::Left;
     record.width = width;
     record.text = caption;

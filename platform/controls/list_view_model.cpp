@@ -52,10 +52,9 @@ int32_t ListViewModel::InsertRowWith(int32_t index, Text text) {
     index = std::min(index, RowCount());
     rows_.Insert(index, text);
     // Indices at or after the new row move down with their rows.
-    for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_}) {
+    for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_})
         if (*at >= index)
             ++*at;
-    }
     return index;
 }
 
@@ -64,12 +63,11 @@ bool ListViewModel::DeleteRow(int32_t row) {
         return false;
     if (rows_.State(row) & RowState::Selected)
         --selectedCount_;
-    for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_}) {
+    for (int32_t* at : {&focusRow_, &mark_, &selectedHint_, &editRow_})
         if (*at == row)
             *at = -1;
         else if (*at > row)
             --*at;
-    }
     rows_.Erase(row);
     top_ = std::min(top_, MaxTop());
     return true;
@@ -188,10 +186,9 @@ int32_t ListViewModel::FindNextRow(int32_t start, uint32_t flags) const {
         if (selectedCount_ == 1 && selectedHint_ != -1)
             return matches(selectedHint_) ? selectedHint_ : -1;
     }
-    for (int32_t row = start + 1; row < count; ++row) {
+    for (int32_t row = start + 1; row < count; ++row)
         if ((rows_.State(row) & flags) == flags)
             return row;
-    }
     return -1;
 }
 
@@ -214,10 +211,9 @@ uint32_t ListViewModel::SetExtendedStyle(uint32_t mask, uint32_t value) {
 void ListViewModel::SelectOnly(int32_t row) {
     if (!options_.singleSelection) {
         for (int32_t other = FindNextRow(-1, RowState::Selected); other != -1;
-             other = FindNextRow(other, RowState::Selected)) {
+             other = FindNextRow(other, RowState::Selected))
             if (other != row)
                 Change(other, rows_.State(other) & ~RowState::Selected);
-        }
     }
     SetRowState(row, RowState::Selected | RowState::Focused,
                 RowState::Selected | RowState::Focused);

@@ -19,26 +19,23 @@ size_t AppendTextPlain(PlainArray<char16_t>& pool, const char16_t* text) {
 namespace {
 
 // The pool is written anew once more than half of it, and at least this many units, is unused.
-constexpr size_t kCompactFrom = 64 * 1024;
+constexpr size_t CompactFrom = 64 * 1024;
 // Places are 32-bit: the pool never reaches 4 Gi units (8 GiB).
-constexpr size_t kLargestPool = UINT32_MAX;
+constexpr size_t LargestPool = UINT32_MAX;
 
 void CheckPoolSize(size_t units) {
-    if (units > kLargestPool) {
+    if (units > LargestPool)
         std::abort(); // like the model, the window system assumes memory never runs out
-    }
 }
 
 void CopyUnits(char16_t* to, const char16_t* from, size_t count) {
-    if (count > 0) {
+    if (count > 0)
         std::memcpy(to, from, count * sizeof(char16_t));
-    }
 }
 
 void MoveUnits(char16_t* to, const char16_t* from, size_t count) {
-    if (count > 0) {
+    if (count > 0)
         std::memmove(to, from, count * sizeof(char16_t));
-    }
 }
 
 #if defined(__SSE2__)
@@ -56,17 +53,17 @@ void MoveUnits(char16_t* to, const char16_t* from, size_t count) {
 // the pool's room and are written over by the next text.
 VARNOK_READS_PAST_TEXT_END size_t AppendTextSteps(PlainArray<char16_t>& pool,
                                                   const char16_t* text) {
-    constexpr size_t kStep = 32;      // units
-    constexpr uintptr_t kPage = 4096; // the smallest page size
+    constexpr size_t StepUnits = 32;      // units
+    constexpr uintptr_t PageBytes = 4096; // the smallest page size
     // The last offset in a page from which a whole step can be read.
-    constexpr uintptr_t kLastWholeStep = kPage - kStep * sizeof(char16_t);
+    constexpr uintptr_t LastWholeStep = PageBytes - StepUnits * sizeof(char16_t);
     size_t size = pool.Size();
     for (;;) {
         pool.Truncate(size); // the units copied so far, which growth keeps
-        pool.Reserve(size + kStep);
+        pool.Reserve(size + StepUnits);
         char16_t* out = pool.Data() + size;
         const auto at = reinterpret_cast<uintptr_t>(text);
-        if ((at & (kPage - 1)) <= kLastWholeStep) {
+        if ((at & (PageBytes - 1)) <= LastWholeStep) {
             const auto* in = reinterpret_cast<const __m128i*>(text);
             auto* to = reinterpret_cast<__m128i*>(out);
             const __m128i zero = _mm_setzero_si128();
@@ -89,18 +86,17 @@ VARNOK_READS_PAST_TEXT_END size_t AppendTextSteps(PlainArray<char16_t>& pool,
                 size += static_cast<size_t>(__builtin_ctzll(zeros)) / 2;
                 break;
             }
-            size += kStep;
-            text += kStep;
+            size += StepUnits;
+            text += StepUnits;
         } else {
             // Up to the page's end: fewer units than a step.
-            const auto* pageEnd = reinterpret_cast<const char16_t*>((at | (kPage - 1)) + 1);
+            const auto* pageEnd = reinterpret_cast<const char16_t*>((at | (PageBytes - 1)) + 1);
             while (text < pageEnd && *text != u'\0') {
                 *out++ = *text++;
                 ++size;
             }
-            if (text < pageEnd) {
+            if (text < pageEnd)
                 break;
-            }
         }
     }
     pool.Truncate(size);
@@ -130,9 +126,8 @@ uint32_t* ListRowStore::InsertRow(int32_t at) {
                            ? places_.Extend(stride_)
                            : places_.InsertRange(static_cast<size_t>(at) * stride_, stride_);
     places[0] = static_cast<uint32_t>(pool_.Size());
-    if (states_.Size() != 0) {
+    if (states_.Size() != 0)
         states_.Insert(static_cast<size_t>(at), 0u);
-    }
     ++count_;
     return places;
 }
@@ -147,9 +142,8 @@ void ListRowStore::Insert(int32_t at, std::u16string_view label) {
     CheckPoolSize(pool_.Size() + label.size());
     CopyUnits(pool_.Extend(label.size()), label.data(), label.size());
     const auto end = static_cast<uint32_t>(pool_.Size());
-    for (size_t c = 1; c < stride_; ++c) {
+    for (size_t c = 1; c < stride_; ++c)
         places[c] = end;
-    }
 }
 
 void ListRowStore::Insert(int32_t at, const char16_t* label) {
@@ -160,18 +154,16 @@ void ListRowStore::Insert(int32_t at, const char16_t* label) {
     uint32_t* places = InsertRow(at);
     const size_t end = AppendText(pool_, label);
     CheckPoolSize(end);
-    for (size_t c = 1; c < stride_; ++c) {
+    for (size_t c = 1; c < stride_; ++c)
         places[c] = static_cast<uint32_t>(end);
-    }
 }
 
 void ListRowStore::Erase(int32_t row) {
     const uint32_t* places = Places(row);
     unused_ += places[stride_ - 1] - places[0];
     places_.EraseRange(static_cast<size_t>(row) * stride_, stride_);
-    if (states_.Size() != 0) {
+    if (states_.Size() != 0)
         states_.Erase(static_cast<size_t>(row));
-    }
     --count_;
     CompactIfSparse();
 }
@@ -186,18 +178,16 @@ void ListRowStore::Clear() {
 
 void ListRowStore::SetState(int32_t row, uint32_t state) {
     if (states_.Size() == 0) {
-        if (state == 0) {
+        if (state == 0)
             return;
-        }
         states_.Resize(static_cast<size_t>(count_), 0u);
     }
     states_[static_cast<size_t>(row)] = state;
 }
 
 std::u16string_view ListRowStore::Text(int32_t row, int32_t column) const {
-    if (column >= Columns()) {
+    if (column >= Columns())
         return {};
-    }
     const uint32_t* places = Places(row);
     const size_t start = places[column];
     const size_t end = places[column + 1];
@@ -206,9 +196,8 @@ std::u16string_view ListRowStore::Text(int32_t row, int32_t column) const {
 }
 
 void ListRowStore::SetText(int32_t row, int32_t column, std::u16string_view text) {
-    if (column >= Columns()) {
+    if (column >= Columns())
         AddColumns(column);
-    }
     if (InPool(text.data())) {
         const std::u16string copy(text); // the pool may move as it grows
         Replace(row, column, copy);
@@ -218,9 +207,8 @@ void ListRowStore::SetText(int32_t row, int32_t column, std::u16string_view text
 }
 
 void ListRowStore::SetText(int32_t row, int32_t column, const char16_t* text) {
-    if (column >= Columns()) {
+    if (column >= Columns())
         AddColumns(column);
-    }
     uint32_t* places = Places(row);
     const size_t size = pool_.Size();
     if (places[column] == size && places[stride_ - 1] == size && !InPool(text)) {
@@ -228,9 +216,8 @@ void ListRowStore::SetText(int32_t row, int32_t column, const char16_t* text) {
         // the pool, so the text goes there.
         const size_t end = AppendText(pool_, text);
         CheckPoolSize(end);
-        for (size_t c = static_cast<size_t>(column) + 1; c < stride_; ++c) {
+        for (size_t c = static_cast<size_t>(column) + 1; c < stride_; ++c)
             places[c] = static_cast<uint32_t>(end);
-        }
         return;
     }
     SetText(row, column, std::u16string_view(text));
@@ -251,9 +238,8 @@ void ListRowStore::Replace(int32_t row, int32_t column, std::u16string_view text
         // pool grows or shrinks with them.
         const size_t end = from + length + after;
         CheckPoolSize(end);
-        if (length > old) {
+        if (length > old)
             pool_.Extend(length - old);
-        }
         MoveUnits(pool_.Data() + from + length, pool_.Data() + to, after);
         CopyUnits(pool_.Data() + from, text.data(), length);
         pool_.Truncate(end);
@@ -278,12 +264,10 @@ void ListRowStore::Replace(int32_t row, int32_t column, std::u16string_view text
     // Places wrap around like the unsigned values they are; the results are in range.
     const auto shift = static_cast<uint32_t>(start - first);
     const auto grown = static_cast<uint32_t>(length - old);
-    for (size_t c = 0; c <= static_cast<size_t>(column); ++c) {
+    for (size_t c = 0; c <= static_cast<size_t>(column); ++c)
         places[c] += shift;
-    }
-    for (size_t c = static_cast<size_t>(column) + 1; c < stride_; ++c) {
+    for (size_t c = static_cast<size_t>(column) + 1; c < stride_; ++c)
         places[c] += shift + grown;
-    }
     CompactIfSparse();
 }
 
@@ -297,21 +281,18 @@ void ListRowStore::AddColumns(int32_t column) {
             const uint32_t* was = places + row * stride_;
             uint32_t* now = places + row * stride;
             const uint32_t end = was[stride_ - 1];
-            for (size_t c = stride; c-- > stride_;) {
+            for (size_t c = stride; c-- > stride_;)
                 now[c] = end;
-            }
-            for (size_t c = stride_; c-- > 0;) {
+            for (size_t c = stride_; c-- > 0;)
                 now[c] = was[c];
-            }
         }
     }
     stride_ = stride;
 }
 
 void ListRowStore::CompactIfSparse() {
-    if (unused_ < kCompactFrom || unused_ * 2 < pool_.Size()) {
+    if (unused_ < CompactFrom || unused_ * 2 < pool_.Size())
         return;
-    }
     PlainArray<char16_t> pool;
     pool.Reserve(pool_.Size() - unused_);
     for (int32_t row = 0; row < count_; ++row) {
@@ -320,9 +301,8 @@ void ListRowStore::CompactIfSparse() {
         const size_t length = places[stride_ - 1] - first;
         const auto shift = static_cast<uint32_t>(pool.Size() - first);
         CopyUnits(pool.Extend(length), pool_.Data() + first, length);
-        for (size_t c = 0; c < stride_; ++c) {
+        for (size_t c = 0; c < stride_; ++c)
             places[c] += shift;
-        }
     }
     pool_ = std::move(pool);
     unused_ = 0;

@@ -33,9 +33,8 @@ public:
 
     void Append(const T* values, size_t count);
     void Append(T value) {
-        if (size_ == capacity_) {
+        if (size_ == capacity_)
             Reserve(size_ + 1);
-        }
         data_[size_++] = value;
     }
     // Appends the values before the first terminator and returns how many they were: the
@@ -93,17 +92,14 @@ inline PlainArray<T>& PlainArray<T>::operator=(PlainArray&& other) noexcept {
 
 template <class T>
 inline void PlainArray<T>::Reserve(size_t count) {
-    if (count <= capacity_) {
+    if (count <= capacity_)
         return;
-    }
     size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
-    if (capacity < count) {
+    if (capacity < count)
         capacity = count;
-    }
     void* grown = ResizeGrowable(data_, capacity * sizeof(T));
-    if (grown == nullptr) {
+    if (grown == nullptr)
         std::abort(); // like the model, the window system assumes memory never runs out
-    }
     data_ = static_cast<T*>(grown);
     capacity_ = capacity;
 }
@@ -111,9 +107,8 @@ inline void PlainArray<T>::Reserve(size_t count) {
 template <class T>
 inline void PlainArray<T>::Append(const T* values, size_t count) {
     Reserve(size_ + count);
-    if (count > 0) {
+    if (count > 0)
         std::memcpy(data_ + size_, values, count * sizeof(T));
-    }
     size_ += count;
 }
 
@@ -129,9 +124,8 @@ inline size_t PlainArray<T>::AppendUntil(const T* values, T terminator) {
             ++i;
         }
         size_ += i;
-        if (i < room) {
+        if (i < room)
             return size_ - first;
-        }
         values += i;
         Reserve(size_ + 1);
     }
@@ -140,9 +134,8 @@ inline size_t PlainArray<T>::AppendUntil(const T* values, T terminator) {
 template <class T>
 inline void PlainArray<T>::Resize(size_t size, T fill) {
     Reserve(size);
-    for (size_t i = size_; i < size; ++i) {
+    for (size_t i = size_; i < size; ++i)
         data_[i] = fill;
-    }
     size_ = size;
 }
 

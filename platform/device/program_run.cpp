@@ -40,7 +40,7 @@ bool BringTitledWindowForward(std::u16string_view title) {
     WindowHandle found = nullptr;
     for (WindowHandle w = GetWindow(GetDesktopWindow(), Relation::Child); w;
          w = GetWindow(w, Relation::Next)) {
-        char16_t text[InstanceChannel::kMaxTitleLength + 2] = {};
+        char16_t text[InstanceChannel::MaxTitleLength + 2] = {};
         GetWindowText(w, text, static_cast<int>(std::size(text)));
         if (title != text)
             continue;

@@ -23,7 +23,7 @@ struct ProgramRun {
     ProgramEntry entry = nullptr;
     Instance module = nullptr;
     // Where copies meet; tests give a name of their own.
-    const char16_t* channelName = kTopLevelWindowsChannel;
+    const char16_t* channelName = TopLevelWindowsChannel;
     // Told the descriptor to wait on while the program runs (-1 when it stops), so that a
     // front end that waits for input also wakes for requests.
     std::function<void(int fd)> watch;

@@ -4,8 +4,8 @@ namespace platform {
 
 namespace {
 
-constexpr MenuResult kIgnored{MenuAction::Ignored, 0};
-constexpr MenuResult kHandled{MenuAction::Handled, 0};
+constexpr MenuResult IgnoredResult{MenuAction::Ignored, 0};
+constexpr MenuResult HandledResult{MenuAction::Handled, 0};
 
 MenuResult Send(uint32_t command) {
     return {MenuAction::Command, command};
@@ -24,10 +24,10 @@ MenuBarState::MenuBarState(const MenuBarTemplate& bar, const MenuTemplate* menu)
 }
 
 const MenuBarButtonTemplate& MenuBarState::Button(int32_t index) const {
-    static const MenuBarButtonTemplate kNone{MenuBarButtonValue::NoImage,  0, 0, 0, 0, 0,
-                                             MenuBarButtonValue::NoSubmenu};
+    static const MenuBarButtonTemplate NoButton{MenuBarButtonValue::NoImage,  0, 0, 0, 0, 0,
+                                                MenuBarButtonValue::NoSubmenu};
     if (index < 0 || index >= ButtonCount())
-        return kNone;
+        return NoButton;
     return buttons_[index];
 }
 
@@ -102,25 +102,25 @@ MenuResult MenuBarState::Activate(int32_t button, bool atEnd) {
     // Stepping from just outside the list lands on the first or last selectable item.
     const int32_t count = static_cast<int32_t>(OpenItems().size());
     item_ = atEnd ? NextItem(count, -1) : NextItem(-1, 1);
-    return kHandled;
+    return HandledResult;
 }
 
 MenuResult MenuBarState::Key(MenuKey key) {
     switch (mode_) {
     case Mode::Closed:
         if (key != MenuKey::Open)
-            return kIgnored;
+            return IgnoredResult;
         hot_ = NextButton(-1, 1);
         if (hot_ < 0)
-            return kIgnored;
+            return IgnoredResult;
         mode_ = Mode::Bar;
-        return kHandled;
+        return HandledResult;
     case Mode::Bar:
         switch (key) {
         case MenuKey::Left:
         case MenuKey::Right:
             hot_ = NextButton(hot_, key == MenuKey::Left ? -1 : 1);
-            return kHandled;
+            return HandledResult;
         case MenuKey::Down:
         case MenuKey::Enter:
             return Activate(hot_, false);
@@ -129,7 +129,7 @@ MenuResult MenuBarState::Key(MenuKey key) {
         case MenuKey::Open:
         case MenuKey::Escape:
             Close();
-            return kHandled;
+            return HandledResult;
         }
         break;
     case Mode::Popup:
@@ -138,7 +138,7 @@ MenuResult MenuBarState::Key(MenuKey key) {
         case MenuKey::Down:
             if (item_ >= 0)
                 item_ = NextItem(item_, key == MenuKey::Up ? -1 : 1);
-            return kHandled;
+            return HandledResult;
         case MenuKey::Left:
         case MenuKey::Right: {
             const int32_t next = NextButton(hot_, key == MenuKey::Left ? -1 : 1);
@@ -147,13 +147,13 @@ MenuResult MenuBarState::Key(MenuKey key) {
                 mode_ = Mode::Bar;
                 hot_ = next;
                 item_ = -1;
-                return kHandled;
+                return HandledResult;
             }
             return Activate(next, false);
         }
         case MenuKey::Enter: {
             if (item_ < 0)
-                return kHandled;
+                return HandledResult;
             const uint32_t command = OpenItems()[item_].command;
             Close();
             return Send(command);
@@ -161,14 +161,14 @@ MenuResult MenuBarState::Key(MenuKey key) {
         case MenuKey::Escape:
             mode_ = Mode::Bar;
             item_ = -1;
-            return kHandled;
+            return HandledResult;
         case MenuKey::Open:
             Close();
-            return kHandled;
+            return HandledResult;
         }
         break;
     }
-    return kIgnored;
+    return IgnoredResult;
 }
 
 MenuResult MenuBarState::Tap(Point cell) {
@@ -176,11 +176,11 @@ MenuResult MenuBarState::Tap(Point cell) {
         const MenuPopupLayout layout = PopupLayout();
         if (Holds(layout.frame, cell)) {
             if (!Holds(layout.items, cell))
-                return kHandled;
+                return HandledResult;
             const int32_t index = cell.y - layout.items.top;
             const std::vector<MenuItemState>& items = OpenItems();
             if (index >= static_cast<int32_t>(items.size()) || items[index].separator)
-                return kHandled;
+                return HandledResult;
             const uint32_t command = items[index].command;
             Close();
             return Send(command);
@@ -191,14 +191,14 @@ MenuResult MenuBarState::Tap(Point cell) {
             continue;
         if (mode_ == Mode::Popup && hot_ == i) {
             Close();
-            return kHandled;
+            return HandledResult;
         }
         return Activate(i, false);
     }
     if (mode_ == Mode::Closed)
-        return kIgnored;
+        return IgnoredResult;
     Close();
-    return kHandled;
+    return HandledResult;
 }
 
 } // namespace platform

@@ -16,9 +16,9 @@ MenuState::MenuState(const MenuTemplate& menu) {
 }
 
 const MenuPopupState& MenuState::Popup(int32_t index) const {
-    static const MenuPopupState kNone;
+    static const MenuPopupState NoPopup;
     if (index < 0 || index >= PopupCount())
-        return kNone;
+        return NoPopup;
     return popups_[index];
 }
 

@@ -138,9 +138,12 @@ void Shell::SyncBars() {
         return;
     syncing_ = true;
     // Forget what has gone.
-    std::erase_if(doneButtons_, [](WindowHandle w) { return !IsWindow(w); });
-    std::erase_if(notes_, [](const auto& note) { return !IsWindow(note.first); });
-    std::erase_if(doneWords_, [](const auto& word) { return !IsWindow(word.first); });
+    std::erase_if(
+        doneButtons_, [](WindowHandle w) { return !IsWindow(w); });
+    std::erase_if(
+        notes_, [](const auto& note) { return !IsWindow(note.first); });
+    std::erase_if(
+        doneWords_, [](const auto& word) { return !IsWindow(word.first); });
     std::erase_if(bars_, [](WindowHandle w) { return !IsWindow(w); });
     const WindowHandle active = ActiveWindow();
     if (active && active != lastActive_)

@@ -12,7 +12,7 @@ struct Range {
 };
 
 // The characters Unicode gives an emoji presentation by default, in order.
-constexpr Range kEmoji[] = {
+constexpr Range Emoji[] = {
     {0x231A, 0x231B},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},
     {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},
     {0x2693, 0x2693},   {0x26A1, 0x26A1},   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},
@@ -38,9 +38,9 @@ constexpr Range kEmoji[] = {
 } // namespace
 
 bool HasEmojiPresentation(char32_t ch) {
-    const auto after = std::upper_bound(std::begin(kEmoji), std::end(kEmoji), ch,
+    const auto after = std::upper_bound(std::begin(Emoji), std::end(Emoji), ch,
                                         [](char32_t c, const Range& r) { return c < r.first; });
-    return after != std::begin(kEmoji) && ch <= std::prev(after)->last;
+    return after != std::begin(Emoji) && ch <= std::prev(after)->last;
 }
 
 } // namespace platform

@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kColourKey = 0x80000000u;
+constexpr char32_t ColourKey = 0x80000000u;
 
 bool InitFontconfig() {
     // Fontconfig's own default configuration is process-wide; load it once.
@@ -67,11 +67,10 @@ bool FontCatalog::LoadChain(bool bold) {
         file.embolden =
             bold && !file.colour && (weight < FC_WEIGHT_DEMIBOLD || synthetic == FcTrue);
         int id = -1;
-        for (size_t f = 0; f < files_.size(); ++f) {
+        for (size_t f = 0; f < files_.size(); ++f)
             if (files_[f].path == file.path && files_[f].index == file.index &&
                 files_[f].embolden == file.embolden)
                 id = static_cast<int>(f);
-        }
         if (id < 0) {
             file.charset.reset(FcCharSetCopy(charset));
             id = static_cast<int>(files_.size());
@@ -90,20 +89,18 @@ bool FontCatalog::Has(int font, char32_t ch) const {
 int FontCatalog::Choose(char32_t ch, bool bold, bool preferColour) const {
     const std::vector<int>& chain = chains_[bold ? 1 : 0];
     if (preferColour) {
-        for (int font : chain) {
+        for (int font : chain)
             if (File(font).colour && Has(font, ch))
                 return font;
-        }
     }
-    for (int font : chain) {
+    for (int font : chain)
         if (Has(font, ch))
             return font;
-    }
     return chain.front();
 }
 
 int FontCatalog::FontFor(char32_t ch, bool bold, bool preferColour) {
-    const char32_t key = preferColour ? (ch | kColourKey) : ch;
+    const char32_t key = preferColour ? (ch | ColourKey) : ch;
     std::unordered_map<char32_t, int>& choices = choices_[bold ? 1 : 0];
     const auto found = choices.find(key);
     if (found != choices.end())

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Past this many sized faces (a window dragged through many sizes) everything starts again.
-constexpr size_t kMaxFaces = 48;
+constexpr size_t MaxFaces = 48;
 
 // A size FreeType can rasterise in reasonable memory: from 1 to 1024 surface pixels.
 double UsableSize(double pixelSize) {
@@ -60,7 +60,7 @@ private:
 
     const ShapedText& Shaped(std::u32string_view text, double size, bool bold) {
         const double pixelSize = UsableSize(size);
-        if (faces_.Size() > kMaxFaces) {
+        if (faces_.Size() > MaxFaces) {
             // Shaped texts and glyphs point at the faces.
             shapedTexts_.Clear();
             glyphs_.Clear();

@@ -52,16 +52,14 @@ void BlitGlyph(PixelSurface& surface, const GlyphBitmap& glyph, int x, int y, Rg
         const size_t from = static_cast<size_t>(sy - y) * glyph.width + (left - x);
         if (glyph.colour) {
             const uint32_t* source = glyph.argb.data() + from;
-            for (int sx = left; sx < right; ++sx, ++source) {
+            for (int sx = left; sx < right; ++sx, ++source)
                 if ((*source >> 24) && (!clip.mask || clip.Allows(sx, sy)))
                     row[sx] = BlendPremultiplied(row[sx], *source);
-            }
         } else {
             const uint8_t* source = glyph.alpha.data() + from;
-            for (int sx = left; sx < right; ++sx, ++source) {
+            for (int sx = left; sx < right; ++sx, ++source)
                 if (*source && (!clip.mask || clip.Allows(sx, sy)))
                     row[sx] = BlendMask(row[sx], packed, *source);
-            }
         }
     }
     const Rect area{left, top, right, bottom};

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Past this the cache starts again (a window resized through many sizes).
-constexpr size_t kMaxBytes = 32u << 20;
+constexpr size_t MaxBytes = 32u << 20;
 
 GlyphBitmap CopyBitmap(const FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -80,7 +80,7 @@ const GlyphBitmap& GlyphCache::Get(const SizedFace& face, uint32_t glyph) {
     const auto found = glyphs_.find(key);
     if (found != glyphs_.end())
         return found->second;
-    if (bytes_ > kMaxBytes)
+    if (bytes_ > MaxBytes)
         Clear();
     GlyphBitmap bitmap = Rasterise(face, glyph);
     bytes_ += sizeof(GlyphBitmap) + bitmap.alpha.size() + bitmap.argb.size() * 4;

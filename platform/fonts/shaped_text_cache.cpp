@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 // Enough for several screens of different texts; past it the cache starts again.
-constexpr size_t kMaxTexts = 2048;
+constexpr size_t MaxTexts = 2048;
 
 } // namespace
 
@@ -26,7 +26,7 @@ const ShapedText* ShapedTextCache::Find(std::u32string_view text, double pixelSi
 
 const ShapedText& ShapedTextCache::Add(std::u32string_view text, double pixelSize, bool bold,
                                        ShapedText shaped) {
-    if (texts_.size() >= kMaxTexts)
+    if (texts_.size() >= MaxTexts)
         texts_.clear();
     return texts_.insert_or_assign(KeyOf(text, pixelSize, bold), std::move(shaped)).first->second;
 }

@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kZeroWidthJoiner = 0x200D;
-constexpr char32_t kTextPresentation = 0xFE0E;
-constexpr char32_t kEmojiPresentation = 0xFE0F;
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+constexpr char32_t TextPresentation = 0xFE0E;
+constexpr char32_t EmojiPresentation = 0xFE0F;
 
 bool IsRegionalIndicator(char32_t ch) {
     return ch >= 0x1F1E6 && ch <= 0x1F1FF;
@@ -35,7 +35,7 @@ bool JoinsPrevious(std::u32string_view text, size_t i) {
     if (i == 0)
         return false;
     const char32_t ch = text[i];
-    if (IsMarkOrFormat(ch) || IsSkinTone(ch) || text[i - 1] == kZeroWidthJoiner)
+    if (IsMarkOrFormat(ch) || IsSkinTone(ch) || text[i - 1] == ZeroWidthJoiner)
         return true;
     if (IsRegionalIndicator(ch)) {
         size_t before = 0;
@@ -48,16 +48,16 @@ bool JoinsPrevious(std::u32string_view text, size_t i) {
 
 // Characters that HarfBuzz hides when the font lacks them, so they never need a font.
 bool IsInvisibleFormat(char32_t ch) {
-    return ch == kZeroWidthJoiner || ch == 0x200C || (ch >= 0xFE00 && ch <= 0xFE0F) ||
+    return ch == ZeroWidthJoiner || ch == 0x200C || (ch >= 0xFE00 && ch <= 0xFE0F) ||
            (ch >= 0xE0020 && ch <= 0xE007F) || (ch >= 0xE0100 && ch <= 0xE01EF);
 }
 
 // An emoji by default or by its selector, unless a text selector follows.
 bool WantsColour(std::u32string_view text, size_t i) {
     const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (next == kTextPresentation)
+    if (next == TextPresentation)
         return false;
-    return next == kEmojiPresentation || IsSkinTone(next) || HasEmojiPresentation(text[i]);
+    return next == EmojiPresentation || IsSkinTone(next) || HasEmojiPresentation(text[i]);
 }
 
 // A script that decides shaping; common and inherited characters go with their neighbours.

@@ -9,13 +9,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int RequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 struct RequestState {
     volatile std::sig_atomic_t signal = 0;
     volatile int wakeFd = -1;
-    struct sigaction old[std::size(kRequestSignals)] = {};
-    bool installed[std::size(kRequestSignals)] = {};
+    struct sigaction old[std::size(RequestSignals)] = {};
+    bool installed[std::size(RequestSignals)] = {};
 };
 
 RequestState& State() {
@@ -46,21 +46,21 @@ void EndRequests::Arm(int wakeFd) {
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndRequest;
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kRequestSignals); ++i) {
+    for (size_t i = 0; i < std::size(RequestSignals); ++i) {
         if (s.installed[i])
             continue;
-        sigaction(kRequestSignals[i], nullptr, &s.old[i]);
+        sigaction(RequestSignals[i], nullptr, &s.old[i]);
         s.installed[i] = s.old[i].sa_handler != SIG_IGN;
         if (s.installed[i])
-            sigaction(kRequestSignals[i], &action, nullptr);
+            sigaction(RequestSignals[i], &action, nullptr);
     }
 }
 
 void EndRequests::Disarm() {
     RequestState& s = State();
-    for (size_t i = 0; i < std::size(kRequestSignals); ++i) {
+    for (size_t i = 0; i < std::size(RequestSignals); ++i) {
         if (s.installed[i])
-            sigaction(kRequestSignals[i], &s.old[i], nullptr);
+            sigaction(RequestSignals[i], &s.old[i], nullptr);
         s.installed[i] = false;
     }
     s.wakeFd = -1;

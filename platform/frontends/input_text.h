@@ -10,7 +10,7 @@ namespace platform {
 
 // The most bytes a paste delivers; the rest of a longer paste is dropped, so that a runaway
 // paste cannot exhaust memory.
-constexpr size_t kMaxPasteBytes = 1 << 20;
+constexpr size_t MaxPasteBytes = 1 << 20;
 
 // Reads one UTF-8 character at the start of bytes. Returns the bytes used: 0 when the text
 // ends inside the character; for an invalid sequence 1 and U+FFFD.

@@ -205,12 +205,11 @@ int DrawText(PaintContext dc, const char16_t* text, int count, Rect* rect, uint3
             underline = static_cast<long>(i);
 
     std::vector<Span> rows;
-    for (const Span& line : lines) {
+    for (const Span& line : lines)
         if ((format & TextFormat::WordBreak) && !(format & TextFormat::SingleLine))
             Wrap(glyphs, line, width, rows);
         else
             rows.push_back(line);
-    }
     const int rowHeight = c->Layout().RowHeight();
     int y = cells.top;
     if (format & TextFormat::SingleLine) {

@@ -9,9 +9,9 @@ namespace {
 
 using grapheme::GraphemeClass;
 
-constexpr char32_t kHangulFirst = 0xAC00;
-constexpr char32_t kHangulLast = 0xD7A3;
-constexpr char32_t kHangulTrailingCount = 28;
+constexpr char32_t HangulFirst = 0xAC00;
+constexpr char32_t HangulLast = 0xD7A3;
+constexpr char32_t HangulTrailingCount = 28;
 
 GraphemeClass ClassOf(char32_t cp) {
     if (cp == U'\r')
@@ -20,13 +20,13 @@ GraphemeClass ClassOf(char32_t cp) {
         return GraphemeClass::LF;
     if (cp >= 0x20 && cp < 0x7F)
         return GraphemeClass::Other; // the common case, without a search
-    if (cp >= kHangulFirst && cp <= kHangulLast)
-        return (cp - kHangulFirst) % kHangulTrailingCount == 0 ? GraphemeClass::LV
-                                                               : GraphemeClass::LVT;
-    const uint32_t* end = grapheme::kRuns + grapheme::kRunCount;
-    const uint32_t* it = std::upper_bound(grapheme::kRuns, end, cp,
+    if (cp >= HangulFirst && cp <= HangulLast)
+        return (cp - HangulFirst) % HangulTrailingCount == 0 ? GraphemeClass::LV
+                                                             : GraphemeClass::LVT;
+    const uint32_t* end = grapheme::RunTable + grapheme::RunCount;
+    const uint32_t* it = std::upper_bound(grapheme::RunTable, end, cp,
                                           [](char32_t v, uint32_t run) { return v < (run >> 4); });
-    if (it == grapheme::kRuns)
+    if (it == grapheme::RunTable)
         return GraphemeClass::Other;
     return static_cast<GraphemeClass>(*std::prev(it) & 0xF);
 }

@@ -3,7 +3,7 @@
 
 namespace platform::grapheme {
 
-const uint32_t kRuns[] = {
+const uint32_t RunTable[] = {
     Run(0x0, GraphemeClass::Control),
     Run(0xA, GraphemeClass::Other),
     Run(0xB, GraphemeClass::Control),
@@ -1033,6 +1033,6 @@ const uint32_t kRuns[] = {
     Run(0xE1000, GraphemeClass::Other),
 };
 
-const size_t kRunCount = sizeof kRuns / sizeof kRuns[0];
+const size_t RunCount = sizeof RunTable / sizeof RunTable[0];
 
 } // namespace platform::grapheme

@@ -30,7 +30,7 @@ constexpr uint32_t Run(uint32_t first, GraphemeClass cls) {
     return first << 4 | static_cast<uint32_t>(cls);
 }
 
-extern const uint32_t kRuns[];
-extern const size_t kRunCount;
+extern const uint32_t RunTable[];
+extern const size_t RunCount;
 
 } // namespace platform::grapheme

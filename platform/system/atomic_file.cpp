@@ -25,9 +25,8 @@ int Fd(FileHandle file) {
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
+    if (slash == std::string::npos)
         return ".";
-    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -40,14 +39,12 @@ std::string NameOf(const std::string& path) {
 bool ResolveLinks(std::string& path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return true;
-        }
         std::string target(4096, '\0');
         ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
             return false;
-        }
         target.resize(static_cast<size_t>(length));
         path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
     }
@@ -97,12 +94,10 @@ unsigned long NextCounter() {
 bool WriteAllAt(int fd, const uint8_t* bytes, size_t size, off_t at) {
     while (size > 0) {
         ssize_t put = ::pwrite(fd, bytes, size, at);
-        if (put < 0 && errno == EINTR) {
+        if (put < 0 && errno == EINTR)
             continue;
-        }
-        if (put <= 0) {
+        if (put <= 0)
             return false;
-        }
         bytes += put;
         size -= static_cast<size_t>(put);
         at += put;
@@ -120,14 +115,12 @@ bool AtomicFile::Begin(const char16_t* target) {
     Abandon();
     LetWritesPastTheSizeLimitFail();
     targetPath = NativeFromText(target);
-    if (targetPath.empty() || !ResolveLinks(targetPath) || FileFaultDue(FileOperation::Create)) {
+    if (targetPath.empty() || !ResolveLinks(targetPath) || FileFaultDue(FileOperation::Create))
         return false;
-    }
     struct stat old;
     const bool exists = ::stat(targetPath.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old))) {
+    if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old)))
         return false;
-    }
     const std::string folder = FolderOf(targetPath);
     RemoveStaleTemporaries(folder, NameOf(targetPath));
 
@@ -135,18 +128,16 @@ bool AtomicFile::Begin(const char16_t* target) {
     if (!exists || old.st_nlink == 1) {
         bool folderRefused = false;
         if (BeginTemporary(folder, folderRefused)) {
-            if (!exists || TakeOverOwnerAndMode(Fd(file), old)) {
+            if (!exists || TakeOverOwnerAndMode(Fd(file), old))
                 return true;
-            }
             Abandon(); // the file would change hands: write it in place instead
         } else if (!exists || !folderRefused) {
             return false;
         }
     }
     int fd = ::memfd_create("course", MFD_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         return false;
-    }
     file = FileHandle{fd};
     inPlace = true;
     return true;
@@ -174,9 +165,8 @@ bool AtomicFile::BeginTemporary(const std::string& folder, bool& folderRefused) 
                 return false;
             }
         }
-        if (fd < 0) {
+        if (fd < 0)
             return false;
-        }
     }
     // Held until the file is renamed or removed: the sign that a save is still writing it.
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -185,18 +175,16 @@ bool AtomicFile::BeginTemporary(const std::string& folder, bool& folderRefused) 
 }
 
 bool AtomicFile::Commit() {
-    if (file == InvalidFile) {
+    if (file == InvalidFile)
         return false;
-    }
     bool ok = inPlace ? CommitInPlace() : CommitByRename();
     Abandon();
     return ok;
 }
 
 bool AtomicFile::CommitByRename() {
-    if (!SyncFile(file)) {
+    if (!SyncFile(file))
         return false;
-    }
     const std::string folder = FolderOf(targetPath);
     if (unnamed) {
         // An unnamed file gets a name only now, to be renamed over the target at once.
@@ -206,20 +194,16 @@ bool AtomicFile::CommitByRename() {
                 folder + "/" +
                 TemporaryName(NameOf(targetPath), static_cast<long>(::getpid()), NextCounter());
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
-                0) {
+                0)
                 tempPath = candidate;
-            } else if (errno != EEXIST) {
+            else if (errno != EEXIST)
                 return false;
-            }
         }
-        if (tempPath.empty()) {
+        if (tempPath.empty())
             return false;
-        }
     }
-    if (FileFaultDue(FileOperation::Rename) ||
-        ::rename(tempPath.c_str(), targetPath.c_str()) != 0) {
+    if (FileFaultDue(FileOperation::Rename) || ::rename(tempPath.c_str(), targetPath.c_str()) != 0)
         return false; // Abandon removes the temporary name
-    }
     tempPath.clear();
     SyncFolder(folder);
     return true;
@@ -227,32 +211,27 @@ bool AtomicFile::CommitByRename() {
 
 bool AtomicFile::CommitInPlace() {
     struct stat content;
-    if (::fstat(Fd(file), &content) != 0) {
+    if (::fstat(Fd(file), &content) != 0)
         return false;
-    }
     const off_t size = content.st_size;
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(size) > limit.rlim_cur) {
+        static_cast<rlim_t>(size) > limit.rlim_cur)
         return false;
-    }
     int fd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         return false;
-    }
     // Claim the room first: once the old content is being overwritten, full storage must not
     // stop the write halfway.
     struct stat old;
     bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
-    if (ok && size > old.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+    if (ok && size > old.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0)
         ok = errno == EOPNOTSUPP || errno == ENOSYS;
-    }
     std::vector<uint8_t> chunk(size_t{1} << 20);
     for (off_t at = 0; ok && at < size;) {
         ssize_t got = ::pread(Fd(file), chunk.data(), chunk.size(), at);
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         ok = got > 0 && WriteAllAt(fd, chunk.data(), static_cast<size_t>(got), at);
         at += got;
     }

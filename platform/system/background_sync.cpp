@@ -24,9 +24,8 @@ bool BackgroundSync::Finish() {
 }
 
 void BackgroundSync::Request() {
-    if (!threaded_) {
+    if (!threaded_)
         return;
-    }
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
@@ -39,16 +38,14 @@ void* BackgroundSync::Run(void* self) {
     std::unique_lock lock(sync->mutex_);
     for (;;) {
         sync->changed_.wait(lock, [sync] { return sync->requested_ || sync->stop_; });
-        if (sync->stop_) {
+        if (sync->stop_)
             return nullptr;
-        }
         sync->requested_ = false;
         lock.unlock();
         bool ok = SyncFile(sync->file_);
         lock.lock();
-        if (!ok) {
+        if (!ok)
             sync->failed_ = true;
-        }
     }
 }
 

@@ -24,13 +24,11 @@ using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 // Takes ownership of fd; it is closed with the stream.
 DirPtr OpenStream(UniqueFd fd) {
-    if (!fd.Valid()) {
+    if (!fd.Valid())
         return nullptr;
-    }
     DIR* dir = fdopendir(fd.Get());
-    if (dir != nullptr) {
+    if (dir != nullptr)
         static_cast<void>(fd.Release());
-    }
     return DirPtr(dir);
 }
 
@@ -41,9 +39,8 @@ bool IsDotOrDotDot(const char* name) {
 std::string NativeWorkingFolder() {
     std::string buffer(256, '\0');
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1u << 20)) {
+        if (errno != ERANGE || buffer.size() > (1u << 20))
             return "/";
-        }
         buffer.resize(buffer.size() * 2);
     }
     buffer.resize(buffer.find('\0'));
@@ -52,25 +49,22 @@ std::string NativeWorkingFolder() {
 
 // The absolute native form of a folder given as text; empty means the working folder.
 std::string NativeFolder(std::u16string_view folder) {
-    if (folder.empty() || folder == u".") {
+    if (folder.empty() || folder == u".")
         return NativeWorkingFolder();
-    }
     std::string native = NativeFromText(folder);
     if (native.front() != '/') {
         std::string base = NativeWorkingFolder();
         native = (base == "/" ? base : base + "/") + native;
     }
-    while (native.size() > 1 && native.back() == '/') {
+    while (native.size() > 1 && native.back() == '/')
         native.pop_back();
-    }
     return native;
 }
 
 std::string JoinNative(const std::string& folder, std::string_view name) {
     std::string path = folder;
-    if (path.empty() || path.back() != '/') {
+    if (path.empty() || path.back() != '/')
         path.push_back('/');
-    }
     path.append(name);
     return path;
 }
@@ -88,36 +82,29 @@ void ScanOne(DIR* dir, const std::string& nativeFolder, std::u16string_view rela
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
-        if (name[0] == '.') {
+        if (name[0] == '.')
             continue; // hidden, "." and ".."
-        }
         // The entry's type, when the folder reports it, spares a status call for most entries.
         const std::u16string fileName = TextFromNative(name);
         if (entry->d_type == DT_DIR) {
-            if (subfolders != nullptr) {
+            if (subfolders != nullptr)
                 subfolders->emplace_back(name);
-            }
             continue;
         }
-        if (entry->d_type != DT_UNKNOWN && !MatchesPattern(fileName, patterns)) {
+        if (entry->d_type != DT_UNKNOWN && !MatchesPattern(fileName, patterns))
             continue;
-        }
         struct stat info {};
-        if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        }
         if (S_ISDIR(info.st_mode)) {
-            if (subfolders != nullptr) {
+            if (subfolders != nullptr)
                 subfolders->emplace_back(name);
-            }
             continue;
         }
-        if (S_ISLNK(info.st_mode) && fstatat(dirFd, name, &info, 0) != 0) {
+        if (S_ISLNK(info.st_mode) && fstatat(dirFd, name, &info, 0) != 0)
             continue; // a dangling link
-        }
-        if (!S_ISREG(info.st_mode) || !MatchesPattern(fileName, patterns)) {
+        if (!S_ISREG(info.st_mode) || !MatchesPattern(fileName, patterns))
             continue;
-        }
         DocumentInfo document;
         document.name = DisplayName(fileName);
         document.folder = std::u16string(relative);
@@ -136,9 +123,8 @@ bool ScanDocuments(std::u16string_view folder, std::u16string_view patterns,
     documents.clear();
     const std::string top = NativeFolder(folder);
     DirPtr dir = OpenStream(UniqueFd(open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
-    if (!dir) {
+    if (!dir)
         return false;
-    }
     std::vector<std::string> subfolders;
     ScanOne(dir.get(), top, u"", patterns, documents, &subfolders);
     for (const std::string& sub : subfolders) {
@@ -191,13 +177,11 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries) {
     entries.clear();
     const std::string native = NativeFolder(folder);
     DirPtr dir = OpenStream(UniqueFd(open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
-    if (!dir) {
+    if (!dir)
         return false;
-    }
     while (const dirent* entry = readdir(dir.get())) {
-        if (IsDotOrDotDot(entry->d_name)) {
+        if (IsDotOrDotDot(entry->d_name))
             continue;
-        }
         struct stat info {};
         FolderEntry item;
         item.name = TextFromNative(entry->d_name);
@@ -220,9 +204,8 @@ std::u16string WorkingFolder() {
 
 std::u16string HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
+    if (home == nullptr || home[0] != '/')
         return {};
-    }
     return PathTextFromNative(home);
 }
 

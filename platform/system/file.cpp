@@ -20,21 +20,18 @@ int Fd(FileHandle file) {
 } // namespace
 
 FileHandle CreateFileForWriting(const char16_t* path) {
-    if (FileFaultDue(FileOperation::Create)) {
+    if (FileFaultDue(FileOperation::Create))
         return InvalidFile;
-    }
     int fd = ::open(NativeFromText(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? InvalidFile : FileHandle{fd};
 }
 
 FileHandle OpenFileForReading(const char16_t* path) {
-    if (FileFaultDue(FileOperation::Open)) {
+    if (FileFaultDue(FileOperation::Open))
         return InvalidFile;
-    }
     int fd = ::open(NativeFromText(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         return InvalidFile;
-    }
     struct stat info;
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
@@ -45,32 +42,28 @@ FileHandle OpenFileForReading(const char16_t* path) {
 
 bool ReadFile(FileHandle file, void* buffer, size_t bytes, size_t* done) {
     *done = 0;
-    if (FileFaultDue(FileOperation::Read)) {
+    if (FileFaultDue(FileOperation::Read))
         return false;
-    }
     while (true) {
         ssize_t got = ::read(Fd(file), buffer, bytes);
         if (got >= 0) {
             *done = static_cast<size_t>(got);
             return true;
         }
-        if (errno != EINTR) {
+        if (errno != EINTR)
             return false;
-        }
     }
 }
 
 bool WriteFile(FileHandle file, const void* buffer, size_t bytes) {
-    if (FileFaultDue(FileOperation::Write)) {
+    if (FileFaultDue(FileOperation::Write))
         return false;
-    }
     auto* at = static_cast<const uint8_t*>(buffer);
     while (bytes > 0) {
         ssize_t put = ::write(Fd(file), at, bytes);
         if (put < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR)
                 continue;
-            }
             return false;
         }
         at += put;
@@ -84,9 +77,8 @@ bool SeekFile(FileHandle file, int64_t distance) {
 }
 
 bool SyncFile(FileHandle file) {
-    if (FileFaultDue(FileOperation::Sync)) {
+    if (FileFaultDue(FileOperation::Sync))
         return false;
-    }
     return ::fsync(Fd(file)) == 0;
 }
 
@@ -110,13 +102,11 @@ bool FileExists(const char16_t* path) {
 bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {
     bytes.clear();
     FileHandle file = OpenFileForReading(path);
-    if (file == InvalidFile) {
+    if (file == InvalidFile)
         return false;
-    }
     struct stat info;
-    if (::fstat(Fd(file), &info) == 0 && info.st_size > 0) {
+    if (::fstat(Fd(file), &info) == 0 && info.st_size > 0)
         bytes.reserve(static_cast<size_t>(info.st_size));
-    }
     bool ok = true;
     size_t chunk = 1 << 16;
     while (true) {
@@ -130,9 +120,8 @@ bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {
             break;
         }
         bytes.resize(used + done);
-        if (done == 0) {
+        if (done == 0)
             break;
-        }
     }
     CloseFile(file);
     return ok;

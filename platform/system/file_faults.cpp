@@ -16,16 +16,14 @@ void InjectFileFault(FileOperation operation, int countdown) {
 }
 
 void ClearFileFaults() {
-    for (std::atomic<int>& countdown : countdowns) {
+    for (std::atomic<int>& countdown : countdowns)
         countdown = 0;
-    }
 }
 
 bool FileFaultDue(FileOperation operation) {
     std::atomic<int>& countdown = countdowns[static_cast<int>(operation)];
-    if (countdown <= 0) {
+    if (countdown <= 0)
         return false;
-    }
     return countdown.fetch_sub(1) == 1;
 }
 

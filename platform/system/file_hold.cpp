@@ -34,9 +34,8 @@ bool FileHold::Take(const char16_t* path) {
     int fd = ::open(NativeFromText(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info;
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) {
+        if (fd >= 0)
             ::close(fd);
-        }
         return false;
     }
     ::flock(fd, LOCK_SH | LOCK_NB);
@@ -54,31 +53,27 @@ void FileHold::Release() {
 
 bool FileHold::ChangedOnDisk(const char16_t* path) const {
     struct stat info;
-    if (fd_ < 0 || ::stat(NativeFromText(path).c_str(), &info) != 0) {
+    if (fd_ < 0 || ::stat(NativeFromText(path).c_str(), &info) != 0)
         return false;
-    }
     return !(StampOf(info) == stamp_);
 }
 
 ExclusiveFileHold::~ExclusiveFileHold() {
-    if (fd_ >= 0) {
+    if (fd_ >= 0)
         ::close(fd_);
-    }
 }
 
 ExclusiveHold ExclusiveFileHold::Take(const char* path) {
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    if (fd < 0)
         return ExclusiveHold::NoFile;
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
         return busy ? ExclusiveHold::Busy : ExclusiveHold::NoFile;
     }
-    if (fd_ >= 0) {
+    if (fd_ >= 0)
         ::close(fd_);
-    }
     fd_ = fd;
     return ExclusiveHold::Taken;
 }

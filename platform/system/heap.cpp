@@ -25,11 +25,10 @@ size_t PageSize() {
 void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
             [[maybe_unused]] bool poison) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (poison) {
+    if (poison)
         ASAN_POISON_MEMORY_REGION(region, bytes);
-    } else {
+    else
         ASAN_UNPOISON_MEMORY_REGION(region, bytes);
-    }
 #endif
 }
 
@@ -38,11 +37,10 @@ void Poison([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
 void WatchForPointers([[maybe_unused]] void* region, [[maybe_unused]] size_t bytes,
                       [[maybe_unused]] bool watch) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (watch) {
+    if (watch)
         __lsan_register_root_region(region, bytes);
-    } else {
+    else
         __lsan_unregister_root_region(region, bytes);
-    }
 #endif
 }
 
@@ -55,10 +53,9 @@ struct ChunkGrowth {
     size_t next;
     size_t largest;
     size_t Take(size_t atLeast) {
-        size_t size = next < atLeast ? RoundUp(atLeast, kHugePageSize) : next;
-        if (next < largest) {
+        size_t size = next < atLeast ? RoundUp(atLeast, HugePageSize) : next;
+        if (next < largest)
             next *= 2;
-        }
         return size;
     }
 };
@@ -73,22 +70,18 @@ void* MapAligned(size_t bytes, size_t alignment) {
     bytes = RoundUp(bytes, PageSize());
     size_t span = bytes + (alignment > PageSize() ? alignment : 0);
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) {
+    if (raw == MAP_FAILED)
         return nullptr;
-    }
     auto start = reinterpret_cast<uintptr_t>(raw);
     uintptr_t aligned = (start + alignment - 1) & ~(uintptr_t{alignment} - 1);
-    if (aligned > start) {
+    if (aligned > start)
         ::munmap(raw, aligned - start);
-    }
     uintptr_t end = start + span;
-    if (end > aligned + bytes) {
+    if (end > aligned + bytes)
         ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-    }
     auto* region = reinterpret_cast<void*>(aligned);
-    if (bytes >= kHugePageSize && alignment % kHugePageSize == 0) {
+    if (bytes >= HugePageSize && alignment % HugePageSize == 0)
         ::madvise(region, bytes, MADV_HUGEPAGE); // only advice: small pages serve as well
-    }
     WatchForPointers(region, bytes, true);
     return region;
 }
@@ -96,11 +89,10 @@ void* MapAligned(size_t bytes, size_t alignment) {
 } // namespace
 
 void* MapMemory(size_t bytes) {
-    if (bytes == 0) {
+    if (bytes == 0)
         return nullptr;
-    }
     // A big region starts on a huge-page boundary, so that huge pages back it from the start.
-    return MapAligned(bytes, bytes >= kHugePageSize ? kHugePageSize : PageSize());
+    return MapAligned(bytes, bytes >= HugePageSize ? HugePageSize : PageSize());
 }
 
 void UnmapMemory(void* region, size_t bytes) {
@@ -127,12 +119,10 @@ MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
 
 bool MappedBlock::Resize(size_t bytes, size_t keep) {
     MappedBlock grown(bytes);
-    if (grown.data == nullptr) {
+    if (grown.data == nullptr)
         return false;
-    }
-    if (data != nullptr && keep > 0) {
+    if (data != nullptr && keep > 0)
         std::memcpy(grown.data, data, keep < size ? keep : size);
-    }
     *this = std::move(grown);
     return true;
 }
@@ -143,12 +133,12 @@ namespace {
 
 // The first bytes of every run: the class of its blocks, or the large marker. Blocks start
 // right after it, 8-byte aligned.
-constexpr uint64_t kLargeMarker = ~uint64_t{0};
-constexpr size_t kRunHeader = 8;
+constexpr uint64_t LargeMarker = ~uint64_t{0};
+constexpr size_t RunHeader = 8;
 
 uint8_t* RunOf(void* block) {
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) &
-                                      ~(uintptr_t{PrivateHeap::kRunSize} - 1));
+                                      ~(uintptr_t{PrivateHeap::RunSize} - 1));
 }
 
 } // namespace
@@ -161,12 +151,11 @@ struct PrivateHeap::LargeHeader {
 };
 
 PrivateHeap::PrivateHeap(size_t initialSize)
-    : nextChunkSize(RoundUp(initialSize < kRunSize ? kRunSize : initialSize, kRunSize)) {}
+    : nextChunkSize(RoundUp(initialSize < RunSize ? RunSize : initialSize, RunSize)) {}
 
 PrivateHeap::~PrivateHeap() {
-    for (const Chunk& chunk : chunks) {
+    for (const Chunk& chunk : chunks)
         UnmapMemory(chunk.base, chunk.size);
-    }
     while (largeBlocks != nullptr) {
         LargeHeader* next = largeBlocks->next;
         std::free(largeBlocks);
@@ -175,14 +164,13 @@ PrivateHeap::~PrivateHeap() {
 }
 
 bool PrivateHeap::NewRun(size_t cls) {
-    if (static_cast<size_t>(chunkEnd - chunkNext) < kRunSize) {
+    if (static_cast<size_t>(chunkEnd - chunkNext) < RunSize) {
         // Untouched pages of a chunk cost no memory, so chunks may be generous.
-        ChunkGrowth growth{nextChunkSize, kMaxChunk};
-        size_t size = growth.Take(kRunSize);
-        void* chunk = MapAligned(size, size >= kHugePageSize ? kHugePageSize : kRunSize);
-        if (chunk == nullptr) {
+        ChunkGrowth growth{nextChunkSize, MaxChunk};
+        size_t size = growth.Take(RunSize);
+        void* chunk = MapAligned(size, size >= HugePageSize ? HugePageSize : RunSize);
+        if (chunk == nullptr)
             return false;
-        }
         nextChunkSize = growth.next;
         chunks.push_back({chunk, size});
         reservedBytes += size;
@@ -190,19 +178,18 @@ bool PrivateHeap::NewRun(size_t cls) {
         chunkEnd = chunkNext + size;
     }
     uint8_t* run = chunkNext;
-    chunkNext += kRunSize;
+    chunkNext += RunSize;
     uint64_t header = cls;
     std::memcpy(run, &header, sizeof header);
     // The tail of the class's old run is left unused: it is smaller than one block.
-    runNext[cls] = run + kRunHeader;
-    runEnd[cls] = run + kRunSize;
+    runNext[cls] = run + RunHeader;
+    runEnd[cls] = run + RunSize;
     return true;
 }
 
 void* PrivateHeap::Alloc(size_t bytes) {
-    if (bytes > kMaxSmall) {
+    if (bytes > MaxSmall)
         return AllocLarge(bytes);
-    }
     size_t cls = ClassOf(bytes);
     void* block;
     if (FreeBlock* head = freeLists[cls]) {
@@ -210,9 +197,8 @@ void* PrivateHeap::Alloc(size_t bytes) {
         block = head;
     } else {
         size_t size = ClassSize(cls);
-        if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls)) {
+        if (static_cast<size_t>(runEnd[cls] - runNext[cls]) < size && !NewRun(cls))
             return nullptr;
-        }
         block = runNext[cls];
         runNext[cls] += size;
     }
@@ -221,22 +207,19 @@ void* PrivateHeap::Alloc(size_t bytes) {
 }
 
 void* PrivateHeap::AllocLarge(size_t bytes) {
-    if (bytes > SIZE_MAX / 2) {
+    if (bytes > SIZE_MAX / 2)
         return nullptr;
-    }
     // A region of its own, aligned like a run so that Free finds the marker the same way.
-    size_t size = RoundUp(sizeof(LargeHeader) + bytes, kRunSize);
-    auto* header = static_cast<LargeHeader*>(std::aligned_alloc(kRunSize, size));
-    if (header == nullptr) {
+    size_t size = RoundUp(sizeof(LargeHeader) + bytes, RunSize);
+    auto* header = static_cast<LargeHeader*>(std::aligned_alloc(RunSize, size));
+    if (header == nullptr)
         return nullptr;
-    }
-    header->marker = kLargeMarker;
+    header->marker = LargeMarker;
     header->previous = nullptr;
     header->next = largeBlocks;
     header->size = size;
-    if (largeBlocks != nullptr) {
+    if (largeBlocks != nullptr)
         largeBlocks->previous = header;
-    }
     largeBlocks = header;
     reservedBytes += size;
     ++blockCount;
@@ -244,12 +227,11 @@ void* PrivateHeap::AllocLarge(size_t bytes) {
 }
 
 void PrivateHeap::Free(void* block) {
-    if (block == nullptr) {
+    if (block == nullptr)
         return;
-    }
     uint64_t cls;
     std::memcpy(&cls, RunOf(block), sizeof cls);
-    if (cls == kLargeMarker) {
+    if (cls == LargeMarker) {
         FreeLarge(block);
         return;
     }
@@ -261,14 +243,12 @@ void PrivateHeap::Free(void* block) {
 
 void PrivateHeap::FreeLarge(void* block) {
     LargeHeader* header = static_cast<LargeHeader*>(block) - 1;
-    if (header->previous != nullptr) {
+    if (header->previous != nullptr)
         header->previous->next = header->next;
-    } else {
+    else
         largeBlocks = header->next;
-    }
-    if (header->next != nullptr) {
+    if (header->next != nullptr)
         header->next->previous = header->previous;
-    }
     reservedBytes -= header->size;
     std::free(header);
     --blockCount;
@@ -278,14 +258,14 @@ void PrivateHeap::FreeLarge(void* block) {
 
 namespace {
 
-constexpr size_t kPoolFirstChunk = 64 << 10;
-constexpr size_t kPoolMaxChunk = size_t{32} << 20;
+constexpr size_t PoolFirstChunk = 64 << 10;
+constexpr size_t PoolMaxChunk = size_t{32} << 20;
 
 } // namespace
 
 BlockPool::BlockPool(size_t size)
     : blockSize(RoundUp(size < sizeof(FreeBlock) ? sizeof(FreeBlock) : size, 16)),
-      nextChunkSize(kPoolFirstChunk) {}
+      nextChunkSize(PoolFirstChunk) {}
 
 BlockPool::~BlockPool() {
     for (const Chunk& chunk : chunks) {
@@ -295,12 +275,11 @@ BlockPool::~BlockPool() {
 }
 
 void* BlockPool::AllocSlow() {
-    ChunkGrowth growth{nextChunkSize, kPoolMaxChunk};
+    ChunkGrowth growth{nextChunkSize, PoolMaxChunk};
     size_t size = growth.Take(blockSize);
     void* chunk = MapMemory(size);
-    if (chunk == nullptr) {
+    if (chunk == nullptr)
         return nullptr;
-    }
     nextChunkSize = growth.next;
     chunks.push_back({chunk, size});
     reservedBytes += size;
@@ -324,15 +303,15 @@ struct GrowableHeader {
     size_t unused;
 };
 
-// Rooms are powers of two up to kStepFrom, then multiples of kRoomStep up to the largest
+// Rooms are powers of two up to StepFrom, then multiples of RoomStep up to the largest
 // pooled room, so that a big array wastes little; bigger rooms are mapped on their own.
-constexpr size_t kSmallestRoom = 32;
-constexpr size_t kStepFrom = size_t{64} << 10;
-constexpr size_t kRoomStep = size_t{16} << 10;
-constexpr size_t kLargestPooledRoom = size_t{1} << 20;
-constexpr int kPowerClasses = 12; // 32 B to 64 KiB
-constexpr int kRoomClasses = kPowerClasses + int((kLargestPooledRoom - kStepFrom) / kRoomStep);
-constexpr size_t kArenaChunk = size_t{4} << 20;
+constexpr size_t SmallestRoom = 32;
+constexpr size_t StepFrom = size_t{64} << 10;
+constexpr size_t RoomStep = size_t{16} << 10;
+constexpr size_t LargestPooledRoom = size_t{1} << 20;
+constexpr int PowerClasses = 12; // 32 B to 64 KiB
+constexpr int RoomClasses = PowerClasses + int((LargestPooledRoom - StepFrom) / RoomStep);
+constexpr size_t ArenaChunk = size_t{4} << 20;
 
 // A block too big for the arena is mapped on its own: a page that ends with its header, then its
 // room. The room starts on a huge-page boundary and stays on one as it grows, so that huge pages
@@ -349,19 +328,16 @@ GrowableHeader* HeaderIn(void* mapping) {
 
 // Maps total bytes (a multiple of the page size) one page below a huge-page boundary.
 void* MapBeforeBoundary(size_t total) {
-    size_t span = total + kHugePageSize;
+    size_t span = total + HugePageSize;
     void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) {
+    if (raw == MAP_FAILED)
         return nullptr;
-    }
     auto start = reinterpret_cast<uintptr_t>(raw);
-    uintptr_t begin = RoundUp(start + PageSize(), kHugePageSize) - PageSize();
-    if (begin > start) {
+    uintptr_t begin = RoundUp(start + PageSize(), HugePageSize) - PageSize();
+    if (begin > start)
         ::munmap(raw, begin - start);
-    }
-    if (start + span > begin + total) {
+    if (start + span > begin + total)
         ::munmap(reinterpret_cast<void*>(begin + total), start + span - (begin + total));
-    }
     auto* mapping = reinterpret_cast<void*>(begin);
     ::madvise(mapping, total, MADV_HUGEPAGE); // only advice: small pages serve as well
     // The sanitizer's marks outlive the mappings that were here before.
@@ -383,9 +359,8 @@ void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
         if (target != nullptr) {
             WatchForPointers(target, grownTotal, false);
             grown = ::mremap(mapping, total, grownTotal, MREMAP_MAYMOVE | MREMAP_FIXED, target);
-            if (grown == MAP_FAILED) {
+            if (grown == MAP_FAILED)
                 ::munmap(target, grownTotal);
-            }
         }
     }
     if (grown == MAP_FAILED) {
@@ -403,11 +378,10 @@ void* GrowMapping(void* mapping, size_t total, size_t grownTotal) {
 class GrowableArena {
 public:
     GrowableHeader* Take(size_t room) {
-        if (room > kLargestPooledRoom) {
+        if (room > LargestPooledRoom) {
             void* mapping = MapBeforeBoundary(MappedTotal(room));
-            if (mapping == nullptr) {
+            if (mapping == nullptr)
                 return nullptr;
-            }
             GrowableHeader* header = HeaderIn(mapping);
             header->room = room;
             return header;
@@ -423,12 +397,11 @@ public:
         size_t total = sizeof(GrowableHeader) + room;
         if (static_cast<size_t>(bumpEnd - bumpNext) < total) {
             // The rest of the old chunk is left to no one; it is less than one block here.
-            void* chunk = MapMemory(kArenaChunk);
-            if (chunk == nullptr) {
+            void* chunk = MapMemory(ArenaChunk);
+            if (chunk == nullptr)
                 return nullptr;
-            }
             bumpNext = static_cast<uint8_t*>(chunk);
-            bumpEnd = bumpNext + kArenaChunk;
+            bumpEnd = bumpNext + ArenaChunk;
         }
         auto* header = reinterpret_cast<GrowableHeader*>(bumpNext);
         bumpNext += total;
@@ -438,7 +411,7 @@ public:
 
     void Give(GrowableHeader* header) {
         size_t room = header->room;
-        if (room > kLargestPooledRoom) {
+        if (room > LargestPooledRoom) {
             Poison(MappingOf(header), MappedTotal(room), false);
             UnmapMemory(MappingOf(header), MappedTotal(room));
             return;
@@ -456,17 +429,15 @@ private:
     };
 
     static int ClassOf(size_t room) {
-        if (room > kStepFrom) {
-            return kPowerClasses - 1 + int((room - kStepFrom) / kRoomStep);
-        }
+        if (room > StepFrom)
+            return PowerClasses - 1 + int((room - StepFrom) / RoomStep);
         int cls = 0;
-        while ((kSmallestRoom << cls) < room) {
+        while ((SmallestRoom << cls) < room)
             ++cls;
-        }
         return cls;
     }
 
-    FreeBlock* freeLists[kRoomClasses] = {};
+    FreeBlock* freeLists[RoomClasses] = {};
     uint8_t* bumpNext = nullptr;
     uint8_t* bumpEnd = nullptr;
 };
@@ -480,13 +451,11 @@ GrowableArena& Arena() {
 }
 
 size_t RoomFor(size_t bytes) {
-    if (bytes > kStepFrom && bytes <= kLargestPooledRoom) {
-        return RoundUp(bytes, kRoomStep);
-    }
-    size_t room = kSmallestRoom;
-    while (room < bytes) {
+    if (bytes > StepFrom && bytes <= LargestPooledRoom)
+        return RoundUp(bytes, RoomStep);
+    size_t room = SmallestRoom;
+    while (room < bytes)
         room *= 2;
-    }
     return room;
 }
 
@@ -504,29 +473,26 @@ void* ResizeGrowable(void* block, size_t bytes) {
         Fence(header, bytes);
         return block;
     }
-    if (bytes > SIZE_MAX / 4) {
+    if (bytes > SIZE_MAX / 4)
         return nullptr;
-    }
     size_t room = RoomFor(bytes);
-    if (header != nullptr && header->room > kLargestPooledRoom) {
+    if (header != nullptr && header->room > LargestPooledRoom) {
         void* grown = GrowMapping(MappingOf(header), MappedTotal(header->room), MappedTotal(room));
-        if (grown == nullptr) {
+        if (grown == nullptr)
             return nullptr;
-        }
         header = HeaderIn(grown);
         header->room = room;
         Fence(header, bytes);
         return header + 1;
     }
-    if (header != nullptr && room < 2 * header->room && room > kStepFrom) {
+    if (header != nullptr && room < 2 * header->room && room > StepFrom) {
         // A block that outgrows its room doubles it, so that an array growing by small steps
         // is copied a few times on its way to the mapped rooms, not at every step.
         room = RoomFor(2 * header->room);
     }
     GrowableHeader* grown = Arena().Take(room);
-    if (grown == nullptr) {
+    if (grown == nullptr)
         return nullptr;
-    }
     if (header != nullptr) {
         Poison(header + 1, header->room, false);
         std::memcpy(grown + 1, header + 1, header->room);
@@ -537,9 +503,8 @@ void* ResizeGrowable(void* block, size_t bytes) {
 }
 
 void FreeGrowable(void* block) {
-    if (block != nullptr) {
+    if (block != nullptr)
         Arena().Give(static_cast<GrowableHeader*>(block) - 1);
-    }
 }
 
 size_t GrowableRoom(const void* block) {

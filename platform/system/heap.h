@@ -12,7 +12,7 @@
 namespace platform {
 
 // Regions of at least this size are aligned and advised for huge pages.
-constexpr size_t kHugePageSize = size_t{2} << 20;
+constexpr size_t HugePageSize = size_t{2} << 20;
 
 // Whole pages from the system, zero-filled on first touch; null when the system has none left.
 void* MapMemory(size_t bytes);
@@ -46,7 +46,7 @@ private:
 // A private heap: blocks carved from large chunks, kept apart from the general heap, all
 // released at once when the heap is destroyed. Small blocks come from size-classed free lists
 // so that allocating many short texts costs a few instructions each. Blocks carry no header:
-// each chunk is cut into runs of kRunSize bytes that hold blocks of one size class, and a
+// each chunk is cut into runs of RunSize bytes that hold blocks of one size class, and a
 // block's run (found by its address) tells its class.
 class PrivateHeap {
 public:
@@ -66,11 +66,11 @@ public:
     // Bytes reserved from the system (chunks and large blocks).
     size_t ReservedBytes() const { return reservedBytes; }
 
-    // Chunks grow by doubling up to this size; chunks from kHugePageSize on use huge pages.
-    static constexpr size_t kMaxChunk = size_t{32} << 20;
-    static constexpr size_t kRunSize = size_t{64} << 10;
+    // Chunks grow by doubling up to this size; chunks from HugePageSize on use huge pages.
+    static constexpr size_t MaxChunk = size_t{32} << 20;
+    static constexpr size_t RunSize = size_t{64} << 10;
     // Blocks above this size are large: each has a region of its own, in whole runs.
-    static constexpr size_t kMaxSmall = kRunSize / 4;
+    static constexpr size_t MaxSmall = RunSize / 4;
 
 private:
     struct FreeBlock {
@@ -86,19 +86,19 @@ private:
     void FreeLarge(void* block);
     bool NewRun(size_t cls);
 
-    // Payloads of 8, 16, ... 1024 bytes, then 1280, 1536, ... kMaxSmall bytes.
-    static constexpr size_t kFineClasses = 128;
-    static constexpr size_t kClassCount = kFineClasses + (kMaxSmall - 1024) / 256;
+    // Payloads of 8, 16, ... 1024 bytes, then 1280, 1536, ... MaxSmall bytes.
+    static constexpr size_t FineClasses = 128;
+    static constexpr size_t ClassCount = FineClasses + (MaxSmall - 1024) / 256;
     static size_t ClassOf(size_t bytes) {
         return bytes <= 1024 ? (bytes == 0 ? 0 : (bytes - 1) / 8)
-                             : kFineClasses + (bytes - 1025) / 256;
+                             : FineClasses + (bytes - 1025) / 256;
     }
     static size_t ClassSize(size_t cls) {
-        return cls < kFineClasses ? (cls + 1) * 8 : 1024 + (cls - kFineClasses + 1) * 256;
+        return cls < FineClasses ? (cls + 1) * 8 : 1024 + (cls - FineClasses + 1) * 256;
     }
-    FreeBlock* freeLists[kClassCount] = {};
-    uint8_t* runNext[kClassCount] = {};
-    uint8_t* runEnd[kClassCount] = {};
+    FreeBlock* freeLists[ClassCount] = {};
+    uint8_t* runNext[ClassCount] = {};
+    uint8_t* runEnd[ClassCount] = {};
     std::vector<Chunk> chunks;
     LargeHeader* largeBlocks = nullptr;
     uint8_t* chunkNext = nullptr;

@@ -16,16 +16,16 @@ namespace platform {
 
 // The name under which a running copy's window system listens for requests about its
 // top-level windows, so that a later copy can find it without knowing anything else.
-inline constexpr char16_t kTopLevelWindowsChannel[] = u"top-level-windows";
+inline constexpr char16_t TopLevelWindowsChannel[] = u"top-level-windows";
 
 class InstanceChannel {
 public:
     using ForegroundRequest = std::function<void(std::u16string_view title)>;
 
     // Longest title a request may carry; longer titles are refused on both sides.
-    static constexpr size_t kMaxTitleLength = 255;
+    static constexpr size_t MaxTitleLength = 255;
     // Requests delivered by one Poll at most, so a flood cannot hold up the caller's loop.
-    static constexpr int kMaxRequestsPerPoll = 8;
+    static constexpr int MaxRequestsPerPoll = 8;
 
     InstanceChannel() = default;
     ~InstanceChannel() { Close(); }
@@ -43,7 +43,7 @@ public:
     // Readable when requests wait; -1 while not listening. For the caller's poll().
     int FileDescriptor() const { return socket_.Get(); }
 
-    // Delivers the waiting well-formed requests (at most kMaxRequestsPerPoll) and drops
+    // Delivers the waiting well-formed requests (at most MaxRequestsPerPoll) and drops
     // malformed ones, without blocking. Returns the number delivered.
     int Poll(const ForegroundRequest& onRequest);
 

@@ -7,32 +7,26 @@ namespace {
 // Resource tables are short; a walk through them is all a lookup needs.
 template <typename Resource>
 const Resource* FindById(std::span<const Resource> table, uint32_t id) {
-    for (const Resource& resource : table) {
-        if (resource.id == id) {
+    for (const Resource& resource : table)
+        if (resource.id == id)
             return &resource;
-        }
-    }
     return nullptr;
 }
 
 } // namespace
 
 int LoadStringResource(Instance instance, uint32_t id, char16_t* buffer, int capacity) {
-    if (buffer == nullptr || capacity <= 0) {
+    if (buffer == nullptr || capacity <= 0)
         return 0;
-    }
     buffer[0] = 0;
-    if (instance == nullptr) {
+    if (instance == nullptr)
         return 0;
-    }
     const StringResource* found = FindById(instance->strings, id);
-    if (found == nullptr) {
+    if (found == nullptr)
         return 0;
-    }
     size_t count = found->text.size();
-    if (count > static_cast<size_t>(capacity - 1)) {
+    if (count > static_cast<size_t>(capacity - 1))
         count = static_cast<size_t>(capacity - 1);
-    }
     found->text.copy(buffer, count);
     buffer[count] = 0;
     return static_cast<int>(count);

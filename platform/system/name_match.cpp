@@ -5,12 +5,10 @@
 namespace platform {
 
 char16_t FoldCase(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
         return static_cast<char16_t>(c + 0x20); // ASCII and Latin-1
-    }
-    if (c == 0x178) {
+    if (c == 0x178)
         return 0xFF;
-    }
     if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 &&
         c != 0x17F) {
         // Latin Extended-A pairs upper/lower on even/odd, shifted by one in 0x139..0x148 and
@@ -19,10 +17,10 @@ char16_t FoldCase(char16_t c) {
         const bool upper = shifted ? (c % 2 == 1) : (c % 2 == 0);
         return upper ? static_cast<char16_t>(c + 1) : c;
     }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) {
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
         return static_cast<char16_t>(c + 0x20); // Greek
-    }
-    switch (c) { // Greek capitals with tonos
+    // Greek capitals with tonos
+    switch (c) {
     case 0x386:
         return 0x3AC;
     case 0x388:
@@ -37,12 +35,10 @@ char16_t FoldCase(char16_t c) {
     default:
         break;
     }
-    if (c >= 0x410 && c <= 0x42F) {
+    if (c >= 0x410 && c <= 0x42F)
         return static_cast<char16_t>(c + 0x20); // Cyrillic
-    }
-    if (c >= 0x400 && c <= 0x40F) {
+    if (c >= 0x400 && c <= 0x40F)
         return static_cast<char16_t>(c + 0x50);
-    }
     return c;
 }
 
@@ -51,13 +47,11 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     for (size_t i = 0; i < common; ++i) {
         const char16_t x = FoldCase(a[i]);
         const char16_t y = FoldCase(b[i]);
-        if (x != y) {
+        if (x != y)
             return x < y ? -1 : 1;
-        }
     }
-    if (a.size() == b.size()) {
+    if (a.size() == b.size())
         return 0;
-    }
     return a.size() < b.size() ? -1 : 1;
 }
 
@@ -65,9 +59,8 @@ namespace {
 
 // Glob matching with backtracking to the last '*': linear in practice, never recursive.
 bool MatchOne(std::u16string_view name, std::u16string_view pattern) {
-    if (pattern == u"*.*") {
+    if (pattern == u"*.*")
         return true;
-    }
     size_t n = 0;
     size_t p = 0;
     size_t starP = std::u16string_view::npos;
@@ -88,9 +81,8 @@ bool MatchOne(std::u16string_view name, std::u16string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') {
+    while (p < pattern.size() && pattern[p] == u'*')
         ++p;
-    }
     return p == pattern.size();
 }
 
@@ -100,45 +92,37 @@ bool MatchesPattern(std::u16string_view name, std::u16string_view patterns) {
     while (true) {
         const size_t end = patterns.find(u';');
         std::u16string_view one = patterns.substr(0, end);
-        while (!one.empty() && one.front() == u' ') {
+        while (!one.empty() && one.front() == u' ')
             one.remove_prefix(1);
-        }
-        while (!one.empty() && one.back() == u' ') {
+        while (!one.empty() && one.back() == u' ')
             one.remove_suffix(1);
-        }
-        if (!one.empty() && MatchOne(name, one)) {
+        if (!one.empty() && MatchOne(name, one))
             return true;
-        }
-        if (end == std::u16string_view::npos) {
+        if (end == std::u16string_view::npos)
             return false;
-        }
         patterns.remove_prefix(end + 1);
     }
 }
 
 std::vector<FilterPair> ParseFilter(const char16_t* filter) {
     std::vector<FilterPair> pairs;
-    if (filter == nullptr) {
+    if (filter == nullptr)
         return pairs;
-    }
     size_t at = 0;
     // Reads one NUL-terminated text; false when the limit comes first.
     const auto readText = [&](std::u16string& text) {
-        while (at < kMaxFilterLength && filter[at] != u'\0') {
+        while (at < MaxFilterLength && filter[at] != u'\0')
             text.push_back(filter[at++]);
-        }
-        if (at >= kMaxFilterLength) {
+        if (at >= MaxFilterLength)
             return false;
-        }
         ++at;
         return true;
     };
-    while (at < kMaxFilterLength && filter[at] != u'\0') {
+    while (at < MaxFilterLength && filter[at] != u'\0') {
         FilterPair pair;
-        if (!readText(pair.description) || at >= kMaxFilterLength || filter[at] == u'\0' ||
-            !readText(pair.pattern)) {
+        if (!readText(pair.description) || at >= MaxFilterLength || filter[at] == u'\0' ||
+            !readText(pair.pattern))
             break;
-        }
         pairs.push_back(std::move(pair));
     }
     return pairs;

@@ -26,7 +26,7 @@ struct FilterPair {
 };
 
 // Longest filter text read, in code units, when no double NUL ends it sooner.
-constexpr size_t kMaxFilterLength = 4096;
+constexpr size_t MaxFilterLength = 4096;
 
 // Reads a filter text: description and pattern pairs, each NUL-terminated, after the last one
 // one more NUL ("Course Files\0*.vkc\0\0"). A description without a pattern ends the list.

@@ -40,9 +40,8 @@ MutexHandle Keep(UniqueFd lock, uint32_t error) {
 
 MutexHandle CreateNamedMutex(const char16_t* name) {
     const std::u16string_view nameView = name != nullptr ? name : u"";
-    if (nameView.empty()) {
+    if (nameView.empty())
         return Keep(UniqueFd(), ErrorCode::Success);
-    }
     std::string folder;
     if (!FindRuntimeFolder(folder)) {
         SetLastError(ErrorCode::PathNotFound);
@@ -51,16 +50,14 @@ MutexHandle CreateNamedMutex(const char16_t* name) {
     const std::string path = folder + "/" + RuntimeFileName(nameView) + ".lock";
     UniqueFd lock(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock.Valid()) {
-        if (errno == EACCES || errno == EPERM) {
+        if (errno == EACCES || errno == EPERM)
             return Keep(UniqueFd(), ErrorCode::AccessDenied);
-        }
         SetLastError(ErrorCode::PathNotFound);
         return nullptr;
     }
     if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
+        if (errno == EWOULDBLOCK)
             return Keep(UniqueFd(), ErrorCode::AlreadyExists);
-        }
         SetLastError(ErrorCode::AccessDenied);
         return nullptr;
     }

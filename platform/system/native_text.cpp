@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kFirstKeptByte = 0xDC80;
-constexpr char16_t kLastKeptByte = 0xDCFF;
+constexpr char16_t FirstKeptByte = 0xDC80;
+constexpr char16_t LastKeptByte = 0xDCFF;
 
 bool IsHigh(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -25,9 +25,8 @@ std::u16string Decode(std::string_view bytes, bool keepBytes) {
     while (!bytes.empty()) {
         const size_t valid = ValidUtf8Length(bytes);
         AppendUtf16(out, bytes.substr(0, valid));
-        if (valid == bytes.size()) {
+        if (valid == bytes.size())
             break;
-        }
         const auto byte = static_cast<unsigned char>(bytes[valid]);
         out.push_back(keepBytes ? static_cast<char16_t>(0xDC00 + byte) : u'\xFFFD');
         bytes.remove_prefix(valid + 1);
@@ -47,9 +46,8 @@ std::string NativeFromText(std::u16string_view text) {
             ++i; // a pair
             continue;
         }
-        if (unit < kFirstKeptByte || unit > kLastKeptByte) {
+        if (unit < FirstKeptByte || unit > LastKeptByte)
             continue;
-        }
         AppendUtf8(out, text.substr(start, i - start));
         out.push_back(static_cast<char>(unit - 0xDC00));
         start = i + 1;

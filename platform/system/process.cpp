@@ -38,17 +38,15 @@ public:
 
     // Quiet standard streams, a new session (no controlling terminal), a clean signal state.
     bool Prepare() {
-        if (!ok_) {
+        if (!ok_)
             return false;
-        }
         sigset_t none;
         sigemptyset(&none);
         sigset_t defaults;
         sigemptyset(&defaults);
         for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN,
-                           SIGTTOU, SIGWINCH}) {
+                           SIGTTOU, SIGWINCH})
             sigaddset(&defaults, signal);
-        }
         return posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
                posix_spawn_file_actions_adddup2(&actions_, 1, 2) == 0 &&
@@ -84,26 +82,22 @@ int ReapStartedProcesses() {
 
 bool StartProcess(const char16_t* program, const char16_t* commandLine) {
     ReapStartedProcesses();
-    if (program == nullptr || *program == u'\0') {
+    if (program == nullptr || *program == u'\0')
         return false;
-    }
     std::string file = NativeFromText(program);
     std::string argument = commandLine != nullptr ? NativeFromText(commandLine) : std::string();
     std::vector<char*> argv{file.data()};
-    if (!argument.empty()) {
+    if (!argument.empty())
         argv.push_back(argument.data());
-    }
     argv.push_back(nullptr);
 
     SpawnSetup setup;
-    if (!setup.Prepare()) {
+    if (!setup.Prepare())
         return false;
-    }
     pid_t pid = 0;
     if (posix_spawnp(&pid, file.c_str(), setup.Actions(), setup.Attributes(), argv.data(),
-                     environ) != 0) {
+                     environ) != 0)
         return false;
-    }
     StartedProcesses().push_back(pid);
     return true;
 }

@@ -11,22 +11,21 @@ namespace {
 
 // A 64-bit linear congruential generator; its upper bits are well mixed, so the value is
 // taken from there.
-constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
-uint64_t state = kSeed;
+constexpr uint64_t StartState = 0x2545F4914F6CDD1Dull;
+uint64_t state = StartState;
 std::function<int()> substitute;
 
 } // namespace
 
 int Random() {
-    if (substitute) {
+    if (substitute)
         return substitute();
-    }
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<int>((state >> 48) & 0x7FFF);
 }
 
 void ResetRandom() {
-    state = kSeed;
+    state = StartState;
 }
 
 void SeedRandom(uint64_t seed) {

@@ -10,14 +10,13 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxPlainLength = 48;
-constexpr size_t kCutLength = 32;
+constexpr size_t MaxPlainLength = 48;
+constexpr size_t CutLength = 32;
 
 void AppendHex(std::string& out, uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out.push_back(kDigits[(value >> shift) & 0xF]);
-    }
+    static constexpr char Base64Digits[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out.push_back(Base64Digits[(value >> shift) & 0xF]);
 }
 
 bool IsPlain(char16_t c, bool first) {
@@ -28,16 +27,13 @@ bool IsPlain(char16_t c, bool first) {
 } // namespace
 
 bool PreparePrivateFolder(const std::string& path, bool create) {
-    if (path.empty() || path.front() != '/') {
+    if (path.empty() || path.front() != '/')
         return false;
-    }
-    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    }
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
+    if (lstat(path.c_str(), &info) != 0)
         return false;
-    }
     return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 0700) == 0700 &&
            (info.st_mode & 0077) == 0;
 }
@@ -53,12 +49,10 @@ bool ChooseRuntimeFolder(const RuntimePlaces& places, std::string& folder) {
     }
     // A shared place that another user has taken, or made unsafe, must not switch the guard
     // off: the user's own cache folder serves instead.
-    if (places.cache.empty() || places.cache.front() != '/') {
+    if (places.cache.empty() || places.cache.front() != '/')
         return false;
-    }
-    if (mkdir(places.cache.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(places.cache.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    }
     const std::string own = places.cache + "/varnok";
     if (PreparePrivateFolder(own, true)) {
         folder = own;
@@ -69,17 +63,15 @@ bool ChooseRuntimeFolder(const RuntimePlaces& places, std::string& folder) {
 
 RuntimePlaces UsersRuntimePlaces() {
     RuntimePlaces places;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
         places.runtime = runtime;
-    }
     places.shared = "/tmp/varnok-" + std::to_string(geteuid());
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    if (cache != nullptr && cache[0] == '/') {
+    if (cache != nullptr && cache[0] == '/')
         places.cache = cache;
-    } else if (home != nullptr && home[0] == '/') {
+    else if (home != nullptr && home[0] == '/')
         places.cache = std::string(home) + "/.cache";
-    }
     return places;
 }
 
@@ -97,19 +89,16 @@ std::string RuntimeFileName(std::u16string_view name) {
             AppendHex(plain, name[i], 4);
         }
     }
-    if (plain.empty()) {
+    if (plain.empty())
         return "_";
-    }
-    if (plain.size() <= kMaxPlainLength) {
+    if (plain.size() <= MaxPlainLength)
         return plain;
-    }
     // Cut at a boundary between whole code units, then add a 64-bit FNV-1a hash of the name.
     size_t cut = 0;
     while (cut < plain.size()) {
         const size_t next = cut + (plain[cut] == '_' ? 5 : 1);
-        if (next > kCutLength) {
+        if (next > CutLength)
             break;
-        }
         cut = next;
     }
     uint64_t hash = 0xcbf29ce484222325ULL;

@@ -14,9 +14,8 @@ public:
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
+        if (this != &other)
             Reset(std::exchange(other.fd_, -1));
-        }
         return *this;
     }
     UniqueFd(const UniqueFd&) = delete;
@@ -28,9 +27,8 @@ public:
     // Gives up ownership without closing.
     int Release() { return std::exchange(fd_, -1); }
     void Reset(int fd = -1) {
-        if (fd_ >= 0) {
+        if (fd_ >= 0)
             CloseDescriptor(fd_);
-        }
         fd_ = fd;
     }
 

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // Stores c at units[at] as one unit or a surrogate pair; returns the index after it.
 size_t PutUtf16(char16_t* units, size_t at, char32_t c) {
@@ -50,7 +50,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
             AppendUtf8(out, pair);
             i += 2;
         } else {
-            AppendUtf8(out, IsHigh(c) || IsLow(c) ? kReplacement : char32_t(c));
+            AppendUtf8(out, IsHigh(c) || IsLow(c) ? Replacement : char32_t(c));
             ++i;
         }
     }
@@ -73,19 +73,17 @@ inline size_t DecodeSequence(std::string_view text, size_t i, char32_t& c, bool&
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         more = 2;
         c = b0 & 0x0F;
-        if (b0 == 0xE0) {
+        if (b0 == 0xE0)
             low = 0xA0;
-        } else if (b0 == 0xED) {
+        else if (b0 == 0xED)
             high = 0x9F;
-        }
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         more = 3;
         c = b0 & 0x07;
-        if (b0 == 0xF0) {
+        if (b0 == 0xF0)
             low = 0x90;
-        } else if (b0 == 0xF4) {
+        else if (b0 == 0xF4)
             high = 0x8F;
-        }
     } else {
         c = 0;
         valid = false;
@@ -190,7 +188,7 @@ size_t DecodeWith(std::string_view text, char16_t* units) {
         size_t j = DecodeSequence(text, i, c, valid);
         // An invalid sequence is replaced once and reading resumes at the byte that broke it.
         // Every unit written has a byte of its own (a pair has four), so the room suffices.
-        written = PutUtf16(units, written, valid ? c : kReplacement);
+        written = PutUtf16(units, written, valid ? c : Replacement);
         i = j;
     }
     return written;
@@ -228,14 +226,12 @@ size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
         }
         size_t ascii = size_t(std::countr_zero(high | (uint64_t{1} << 32)));
-        if (ascii >= n - i) {
+        if (ascii >= n - i)
             return written + (n - i);
-        }
         i += ascii;
         written += ascii;
-        if (ascii == 32) {
+        if (ascii == 32)
             continue;
-        }
         // Two bytes, the letters of most alphabets beside the Latin one, without the general
         // decoder.
         if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < n && (bytes[i + 1] & 0xC0) == 0x80) {
@@ -247,7 +243,7 @@ size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
         char32_t c;
         bool valid;
         size_t j = DecodeSequence(text, i, c, valid);
-        written = PutUtf16(units, written, valid ? c : kReplacement);
+        written = PutUtf16(units, written, valid ? c : Replacement);
         i = j;
     }
     return written;
@@ -286,7 +282,7 @@ std::string ToUtf8(std::u16string_view text) {
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-        c = kReplacement;
+        c = Replacement;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -320,9 +316,8 @@ size_t ValidUtf8Length(std::string_view text) {
         char32_t c;
         bool valid;
         size_t j = DecodeSequence(text, i, c, valid);
-        if (!valid) {
+        if (!valid)
             return i;
-        }
         i = j;
     }
     return i;
@@ -331,9 +326,8 @@ size_t ValidUtf8Length(std::string_view text) {
 // A plain scan: a faster one would have to read past the terminator.
 size_t UnitCount(const char16_t* text) {
     size_t n = 0;
-    while (text[n] != 0) {
+    while (text[n] != 0)
         ++n;
-    }
     return n;
 }
 

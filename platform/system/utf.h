@@ -18,10 +18,10 @@ void AppendUtf16(std::u16string& out, std::string_view text);
 // never has more units than bytes; the rest is for whole-block stores), and returns the
 // number of units written.
 size_t DecodeUtf8(std::string_view text, char16_t* units);
-// The same for a text that is followed by at least kDecodeReadAhead readable bytes, which it
+// The same for a text that is followed by at least DecodeReadAhead readable bytes, which it
 // may look at (never decode), into room for text.size() + 32 units: a short text goes as one
 // block, with no byte-by-byte tail.
-constexpr size_t kDecodeReadAhead = 31;
+constexpr size_t DecodeReadAhead = 31;
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units);
 
 std::string ToUtf8(std::u16string_view text);

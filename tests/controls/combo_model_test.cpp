@@ -42,8 +42,8 @@ TEST(ComboModel, ItemsAndTheProgramsSelection) {
 
 TEST(ComboModel, Keys) {
     using enum ComboKey;
-    const ComboResult kSame = ComboResult::Handled;
-    const ComboResult kChanged = ComboResult::SelectionChanged;
+    const ComboResult Same = ComboResult::Handled;
+    const ComboResult ChangedResult = ComboResult::SelectionChanged;
     struct Case {
         const char* name;
         int32_t selection;
@@ -53,27 +53,32 @@ TEST(ComboModel, Keys) {
         ComboResult last;
     };
     const Case cases[] = {
-        {"closed: down selects the next", 1, {Down}, 2, false, kChanged},
-        {"closed: down from none selects the first", -1, {Down}, 0, false, kChanged},
-        {"closed: up at the first changes nothing", 0, {Up}, 0, false, kSame},
-        {"closed: end", 0, {End}, 4, false, kChanged},
+        {"closed: down selects the next", 1, {Down}, 2, false, ChangedResult},
+        {"closed: down from none selects the first", -1, {Down}, 0, false, ChangedResult},
+        {"closed: up at the first changes nothing", 0, {Up}, 0, false, Same},
+        {"closed: end", 0, {End}, 4, false, ChangedResult},
         {"closed: enter goes to the dialog", 1, {Enter}, 1, false, ComboResult::Ignored},
         {"closed: esc goes to the dialog", 1, {Escape}, 1, false, ComboResult::Ignored},
-        {"open", 1, {Toggle}, 1, true, kSame},
-        {"open: arrows only move the highlight", 1, {Toggle, Down, Down}, 1, true, kSame},
-        {"open: enter takes the highlight", 1, {Toggle, Down, Enter}, 2, false, kChanged},
-        {"open: toggle takes the highlight", 1, {Toggle, Up, Toggle}, 0, false, kChanged},
-        {"open: esc drops it", 1, {Toggle, Down, Escape}, 1, false, kSame},
-        {"open: enter on the same item", 1, {Toggle, Enter}, 1, false, kSame},
-        {"open with none: enter without a highlight", -1, {Toggle, Enter}, -1, false, kSame},
+        {"open", 1, {Toggle}, 1, true, Same},
+        {"open: arrows only move the highlight", 1, {Toggle, Down, Down}, 1, true, Same},
+        {"open: enter takes the highlight", 1, {Toggle, Down, Enter}, 2, false, ChangedResult},
+        {"open: toggle takes the highlight", 1, {Toggle, Up, Toggle}, 0, false, ChangedResult},
+        {"open: esc drops it", 1, {Toggle, Down, Escape}, 1, false, Same},
+        {"open: enter on the same item", 1, {Toggle, Enter}, 1, false, Same},
+        {"open with none: enter without a highlight", -1, {Toggle, Enter}, -1, false, Same},
         {"open with none: down highlights the first",
          -1,
          {Toggle, Down, Enter},
          0,
          false,
-         kChanged},
-        {"open: page down by the popup's page", 0, {Toggle, PageDown, Enter}, 2, false, kChanged},
-        {"open: home", 3, {Toggle, Home, Enter}, 0, false, kChanged},
+         ChangedResult},
+        {"open: page down by the popup's page",
+         0,
+         {Toggle, PageDown, Enter},
+         2,
+         false,
+         ChangedResult},
+        {"open: home", 3, {Toggle, Home, Enter}, 0, false, ChangedResult},
     };
     for (const Case& c : cases) {
         ComboModel combo = Lessons(5);

@@ -33,14 +33,13 @@ EditModel Make(EditStyle style, std::u16string_view marked) {
     std::u16string text;
     size_t caret = 0;
     size_t anchor = std::u16string::npos;
-    for (char16_t unit : marked) {
+    for (char16_t unit : marked)
         if (unit == u'|')
             caret = text.size();
         else if (unit == u'^')
             anchor = text.size();
         else
             text.push_back(unit);
-    }
     EditModel edit(style);
     edit.SetViewSize(40, 5);
     edit.SetText(text);
@@ -64,7 +63,7 @@ std::u16string Marked(const EditModel& edit) {
 
 std::string Show(std::u16string_view text) {
     std::string out;
-    for (char16_t unit : text) {
+    for (char16_t unit : text)
         if (unit == u'\r')
             out += "\\r";
         else if (unit == u'\n')
@@ -73,7 +72,6 @@ std::string Show(std::u16string_view text) {
             out.push_back(static_cast<char>(unit));
         else
             out += "<" + std::to_string(unit) + ">";
-    }
     return out;
 }
 
@@ -107,8 +105,8 @@ void Apply(EditModel& edit, const std::vector<Step>& steps, std::u16string& clip
     }
 }
 
-constexpr EditStyle kSingle{};
-constexpr EditStyle kMulti{.multiLine = true, .wantReturn = true, .autoHScroll = true};
+constexpr EditStyle SingleLineStyle{};
+constexpr EditStyle Multi{.multiLine = true, .wantReturn = true, .autoHScroll = true};
 
 struct Case {
     const char* name;
@@ -122,150 +120,150 @@ TEST(EditKeys, ChordsEditAndNeverType) {
     using namespace VirtualKey;
     const Case cases[] = {
         {"the chords of the report leave the text alone",
-         kMulti,
+         Multi,
          u"cat;Katze|",
          {Chord('A', Ctrl), Chord('E', Ctrl), Chord('B', Ctrl), Chord('F', Ctrl), Chord('K', Ctrl),
           Chord('Z', Ctrl), Chord('X', Alt), Chord('B', Alt)},
          u"cat;|Katze"},
         {"ctrl+left and alt+b go to word starts",
-         kSingle,
+         SingleLineStyle,
          u"one two| three",
          {Press(Left, Ctrl), Chord('B', Alt)},
          u"|one two three"},
         {"ctrl+right and alt+f go to word ends",
-         kSingle,
+         SingleLineStyle,
          u"|one, two three",
          {Press(Right, Ctrl), Chord('F', Alt)},
          u"one, two| three"},
-        {"alt+left and alt+right too", kSingle, u"ab |cd", {Press(Left, Alt)}, u"|ab cd"},
+        {"alt+left and alt+right too", SingleLineStyle, u"ab |cd", {Press(Left, Alt)}, u"|ab cd"},
         {"ctrl+shift+left selects a word",
-         kSingle,
+         SingleLineStyle,
          u"one two|",
          {Press(Left, Ctrl | Shift)},
          u"one |two^"},
         {"words hold letters with accents",
-         kSingle,
+         SingleLineStyle,
          u"le nai\u0308f|",
          {Press(Left, Ctrl)},
          u"le |nai\u0308f"},
         {"ctrl+w deletes the word before",
-         kSingle,
+         SingleLineStyle,
          u"Dog; the dog|",
          {Chord('W', Ctrl)},
          u"Dog; the |"},
         {"alt+backspace too, blanks first",
-         kSingle,
+         SingleLineStyle,
          u"Dog; the  |x",
          {Press(Back, Alt)},
          u"Dog; |x"},
-        {"ctrl+backspace too", kSingle, u"ab cd|", {Press(Back, Ctrl)}, u"ab |"},
-        {"alt+d deletes the word after", kSingle, u"|Dog; the", {Chord('D', Alt)}, u"|; the"},
-        {"ctrl+delete too", kSingle, u"a| bc d", {Press(Delete, Ctrl)}, u"a| d"},
+        {"ctrl+backspace too", SingleLineStyle, u"ab cd|", {Press(Back, Ctrl)}, u"ab |"},
+        {"alt+d deletes the word after",
+         SingleLineStyle,
+         u"|Dog; the",
+         {Chord('D', Alt)},
+         u"|; the"},
+        {"ctrl+delete too", SingleLineStyle, u"a| bc d", {Press(Delete, Ctrl)}, u"a| d"},
         {"ctrl+u deletes to the line start",
-         kMulti,
+         Multi,
          u"ab\r\ncd|ef",
          {Chord('U', Ctrl)},
          u"ab\r\n|ef"},
-        {"ctrl+k deletes to the line end",
-         kMulti,
-         u"ab|cd\r\nef",
-         {Chord('K', Ctrl)},
-         u"ab|\r\nef"},
+        {"ctrl+k deletes to the line end", Multi, u"ab|cd\r\nef", {Chord('K', Ctrl)}, u"ab|\r\nef"},
         {"ctrl+k at the line end keeps the break",
-         kMulti,
+         Multi,
          u"ab|\r\nef",
          {Chord('K', Ctrl)},
          u"ab|\r\nef"},
         {"ctrl+u with a selection deletes the selection",
-         kSingle,
+         SingleLineStyle,
          u"a^bc|d",
          {Chord('U', Ctrl)},
          u"a|d"},
         {"ctrl+e, ctrl+b, ctrl+f, ctrl+d",
-         kSingle,
+         SingleLineStyle,
          u"|abc",
          {Chord('E', Ctrl), Chord('B', Ctrl), Chord('B', Ctrl), Chord('F', Ctrl), Chord('D', Ctrl)},
          u"ab|"},
-        {"ctrl+a selects all", kMulti, u"a|b\r\ncd", {Chord('A', Ctrl)}, u"^ab\r\ncd|"},
+        {"ctrl+a selects all", Multi, u"a|b\r\ncd", {Chord('A', Ctrl)}, u"^ab\r\ncd|"},
         {"ctrl+a, then typing replaces everything",
-         kSingle,
+         SingleLineStyle,
          u"old|",
          {Chord('A', Ctrl), Type(u"new")},
          u"new|"},
         {"ctrl+x then ctrl+v twice",
-         kSingle,
+         SingleLineStyle,
          u"^abc|",
          {Chord('X', Ctrl), Chord('V', Ctrl), Chord('V', Ctrl)},
          u"abcabc|"},
         {"ctrl+c copies and keeps the text",
-         kSingle,
+         SingleLineStyle,
          u"a^bc|d",
          {Chord('C', Ctrl), Press(End), Chord('V', Ctrl)},
          u"abcdbc|"},
         {"ctrl+x without a selection cuts nothing",
-         kSingle,
+         SingleLineStyle,
          u"ab|",
          {Chord('X', Ctrl), Chord('V', Ctrl)},
          u"ab|"},
         {"ctrl+z takes typing back a word at a time",
-         kSingle,
+         SingleLineStyle,
          u"|",
          {Type(u"hello world"), Chord('Z', Ctrl)},
          u"hello |"},
         {"ctrl+z twice empties it, ctrl+y makes it again",
-         kSingle,
+         SingleLineStyle,
          u"|",
          {Type(u"hello world"), Chord('Z', Ctrl), Chord('Z', Ctrl), Chord('Y', Ctrl)},
          u"hello |"},
         {"ctrl+shift+z makes it again too",
-         kSingle,
+         SingleLineStyle,
          u"|",
          {Type(u"ab"), Chord('Z', Ctrl), Chord('Z', Ctrl | Shift)},
          u"ab|"},
         {"a run of backspaces is one step",
-         kSingle,
+         SingleLineStyle,
          u"abc|",
          {Press(Back), Press(Back), Chord('Z', Ctrl)},
          u"abc|"},
         {"a move ends the run",
-         kSingle,
+         SingleLineStyle,
          u"abc|",
          {Press(Back), Press(Left), Press(Back), Chord('Z', Ctrl)},
          u"a|b"},
         {"undoing a cut brings the selection back",
-         kSingle,
+         SingleLineStyle,
          u"a^bc|d",
          {Chord('X', Ctrl), Chord('Z', Ctrl)},
          u"a^bc|d"},
         {"undoing a paste",
-         kMulti,
+         Multi,
          u"x|",
          {Press(Left, Shift), Chord('C', Ctrl), Press(End), Chord('V', Ctrl), Chord('Z', Ctrl)},
          u"x|"},
-        {"nothing to undo", kSingle, u"ab|", {Chord('Z', Ctrl)}, u"ab|"},
+        {"nothing to undo", SingleLineStyle, u"ab|", {Chord('Z', Ctrl)}, u"ab|"},
         {"a new edit forgets what was undone",
-         kSingle,
+         SingleLineStyle,
          u"|",
          {Type(u"a"), Chord('Z', Ctrl), Type(u"b"), Chord('Y', Ctrl)},
          u"b|"},
         {"unbound chords do nothing",
-         kSingle,
+         SingleLineStyle,
          u"a|b",
          {Chord('Q', Ctrl), Chord('X', Alt), Chord('A', Alt), Chord('1', Ctrl),
           Press(F1 + 4, Ctrl)},
          u"a|b"},
         {"graphemes: three rights cross nai with an accent",
-         kSingle,
+         SingleLineStyle,
          u"|nai\u0308",
          {Press(Right), Press(Right), Press(Right)},
          u"nai\u0308|"},
         {"graphemes: shift+left selects a whole flag",
-         kSingle,
+         SingleLineStyle,
          u"a\U0001F1E9\U0001F1EA|",
          {Press(Left, Shift)},
          u"a|\U0001F1E9\U0001F1EA^"},
         {"graphemes: ctrl+w takes a word with its marks",
-         kSingle,
+         SingleLineStyle,
          u"x nai\u0308ve|",
          {Chord('W', Ctrl)},
          u"x |"},

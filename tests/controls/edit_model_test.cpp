@@ -9,24 +9,23 @@ namespace platform {
 namespace {
 
 // States are written with markers: '|' is the caret and '^' the other end of the selection.
-constexpr EditStyle kSingle{};
-constexpr EditStyle kMulti{.multiLine = true, .autoHScroll = true};
-constexpr EditStyle kMultiReturn{.multiLine = true, .wantReturn = true, .autoHScroll = true};
-constexpr EditStyle kWrap{.multiLine = true, .autoVScroll = true};
-constexpr EditStyle kReadOnly{.multiLine = true, .wantReturn = true, .readOnly = true};
+constexpr EditStyle SingleLineStyle{};
+constexpr EditStyle Multi{.multiLine = true, .autoHScroll = true};
+constexpr EditStyle MultiReturnStyle{.multiLine = true, .wantReturn = true, .autoHScroll = true};
+constexpr EditStyle WrapStyle{.multiLine = true, .autoVScroll = true};
+constexpr EditStyle ReadOnlyStyle{.multiLine = true, .wantReturn = true, .readOnly = true};
 
 EditModel Make(EditStyle style, std::u16string_view marked, int columns = 40, int rows = 10) {
     std::u16string text;
     int caret = -1;
     int anchor = -1;
-    for (char16_t unit : marked) {
+    for (char16_t unit : marked)
         if (unit == u'|')
             caret = static_cast<int>(text.size());
         else if (unit == u'^')
             anchor = static_cast<int>(text.size());
         else
             text.push_back(unit);
-    }
     EditModel edit(style);
     edit.SetViewSize(columns, rows);
     edit.SetText(text);
@@ -50,7 +49,7 @@ std::u16string Marked(const EditModel& edit) {
 
 std::string Show(std::u16string_view text) {
     std::string out;
-    for (char16_t unit : text) {
+    for (char16_t unit : text)
         if (unit == u'\r')
             out += "\\r";
         else if (unit == u'\n')
@@ -59,7 +58,6 @@ std::string Show(std::u16string_view text) {
             out.push_back(static_cast<char>(unit));
         else
             out += "<" + std::to_string(unit) + ">";
-    }
     return out;
 }
 
@@ -76,87 +74,104 @@ struct KeyCase {
 
 TEST(EditModel, Keys) {
     using enum EditKey;
-    const EditResult kMove = EditResult::Handled;
-    const EditResult kChange = EditResult::Changed;
+    const EditResult MovedResult = EditResult::Handled;
+    const EditResult ChangedResult = EditResult::Changed;
     const KeyCase cases[] = {
-        {"left over a pair", kSingle, u"a\U0001F600|b", Left, false, false, u"a|\U0001F600b",
-         kMove},
-        {"right over a pair", kSingle, u"a|\U0001F600b", Right, false, false, u"a\U0001F600|b",
-         kMove},
-        {"left over a line break", kMulti, u"a\r\n|b", Left, false, false, u"a|\r\nb", kMove},
-        {"right over a line break", kMulti, u"a|\r\nb", Right, false, false, u"a\r\n|b", kMove},
-        {"left at the start", kSingle, u"|ab", Left, false, false, u"|ab", kMove},
-        {"backspace a pair", kSingle, u"a\U0001F600|b", Backspace, false, false, u"a|b", kChange},
-        {"delete a pair", kSingle, u"a|\U0001F600b", Delete, false, false, u"a|b", kChange},
-        {"backspace a line break", kMulti, u"a\r\n|b", Backspace, false, false, u"a|b", kChange},
-        {"delete a line break", kMulti, u"a|\r\nb", Delete, false, false, u"a|b", kChange},
-        {"CR LF is one character on one line too", kSingle, u"a\r\n|b", Backspace, false, false,
-         u"a|b", kChange},
-        {"left over a letter and its accent", kSingle, u"nai\u0308|", Left, false, false,
-         u"na|i\u0308", kMove},
-        {"right over a letter and its accent", kSingle, u"na|i\u0308", Right, false, false,
-         u"nai\u0308|", kMove},
-        {"backspace a letter and its accent", kSingle, u"nai\u0308|", Backspace, false, false,
-         u"na|", kChange},
-        {"delete a letter with two marks", kSingle, u"|e\u0301\u0323x", Delete, false, false, u"|x",
-         kChange},
-        {"backspace a joined family", kSingle, u"a\U0001F468\u200D\U0001F469\u200D\U0001F467|",
-         Backspace, false, false, u"a|", kChange},
-        {"backspace a skin tone with its hand", kSingle, u"\U0001F44B\U0001F3FD|", Backspace, false,
-         false, u"|", kChange},
-        {"left over a flag", kSingle, u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7|", Left, false,
-         false, u"\U0001F1E9\U0001F1EA|\U0001F1EB\U0001F1F7", kMove},
-        {"delete a syllable of jamo", kSingle, u"|\u1100\u1161\u11A8a", Delete, false, false, u"|a",
-         kChange},
-        {"shift+right selects a heart with its selector", kSingle, u"|\u2764\uFE0Fa", Right, true,
-         false, u"^\u2764\uFE0F|a", kMove},
-        {"CR before a line break stays", kMulti, u"a\r\r\n|b", Backspace, false, false, u"a\r|b",
-         kChange},
-        {"backspace at the start", kSingle, u"|ab", Backspace, false, false, u"|ab", kMove},
-        {"delete at the end", kSingle, u"ab|", Delete, false, false, u"ab|", kMove},
-        {"backspace removes the selection", kSingle, u"a^bc|d", Backspace, false, false, u"a|d",
-         kChange},
-        {"delete removes the selection", kSingle, u"a|bc^d", Delete, false, false, u"a|d", kChange},
-        {"left ends a selection at its start", kSingle, u"a^bc|d", Left, false, false, u"a|bcd",
-         kMove},
-        {"right ends a selection at its end", kSingle, u"a|bc^d", Right, false, false, u"abc|d",
-         kMove},
-        {"shift+right extends", kSingle, u"a|bc", Right, true, false, u"a^b|c", kMove},
-        {"shift+left extends over a pair", kSingle, u"a\U0001F600|", Left, true, false,
-         u"a|\U0001F600^", kMove},
-        {"shift+end extends from the caret", kSingle, u"^a|bc", End, true, false, u"^abc|", kMove},
-        {"home on a line", kMulti, u"ab\r\ncd|e", Home, false, false, u"ab\r\n|cde", kMove},
-        {"end on a line", kMulti, u"a|b\r\ncd", End, false, false, u"ab|\r\ncd", kMove},
-        {"ctrl+home", kMulti, u"ab\r\ncd|", Home, false, true, u"|ab\r\ncd", kMove},
-        {"ctrl+end", kMulti, u"|ab\r\ncd", End, false, true, u"ab\r\ncd|", kMove},
-        {"home on one line", kSingle, u"ab|c", Home, false, false, u"|abc", kMove},
-        {"end on one line", kSingle, u"a|bc", End, false, false, u"abc|", kMove},
-        {"up keeps the column", kMulti, u"abc\r\nde|f", Up, false, false, u"ab|c\r\ndef", kMove},
-        {"down to a shorter line", kMulti, u"abc|\r\nd", Down, false, false, u"abc\r\nd|", kMove},
-        {"up on the first line stays", kMulti, u"a|bc\r\nd", Up, false, false, u"a|bc\r\nd", kMove},
-        {"down on the last line stays", kMulti, u"ab\r\nc|d", Down, false, false, u"ab\r\nc|d",
-         kMove},
-        {"down counts cells past a wide character", kMulti, u"ab|c\r\n\u4E00\u4E01", Down, false,
-         false, u"abc\r\n\u4E00|\u4E01", kMove},
-        {"down into a wide character lands before it", kMulti, u"a|bc\r\n\u4E00\u4E01", Down, false,
-         false, u"abc\r\n|\u4E00\u4E01", kMove},
-        {"shift+down extends", kMulti, u"a|b\r\ncd", Down, true, false, u"a^b\r\nc|d", kMove},
-        {"down on one line moves right", kSingle, u"a|b", Down, false, false, u"ab|", kMove},
-        {"up on one line moves left", kSingle, u"a|b", Up, false, false, u"|ab", kMove},
-        {"enter on one line goes to the dialog", kSingle, u"a|b", Enter, false, false, u"a|b",
-         EditResult::Ignored},
-        {"enter without want-return goes to the dialog", kMulti, u"a|b", Enter, false, false,
+        {"left over a pair", SingleLineStyle, u"a\U0001F600|b", Left, false, false,
+         u"a|\U0001F600b", MovedResult},
+        {"right over a pair", SingleLineStyle, u"a|\U0001F600b", Right, false, false,
+         u"a\U0001F600|b", MovedResult},
+        {"left over a line break", Multi, u"a\r\n|b", Left, false, false, u"a|\r\nb", MovedResult},
+        {"right over a line break", Multi, u"a|\r\nb", Right, false, false, u"a\r\n|b",
+         MovedResult},
+        {"left at the start", SingleLineStyle, u"|ab", Left, false, false, u"|ab", MovedResult},
+        {"backspace a pair", SingleLineStyle, u"a\U0001F600|b", Backspace, false, false, u"a|b",
+         ChangedResult},
+        {"delete a pair", SingleLineStyle, u"a|\U0001F600b", Delete, false, false, u"a|b",
+         ChangedResult},
+        {"backspace a line break", Multi, u"a\r\n|b", Backspace, false, false, u"a|b",
+         ChangedResult},
+        {"delete a line break", Multi, u"a|\r\nb", Delete, false, false, u"a|b", ChangedResult},
+        {"CR LF is one character on one line too", SingleLineStyle, u"a\r\n|b", Backspace, false,
+         false, u"a|b", ChangedResult},
+        {"left over a letter and its accent", SingleLineStyle, u"nai\u0308|", Left, false, false,
+         u"na|i\u0308", MovedResult},
+        {"right over a letter and its accent", SingleLineStyle, u"na|i\u0308", Right, false, false,
+         u"nai\u0308|", MovedResult},
+        {"backspace a letter and its accent", SingleLineStyle, u"nai\u0308|", Backspace, false,
+         false, u"na|", ChangedResult},
+        {"delete a letter with two marks", SingleLineStyle, u"|e\u0301\u0323x", Delete, false,
+         false, u"|x", ChangedResult},
+        {"backspace a joined family", SingleLineStyle,
+         u"a\U0001F468\u200D\U0001F469\u200D\U0001F467|", Backspace, false, false, u"a|",
+         ChangedResult},
+        {"backspace a skin tone with its hand", SingleLineStyle, u"\U0001F44B\U0001F3FD|",
+         Backspace, false, false, u"|", ChangedResult},
+        {"left over a flag", SingleLineStyle, u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7|", Left,
+         false, false, u"\U0001F1E9\U0001F1EA|\U0001F1EB\U0001F1F7", MovedResult},
+        {"delete a syllable of jamo", SingleLineStyle, u"|\u1100\u1161\u11A8a", Delete, false,
+         false, u"|a", ChangedResult},
+        {"shift+right selects a heart with its selector", SingleLineStyle, u"|\u2764\uFE0Fa", Right,
+         true, false, u"^\u2764\uFE0F|a", MovedResult},
+        {"CR before a line break stays", Multi, u"a\r\r\n|b", Backspace, false, false, u"a\r|b",
+         ChangedResult},
+        {"backspace at the start", SingleLineStyle, u"|ab", Backspace, false, false, u"|ab",
+         MovedResult},
+        {"delete at the end", SingleLineStyle, u"ab|", Delete, false, false, u"ab|", MovedResult},
+        {"backspace removes the selection", SingleLineStyle, u"a^bc|d", Backspace, false, false,
+         u"a|d", ChangedResult},
+        {"delete removes the selection", SingleLineStyle, u"a|bc^d", Delete, false, false, u"a|d",
+         ChangedResult},
+        {"left ends a selection at its start", SingleLineStyle, u"a^bc|d", Left, false, false,
+         u"a|bcd", MovedResult},
+        {"right ends a selection at its end", SingleLineStyle, u"a|bc^d", Right, false, false,
+         u"abc|d", MovedResult},
+        {"shift+right extends", SingleLineStyle, u"a|bc", Right, true, false, u"a^b|c",
+         MovedResult},
+        {"shift+left extends over a pair", SingleLineStyle, u"a\U0001F600|", Left, true, false,
+         u"a|\U0001F600^", MovedResult},
+        {"shift+end extends from the caret", SingleLineStyle, u"^a|bc", End, true, false, u"^abc|",
+         MovedResult},
+        {"home on a line", Multi, u"ab\r\ncd|e", Home, false, false, u"ab\r\n|cde", MovedResult},
+        {"end on a line", Multi, u"a|b\r\ncd", End, false, false, u"ab|\r\ncd", MovedResult},
+        {"ctrl+home", Multi, u"ab\r\ncd|", Home, false, true, u"|ab\r\ncd", MovedResult},
+        {"ctrl+end", Multi, u"|ab\r\ncd", End, false, true, u"ab\r\ncd|", MovedResult},
+        {"home on one line", SingleLineStyle, u"ab|c", Home, false, false, u"|abc", MovedResult},
+        {"end on one line", SingleLineStyle, u"a|bc", End, false, false, u"abc|", MovedResult},
+        {"up keeps the column", Multi, u"abc\r\nde|f", Up, false, false, u"ab|c\r\ndef",
+         MovedResult},
+        {"down to a shorter line", Multi, u"abc|\r\nd", Down, false, false, u"abc\r\nd|",
+         MovedResult},
+        {"up on the first line stays", Multi, u"a|bc\r\nd", Up, false, false, u"a|bc\r\nd",
+         MovedResult},
+        {"down on the last line stays", Multi, u"ab\r\nc|d", Down, false, false, u"ab\r\nc|d",
+         MovedResult},
+        {"down counts cells past a wide character", Multi, u"ab|c\r\n\u4E00\u4E01", Down, false,
+         false, u"abc\r\n\u4E00|\u4E01", MovedResult},
+        {"down into a wide character lands before it", Multi, u"a|bc\r\n\u4E00\u4E01", Down, false,
+         false, u"abc\r\n|\u4E00\u4E01", MovedResult},
+        {"shift+down extends", Multi, u"a|b\r\ncd", Down, true, false, u"a^b\r\nc|d", MovedResult},
+        {"down on one line moves right", SingleLineStyle, u"a|b", Down, false, false, u"ab|",
+         MovedResult},
+        {"up on one line moves left", SingleLineStyle, u"a|b", Up, false, false, u"|ab",
+         MovedResult},
+        {"enter on one line goes to the dialog", SingleLineStyle, u"a|b", Enter, false, false,
          u"a|b", EditResult::Ignored},
-        {"enter with want-return breaks the line", kMultiReturn, u"a|b", Enter, false, false,
-         u"a\r\n|b", kChange},
-        {"enter replaces the selection", kMultiReturn, u"a^x|b", Enter, false, false, u"a\r\n|b",
-         kChange},
-        {"ctrl+enter breaks the line anyway", kMulti, u"a|b", Enter, false, true, u"a\r\n|b",
-         kChange},
-        {"read-only refuses backspace", kReadOnly, u"ab|", Backspace, false, false, u"ab|", kMove},
-        {"read-only refuses delete", kReadOnly, u"a^b|", Delete, false, false, u"a^b|", kMove},
-        {"read-only refuses enter", kReadOnly, u"a|b", Enter, false, false, u"a|b", kMove},
-        {"read-only still moves", kReadOnly, u"a|b", Right, false, false, u"ab|", kMove},
+        {"enter without want-return goes to the dialog", Multi, u"a|b", Enter, false, false, u"a|b",
+         EditResult::Ignored},
+        {"enter with want-return breaks the line", MultiReturnStyle, u"a|b", Enter, false, false,
+         u"a\r\n|b", ChangedResult},
+        {"enter replaces the selection", MultiReturnStyle, u"a^x|b", Enter, false, false,
+         u"a\r\n|b", ChangedResult},
+        {"ctrl+enter breaks the line anyway", Multi, u"a|b", Enter, false, true, u"a\r\n|b",
+         ChangedResult},
+        {"read-only refuses backspace", ReadOnlyStyle, u"ab|", Backspace, false, false, u"ab|",
+         MovedResult},
+        {"read-only refuses delete", ReadOnlyStyle, u"a^b|", Delete, false, false, u"a^b|",
+         MovedResult},
+        {"read-only refuses enter", ReadOnlyStyle, u"a|b", Enter, false, false, u"a|b",
+         MovedResult},
+        {"read-only still moves", ReadOnlyStyle, u"a|b", Right, false, false, u"ab|", MovedResult},
     };
     for (const KeyCase& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -166,7 +181,7 @@ TEST(EditModel, Keys) {
 }
 
 TEST(EditModel, ThreeRightsCrossNaiWithACombiningAccent) {
-    EditModel edit = Make(kSingle, u"|nai\u0308");
+    EditModel edit = Make(SingleLineStyle, u"|nai\u0308");
     for (int i = 0; i < 3; ++i)
         edit.Key(EditKey::Right);
     EXPECT_EQ(edit.Caret(), edit.Text().size());
@@ -178,22 +193,22 @@ TEST(EditModel, ThreeRightsCrossNaiWithACombiningAccent) {
 
 TEST(EditModel, EditsLandBetweenWholeCharacters) {
     // A mark typed after a letter joins it, and the caret stays after both.
-    EditModel edit = Make(kSingle, u"nai|");
+    EditModel edit = Make(SingleLineStyle, u"nai|");
     edit.Type(0x0308);
     EXPECT_EQ(Show(Marked(edit)), Show(u"nai\u0308|"));
     // A letter typed before a lone mark takes the mark; the caret goes after them.
-    edit = Make(kSingle, u"|\u0308x");
+    edit = Make(SingleLineStyle, u"|\u0308x");
     edit.Type(U'a');
     EXPECT_EQ(Show(Marked(edit)), Show(u"a\u0308|x"));
     // A selection asked for inside a character snaps to its start.
-    edit = Make(kSingle, u"|ai\u0308b");
+    edit = Make(SingleLineStyle, u"|ai\u0308b");
     edit.SetSelection(2, 2);
     EXPECT_EQ(edit.Anchor(), 1u);
     EXPECT_EQ(edit.Caret(), 1u);
 }
 
 TEST(EditModel, GoalColumnSurvivesAShortLine) {
-    EditModel edit = Make(kMulti, u"abcd|\r\nx\r\nabcdef");
+    EditModel edit = Make(Multi, u"abcd|\r\nx\r\nabcdef");
     edit.Key(EditKey::Down);
     EXPECT_EQ(Marked(edit), u"abcd\r\nx|\r\nabcdef");
     edit.Key(EditKey::Down);
@@ -213,11 +228,11 @@ TEST(EditModel, TypingReplacesTheSelection) {
         EditResult result;
     };
     const Case cases[] = {
-        {kSingle, u"a|b", U'x', u"ax|b", EditResult::Changed},
-        {kSingle, u"a^bc|d", U'\U0001F600', u"a\U0001F600|d", EditResult::Changed},
-        {kMulti, u"a\r\n|", U'\u4E00', u"a\r\n\u4E00|", EditResult::Changed},
-        {kSingle, u"a|", U'\t', u"a\t|", EditResult::Changed}, // control characters stay
-        {kReadOnly, u"a|b", U'x', u"a|b", EditResult::Handled},
+        {SingleLineStyle, u"a|b", U'x', u"ax|b", EditResult::Changed},
+        {SingleLineStyle, u"a^bc|d", U'\U0001F600', u"a\U0001F600|d", EditResult::Changed},
+        {Multi, u"a\r\n|", U'\u4E00', u"a\r\n\u4E00|", EditResult::Changed},
+        {SingleLineStyle, u"a|", U'\t', u"a\t|", EditResult::Changed}, // control characters stay
+        {ReadOnlyStyle, u"a|b", U'x', u"a|b", EditResult::Handled},
     };
     for (const Case& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -234,16 +249,16 @@ TEST(EditModel, PasteIsOneStepWithLineBreaksMadeCrLf) {
         std::u16string_view after;
     };
     const Case cases[] = {
-        {kMulti, u"x|y", u"1\n2\r\n3\r4", u"x1\r\n2\r\n3\r\n4|y"},
-        {kMulti, u"|", u"Dog|Der Hund\nCat|Die Katze\n", u"Dog|Der Hund\r\nCat|Die Katze\r\n|"},
-        {kMulti, u"|", u"a\r\r\nb", u"a\r\n\r\nb|"},
-        {kMulti, u"a^bc|d", u"X\nY", u"aX\r\nY|d"},
-        {kWrap, u"|", u"\n\n", u"\r\n\r\n|"},
-        {kSingle, u"x|y", u"1\n2", u"x1|y"},
-        {kSingle, u"x|y", u"12\r\n3", u"x12|y"},
-        {kSingle, u"x|y", u"\r\nabc", u"x|y"},
-        {kSingle, u"x^ab|y", u"", u"x|y"},
-        {kReadOnly, u"x|y", u"abc", u"x|y"},
+        {Multi, u"x|y", u"1\n2\r\n3\r4", u"x1\r\n2\r\n3\r\n4|y"},
+        {Multi, u"|", u"Dog|Der Hund\nCat|Die Katze\n", u"Dog|Der Hund\r\nCat|Die Katze\r\n|"},
+        {Multi, u"|", u"a\r\r\nb", u"a\r\n\r\nb|"},
+        {Multi, u"a^bc|d", u"X\nY", u"aX\r\nY|d"},
+        {WrapStyle, u"|", u"\n\n", u"\r\n\r\n|"},
+        {SingleLineStyle, u"x|y", u"1\n2", u"x1|y"},
+        {SingleLineStyle, u"x|y", u"12\r\n3", u"x12|y"},
+        {SingleLineStyle, u"x|y", u"\r\nabc", u"x|y"},
+        {SingleLineStyle, u"x^ab|y", u"", u"x|y"},
+        {ReadOnlyStyle, u"x|y", u"abc", u"x|y"},
     };
     for (const Case& c : cases) {
         EditModel edit = Make(c.style, c.before);
@@ -273,12 +288,12 @@ TEST(EditModel, SetSelectionStaysBetweenWholeCharacters) {
         {100, 1, 6, 1},
     };
     for (const Case& c : cases) {
-        EditModel edit = Make(kMulti, u"|a\U0001F600\r\nb");
+        EditModel edit = Make(Multi, u"|a\U0001F600\r\nb");
         edit.SetSelection(c.start, c.end);
         EXPECT_EQ(edit.Anchor(), c.anchor) << c.start << "," << c.end;
         EXPECT_EQ(edit.Caret(), c.caret) << c.start << "," << c.end;
     }
-    EditModel edit = Make(kSingle, u"a^bc|d");
+    EditModel edit = Make(SingleLineStyle, u"a^bc|d");
     edit.SetSelection(-1, 0);
     EXPECT_EQ(Marked(edit), u"abc|d");
     edit.SelectAll();
@@ -301,7 +316,7 @@ TEST(EditModel, GetTextCopiesAtMostCountMinusOne) {
         {u"a\U0001F600", 4, 3, u"a\U0001F600"},
     };
     for (const Case& c : cases) {
-        EditModel edit(kMulti);
+        EditModel edit(Multi);
         edit.SetText(c.text);
         std::u16string buffer(12, u'#');
         EXPECT_EQ(edit.GetText(buffer.data(), c.maxCount), c.copied) << Show(c.text);
@@ -339,7 +354,7 @@ TEST(EditModel, WrapsAtBlanksElseBetweenCharacters) {
         {u"\u4E00", 1, {u"\u4E00"}}, // too wide for the view: kept, cut when drawn
     };
     for (const Case& c : cases) {
-        EditModel edit(kWrap);
+        EditModel edit(WrapStyle);
         edit.SetViewSize(c.columns, 10);
         edit.SetText(c.text);
         std::vector<std::u16string> rows = RowTexts(edit);
@@ -354,7 +369,7 @@ TEST(EditModel, WrapsAtBlanksElseBetweenCharacters) {
 }
 
 TEST(EditModel, CaretCellWhileWrapping) {
-    EditModel edit = Make(kWrap, u"hello| world foo", 5, 2);
+    EditModel edit = Make(WrapStyle, u"hello| world foo", 5, 2);
     EXPECT_EQ(edit.CaretCell(), (EditCaretCell{4, 0, true})); // the last cell of a full row
     edit.Key(EditKey::Right);                                 // over the hanging blank
     EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 1, true}));
@@ -378,13 +393,13 @@ TEST(EditModel, LongLinesScrollSideways) {
         int caretX;
     };
     const Case cases[] = {
-        {kSingle, u"abcdefgh|", 4, 5, {5, 8, 0}, 3},
-        {kSingle, u"abc|defgh", 4, 0, {0, 4, 0}, 3},
-        {kMulti, u"12345678\r\nab|", 4, 0, {0, 4, 0}, 2},
+        {SingleLineStyle, u"abcdefgh|", 4, 5, {5, 8, 0}, 3},
+        {SingleLineStyle, u"abc|defgh", 4, 0, {0, 4, 0}, 3},
+        {Multi, u"12345678\r\nab|", 4, 0, {0, 4, 0}, 2},
         // A wide character cut by the left edge is left out; the next one starts in cell 1.
-        {kSingle, u"a\u4E00b|c", 3, 2, {2, 4, 1}, 2},
+        {SingleLineStyle, u"a\u4E00b|c", 3, 2, {2, 4, 1}, 2},
         // ... and one cut by the right edge too.
-        {kSingle, u"|ab\u4E00", 3, 0, {0, 2, 0}, 0},
+        {SingleLineStyle, u"|ab\u4E00", 3, 0, {0, 2, 0}, 0},
     };
     for (const Case& c : cases) {
         EditModel edit = Make(c.style, c.marked, c.columns, 3);
@@ -393,14 +408,14 @@ TEST(EditModel, LongLinesScrollSideways) {
         EXPECT_EQ(edit.VisibleRows()[0], c.row) << Show(c.marked);
         EXPECT_EQ(edit.CaretCell(), (EditCaretCell{c.caretX, edit.CaretCell().y, true}));
     }
-    EditModel edit = Make(kSingle, u"abcdefgh|", 4, 1);
+    EditModel edit = Make(SingleLineStyle, u"abcdefgh|", 4, 1);
     edit.Key(EditKey::Home);
     EXPECT_EQ(edit.FirstColumn(), 0);
     EXPECT_EQ(edit.CaretCell(), (EditCaretCell{0, 0, true}));
 }
 
 TEST(EditModel, ScrollsVerticallyToTheCaret) {
-    EditModel edit = Make(kMulti, u"|0\r\n1\r\n2\r\n3\r\n4\r\n5", 10, 2);
+    EditModel edit = Make(Multi, u"|0\r\n1\r\n2\r\n3\r\n4\r\n5", 10, 2);
     EXPECT_EQ(edit.RowCount(), 6);
     edit.Key(EditKey::End, false, true);
     EXPECT_EQ(edit.FirstRow(), 4);
@@ -430,7 +445,7 @@ TEST(EditModel, ScrollsVerticallyToTheCaret) {
 }
 
 TEST(EditModel, ResizingRewrapsAndKeepsTheCaretInView) {
-    EditModel edit = Make(kWrap, u"aaa bbb ccc|", 20, 1);
+    EditModel edit = Make(WrapStyle, u"aaa bbb ccc|", 20, 1);
     EXPECT_EQ(edit.RowCount(), 1);
     edit.SetViewSize(4, 1);
     EXPECT_EQ(edit.RowCount(), 3);
@@ -448,15 +463,15 @@ TEST(EditModel, HitTest) {
         size_t position;
     };
     const Case cases[] = {
-        {kWrap, u"ab cdefg", 5, 1, 0, 1},
-        {kWrap, u"ab cdefg", 5, 4, 0, 2}, // past a wrapped row: before its trailing blank
-        {kWrap, u"ab cdefg", 5, 0, 1, 3},
-        {kWrap, u"ab cdefg", 5, 9, 9, 8}, // below the text: the last row
-        {kWrap, u"ab cdefg", 5, -3, 0, 0},
-        {kSingle, u"\u4E00x", 10, 1, 0, 0}, // either cell of a wide character
-        {kSingle, u"\u4E00x", 10, 2, 0, 1},
-        {kMulti, u"ab\r\ncd", 10, 5, 0, 2}, // past the end of a line: before its break
-        {kMulti, u"ab\r\ncd", 10, 1, 1, 5},
+        {WrapStyle, u"ab cdefg", 5, 1, 0, 1},
+        {WrapStyle, u"ab cdefg", 5, 4, 0, 2}, // past a wrapped row: before its trailing blank
+        {WrapStyle, u"ab cdefg", 5, 0, 1, 3},
+        {WrapStyle, u"ab cdefg", 5, 9, 9, 8}, // below the text: the last row
+        {WrapStyle, u"ab cdefg", 5, -3, 0, 0},
+        {SingleLineStyle, u"\u4E00x", 10, 1, 0, 0}, // either cell of a wide character
+        {SingleLineStyle, u"\u4E00x", 10, 2, 0, 1},
+        {Multi, u"ab\r\ncd", 10, 5, 0, 2}, // past the end of a line: before its break
+        {Multi, u"ab\r\ncd", 10, 1, 1, 5},
     };
     for (const Case& c : cases) {
         EditModel edit(c.style);
@@ -465,7 +480,7 @@ TEST(EditModel, HitTest) {
         EXPECT_EQ(edit.HitTest(c.x, c.y), c.position) << Show(c.text) << " " << c.x << "," << c.y;
     }
     // A tap in a scrolled line counts from the scrolled-off part.
-    EditModel edit = Make(kSingle, u"abcdefgh|", 4, 1);
+    EditModel edit = Make(SingleLineStyle, u"abcdefgh|", 4, 1);
     edit.Click(0, 0);
     EXPECT_EQ(edit.Caret(), 5u);
     edit.Click(2, 0, true);
@@ -477,7 +492,7 @@ int AllWide(char32_t) {
 }
 
 TEST(EditModel, TakesAWidthFunction) {
-    EditModel edit = Make(kWrap, u"abcd|", 4, 3);
+    EditModel edit = Make(WrapStyle, u"abcd|", 4, 3);
     EXPECT_EQ(edit.RowCount(), 1);
     edit.SetWidthFunction(&AllWide);
     EXPECT_EQ(RowTexts(edit), (std::vector<std::u16string>{u"ab", u"cd"}));
@@ -485,7 +500,7 @@ TEST(EditModel, TakesAWidthFunction) {
 }
 
 TEST(EditModel, FlagsAreKept) {
-    EditModel edit(kWrap);
+    EditModel edit(WrapStyle);
     EXPECT_TRUE(edit.Enabled());
     edit.SetEnabled(false);
     edit.SetReadOnly(true);

@@ -14,7 +14,7 @@ struct Case {
     std::vector<std::u16string> characters;
 };
 
-const Case kCases[] = {
+const Case BreakCases[] = {
     {"plain letters", {u"n", u"a", u"i"}},
     {"combining diaeresis", {u"n", u"a", u"i\u0308"}},
     {"several marks", {u"e\u0301\u0323", u"x"}},
@@ -51,7 +51,7 @@ std::vector<size_t> Expected(const Case& c, std::u16string* text) {
 }
 
 TEST(Grapheme, BoundariesForwardBackwardAndInPlace) {
-    for (const Case& c : kCases) {
+    for (const Case& c : BreakCases) {
         std::u16string text;
         const std::vector<size_t> expected = Expected(c, &text);
 

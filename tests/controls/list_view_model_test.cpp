@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kBoth = RowState::Selected | RowState::Focused;
-constexpr ListViewOptions kSingle{.singleSelection = true, .editLabels = true};
+constexpr uint32_t SelectedAndFocused = RowState::Selected | RowState::Focused;
+constexpr ListViewOptions SingleSelectionOptions{.singleSelection = true, .editLabels = true};
 
 // Records every row change with what a parent reading the list back would see at that moment.
 struct Recorder : ListViewListener {
@@ -34,7 +34,7 @@ struct Recorder : ListViewListener {
     std::function<void(const ListRowChange&)> then;
 };
 
-ListViewModel Filled(int rows, ListViewOptions options = kSingle) {
+ListViewModel Filled(int rows, ListViewOptions options = SingleSelectionOptions) {
     ListViewModel list(options);
     for (int i = 0; i < rows; ++i)
         list.InsertRow(i, u"row " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
@@ -43,7 +43,7 @@ ListViewModel Filled(int rows, ListViewOptions options = kSingle) {
 
 TEST(ListViewModel, InsertRowPlacesAndShiftsRows) {
     ListViewModel list = Filled(3);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     list.SetSelectionMark(1);
     list.BeginLabelEdit(2);
     struct Case {
@@ -64,7 +64,7 @@ TEST(ListViewModel, InsertRowPlacesAndShiftsRows) {
 }
 
 TEST(ListViewModel, ColumnTexts) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleSelectionOptions);
     EXPECT_EQ(list.InsertColumn(0, {u"A", 87, ColumnAlign::Left}), 0);
     EXPECT_EQ(list.InsertColumn(5, {u"R", 31, ColumnAlign::Right}), 1);
     EXPECT_EQ(list.InsertColumn(1, {u"B", 87, ColumnAlign::Left}), 1);
@@ -101,11 +101,11 @@ TEST(ListViewModel, ColumnTexts) {
 // (enough for the pool to be written anew several times) keeps every row's texts, checked
 // against plain strings.
 TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleSelectionOptions);
     list.InsertColumn(0, {u"A", 87});
     list.InsertColumn(1, {u"B", 87});
     list.InsertColumn(2, {u"R", 31});
-    constexpr uint32_t kMarked = 8; // a state bit of the caller's, kept row by row
+    constexpr uint32_t MarkedState = 8; // a state bit of the caller's, kept row by row
     struct Row {
         std::array<std::u16string, 3> texts;
         uint32_t state = 0;
@@ -148,8 +148,8 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
             [[fallthrough]];
         case 2:
             if (count > 0) {
-                const uint32_t state = next() % 2 == 0 ? kMarked : 0;
-                list.SetRowState(row, state, kMarked);
+                const uint32_t state = next() % 2 == 0 ? MarkedState : 0;
+                list.SetRowState(row, state, MarkedState);
                 rows[size_t(row)].state = state;
                 break;
             }
@@ -169,7 +169,7 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
             list.SetRowText(to, column, list.RowText(from, 0));
         }
         if (step % 20000 == 0) {
-            list.SetRowState(-1, 0, kMarked); // every row's state at once
+            list.SetRowState(-1, 0, MarkedState); // every row's state at once
             for (Row& each : rows)
                 each.state = 0;
         }
@@ -180,7 +180,7 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
         for (int32_t column = 0; column < 3; ++column)
             ASSERT_EQ(list.RowText(row, column), rows[size_t(row)].texts[size_t(column)])
                 << row << "," << column;
-        ASSERT_EQ(list.GetRowState(row, kMarked), rows[size_t(row)].state) << row;
+        ASSERT_EQ(list.GetRowState(row, MarkedState), rows[size_t(row)].state) << row;
         for (const std::u16string& each : rows[size_t(row)].texts)
             units += each.size();
     }
@@ -191,7 +191,7 @@ TEST(ListViewModel, TextsSurviveRewritesInsertsAndDeletes) {
 
     // A fresh list filled row after row the way a dialog fills it: the pool grows in the middle
     // of some of the texts.
-    ListViewModel fresh(kSingle);
+    ListViewModel fresh(SingleSelectionOptions);
     fresh.InsertColumn(0, {u"A", 87});
     fresh.InsertColumn(1, {u"B", 87});
     fresh.InsertColumn(2, {u"R", 31});
@@ -215,7 +215,7 @@ TEST(ListViewModel, TextsAreNotReadPastTheirEnd) {
     ASSERT_NE(pages, MAP_FAILED);
     ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
     char16_t* end = static_cast<char16_t*>(pages) + page / sizeof(char16_t);
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleSelectionOptions);
     list.InsertColumn(0, {u"A", 87});
     list.InsertColumn(1, {u"B", 87});
     for (int32_t length = 0; length <= 80; ++length) {
@@ -267,9 +267,9 @@ TEST(ListViewModel, BothWaysOfAppendingATextAgree) {
 TEST(ListViewModel, SelectingOneRowTakesSelectionAndFocusFromTheOther) {
     ListViewModel list = Filled(5);
     Recorder recorder(list);
-    EXPECT_TRUE(list.SetRowState(1, kBoth, kBoth));
-    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth));
-    EXPECT_TRUE(list.SetRowState(3, kBoth, kBoth)); // no change, no event
+    EXPECT_TRUE(list.SetRowState(1, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_TRUE(list.SetRowState(3, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_TRUE(list.SetRowState(3, SelectedAndFocused, SelectedAndFocused)); // no change, no event
     const std::vector<Recorder::Seen> expected = {
         {{1, 0, 3, 3}, 1, 1},
         // Row 1 first loses both, and a parent reading back then finds nothing selected...
@@ -291,7 +291,7 @@ TEST(ListViewModel, SelectionAndFocusOnDifferentRows) {
     list.SetRowState(1, RowState::Selected, RowState::Selected);
     list.SetRowState(2, RowState::Focused, RowState::Focused);
     Recorder recorder(list);
-    list.SetRowState(4, kBoth, kBoth);
+    list.SetRowState(4, SelectedAndFocused, SelectedAndFocused);
     const std::vector<Recorder::Seen> expected = {
         {{1, 2, 0, 2}, -1, 2},
         {{2, 1, 0, 1}, -1, -1},
@@ -302,8 +302,8 @@ TEST(ListViewModel, SelectionAndFocusOnDifferentRows) {
     recorder.seen.clear();
     list.SetRowState(4, 0, RowState::Selected);
     EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{4, 3, 1, 2}, -1, 4}}));
-    EXPECT_FALSE(list.SetRowState(5, kBoth, kBoth));
-    EXPECT_FALSE(list.SetRowState(-2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(5, SelectedAndFocused, SelectedAndFocused));
+    EXPECT_FALSE(list.SetRowState(-2, SelectedAndFocused, SelectedAndFocused));
 }
 
 TEST(ListViewModel, EveryRowAtOnce) {
@@ -317,19 +317,24 @@ TEST(ListViewModel, EveryRowAtOnce) {
     };
     const Case cases[] = {
         // No single row is named: selection and focus are not given to every row.
-        {"select all, single selection", kSingle, kBoth, kBoth, {}, 1},
-        {"clear all, single selection", kSingle, 0, kBoth, {2}, 0},
+        {"select all, single selection",
+         SingleSelectionOptions,
+         SelectedAndFocused,
+         SelectedAndFocused,
+         {},
+         1},
+        {"clear all, single selection", SingleSelectionOptions, 0, SelectedAndFocused, {2}, 0},
         {"select all, multiple selection",
          {},
          RowState::Selected,
          RowState::Selected,
          {0, 1, 3},
          4},
-        {"clear the focus only", kSingle, 0, RowState::Focused, {2}, 1},
+        {"clear the focus only", SingleSelectionOptions, 0, RowState::Focused, {2}, 1},
     };
     for (const Case& c : cases) {
         ListViewModel list = Filled(4, c.options);
-        list.SetRowState(2, kBoth, kBoth);
+        list.SetRowState(2, SelectedAndFocused, SelectedAndFocused);
         Recorder recorder(list);
         EXPECT_TRUE(list.SetRowState(-1, c.state, c.mask)) << c.name;
         std::vector<int32_t> rows;
@@ -344,7 +349,7 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
     // A lesson list deletes the selected row L, then selects and focuses row L again: the row
     // that moved up must report a change so that the parent follows it.
     ListViewModel list = Filled(4);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     list.SetSelectionMark(1);
     Recorder recorder(list);
     EXPECT_TRUE(list.DeleteRow(1));
@@ -353,12 +358,12 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
     EXPECT_EQ(list.FocusRow(), -1);
     EXPECT_EQ(list.SelectionMark(), -1);
     EXPECT_EQ(list.SelectedCount(), 0);
-    list.SetRowState(1, kBoth, kBoth);
+    list.SetRowState(1, SelectedAndFocused, SelectedAndFocused);
     EXPECT_EQ(recorder.seen, (std::vector<Recorder::Seen>{{{1, 0, 3, 3}, 1, 1}}));
     EXPECT_EQ(list.RowText(1, 0), u"row 2");
     // Deleting the last row: no row takes the index, so selecting it finds nothing.
     EXPECT_TRUE(list.DeleteRow(2));
-    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(2, SelectedAndFocused, SelectedAndFocused));
     EXPECT_FALSE(list.DeleteRow(2));
     // Rows below a deletion move up with their states.
     EXPECT_TRUE(list.DeleteRow(0));
@@ -372,11 +377,11 @@ TEST(ListViewModel, DeletingTheSelectedRowThenSelectingItsSuccessor) {
 
 TEST(ListViewModel, AListenerMayChangeTheListDuringANotification) {
     ListViewModel list = Filled(4);
-    list.SetRowState(0, kBoth, kBoth);
+    list.SetRowState(0, SelectedAndFocused, SelectedAndFocused);
     Recorder recorder(list);
     recorder.then = [&](const ListRowChange&) { list.DeleteAllRows(); };
     // Row 0 loses its state, the listener empties the list, and row 2 is gone.
-    EXPECT_FALSE(list.SetRowState(2, kBoth, kBoth));
+    EXPECT_FALSE(list.SetRowState(2, SelectedAndFocused, SelectedAndFocused));
     EXPECT_EQ(recorder.seen.size(), 1u);
     EXPECT_EQ(list.SelectedCount(), 0);
 
@@ -396,7 +401,7 @@ TEST(ListViewModel, AListenerMayChangeTheListDuringANotification) {
 }
 
 TEST(ListViewModel, StylesAndMark) {
-    ListViewModel list(kSingle);
+    ListViewModel list(SingleSelectionOptions);
     EXPECT_EQ(list.SetExtendedStyle(0, ListViewExStyle::FullRowSelect), 0u);
     EXPECT_TRUE(list.FullRowSelect());
     EXPECT_EQ(list.SetExtendedStyle(4, 4), ListViewExStyle::FullRowSelect);
@@ -440,7 +445,7 @@ TEST(ListViewModel, KeysMoveSelectionAndFocusTogether) {
         ListViewModel list = Filled(10);
         list.SetViewRows(5);
         if (c.focus >= 0)
-            list.SetRowState(c.focus, kBoth, kBoth);
+            list.SetRowState(c.focus, SelectedAndFocused, SelectedAndFocused);
         list.ScrollTo(c.top);
         Recorder recorder(list);
         EXPECT_TRUE(list.Key(c.key)) << c.name;
@@ -450,7 +455,7 @@ TEST(ListViewModel, KeysMoveSelectionAndFocusTogether) {
         EXPECT_EQ(list.TopRow(), c.newTop) << c.name;
         EXPECT_EQ(recorder.seen.empty(), c.focus == c.target) << c.name;
     }
-    ListViewModel empty(kSingle);
+    ListViewModel empty(SingleSelectionOptions);
     EXPECT_TRUE(empty.Key(ListKey::Down));
     EXPECT_EQ(empty.FocusRow(), -1);
 }
@@ -520,7 +525,7 @@ TEST(ListViewModel, ScrollingStaysInsideTheRows) {
     for (int i = 0; i < 4; ++i)
         list.DeleteRow(0);
     EXPECT_EQ(list.VisibleRange(), (RowRange{2, 6}));
-    list.SetRowState(5, kBoth, kBoth);
+    list.SetRowState(5, SelectedAndFocused, SelectedAndFocused);
     list.SetViewRows(2);
     EXPECT_EQ(list.VisibleRange(), (RowRange{5, 6}));
     list.DeleteAllRows();

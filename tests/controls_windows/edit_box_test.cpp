@@ -150,7 +150,7 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
         SCOPED_TRACE(c.name);
         recorder.commands.clear();
         const WindowHandle box = Box(c.style);
-        for (const Input& input : c.inputs) {
+        for (const Input& input : c.inputs)
             if (input.kind == Input::Text)
                 frontend.QueueText(input.text);
             else if (input.kind == Input::Key)
@@ -159,7 +159,6 @@ TEST_F(EditBoxTest, TypingKeysAndPasteThroughTheDialogLoop) {
                 frontend.QueueChar(input.ch, input.modifiers);
             else
                 frontend.QueuePaste(input.text);
-        }
         Pump();
         EXPECT_EQ(Text(box), c.text);
         const bool enter = std::find(recorder.commands.begin(), recorder.commands.end(),

@@ -126,11 +126,10 @@ TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
         auto tmux = std::make_unique<TmuxSession>(80, 24, Program("one"));
         ASSERT_TRUE(Ready(*tmux)) << tmux->ScreenText();
         MarkTwo(*tmux);
-        if (c.signal == 0) {
+        if (c.signal == 0)
             tmux.reset();
-        } else {
+        else
             kill(std::stoi(Read("one.pid")), c.signal);
-        }
         ASSERT_TRUE(Eventually([&] { return Count(Dump(), " 100\n") == 2; })) << Dump();
         EXPECT_TRUE(RecoveryFiles().empty());
         if (c.status >= 0) {

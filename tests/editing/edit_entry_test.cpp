@@ -19,16 +19,13 @@ protected:
         dialog.entry = entry();
         Step([&] {
             WindowHandle handle = dialog.GetHandle();
-            if (shown != nullptr) {
+            if (shown != nullptr)
                 *shown = {ItemText(handle, EditEntryDialog::TextABoxId),
                           ItemText(handle, EditEntryDialog::TextBBoxId)};
-            }
-            if (a != nullptr) {
+            if (a != nullptr)
                 SetItemText(handle, EditEntryDialog::TextABoxId, a);
-            }
-            if (b != nullptr) {
+            if (b != nullptr)
                 SetItemText(handle, EditEntryDialog::TextBBoxId, b);
-            }
             Command(handle, endId);
         });
         return dialog.DoModal(EditEntryDialog::TemplateId, nullptr);

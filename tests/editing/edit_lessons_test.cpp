@@ -50,9 +50,8 @@ protected:
         dialog.course = course.get();
         script();
         Step([this] {
-            if (IsWindow(dialog.GetHandle())) {
+            if (IsWindow(dialog.GetHandle()))
                 Command(dialog.GetHandle(), 1);
-            }
         });
         return dialog.DoModal(E::TemplateId, mainWindow.GetHandle());
     }
@@ -66,9 +65,8 @@ protected:
     }
     Buttons Enabled() const {
         Buttons enabled{};
-        for (size_t i = 0; i < enabled.size(); ++i) {
+        for (size_t i = 0; i < enabled.size(); ++i)
             enabled[i] = IsWindowEnabled(DialogItem(Dlg(), ButtonIds[i]));
-        }
         return enabled;
     }
     WindowHandle Editor() const { return ListLabelEditor(List(E::LessonListId)); }
@@ -91,15 +89,13 @@ protected:
                     ++blanks;
                     continue;
                 }
-                if (!line.empty() && blanks > 0) {
+                if (!line.empty() && blanks > 0)
                     line += blanks > 1 ? " / " : " ";
-                }
                 blanks = 0;
                 line += static_cast<char>(c);
             }
-            if (!line.empty()) {
+            if (!line.empty())
                 lines.push_back(line);
-            }
         }
         return lines;
     }
@@ -188,14 +184,12 @@ TEST_F(EditLessonsTest, ButtonsFollowTheSelectedRows) {
         SCOPED_TRACE(c.name);
         Run([&] {
             Step([&] {
-                if (c.lessonRow >= 0) {
+                if (c.lessonRow >= 0)
                     SetSelected(E::LessonListId, c.lessonRow, true);
-                } else {
+                else
                     SetSelected(E::LessonListId, -1, false);
-                }
-                if (c.entryRow >= 0) {
+                if (c.entryRow >= 0)
                     SetSelected(E::EntryListId, c.entryRow, true);
-                }
                 EXPECT_EQ(Enabled(), c.enabled);
             });
         });
@@ -332,11 +326,10 @@ TEST_F(EditLessonsTest, RenameStoresTheEditorsText) {
                 }
             });
         });
-        if (c.stored == nullptr) {
+        if (c.stored == nullptr)
             EXPECT_EQ(course->LessonAt(0)->name, nullptr);
-        } else {
+        else
             EXPECT_EQ(Text(course->LessonAt(0)->name), c.stored);
-        }
     }
 }
 

@@ -83,17 +83,15 @@ protected:
     std::vector<std::pair<std::u16string, std::u16string>> Sides(int32_t lesson) const {
         std::vector<std::pair<std::u16string, std::u16string>> sides;
         const Lesson* l = course->LessonAt(lesson);
-        for (int32_t i = 0; i < l->EntryCount(); ++i) {
+        for (int32_t i = 0; i < l->EntryCount(); ++i)
             sides.emplace_back(Text(l->EntryAt(i)->textA), Text(l->EntryAt(i)->textB));
-        }
         return sides;
     }
 
     std::vector<std::u16string> LessonNames() const {
         std::vector<std::u16string> names;
-        for (int32_t i = 0; i < course->LessonCount(); ++i) {
+        for (int32_t i = 0; i < course->LessonCount(); ++i)
             names.push_back(Text(course->LessonAt(i)->name));
-        }
         return names;
     }
 

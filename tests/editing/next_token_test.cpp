@@ -80,9 +80,8 @@ TEST(NextToken, BoundedCallWritesNothingPastTheBuffer) {
     const char16_t* cursor = text.c_str();
     ASSERT_TRUE(NextToken(buffer, 8, cursor, u'|'));
     EXPECT_EQ(std::u16string(buffer), std::u16string(7, u'x'));
-    for (int i = 8; i < 12; ++i) {
+    for (int i = 8; i < 12; ++i)
         EXPECT_EQ(buffer[i], u'#') << "written at " << i;
-    }
     EXPECT_EQ(*cursor, 0);
 }
 

@@ -39,9 +39,8 @@ TEST_F(AtomicSaveTest, AFlushThatFailsWhileALargeCourseIsWrittenFailsTheSave) {
     course.Reset(false);
     course.AddLesson(u"L");
     const std::u16string text(100, u'x'); // 50,000 entries: about 20 MB
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 50000; ++i)
         course.LessonAt(0)->AddEntry(new Entry(text.c_str(), text.c_str()));
-    }
     platform::InjectFileFault(platform::FileOperation::Sync, 1);
     EXPECT_FALSE(course.Write(PathOf("course.vkc").c_str()));
     platform::ClearFileFaults();
@@ -88,9 +87,8 @@ TEST_F(AtomicSaveTest, WritesThroughASymbolicLinkToItsTarget) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.vkc"));
     EXPECT_EQ(Load("real/target.vkc"), WorkedExample());
     std::vector<std::string> inReal;
-    for (const auto& item : std::filesystem::directory_iterator(folder / "real")) {
+    for (const auto& item : std::filesystem::directory_iterator(folder / "real"))
         inReal.push_back(item.path().filename().string());
-    }
     EXPECT_EQ(inReal, std::vector<std::string>{"target.vkc"});
 }
 

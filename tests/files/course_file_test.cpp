@@ -22,9 +22,8 @@ void PutI32(Bytes& b, int32_t v) {
 }
 void PutString(Bytes& b, std::u16string_view s) {
     PutU16(b, unsigned(s.size()));
-    for (char16_t c : s) {
+    for (char16_t c : s)
         PutU16(b, c);
-    }
     PutU16(b, 0);
 }
 Bytes Header(unsigned value = 1) {
@@ -173,9 +172,8 @@ TEST_F(CourseFileTest, ReaderRulesOnHandMadeFiles) {
         PutEntry(b, u"a", u"b", 0);
         PutU16(b, 7); // unknown tag with 10 payload bytes among the entries
         PutU16(b, 10);
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 10; ++i)
             b.push_back(uint8_t(TagEntry)); // bytes that would look like records if read
-        }
         PutEntry(b, u"c", u"d", 100);
         PutValue(b, TagDirection, 5);
         PutEnd(b);
@@ -275,9 +273,8 @@ TEST_F(CourseFileTest, EveryTextIsTerminatedInsideItsBlock) {
     PutU16(big, TagLesson);
     PutU16(big, 0); // the size field of tags 3 to 6 is not consulted
     PutU16(big, 65535);
-    for (int i = 0; i < 65535; ++i) {
+    for (int i = 0; i < 65535; ++i)
         PutU16(big, u'z');
-    }
     PutU16(big, u'?');
     PutEnd(big);
     ASSERT_EQ(ReadBytes(big), ReadResult::Loaded);

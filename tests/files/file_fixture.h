@@ -60,9 +60,8 @@ protected:
     // Every name in the folder, to show that no temporary file is left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        for (const auto& item : std::filesystem::directory_iterator(folder))
             names.push_back(item.path().filename().string());
-        }
         std::sort(names.begin(), names.end());
         return names;
     }

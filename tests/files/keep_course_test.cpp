@@ -4,7 +4,7 @@
 
 namespace {
 
-const platform::LocalTime kNow{2026, 3, 7, 9, 5, 1};
+const platform::LocalTime FixedNow{2026, 3, 7, 9, 5, 1};
 
 TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
     enum class Start { Unchanged, Pristine, Titled, Untitled, TitledInMissingFolder };
@@ -33,9 +33,8 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
         std::filesystem::remove_all(folder / "rescue");
         std::filesystem::create_directories(folder / "rescue");
         std::filesystem::remove(folder / "own.vkc");
-        if (c.recoveryNameTaken) {
+        if (c.recoveryNameTaken)
             Store("rescue/varnok-recovered-20260307-090501.vkc", taken);
-        }
         Course course;
         FillWorkedExample(course);
         course.modified = 1;
@@ -62,7 +61,7 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
                 ? std::vector<std::u16string>{PathOf("missing"), PathOf("missing too")}
                 : std::vector<std::u16string>{PathOf("missing"), PathOf("rescue")};
         std::u16string recoveryPath;
-        EXPECT_EQ(KeepCourseUnasked(course, folders, kNow, recoveryPath), c.result);
+        EXPECT_EQ(KeepCourseUnasked(course, folders, FixedNow, recoveryPath), c.result);
 
         EXPECT_EQ(std::filesystem::exists(folder / "own.vkc"), c.result == KeepResult::Saved);
         if (c.result == KeepResult::Saved) {
@@ -90,8 +89,8 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
 TEST(RecoveryFileName, SaysWhenAndCountsFurtherTries) {
     EXPECT_EQ(RecoveryFileName({2026, 12, 31, 23, 59, 58}, 1),
               u"varnok-recovered-20261231-235958.vkc");
-    EXPECT_EQ(RecoveryFileName(kNow, 1), u"varnok-recovered-20260307-090501.vkc");
-    EXPECT_EQ(RecoveryFileName(kNow, 12), u"varnok-recovered-20260307-090501-12.vkc");
+    EXPECT_EQ(RecoveryFileName(FixedNow, 1), u"varnok-recovered-20260307-090501.vkc");
+    EXPECT_EQ(RecoveryFileName(FixedNow, 12), u"varnok-recovered-20260307-090501-12.vkc");
 }
 
 } // namespace

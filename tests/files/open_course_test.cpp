@@ -19,9 +19,8 @@ void PutU16(Bytes& b, unsigned v) {
 
 void PutString(Bytes& b, std::u16string_view s) {
     PutU16(b, unsigned(s.size()));
-    for (char16_t c : s) {
+    for (char16_t c : s)
         PutU16(b, c);
-    }
     PutU16(b, 0);
 }
 
@@ -38,9 +37,8 @@ Bytes CourseBytes(std::u16string_view lesson, std::u16string_view a, std::u16str
     PutString(bytes, b);
     PutU16(bytes, 0);
     PutU16(bytes, 0);
-    for (int v : {0x05, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}) {
+    for (int v : {0x05, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00})
         bytes.push_back(uint8_t(v));
-    }
     return bytes;
 }
 

@@ -33,9 +33,8 @@ TEST(Utf, Utf16ToUtf8) {
          "\xEF\xBF\xBD\xEF\xBF\xBD"}, // reversed
         {std::u16string(1, char16_t(0)), std::string(1, '\0')},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(platform::ToUtf8(c.in), c.out);
-    }
     EXPECT_EQ(platform::ToUtf8(static_cast<const char16_t*>(nullptr)), "");
 }
 
@@ -90,7 +89,7 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
             EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
         }
         // With bytes to read ahead into behind the text, none of which may be decoded.
-        std::string padded = c.in + std::string(platform::kDecodeReadAhead, '\xC3');
+        std::string padded = c.in + std::string(platform::DecodeReadAhead, '\xC3');
         std::u16string units(c.in.size() + 32, u'?');
         units.resize(platform::DecodeUtf8ReadingAhead(
             std::string_view(padded).substr(0, c.in.size()), units.data()));

@@ -79,16 +79,14 @@ TEST_F(SaveOpenTest, SaveRules) {
             break;
         }
         std::u16string titled = PathOf("titled.vkc");
-        if (c.titled) {
+        if (c.titled)
             SetPath(titled);
-        }
         course.modified = c.modified;
         dialogs.Clear();
-        if (c.answer) {
+        if (c.answer)
             dialogs.AnswerSave(PathOf("chosen.vkc"));
-        } else {
+        else
             dialogs.CancelSave();
-        }
 
         EXPECT_EQ(course.Save(c.askName), c.result);
 
@@ -107,9 +105,8 @@ TEST_F(SaveOpenTest, SaveRules) {
             EXPECT_EQ(course.modified, c.modified);
         }
         EXPECT_EQ(Names(), expectedNames);
-        for (const std::string& name : expectedNames) {
+        for (const std::string& name : expectedNames)
             std::filesystem::remove(folder / name);
-        }
     }
 }
 

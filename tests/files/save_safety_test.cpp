@@ -16,14 +16,13 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t NobodyUid = 65534;
 
 // Runs body in a child process; its exit status, or 128 + the signal that ended it.
 int InChild(const std::function<int()>& body) {
     pid_t pid = ::fork();
-    if (pid == 0) {
+    if (pid == 0)
         ::_exit(body());
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -32,9 +31,8 @@ int InChild(const std::function<int()>& body) {
 // A process number that no process has: one of a child that has ended.
 long EndedProcess() {
     pid_t pid = ::fork();
-    if (pid == 0) {
+    if (pid == 0)
         ::_exit(0);
-    }
     ::waitpid(pid, nullptr, 0);
     return static_cast<long>(pid);
 }
@@ -60,9 +58,8 @@ protected:
     // Entries enough for about 400 KB.
     void MakeLarge() {
         const std::u16string text(100, u'x');
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 2000; ++i)
             course.LessonAt(0)->AddEntry(new Entry(text.c_str(), text.c_str()));
-        }
     }
 
     const Bytes old = Hex({0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00});
@@ -74,9 +71,8 @@ TEST_F(SaveSafetyTest, ASaveOverTheFileSizeLimitFailsLikeAnyOtherWrite) {
     MakeLarge();
     for (bool hardLinked : {false, true}) {
         SCOPED_TRACE(hardLinked ? "written in place" : "through a temporary file");
-        if (hardLinked) {
+        if (hardLinked)
             std::filesystem::create_hard_link(folder / "course.vkc", folder / "link.vkc");
-        }
         const int status = InChild([&] {
             rlimit limit{64 << 10, 64 << 10};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -105,15 +101,14 @@ TEST_F(SaveSafetyTest, AWriteProtectedCourseIsNeverReplaced) {
 }
 
 TEST_F(SaveSafetyTest, ASaveKeepsOwnerGroupAndMode) {
-    if (::geteuid() != 0) {
+    if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs the administrator";
-    }
-    ASSERT_EQ(::chown((folder / "course.vkc").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((folder / "course.vkc").c_str(), NobodyUid, NobodyUid), 0);
     std::filesystem::permissions(folder / "course.vkc", std::filesystem::perms(0620));
     ASSERT_TRUE(Write("course.vkc"));
     const struct stat info = StatOf(folder / "course.vkc");
-    EXPECT_EQ(info.st_uid, kNobody);
-    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_uid, NobodyUid);
+    EXPECT_EQ(info.st_gid, NobodyUid);
     EXPECT_EQ(info.st_mode & 07777, 0620u);
     EXPECT_EQ(Load("course.vkc"), WorkedExample());
 }
@@ -149,13 +144,12 @@ TEST_F(SaveSafetyTest, AFolderThatTakesNoNewFilesStillLetsAWritableCourseBeSaved
         std::filesystem::permissions(folder / "course.vkc",
                                      std::filesystem::perms(courseWritable ? 0644 : 0444));
         if (administrator) {
-            ASSERT_EQ(::chown((folder / "course.vkc").c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown((folder / "course.vkc").c_str(), NobodyUid, NobodyUid), 0);
         }
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
         const int status = InChild([&] {
-            if (administrator && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            if (administrator && (::setgid(NobodyUid) != 0 || ::setuid(NobodyUid) != 0))
                 return 2;
-            }
             return Write("course.vkc") ? 0 : 1;
         });
         std::filesystem::permissions(folder, std::filesystem::perms(0755));
@@ -168,9 +162,8 @@ TEST_F(SaveSafetyTest, AFolderThatTakesNoNewFilesStillLetsAWritableCourseBeSaved
 TEST_F(SaveSafetyTest, TemporaryNamesFitForEveryCourseName) {
     const std::string umlaut = "\xC3\xA4"; // two bytes
     std::string wide;
-    while (wide.size() < 251) {
+    while (wide.size() < 251)
         wide += umlaut;
-    }
     const std::string names[] = {"a.vkc", std::string(230, 'n'), std::string(231, 'n'),
                                  std::string(251, 'n') + ".vkc", wide};
     for (const std::string& name : names) {
@@ -206,9 +199,8 @@ TEST_F(SaveSafetyTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOfThatCourse) {
         {platform::TemporaryName("other.vkc", ended, 1), false},    // another course's
         {".course.vkc.tmp-" + std::to_string(ended) + "-x", false}, // not a temporary name
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         Store(c.name, old);
-    }
     const int locked = ::open((folder / cases[4].name).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
     Store(longName, old);

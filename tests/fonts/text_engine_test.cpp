@@ -18,16 +18,16 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr char32_t kMissing = 0x10FFFD; // private use, in no installed font
-const Rgb kBlack{0, 0, 0};
+constexpr uint32_t White = 0xFFFFFF;
+constexpr char32_t MissingCharacter = 0x10FFFD; // private use, in no installed font
+const Rgb Black{0, 0, 0};
 
 // The smallest rectangle around every pixel that is not white; empty when none.
 Rect InkBox(const PixelSurface& surface) {
     Rect box;
     for (int y = 0; y < surface.Height(); ++y) {
         for (int x = 0; x < surface.Width(); ++x) {
-            if (surface.At(x, y) == kWhite)
+            if (surface.At(x, y) == White)
                 continue;
             if (box.Empty())
                 box = Rect{x, y, x + 1, y + 1};
@@ -62,7 +62,7 @@ protected:
         PixelSurface surface;
         surface.Resize(static_cast<int>(width * scale), static_cast<int>(height * scale), scale);
         const PixelClip clip{Rect{0, 0, surface.Width(), surface.Height()}};
-        engine->Draw(surface, 10, 30, text, font, kBlack, clip);
+        engine->Draw(surface, 10, 30, text, font, Black, clip);
         return surface;
     }
 
@@ -95,7 +95,7 @@ TEST_F(TextEngineTest, LatinInksOnlyInsideItsBoxTheClipAndTheMask) {
         PixelSurface surface;
         surface.Resize(200, 60, 1.0);
         surface.ClearDamage();
-        engine->Draw(surface, 10, 30, text, font, kBlack, c.clip);
+        engine->Draw(surface, 10, 30, text, font, Black, c.clip);
         EXPECT_GT(DarkPixels(surface), 20);
         const Rect ink = InkBox(surface);
         const Rect box{9, static_cast<int>(30 - metrics.ascent) - 1,
@@ -136,7 +136,7 @@ TEST_F(TextEngineTest, EveryScriptDrawsItsOwnLettersNotMissingBoxes) {
     for (const std::u32string& text : scripts) {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         const PixelSurface drawn = Drawn(text);
-        const PixelSurface boxes = Drawn(std::u32string(text.size(), kMissing));
+        const PixelSurface boxes = Drawn(std::u32string(text.size(), MissingCharacter));
         EXPECT_GT(DarkPixels(drawn), 20);
         bool differs = false;
         for (int y = 0; y < drawn.Height() && !differs; ++y)
@@ -211,7 +211,7 @@ TEST(FontCatalogTest, EachCharacterFindsAFontThatHasIt) {
     for (bool bold : {false, true}) {
         const int primary = catalog.Primary(bold);
         EXPECT_EQ(catalog.FontFor(U'A', bold, false), primary);
-        EXPECT_EQ(catalog.FontFor(kMissing, bold, false), primary);
+        EXPECT_EQ(catalog.FontFor(MissingCharacter, bold, false), primary);
         for (char32_t ch : {U'日', U'한'}) {
             const int font = catalog.FontFor(ch, bold, false);
             EXPECT_NE(catalog.File(font).family, catalog.File(primary).family);

@@ -35,18 +35,15 @@ size_t TouchEveryText(const Course& course) {
 
 void CheckRoundTrip(const Course& course) {
     std::vector<uint8_t> first;
-    if (WriteCourseBytes(course, first) != WriteResult::Written) {
+    if (WriteCourseBytes(course, first) != WriteResult::Written)
         return; // a text longer than the format holds: refused, which is the sound answer
-    }
     Course again;
     again.Reset(false);
-    if (again.ReadFromMemory(first.data(), first.size()) != ReadResult::Loaded) {
+    if (again.ReadFromMemory(first.data(), first.size()) != ReadResult::Loaded)
         Fail("a written course does not read back");
-    }
     std::vector<uint8_t> second;
-    if (WriteCourseBytes(again, second) != WriteResult::Written || second != first) {
+    if (WriteCourseBytes(again, second) != WriteResult::Written || second != first)
         Fail("a written course reads back different");
-    }
 }
 
 } // namespace
@@ -61,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TouchEveryText(course);
         CheckRoundTrip(course);
     }
-    if (StringHeap::BlockCount() != blocks) {
+    if (StringHeap::BlockCount() != blocks)
         Fail("texts left in the string heap");
-    }
     return 0;
 }

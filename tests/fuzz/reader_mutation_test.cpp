@@ -59,9 +59,8 @@ std::vector<size_t> FieldOffsets(const Bytes& bytes) {
         size_t size = bytes[at + 2] | (bytes[at + 3] << 8);
         offsets.push_back(at);     // tag
         offsets.push_back(at + 2); // size
-        if (bytes[at] == 3 || bytes[at] == 4) {
+        if (bytes[at] == 3 || bytes[at] == 4)
             offsets.push_back(at + 4); // first string length
-        }
         if (bytes[at] == 4 && at + 6 <= bytes.size()) {
             size_t lengthA = bytes[at + 4] | (bytes[at + 5] << 8);
             offsets.push_back(at + 4 + 2 * lengthA + 4); // second string length
@@ -72,11 +71,9 @@ std::vector<size_t> FieldOffsets(const Bytes& bytes) {
 }
 
 TEST(ReaderMutation, EveryTruncation) {
-    for (const Bytes& seed : Seeds()) {
-        for (size_t length = 0; length <= seed.size(); ++length) {
+    for (const Bytes& seed : Seeds())
+        for (size_t length = 0; length <= seed.size(); ++length)
             ReadDamaged(Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length)));
-        }
-    }
 }
 
 TEST(ReaderMutation, EveryBitFlip) {
@@ -95,9 +92,8 @@ TEST(ReaderMutation, TagsSizesAndLengthsReplaced) {
     const uint16_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
     for (const Bytes& seed : Seeds()) {
         for (size_t offset : FieldOffsets(seed)) {
-            if (offset + 2 > seed.size()) {
+            if (offset + 2 > seed.size())
                 continue;
-            }
             for (uint16_t value : values) {
                 Bytes damaged = seed;
                 damaged[offset] = uint8_t(value);

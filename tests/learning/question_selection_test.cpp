@@ -26,9 +26,8 @@ protected:
         selection = std::make_unique<QuestionSelection>(*course);
         platform::SetRandomSource([this] {
             ++draws;
-            if (script.empty()) {
+            if (script.empty())
                 return fallback;
-            }
             int value = script.front();
             script.pop_front();
             return value;
@@ -54,9 +53,8 @@ protected:
     }
     // Scripts the draws of the given indices.
     void Draws(std::initializer_list<int32_t> indices, int32_t count) {
-        for (int32_t index : indices) {
+        for (int32_t index : indices)
             script.push_back(ValueFor(index, count));
-        }
     }
     int32_t Score(int32_t lesson, int32_t entry) const {
         return course->LessonAt(lesson)->EntryAt(entry)->score;
@@ -85,9 +83,8 @@ TEST_F(SelectionTest, NothingToAskShowsTheEmptyCourseText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         course->Reset(!c.removeAll);
-        for (int32_t i = 0; i < c.lessons; ++i) {
+        for (int32_t i = 0; i < c.lessons; ++i)
             FillLesson(course->AddLesson(u"full"), {0, 0, 0});
-        }
         course->currentLesson = c.currentLesson;
         selection->currentEntry = 3;
         selection->previousEntry = 4;
@@ -104,9 +101,8 @@ TEST_F(SelectionTest, NothingToAskShowsTheEmptyCourseText) {
         selection->MarkCurrent(ScoreExcellent);
         selection->ResetLesson();
         EXPECT_EQ(selection->answerText, u"");
-        for (int32_t l = 1; l < course->LessonCount(); ++l) {
+        for (int32_t l = 1; l < course->LessonCount(); ++l)
             EXPECT_EQ(Score(l, 0), 0);
-        }
     }
 }
 
@@ -289,16 +285,14 @@ TEST(RandomGenerator, SameSequenceFromTheStartAndWithinRange) {
         int value = platform::Random();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 32767);
-        if (i < 100) {
+        if (i < 100)
             first.push_back(value);
-        }
         seen.insert(value);
     }
     EXPECT_GT(seen.size(), 32000u); // it reaches nearly every value, not a short cycle
     platform::ResetRandom();
-    for (int expected : first) {
+    for (int expected : first)
         ASSERT_EQ(platform::Random(), expected);
-    }
 }
 
 } // namespace

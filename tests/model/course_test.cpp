@@ -128,9 +128,8 @@ TEST_F(ModelTest, EntriesAreReleasedWithTheirLessonsAndCourse) {
     size_t before = LiveEntryCount();
     {
         Course course;
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 5000; ++i)
             course.LessonAt(0)->AddEntry(new Entry(u"a", u"b"));
-        }
         course.AddLesson(u"second");
         course.LessonAt(1)->AddEntry(new Entry(u"c", u"d"));
         EXPECT_EQ(LiveEntryCount(), before + 5001);
@@ -190,17 +189,15 @@ TEST_F(ModelTest, RemovingEveryLessonReleasesEveryText) {
         for (int l = 0; l < 5; ++l) {
             std::u16string name = u"Lesson " + std::u16string(1, char16_t(u'A' + l));
             int32_t index = course.AddLesson(name.c_str());
-            for (int e = 0; e < 30; ++e) {
+            for (int e = 0; e < 30; ++e)
                 course.LessonAt(index)->AddEntry(new Entry(u"question", u"answer"));
-            }
             course.LessonAt(index)->AddEntry(new Entry(u"", nullptr));
         }
         course.LessonAt(2)->RemoveEntry(4);
         EXPECT_EQ(course.LessonAt(2)->EntryCount(), 30);
         EXPECT_GT(StringHeap::BlockCount(), empty);
-        while (course.LessonCount() > 0) {
+        while (course.LessonCount() > 0)
             course.RemoveLesson(0);
-        }
         EXPECT_EQ(StringHeap::BlockCount(), empty);
         course.AddLesson(u"again");
     }
@@ -210,9 +207,8 @@ TEST_F(ModelTest, RemovingEveryLessonReleasesEveryText) {
 
 TEST_F(ModelTest, RemoveEntryMovesLaterEntriesDown) {
     Lesson lesson(u"L");
-    for (const char16_t* a : {u"0", u"1", u"2"}) {
+    for (const char16_t* a : {u"0", u"1", u"2"})
         lesson.AddEntry(new Entry(a, u"x"));
-    }
     lesson.RemoveEntry(1);
     ASSERT_EQ(lesson.EntryCount(), 2);
     EXPECT_EQ(Text(lesson.EntryAt(1)->textA), u"2");

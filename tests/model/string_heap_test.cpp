@@ -26,14 +26,12 @@ TEST(PrivateHeap, BlocksOfEverySizeAreUsableAlignedAndCounted) {
     // Every block still holds what was written into it: no two blocks overlap.
     for (size_t i = 0; i < blocks.size(); ++i) {
         uint8_t expected = static_cast<uint8_t>(i / std::size(sizes));
-        for (size_t b = 0; b < blocks[i].second; ++b) {
+        for (size_t b = 0; b < blocks[i].second; ++b)
             ASSERT_EQ(blocks[i].first[b], expected);
-        }
     }
     // A freed block is reused by the next block of its size class (the last one freed first).
-    for (size_t i = 0; i < blocks.size(); i += 2) {
+    for (size_t i = 0; i < blocks.size(); i += 2)
         heap.Free(blocks[i].first);
-    }
     heap.Free(nullptr);
     EXPECT_EQ(heap.BlockCount(), blocks.size() / 2);
     const size_t last = std::size(sizes) * 49 + 8; // the 1000-byte block of the last round
@@ -67,13 +65,11 @@ TEST(PrivateHeap, BigHeapsGrowIntoHugeChunksAndFindEachBlocksClass) {
     }
     // Freed in any order, each block goes back to its own class: the next block of that size
     // is the one freed last.
-    for (size_t i = blocks.size(); i-- > 0;) {
+    for (size_t i = blocks.size(); i-- > 0;)
         heap.Free(blocks[i].first);
-    }
     EXPECT_EQ(heap.BlockCount(), 0u);
-    for (size_t i = 0; i < 128; ++i) {
+    for (size_t i = 0; i < 128; ++i)
         EXPECT_EQ(heap.Alloc(blocks[i].second), blocks[i].first) << i;
-    }
 }
 
 TEST(BlockPool, BlocksAreAlignedDistinctAndReusedLastFreedFirst) {
@@ -113,12 +109,10 @@ TEST(Growable, KeepsItsContentsWhileGrowingFromBytesToMappedMegabytes) {
         ASSERT_NE(block, nullptr);
         ASSERT_GE(platform::GrowableRoom(block), next * sizeof(size_t));
         auto* values = static_cast<size_t*>(block);
-        for (size_t i = 0; i < slots; ++i) {
+        for (size_t i = 0; i < slots; ++i)
             ASSERT_EQ(values[i], i * 7) << "slot " << i << " of " << slots;
-        }
-        for (size_t i = slots; i < next; ++i) {
+        for (size_t i = slots; i < next; ++i)
             values[i] = i * 7;
-        }
         slots = next;
     }
     platform::FreeGrowable(block);
@@ -134,20 +128,17 @@ TEST(Growable, MappedBlocksKeepTheirContentsOnHugePageBoundaries) {
         for (void*& block : blocks) {
             block = platform::ResizeGrowable(block, bytes);
             ASSERT_NE(block, nullptr);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % platform::kHugePageSize, 0u) << bytes;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % platform::HugePageSize, 0u) << bytes;
             auto* values = static_cast<uint32_t*>(block);
-            for (size_t i = 0; i < slots; ++i) {
+            for (size_t i = 0; i < slots; ++i)
                 ASSERT_EQ(values[i], uint32_t(i * 13 + (&block - blocks))) << i << " of " << bytes;
-            }
-            for (size_t i = slots; i < bytes / sizeof(uint32_t); ++i) {
+            for (size_t i = slots; i < bytes / sizeof(uint32_t); ++i)
                 values[i] = uint32_t(i * 13 + (&block - blocks));
-            }
         }
         slots = bytes / sizeof(uint32_t);
     }
-    for (void* block : blocks) {
+    for (void* block : blocks)
         platform::FreeGrowable(block);
-    }
 }
 
 // An array of a million entries grows by 8 KiB at a time from 64 KiB on: its block moves (is
@@ -196,9 +187,8 @@ TEST(StringHeap, CreateTwiceKeepsTheHeapAndDestroyReleasesEverything) {
     char16_t* kept = DupString(u"kept");
     StringHeap::Create(); // no second heap: the block is still counted
     EXPECT_EQ(StringHeap::BlockCount(), 1u);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i)
         DupString(u"released with the heap");
-    }
     EXPECT_EQ(StringHeap::BlockCount(), 1001u);
     EXPECT_EQ(std::u16string(kept), u"kept");
     StringHeap::Destroy();

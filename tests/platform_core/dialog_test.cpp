@@ -183,12 +183,11 @@ TEST_F(DialogTest, DialogKeysEndOrPress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s = Script{};
-        for (Key key : c.keys) {
+        for (Key key : c.keys)
             if (key == Key::Char)
                 frontend.QueueChar(U' ');
             else
                 frontend.QueueKey(key);
-        }
         EXPECT_EQ(RunModalFromTemplate(nullptr, &Small, nullptr, SmallProc, 0), c.result);
         EXPECT_EQ(s.commands, c.commands);
         EXPECT_EQ(frontend.Pending(), 0u);

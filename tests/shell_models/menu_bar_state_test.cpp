@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-constexpr MenuResult kIgnored{MenuAction::Ignored, 0};
-constexpr MenuResult kHandled{MenuAction::Handled, 0};
+constexpr MenuResult IgnoredResult{MenuAction::Ignored, 0};
+constexpr MenuResult HandledResult{MenuAction::Handled, 0};
 constexpr MenuResult Send(uint32_t command) {
     return {MenuAction::Command, command};
 }
@@ -39,35 +39,35 @@ TEST(MenuBarState, KeysOnTheLearningPagesBar) {
     // File: New, -, Save, Save As..., -, About, -, Exit. Course: Edit Lessons..., -, A -> B,
     // B -> A. Lesson: Add Entries..., Reset.
     const Case cases[] = {
-        {"F10 highlights the first button", {Open}, kHandled, {0, -1, false}},
-        {"right moves on", {Open, Right}, kHandled, {1, -1, false}},
-        {"left wraps to the last", {Open, Left}, kHandled, {2, -1, false}},
-        {"right wraps to the first", {Open, Right, Right, Right}, kHandled, {0, -1, false}},
-        {"F10 again closes", {Open, Open}, kHandled, {-1, -1, false}},
-        {"down opens at the first item", {Open, Down}, kHandled, {0, 0, true}},
-        {"enter opens too", {Open, Right, Enter}, kHandled, {1, 0, true}},
-        {"up opens at the last item", {Open, Up}, kHandled, {0, 7, true}},
-        {"down skips a separator", {Open, Down, Down}, kHandled, {0, 2, true}},
-        {"down skips each separator", {Open, Down, Down, Down, Down}, kHandled, {0, 5, true}},
-        {"down wraps past the last", {Open, Up, Down}, kHandled, {0, 0, true}},
-        {"up wraps past the first", {Open, Down, Up}, kHandled, {0, 7, true}},
-        {"up skips a separator", {Open, Up, Up}, kHandled, {0, 5, true}},
+        {"F10 highlights the first button", {Open}, HandledResult, {0, -1, false}},
+        {"right moves on", {Open, Right}, HandledResult, {1, -1, false}},
+        {"left wraps to the last", {Open, Left}, HandledResult, {2, -1, false}},
+        {"right wraps to the first", {Open, Right, Right, Right}, HandledResult, {0, -1, false}},
+        {"F10 again closes", {Open, Open}, HandledResult, {-1, -1, false}},
+        {"down opens at the first item", {Open, Down}, HandledResult, {0, 0, true}},
+        {"enter opens too", {Open, Right, Enter}, HandledResult, {1, 0, true}},
+        {"up opens at the last item", {Open, Up}, HandledResult, {0, 7, true}},
+        {"down skips a separator", {Open, Down, Down}, HandledResult, {0, 2, true}},
+        {"down skips each separator", {Open, Down, Down, Down, Down}, HandledResult, {0, 5, true}},
+        {"down wraps past the last", {Open, Up, Down}, HandledResult, {0, 0, true}},
+        {"up wraps past the first", {Open, Down, Up}, HandledResult, {0, 7, true}},
+        {"up skips a separator", {Open, Up, Up}, HandledResult, {0, 5, true}},
         {"enter chooses New", {Open, Down, Enter}, Send(40015), {-1, -1, false}},
         {"enter chooses Exit", {Open, Up, Enter}, Send(40024), {-1, -1, false}},
         {"A -> B", {Open, Right, Down, Down, Enter}, Send(40008), {-1, -1, false}},
         {"B -> A", {Open, Right, Up, Enter}, Send(40009), {-1, -1, false}},
         {"Reset", {Open, Left, Down, Down, Enter}, Send(40029), {-1, -1, false}},
-        {"esc closes the popup first", {Open, Down, Escape}, kHandled, {0, -1, false}},
-        {"then the bar", {Open, Down, Escape, Escape}, kHandled, {-1, -1, false}},
-        {"F10 in a popup closes all", {Open, Down, Open}, kHandled, {-1, -1, false}},
-        {"right in a popup opens the next", {Open, Down, Down, Right}, kHandled, {1, 0, true}},
-        {"left in a popup wraps", {Open, Down, Left}, kHandled, {2, 0, true}},
-        {"closed: arrows are not the bar's", {Left}, kIgnored, {-1, -1, false}},
-        {"closed: enter is not the bar's", {Enter}, kIgnored, {-1, -1, false}},
-        {"closed: esc is not the bar's", {Escape}, kIgnored, {-1, -1, false}},
+        {"esc closes the popup first", {Open, Down, Escape}, HandledResult, {0, -1, false}},
+        {"then the bar", {Open, Down, Escape, Escape}, HandledResult, {-1, -1, false}},
+        {"F10 in a popup closes all", {Open, Down, Open}, HandledResult, {-1, -1, false}},
+        {"right in a popup opens the next", {Open, Down, Down, Right}, HandledResult, {1, 0, true}},
+        {"left in a popup wraps", {Open, Down, Left}, HandledResult, {2, 0, true}},
+        {"closed: arrows are not the bar's", {Left}, IgnoredResult, {-1, -1, false}},
+        {"closed: enter is not the bar's", {Enter}, IgnoredResult, {-1, -1, false}},
+        {"closed: esc is not the bar's", {Escape}, IgnoredResult, {-1, -1, false}},
         {"after a choice the keys go elsewhere",
          {Open, Down, Enter, Down},
-         kIgnored,
+         IgnoredResult,
          {-1, -1, false}},
     };
     for (const Case& c : cases) {
@@ -104,15 +104,27 @@ TEST(MenuBarState, ButtonsWithoutAPopupSendTheirCommand) {
     const Case cases[] = {
         {"browser: enter sends New", true, {Open, Enter}, Send(40015), {-1, -1, false}},
         {"browser: down sends New", true, {Open, Down}, Send(40015), {-1, -1, false}},
-        {"browser: right stays on the one button", true, {Open, Right}, kHandled, {0, -1, false}},
-        {"a disabled button is passed over", false, {Open}, kHandled, {1, -1, false}},
-        {"and never reached by the arrows", false, {Open, Left}, kHandled, {3, -1, false}},
-        {"a popup opens past a leading separator", false, {Open, Down}, kHandled, {1, 1, true}},
-        {"a lone item stays highlighted", false, {Open, Down, Down, Up}, kHandled, {1, 1, true}},
+        {"browser: right stays on the one button",
+         true,
+         {Open, Right},
+         HandledResult,
+         {0, -1, false}},
+        {"a disabled button is passed over", false, {Open}, HandledResult, {1, -1, false}},
+        {"and never reached by the arrows", false, {Open, Left}, HandledResult, {3, -1, false}},
+        {"a popup opens past a leading separator",
+         false,
+         {Open, Down},
+         HandledResult,
+         {1, 1, true}},
+        {"a lone item stays highlighted",
+         false,
+         {Open, Down, Down, Up},
+         HandledResult,
+         {1, 1, true}},
         {"moving onto a plain button only highlights it",
          false,
          {Open, Down, Right},
-         kHandled,
+         HandledResult,
          {2, -1, false}},
         {"which then sends its command",
          false,
@@ -131,7 +143,7 @@ TEST(MenuBarState, ButtonsWithoutAPopupSendTheirCommand) {
     }
 
     MenuBarState empty;
-    EXPECT_EQ(empty.Key(Open), kIgnored);
+    EXPECT_EQ(empty.Key(Open), IgnoredResult);
     EXPECT_FALSE(empty.Active());
     EXPECT_FALSE(empty.Button(0).Enabled());
     EXPECT_EQ(empty.PopupOf(0), -1);
@@ -161,19 +173,25 @@ TEST(MenuBarState, Taps) {
         Where where;
     };
     const Case cases[] = {
-        {"a button opens its popup", 106, false, false, {2, 23}, kHandled, {0, 0, true}},
-        {"the second button", 106, false, false, {13, 23}, kHandled, {1, 0, true}},
-        {"the bar's empty end", 106, false, false, {40, 23}, kIgnored, {-1, -1, false}},
-        {"the page", 106, false, false, {40, 10}, kIgnored, {-1, -1, false}},
+        {"a button opens its popup", 106, false, false, {2, 23}, HandledResult, {0, 0, true}},
+        {"the second button", 106, false, false, {13, 23}, HandledResult, {1, 0, true}},
+        {"the bar's empty end", 106, false, false, {40, 23}, IgnoredResult, {-1, -1, false}},
+        {"the page", 106, false, false, {40, 10}, IgnoredResult, {-1, -1, false}},
         {"an item chooses it", 106, true, false, {5, 14}, Send(40015), {-1, -1, false}},
         {"the last item", 106, true, false, {13, 21}, Send(40024), {-1, -1, false}},
         {"Save As...", 106, true, false, {5, 17}, Send(40023), {-1, -1, false}},
-        {"a separator does nothing", 106, true, false, {5, 15}, kHandled, {0, 0, true}},
-        {"the frame does nothing", 106, true, false, {0, 13}, kHandled, {0, 0, true}},
-        {"its own button closes it", 106, true, false, {0, 23}, kHandled, {-1, -1, false}},
-        {"another button switches", 106, true, false, {20, 23}, kHandled, {2, 0, true}},
-        {"next to the popup closes", 106, true, false, {15, 14}, kHandled, {-1, -1, false}},
-        {"the page closes an active bar", 106, false, true, {40, 10}, kHandled, {-1, -1, false}},
+        {"a separator does nothing", 106, true, false, {5, 15}, HandledResult, {0, 0, true}},
+        {"the frame does nothing", 106, true, false, {0, 13}, HandledResult, {0, 0, true}},
+        {"its own button closes it", 106, true, false, {0, 23}, HandledResult, {-1, -1, false}},
+        {"another button switches", 106, true, false, {20, 23}, HandledResult, {2, 0, true}},
+        {"next to the popup closes", 106, true, false, {15, 14}, HandledResult, {-1, -1, false}},
+        {"the page closes an active bar",
+         106,
+         false,
+         true,
+         {40, 10},
+         HandledResult,
+         {-1, -1, false}},
         {"browser: New sends its command",
          107,
          false,
@@ -181,12 +199,12 @@ TEST(MenuBarState, Taps) {
          {0, 23},
          Send(40015),
          {-1, -1, false}},
-        {"browser: past New", 107, false, false, {5, 23}, kIgnored, {-1, -1, false}},
+        {"browser: past New", 107, false, false, {5, 23}, IgnoredResult, {-1, -1, false}},
     };
     for (const Case& c : cases) {
         MenuBarState bar = Arranged(c.bar);
         if (c.fileOpen) {
-            ASSERT_EQ(bar.Tap({1, 23}), kHandled) << c.name;
+            ASSERT_EQ(bar.Tap({1, 23}), HandledResult) << c.name;
         }
         if (c.active)
             bar.Key(MenuKey::Open);

@@ -66,16 +66,15 @@ TEST_F(InstanceChannelTest, SecondCopyAsksTheFirstAndEnds) {
     const platform::MutexHandle guard = platform::CreateNamedMutex(u"start guard");
     ASSERT_EQ(platform::GetLastError(), platform::ErrorCode::Success);
     InstanceChannel windows;
-    ASSERT_TRUE(windows.Listen(platform::kTopLevelWindowsChannel));
+    ASSERT_TRUE(windows.Listen(platform::TopLevelWindowsChannel));
 
     EXPECT_EQ(RunInChild([] {
                   const platform::MutexHandle handle = platform::CreateNamedMutex(u"start guard");
                   const uint32_t error = platform::GetLastError();
                   if (handle == nullptr || (error != platform::ErrorCode::AlreadyExists &&
-                                            error != platform::ErrorCode::AccessDenied)) {
+                                            error != platform::ErrorCode::AccessDenied))
                       return 0; // would go on as the only copy
-                  }
-                  InstanceChannel::RequestForeground(platform::kTopLevelWindowsChannel, u"Varnok");
+                  InstanceChannel::RequestForeground(platform::TopLevelWindowsChannel, u"Varnok");
                   return 1;
               }),
               1);
@@ -131,8 +130,8 @@ TEST_F(InstanceChannelTest, RequestsAreCheckedBeforeSending) {
     EXPECT_FALSE(InstanceChannel::RequestForeground(u"copies", u"Varnok")); // nobody listens
     InstanceChannel channel;
     ASSERT_TRUE(channel.Listen(u"copies"));
-    const std::u16string longest(InstanceChannel::kMaxTitleLength, u'\u00e9');
-    const std::u16string tooLong(InstanceChannel::kMaxTitleLength + 1, u'x');
+    const std::u16string longest(InstanceChannel::MaxTitleLength, u'\u00e9');
+    const std::u16string tooLong(InstanceChannel::MaxTitleLength + 1, u'x');
     const struct {
         const char16_t* name;
         const char16_t* title;
@@ -145,9 +144,8 @@ TEST_F(InstanceChannelTest, RequestsAreCheckedBeforeSending) {
         {nullptr, u"Varnok", false},
         {u"someone else", u"Varnok", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(InstanceChannel::RequestForeground(c.name, c.title), c.sent);
-    }
     EXPECT_EQ(PollAll(channel), std::vector<std::u16string>{longest});
 }
 
@@ -169,14 +167,13 @@ TEST_F(InstanceChannelTest, FloodIsDeliveredInBoundedPolls) {
     InstanceChannel channel;
     ASSERT_TRUE(channel.Listen(u"copies"));
     int sent = 0;
-    for (int i = 0; i < 3 * InstanceChannel::kMaxRequestsPerPoll; ++i) {
+    for (int i = 0; i < 3 * InstanceChannel::MaxRequestsPerPoll; ++i)
         sent += InstanceChannel::RequestForeground(u"copies", u"Varnok") ? 1 : 0;
-    }
-    ASSERT_GT(sent, InstanceChannel::kMaxRequestsPerPoll);
+    ASSERT_GT(sent, InstanceChannel::MaxRequestsPerPoll);
     int total = 0;
     int polls = 0;
     while (const int delivered = channel.Poll(nullptr)) {
-        EXPECT_LE(delivered, InstanceChannel::kMaxRequestsPerPoll);
+        EXPECT_LE(delivered, InstanceChannel::MaxRequestsPerPoll);
         total += delivered;
         ++polls;
     }

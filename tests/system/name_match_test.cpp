@@ -74,12 +74,11 @@ TEST(NameMatch, MalformedFiltersStopSafely) {
     // A description without its pattern ends the list.
     EXPECT_TRUE(ParseFilter(u"Only a description\0").empty());
     // A text with no double NUL is read up to the limit and no further.
-    std::vector<char16_t> unterminated(platform::kMaxFilterLength, u'x');
-    for (size_t i = 5; i < unterminated.size(); i += 6) {
+    std::vector<char16_t> unterminated(platform::MaxFilterLength, u'x');
+    for (size_t i = 5; i < unterminated.size(); i += 6)
         unterminated[i] = u'\0';
-    }
     const std::vector<FilterPair> pairs = ParseFilter(unterminated.data());
-    EXPECT_EQ(pairs.size(), platform::kMaxFilterLength / 12);
+    EXPECT_EQ(pairs.size(), platform::MaxFilterLength / 12);
 }
 
 } // namespace

@@ -17,9 +17,8 @@ using systemtest::TempDir;
 
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
-    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -59,9 +58,8 @@ TEST(RuntimeFolder, AcceptsOnlyPrivateFoldersOfThisUser) {
 }
 
 TEST(RuntimeFolder, RefusesAnotherUsersFolder) {
-    if (geteuid() != 0) {
+    if (geteuid() != 0)
         GTEST_SKIP() << "only root can hand a folder to another user";
-    }
     TempDir dir;
     dir.Folder("theirs");
     chmod((dir / "theirs").c_str(), 0700);
@@ -105,9 +103,8 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderInTheUsersCache) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.shared == Foreign || c.runtime == Foreign) && geteuid() != 0) {
+        if ((c.shared == Foreign || c.runtime == Foreign) && geteuid() != 0)
             continue; // only root can hand a folder to another user
-        }
         TempDir dir;
         dir.Folder("target");
         chmod((dir / "target").c_str(), 0700);
@@ -174,9 +171,8 @@ TEST(RuntimeFolder, FileNamesStayInsideAndApart) {
         {u"a b\u00e9", "a_0020b_00e9"},
         {u"", "_"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(RuntimeFileName(c.name), c.file);
-    }
     const std::u16string longA(200, u'a');
     std::u16string longB = longA;
     longB.back() = u'b';
@@ -251,9 +247,8 @@ TEST_F(NamedMutexTest, AnotherProcessSeesTheNameUntilTheHolderEnds) {
     CloseNamedMutex(whileHeld);
     ASSERT_EQ(write(toChild[1], "g", 1), 1);
     waitpid(child, nullptr, 0);
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) {
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
         close(fd);
-    }
     const MutexHandle afterwards = CreateNamedMutex(u"guard");
     EXPECT_EQ(GetLastError(), ErrorCode::Success);
     CloseNamedMutex(afterwards);
@@ -268,9 +263,8 @@ TEST_F(NamedMutexTest, HostileNamesMakeFilesOnlyInTheRuntimeFolder) {
     EXPECT_EQ(FolderNames(runtime.Dir().Path()),
               (std::vector<std::string>{"_002e..lock", "_002e._002fescape.lock", "_002e.lock",
                                         "_002fetc_002fpasswd.lock", "a_002fb_002fc.lock"}));
-    for (MutexHandle handle : handles) {
+    for (MutexHandle handle : handles)
         CloseNamedMutex(handle);
-    }
 }
 
 TEST_F(NamedMutexTest, UnnamedMutexesAreNeverShared) {
@@ -305,16 +299,15 @@ TEST_F(NamedMutexTest, UnopenableLockReportsAccessDenied) {
     runtime.Dir().File("guard.lock");
     chmod((runtime.Dir() / "guard.lock").c_str(), 0);
     // Root opens any file, so as root the check runs as an ordinary user in a child process.
-    constexpr uid_t kOrdinary = 65534;
+    constexpr uid_t Ordinary = 65534;
     if (geteuid() == 0) {
-        ASSERT_EQ(chown(runtime.Dir().Path().c_str(), kOrdinary, kOrdinary), 0);
-        ASSERT_EQ(chown((runtime.Dir() / "guard.lock").c_str(), kOrdinary, kOrdinary), 0);
+        ASSERT_EQ(chown(runtime.Dir().Path().c_str(), Ordinary, Ordinary), 0);
+        ASSERT_EQ(chown((runtime.Dir() / "guard.lock").c_str(), Ordinary, Ordinary), 0);
     }
     const bool asRoot = geteuid() == 0;
     EXPECT_EQ(RunInChild([asRoot] {
-                  if (asRoot && (setgid(kOrdinary) != 0 || setuid(kOrdinary) != 0)) {
+                  if (asRoot && (setgid(Ordinary) != 0 || setuid(Ordinary) != 0))
                       return 2;
-                  }
                   const MutexHandle handle = CreateNamedMutex(u"guard");
                   return handle != nullptr && GetLastError() == ErrorCode::AccessDenied ? 0 : 1;
               }),

@@ -12,8 +12,8 @@ using platform::SaveDialogModel;
 using platform::TextFromNative;
 using systemtest::TempDir;
 
-constexpr const char16_t* kFilter = u"Course files (*.vkc)\0*.vkc\0";
-constexpr uint32_t kCapacity = 260;
+constexpr const char16_t* CourseFilter = u"Course files (*.vkc)\0*.vkc\0";
+constexpr uint32_t PathCapacity = 260;
 
 std::u16string Text(const std::string& native) {
     return TextFromNative(native);
@@ -21,19 +21,18 @@ std::u16string Text(const std::string& native) {
 
 std::vector<std::u16string> Names(const SaveDialogModel& model) {
     std::vector<std::u16string> names;
-    for (const SaveDialogEntry& entry : model.Entries()) {
+    for (const SaveDialogEntry& entry : model.Entries())
         names.push_back(entry.isFolder ? entry.name + u"/" : entry.name);
-    }
     return names;
 }
 
 // The caller's name buffer with a guard zone behind its capacity.
 struct NameBuffer {
-    NameBuffer() : chars(kCapacity + 16, u'#') { chars[0] = u'\0'; }
+    NameBuffer() : chars(PathCapacity + 16, u'#') { chars[0] = u'\0'; }
     char16_t* Data() { return chars.data(); }
     std::u16string Text() const { return std::u16string(chars.data()); }
     bool GuardIntact() const {
-        return std::all_of(chars.begin() + kCapacity, chars.end(),
+        return std::all_of(chars.begin() + PathCapacity, chars.end(),
                            [](char16_t c) { return c == u'#'; });
     }
     std::vector<char16_t> chars;
@@ -52,9 +51,9 @@ protected:
         symlink((dir / "archive").c_str(), (dir / "link-dir").c_str());
     }
 
-    SaveDialogModel Open(const char16_t* proposed = u"", const char16_t* filter = kFilter,
+    SaveDialogModel Open(const char16_t* proposed = u"", const char16_t* filter = CourseFilter,
                          const char16_t* extension = u"vkc") {
-        return SaveDialogModel(filter, extension, proposed, kCapacity, Text(dir.Path()));
+        return SaveDialogModel(filter, extension, proposed, PathCapacity, Text(dir.Path()));
     }
 
     TempDir dir;
@@ -73,7 +72,7 @@ TEST_F(SaveDialogModelTest, ListsFoldersFirstThenMatchingFiles) {
     EXPECT_TRUE(model.Refresh());
     EXPECT_EQ(model.Entries().back().name, u"d.vkc");
 
-    SaveDialogModel atRoot(kFilter, u"vkc", u"", kCapacity, u"/");
+    SaveDialogModel atRoot(CourseFilter, u"vkc", u"", PathCapacity, u"/");
     EXPECT_EQ(atRoot.Folder(), u"/");
     EXPECT_TRUE(atRoot.Entries().empty() || atRoot.Entries().front().name != u"..");
     EXPECT_FALSE(atRoot.GoUp());
@@ -137,9 +136,9 @@ TEST_F(SaveDialogModelTest, ProposedNameGivesFolderAndName) {
 
 TEST_F(SaveDialogModelTest, ProposedNameIsReadOnlyUpToTheCapacity) {
     const char16_t unterminated[5] = {u'a', u'b', u'c', u'd', u'e'};
-    SaveDialogModel model(kFilter, u"vkc", unterminated, 5, Text(dir.Path()));
+    SaveDialogModel model(CourseFilter, u"vkc", unterminated, 5, Text(dir.Path()));
     EXPECT_EQ(model.TypedName(), u"abcde");
-    SaveDialogModel none(kFilter, u"vkc", nullptr, kCapacity, Text(dir.Path()));
+    SaveDialogModel none(CourseFilter, u"vkc", nullptr, PathCapacity, Text(dir.Path()));
     EXPECT_EQ(none.TypedName(), u"");
 }
 
@@ -175,7 +174,7 @@ TEST_F(SaveDialogModelTest, AcceptComposesTheFullPath) {
         SaveDialogModel model = Open();
         model.SetTypedName(c.typed);
         NameBuffer buffer;
-        EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), c.result)
+        EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), c.result)
             << std::string(c.typed.begin(), c.typed.end());
         EXPECT_EQ(buffer.Text(), c.result == SaveAccept::Done ? folder + u"/" + c.path : u"");
         EXPECT_TRUE(buffer.GuardIntact());
@@ -187,11 +186,11 @@ TEST_F(SaveDialogModelTest, NameOfAFolderOpensIt) {
     SaveDialogModel model = Open();
     NameBuffer buffer;
     model.SetTypedName(u" Docs ");
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::Navigated);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::Navigated);
     EXPECT_EQ(model.Folder(), Text(dir / "Docs"));
     EXPECT_EQ(model.TypedName(), u"");
     model.SetTypedName(u"..");
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::Navigated);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::Navigated);
     EXPECT_EQ(model.Folder(), Text(dir.Path()));
     EXPECT_EQ(buffer.Text(), u"");
 
@@ -199,38 +198,38 @@ TEST_F(SaveDialogModelTest, NameOfAFolderOpensIt) {
     dir.Folder("trap.vkc");
     ASSERT_TRUE(model.Refresh());
     model.SetTypedName(u"trap");
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::InvalidName);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::InvalidName);
 }
 
 TEST_F(SaveDialogModelTest, PathMustFitTheBufferWithItsNul) {
     const std::u16string folder = Text(dir.Path());
     // Names that make the full path 259 and 260 characters long.
-    const size_t fits = kCapacity - 1 - folder.size() - 1;
+    const size_t fits = PathCapacity - 1 - folder.size() - 1;
     const std::u16string longest = std::u16string(fits - 4, u'f') + u".vkc";
     const std::u16string oneMore = u"g" + longest;
     SaveDialogModel model = Open();
 
     NameBuffer buffer;
     model.SetTypedName(oneMore);
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::TooLong);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::TooLong);
     EXPECT_EQ(buffer.Text(), u"");
     EXPECT_TRUE(buffer.GuardIntact());
 
     model.SetTypedName(std::u16string(fits - 4, u'f')); // the extension makes it fit exactly
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::Done);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::Done);
     EXPECT_EQ(buffer.Text(), folder + u"/" + longest);
-    EXPECT_EQ(buffer.chars[kCapacity - 1], u'\0');
+    EXPECT_EQ(buffer.chars[PathCapacity - 1], u'\0');
     EXPECT_TRUE(buffer.GuardIntact());
 
-    EXPECT_EQ(model.Accept(nullptr, kCapacity), SaveAccept::TooLong);
+    EXPECT_EQ(model.Accept(nullptr, PathCapacity), SaveAccept::TooLong);
     EXPECT_EQ(model.Accept(buffer.Data(), 0), SaveAccept::TooLong);
 }
 
 TEST_F(SaveDialogModelTest, WithoutDefaultExtensionTheNameStays) {
-    SaveDialogModel model = Open(u"", kFilter, nullptr);
+    SaveDialogModel model = Open(u"", CourseFilter, nullptr);
     model.SetTypedName(u"plain");
     NameBuffer buffer;
-    EXPECT_EQ(model.Accept(buffer.Data(), kCapacity), SaveAccept::Done);
+    EXPECT_EQ(model.Accept(buffer.Data(), PathCapacity), SaveAccept::Done);
     EXPECT_EQ(buffer.Text(), Text(dir / "plain"));
 }
 

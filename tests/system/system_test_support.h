@@ -16,9 +16,8 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vk-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
+        if (mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
-        }
     }
     ~TempDir() {
         std::error_code ignored;
@@ -50,17 +49,15 @@ public:
     PrivateRuntime() {
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         hadOld_ = old != nullptr;
-        if (hadOld_) {
+        if (hadOld_)
             old_ = old;
-        }
         setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
     }
     ~PrivateRuntime() {
-        if (hadOld_) {
+        if (hadOld_)
             setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-        } else {
+        else
             unsetenv("XDG_RUNTIME_DIR");
-        }
     }
     const TempDir& Dir() const { return dir_; }
 
@@ -74,13 +71,11 @@ private:
 // child did not end normally).
 inline int RunInChild(const std::function<int()>& body) {
     const pid_t pid = fork();
-    if (pid == 0) {
+    if (pid == 0)
         _exit(body());
-    }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
-    }
     return WEXITSTATUS(status);
 }
 

@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-constexpr Rgb kPage{204, 204, 255};
-constexpr Rgb kButton{192, 176, 176};
+constexpr Rgb PageRgb{204, 204, 255};
+constexpr Rgb ButtonRgb{192, 176, 176};
 
 TEST(ColourMap, NearestPaletteEntries) {
     struct Case {
@@ -26,8 +26,8 @@ TEST(ColourMap, NearestPaletteEntries) {
         {{160, 160, 190}, 248, 7}, // the ramp is nearer than any bluish cube entry
         {{64, 0, 0}, 52, 0},       // nearer the ramp's 198 than the cube's 215
         {{0, 0, 128}, 18, 4},      // dark blue stays blue, not black
-        {kPage, 189, 7},           // (215,215,255)
-        {kButton, 249, 7},         // the grey 178 is nearer than any cube entry
+        {PageRgb, 189, 7},         // (215,215,255)
+        {ButtonRgb, 249, 7},       // the grey 178 is nearer than any cube entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -45,14 +45,14 @@ TEST(ColourMap, EveryPaletteColourMapsToItself) {
 }
 
 TEST(ColourMap, DirectColoursAreThemselvesButNeverTheBasicNumbers) {
-    EXPECT_EQ(DirectColour(kPage), 0xCCCCFF);
-    EXPECT_EQ(DirectColour(kButton), 0xC0B0B0);
+    EXPECT_EQ(DirectColour(PageRgb), 0xCCCCFF);
+    EXPECT_EQ(DirectColour(ButtonRgb), 0xC0B0B0);
     // 0..7 would select the terminal's basic colours instead of black.
     EXPECT_GE(DirectColour({0, 0, 0}), 8);
     EXPECT_GE(DirectColour({0, 0, 7}), 8);
-    EXPECT_EQ(MapColours(ColourDepth::Direct, {0, 0, 0}, kPage),
+    EXPECT_EQ(MapColours(ColourDepth::Direct, {0, 0, 0}, PageRgb),
               (ColourNumbers{0x010101, 0xCCCCFF}));
-    EXPECT_EQ(MapColours(ColourDepth::Mono, {0, 0, 0}, kPage), ColourNumbers{});
+    EXPECT_EQ(MapColours(ColourDepth::Mono, {0, 0, 0}, PageRgb), ColourNumbers{});
 }
 
 TEST(ColourMap, DifferentColoursNeverBecomeTheSameEntry) {
@@ -64,14 +64,14 @@ TEST(ColourMap, DifferentColoursNeverBecomeTheSameEntry) {
         ColourNumbers expected;
     };
     const Case cases[] = {
-        {ColourDepth::Basic8, {0, 0, 0}, kPage, {0, 7}},
-        {ColourDepth::Basic8, {128, 128, 128}, kPage, {0, 7}},
-        {ColourDepth::Basic8, {230, 230, 230}, kButton, {0, 7}},
+        {ColourDepth::Basic8, {0, 0, 0}, PageRgb, {0, 7}},
+        {ColourDepth::Basic8, {128, 128, 128}, PageRgb, {0, 7}},
+        {ColourDepth::Basic8, {230, 230, 230}, ButtonRgb, {0, 7}},
         {ColourDepth::Basic8, {30, 30, 30}, {0, 0, 0}, {7, 0}},
         {ColourDepth::Basic8, {0, 0, 200}, {0, 0, 238}, {7, 4}},
         {ColourDepth::Basic8, {255, 255, 255}, {255, 255, 255}, {7, 7}}, // same on purpose
-        {ColourDepth::Palette256, {0, 0, 0}, kPage, {16, 189}},
-        {ColourDepth::Palette256, {210, 210, 255}, kPage, {16, 189}},
+        {ColourDepth::Palette256, {0, 0, 0}, PageRgb, {16, 189}},
+        {ColourDepth::Palette256, {210, 210, 255}, PageRgb, {16, 189}},
         {ColourDepth::Palette256, {3, 3, 3}, {0, 0, 0}, {231, 16}},
     };
     for (const Case& c : cases) {
@@ -89,11 +89,9 @@ TEST(ColourMap, WithoutColoursLightOnDarkIsReversed) {
         bool reverse;
     };
     const Case cases[] = {
-        {{0, 0, 0}, kPage, false},
-        {{0, 0, 0}, kButton, false},
+        {{0, 0, 0}, PageRgb, false},          {{0, 0, 0}, ButtonRgb, false},
         {{255, 255, 255}, {0, 0, 128}, true}, // a selected line
-        {{255, 255, 0}, {128, 0, 0}, true},
-        {{0, 0, 0}, {0, 0, 0}, false},
+        {{255, 255, 0}, {128, 0, 0}, true},   {{0, 0, 0}, {0, 0, 0}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MonoReverse(c.fg, c.bg), c.reverse) << int(c.fg.r) << " on " << int(c.bg.r);
@@ -108,20 +106,20 @@ TEST(ColourMap, DisabledGreyTextIsFaintWhereItWouldLookEnabled) {
         bool faint;
     };
     const Case cases[] = {
-        {ColourDepth::Basic8, grey, kButton, true}, // black and grey both become black
-        {ColourDepth::Basic8, grey, kPage, true},
-        {ColourDepth::Mono, grey, kButton, true},
-        {ColourDepth::Basic8, {0, 0, 0}, kButton, false}, // an enabled caption
+        {ColourDepth::Basic8, grey, ButtonRgb, true}, // black and grey both become black
+        {ColourDepth::Basic8, grey, PageRgb, true},
+        {ColourDepth::Mono, grey, ButtonRgb, true},
+        {ColourDepth::Basic8, {0, 0, 0}, ButtonRgb, false}, // an enabled caption
         {ColourDepth::Basic8, {255, 255, 255}, {0, 0, 128}, false},
-        {ColourDepth::Palette256, grey, kButton, false}, // has a grey of its own
-        {ColourDepth::Direct, grey, kButton, false},
+        {ColourDepth::Palette256, grey, ButtonRgb, false}, // has a grey of its own
+        {ColourDepth::Direct, grey, ButtonRgb, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FaintGrey(c.depth, c.fg, c.bg), c.faint)
             << static_cast<int>(c.depth) << " " << int(c.fg.r) << " on " << int(c.bg.r);
     // Without the faint attribute the two would be the same colours.
-    EXPECT_EQ(MapColours(ColourDepth::Basic8, grey, kButton),
-              MapColours(ColourDepth::Basic8, {0, 0, 0}, kButton));
+    EXPECT_EQ(MapColours(ColourDepth::Basic8, grey, ButtonRgb),
+              MapColours(ColourDepth::Basic8, {0, 0, 0}, ButtonRgb));
 }
 
 TEST(PairCache, ReusesPairsAndReportsWhenFull) {

@@ -106,10 +106,9 @@ testing::AssertionResult WriteGolden(const TmuxSession& tmux, const std::string&
 bool ScreenMatches(const std::vector<std::string>& golden, const std::vector<std::string>& rows) {
     if (golden.size() != rows.size())
         return false;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i)
         if (!RowMatches(golden[i], TrimmedRight(rows[i])))
             return false;
-    }
     return true;
 }
 

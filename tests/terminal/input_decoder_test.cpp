@@ -232,14 +232,14 @@ TEST(InputDecoder, PasteIsBoundedAndEndsWithTheInput) {
     std::vector<InputEvent> events;
     decoder.Feed("\x1b[200~", events);
     const std::string chunk(1000, 'x');
-    for (size_t sent = 0; sent < 2 * InputDecoder::kMaxPasteBytes; sent += chunk.size())
+    for (size_t sent = 0; sent < 2 * InputDecoder::MaxPasteBytes; sent += chunk.size())
         decoder.Feed(chunk, events);
     decoder.Feed("\xc3", events);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(decoder.InPaste());
     decoder.Finish(events);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].text.size(), InputDecoder::kMaxPasteBytes);
+    EXPECT_EQ(events[0].text.size(), InputDecoder::MaxPasteBytes);
 
     // A cut inside a character never leaves half of it.
     EXPECT_EQ(SanitizePaste("ab\xc3\xbc", 3), "ab");

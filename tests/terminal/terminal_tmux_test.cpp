@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kTrueColour = "TERM=tmux-256color COLORTERM=truecolor";
+const std::string TrueColour = "TERM=tmux-256color COLORTERM=truecolor";
 
 std::string Demo() {
     return std::string(VARNOK_BINARY_DIR) + "/termdemo";
@@ -42,7 +42,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST_F(TerminalTest, ShowsTextWideCharactersAndPlaceholders) {
-    TmuxSession tmux(80, 24, DemoCommand(kTrueColour));
+    TmuxSession tmux(80, 24, DemoCommand(TrueColour));
     ASSERT_TRUE(tmux.WaitForText("ready")) << tmux.ScreenText();
     std::vector<std::string> rows = tmux.Screen();
     ASSERT_GE(rows.size(), 24u);
@@ -60,7 +60,7 @@ TEST_F(TerminalTest, ColoursFollowTheTerminalsDepth) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {kTrueColour, {"48;2;204;204;255", "48;2;192;176;176"}, {"48;5;"}},
+        {TrueColour, {"48;2;204;204;255", "48;2;192;176;176"}, {"48;5;"}},
         {"TERM=tmux-256color", {"48;5;189m", "48;5;249m", "38;5;16m"}, {"48;2;"}},
         // Eight colours: page and buttons are white, the text black.
         {"TERM=screen", {"[47m", "[30m"}, {"48;2;", "48;5;"}},
@@ -165,7 +165,7 @@ TEST_F(TerminalTest, DecodesKeysClicksAndPastes) {
 }
 
 TEST_F(TerminalTest, CentresInALargeTerminalAndWaitsOutASmallOne) {
-    TmuxSession tmux(100, 30, DemoCommand(kTrueColour));
+    TmuxSession tmux(100, 30, DemoCommand(TrueColour));
     ASSERT_TRUE(tmux.WaitForText("ready")) << tmux.ScreenText();
     std::vector<std::string> rows = tmux.Screen();
     ASSERT_GE(rows.size(), 30u);
@@ -191,7 +191,7 @@ TEST_F(TerminalTest, CentresInALargeTerminalAndWaitsOutASmallOne) {
 }
 
 TEST_F(TerminalTest, StartsInATooSmallTerminalWithAWrappedNotice) {
-    TmuxSession tmux(40, 10, DemoCommand(kTrueColour));
+    TmuxSession tmux(40, 10, DemoCommand(TrueColour));
     ASSERT_TRUE(tmux.WaitForText("Varnok needs a terminal of at least")) << tmux.ScreenText();
     std::string joined;
     for (const std::string& row : tmux.Screen()) {
@@ -223,7 +223,7 @@ TEST_F(TerminalTest, RestoresTheTerminalHoweverTheProgramEnds) {
         std::string pidFile =
             testing::TempDir() + "varnok-demo-" + std::to_string(getpid()) + ".pid";
         std::remove(pidFile.c_str());
-        TmuxSession demo(80, 24, DemoCommand(kTrueColour, pidFile));
+        TmuxSession demo(80, 24, DemoCommand(TrueColour, pidFile));
         ASSERT_TRUE(demo.WaitForText("ready")) << demo.ScreenText();
         EXPECT_EQ(demo.Display("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111");
         if (c.signal != 0) {

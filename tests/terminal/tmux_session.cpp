@@ -22,12 +22,11 @@ std::string CommandOutput(const std::string& command) {
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text) {
+    for (char c : text)
         if (c == '\'')
             quoted += "'\\''";
         else
             quoted += c;
-    }
     return quoted + "'";
 }
 
@@ -90,10 +89,9 @@ bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string
 
 bool TmuxSession::WaitForText(const std::string& text) const {
     return WaitFor([&](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows) {
+        for (const std::string& row : rows)
             if (row.find(text) != std::string::npos)
                 return true;
-        }
         return false;
     });
 }

@@ -16,14 +16,13 @@ namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string bytes;
-    for (int v : values) {
+    for (int v : values)
         bytes.push_back(char(v));
-    }
     return bytes;
 }
 
 // One lesson "L" with the entry a/b scored 50, current lesson 0, direction 1.
-const std::string kWorkedExample = Bytes({
+const std::string WorkedExampleBytes = Bytes({
     0x01, 0x00, 0x02, 0x00, 0x01, 0x00,                         // header
     0x03, 0x00, 0x06, 0x00, 0x01, 0x00, 0x4C, 0x00, 0x00, 0x00, // lesson L
     0x04, 0x00, 0x10, 0x00, 0x01, 0x00, 0x61, 0x00, 0x00, 0x00, // entry: a
@@ -33,7 +32,7 @@ const std::string kWorkedExample = Bytes({
     0x02, 0x00, 0x00, 0x00,                                     // end
 });
 
-const char kWorkedDump[] = "lesson \"L\"\nentry \"a\" \"b\" 50\ncurrent 0\ndirection 1\n";
+const char WorkedDump[] = "lesson \"L\"\nentry \"a\" \"b\" 50\ncurrent 0\ndirection 1\n";
 
 class VkcTool : public ::testing::Test {
 protected:
@@ -77,16 +76,16 @@ protected:
 
 TEST_F(VkcTool, DumpsTheWorkedExample) {
     std::string file = folder.File("worked.vkc");
-    WriteBytes(file, kWorkedExample);
-    ASSERT_EQ(kWorkedExample.size(), 56u);
+    WriteBytes(file, WorkedExampleBytes);
+    ASSERT_EQ(WorkedExampleBytes.size(), 56u);
     ToolRun run = RunTool({"dump", file});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, kWorkedDump);
+    EXPECT_EQ(run.out, WorkedDump);
     EXPECT_EQ(run.err, "");
 }
 
 TEST_F(VkcTool, DumpExitStatusTellsLoadedFailedAndNotOpened) {
-    WriteBytes(folder.File("cut.vkc"), kWorkedExample.substr(0, 0x24));
+    WriteBytes(folder.File("cut.vkc"), WorkedExampleBytes.substr(0, 0x24));
     WriteBytes(folder.File("text.vkc"), "hello, world\n");
     WriteBytes(folder.File("empty.vkc"), "");
     struct Case {
@@ -160,7 +159,7 @@ TEST_F(VkcTool, ExportsEntriesWithTheirLessonAndScoreQuotingWhereNeeded) {
 }
 
 TEST_F(VkcTool, ExportRefusesWhatDoesNotLoadAndWritesNothing) {
-    WriteBytes(folder.File("cut.vkc"), kWorkedExample.substr(0, 0x24));
+    WriteBytes(folder.File("cut.vkc"), WorkedExampleBytes.substr(0, 0x24));
     ToolRun cut = RunTool({"export", folder.File("cut.vkc")});
     EXPECT_EQ(cut.status, 1);
     EXPECT_EQ(cut.out, "");
@@ -261,7 +260,7 @@ TEST_F(VkcTool, ExportThenImportGivesBackEveryEntry) {
 }
 
 TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
-    WriteBytes(folder.File("cut.vkc"), kWorkedExample.substr(0, 0x24));
+    WriteBytes(folder.File("cut.vkc"), WorkedExampleBytes.substr(0, 0x24));
     WriteBytes(folder.File("text.vkc"), "hello\n");
     std::string longText(40000, 'x');
     struct Case {
@@ -313,9 +312,8 @@ TEST_F(VkcTool, ImportSkipsBadScoresNulCharactersUnclosedQuotesAndOverlongLesson
                                "line 4: skipped: the lesson name is too long for a course file "
                                "(33000 characters; at most 32765)",
                                "line 6: skipped: a text holds a NUL character",
-                               "line 7: skipped: a quoted field is not closed before the end"}) {
+                               "line 7: skipped: a quoted field is not closed before the end"})
         EXPECT_NE(run.err.find(report), std::string::npos) << report << "\n" << run.err;
-    }
     EXPECT_EQ(RunTool({"dump", file}).out,
               "lesson \"L\"\nentry \"e\" \"f\" 7\ncurrent 0\ndirection 1\n");
 }

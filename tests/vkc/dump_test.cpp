@@ -85,9 +85,8 @@ TEST_F(DumpWhileReading, PrintsWhatTheCourseInMemoryHolds) {
     // Every length the file can be cut to, the whole file with a NUL put in each unit, and
     // random damage to a few bytes (lengths, tags and sizes among them).
     std::vector<std::string> variants;
-    for (size_t size = 0; size <= seed.size(); ++size) {
+    for (size_t size = 0; size <= seed.size(); ++size)
         variants.emplace_back(seed.begin(), seed.begin() + long(size));
-    }
     for (size_t at = 6; at + 1 < seed.size(); at += 2) {
         std::string damaged(seed.begin(), seed.end());
         damaged[at] = 0;
@@ -97,9 +96,8 @@ TEST_F(DumpWhileReading, PrintsWhatTheCourseInMemoryHolds) {
     std::mt19937 random(20261216);
     for (int i = 0; i < 300; ++i) {
         std::string damaged(seed.begin(), seed.end());
-        for (int hits = 1 + int(random() % 3); hits > 0; --hits) {
+        for (int hits = 1 + int(random() % 3); hits > 0; --hits)
             damaged[random() % damaged.size()] = char(random());
-        }
         variants.push_back(damaged);
     }
     for (const std::string& bytes : variants) {

@@ -103,10 +103,10 @@ TEST(ImportOrder, LessonsOutOfOrderGiveTheSameCourse) {
     std::string header = "#separator:tab\n#columns:A\tB\tLesson\tScore\n";
     std::string grouped = header, interleaved = header;
     std::string expected;
-    const int kLines = 40000; // a few megabytes of records before the order breaks
+    const int LineCount = 40000; // a few megabytes of records before the order breaks
     for (const char* lesson : {"First", "Second"}) {
         expected += "lesson \"" + std::string(lesson) + "\"\n";
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < LineCount; ++i) {
             std::string line = "a" + std::to_string(i) + "\tb \u00e9" + std::to_string(i) + "\t" +
                                lesson + "\t" + std::to_string(i % 3 * 50) + "\n";
             grouped += line;
@@ -127,7 +127,7 @@ TEST(ImportOrder, LessonsOutOfOrderGiveTheSameCourse) {
         Result result = Import(file, *input, size_t(1) << 20);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out,
-                  "added " + std::to_string(2 * kLines) + ", already there 0, skipped 0\n");
+                  "added " + std::to_string(2 * LineCount) + ", already there 0, skipped 0\n");
         EXPECT_TRUE(result.dump == expected) << file;
     }
     // Into an existing course: a later lesson, then an earlier one.
@@ -286,9 +286,8 @@ TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
 TEST(ImportSummary, CountsRepeatedProblemsAndFailsWhenNothingComesIn) {
     TempFolder folder;
     std::string input = "a|b\n";
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
         input += "no bar here\n";
-    }
     input += "|empty A\n";
     Result some = Import(folder.File("some.vkc"), input, size_t(1) << 20);
     EXPECT_EQ(some.status, 0);

@@ -15,16 +15,14 @@ extern char** environ;
 
 TempFolder::TempFolder() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/vkc-test-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) {
+    if (mkdtemp(pattern.data()) != nullptr)
         path_ = pattern;
-    }
 }
 
 TempFolder::~TempFolder() {
     std::error_code error;
-    if (!path_.empty()) {
+    if (!path_.empty())
         std::filesystem::remove_all(path_, error);
-    }
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -59,16 +57,14 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input) 
     std::vector<char*> argv;
     argv.push_back(tool.data());
     std::vector<std::string> copies(args);
-    for (std::string& arg : copies) {
+    for (std::string& arg : copies)
         argv.push_back(arg.data());
-    }
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             run.status = WEXITSTATUS(status);
-        }
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = ReadBytes(out);

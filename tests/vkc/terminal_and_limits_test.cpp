@@ -31,9 +31,8 @@ std::string Visible(std::string_view text) {
 // returns what reached the terminal.
 std::string RunToolOnTerminal(const std::vector<std::string>& args) {
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
         return "no terminal";
-    }
     const std::string slavePath = ::ptsname(master);
     int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
     termios raw{};
@@ -50,9 +49,8 @@ std::string RunToolOnTerminal(const std::vector<std::string>& args) {
     std::string tool = std::string(VARNOK_BINARY_DIR) + "/vkc";
     std::vector<std::string> copies(args);
     std::vector<char*> argv{tool.data()};
-    for (std::string& arg : copies) {
+    for (std::string& arg : copies)
         argv.push_back(arg.data());
-    }
     argv.push_back(nullptr);
     pid_t pid = 0;
     const bool started =
@@ -63,12 +61,10 @@ std::string RunToolOnTerminal(const std::vector<std::string>& args) {
     char chunk[4096];
     ssize_t got;
     // The terminal reports an error once the tool has closed its side.
-    while (started && (got = ::read(master, chunk, sizeof chunk)) > 0) {
+    while (started && (got = ::read(master, chunk, sizeof chunk)) > 0)
         shown.append(chunk, size_t(got));
-    }
-    if (started) {
+    if (started)
         ::waitpid(pid, nullptr, 0);
-    }
     ::close(master);
     return shown;
 }
@@ -101,9 +97,8 @@ TEST(VisibleText, EscapesWhatWouldActOnATerminal) {
          "\xC3\xA4\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"cut short at the end", "a\xE2\x80", "a\xE2\x80"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(Visible(c.text), c.shown) << c.what;
-    }
 }
 
 class ToolAndSystem : public testing::Test {
@@ -114,9 +109,8 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& item : std::filesystem::directory_iterator(folder.Path())) {
+        for (const auto& item : std::filesystem::directory_iterator(folder.Path()))
             names.push_back(item.path().filename().string());
-        }
         return names;
     }
 
@@ -142,9 +136,8 @@ TEST_F(ToolAndSystem, ImportRefusesACourseThatTheProgramHolds) {
 TEST_F(ToolAndSystem, AnImportOverTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
     TempFolder io;
     std::string lines;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 4000; ++i)
         lines += "question " + std::to_string(i) + "|answer " + std::to_string(i) + "\n";
-    }
     WriteBytes(io.File("in"), lines);
     // A few kilobytes: room for the course as it is, not for it with the lines.
     const std::string command = "ulimit -f 16; exec '" + std::string(VARNOK_BINARY_DIR) +

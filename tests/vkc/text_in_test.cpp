@@ -20,9 +20,8 @@ struct Record {
 
 std::ostream& operator<<(std::ostream& os, const Record& r) {
     os << "line " << r.line << ":";
-    for (const auto& f : r.fields) {
+    for (const auto& f : r.fields)
         os << " [" << f << "]";
-    }
     return os;
 }
 
@@ -33,17 +32,14 @@ std::vector<Record> Split(std::string_view text, char separator,
     std::vector<Record> records;
     for (;;) {
         RecordReader::Result result = reader.Next();
-        if (result == RecordReader::Result::End) {
+        if (result == RecordReader::Result::End)
             return records;
-        }
         Record record{reader.Line(), {}};
-        if (result == RecordReader::Result::Unclosed) {
+        if (result == RecordReader::Result::Unclosed)
             record.fields.push_back("!");
-        } else {
-            for (size_t i = 0; i < reader.FieldCount(); ++i) {
+        else
+            for (size_t i = 0; i < reader.FieldCount(); ++i)
                 record.fields.emplace_back(reader.Field(i));
-            }
-        }
         records.push_back(record);
     }
 }
@@ -176,9 +172,8 @@ TEST(ImportHeader, ReadsEveryHeaderAndFindsTheColumns) {
         EXPECT_EQ(layout.headerLines, c.lines) << c.text;
         std::string_view text = c.text;
         size_t expectedStart = 0;
-        for (int32_t i = 0; i < c.lines; ++i) {
+        for (int32_t i = 0; i < c.lines; ++i)
             expectedStart = text.find('\n', expectedStart) + 1;
-        }
         EXPECT_EQ(layout.dataStart, expectedStart) << c.text;
     }
 }
@@ -253,9 +248,8 @@ TEST(DetectSeparator, FindsTheSeparatorThatGivesSteadyFields) {
         {"a,b\nc\nd,e,f\ng\n", 0}, // no steady count
         {"", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(DetectSeparator(c.sample), c.separator) << c.sample;
-    }
 }
 
 TEST(ImportHtml, GivesTheTextACardShows) {

@@ -23,7 +23,7 @@ std::string Json(std::u16string_view text, JsonPath path) {
         units.push_back(uint8_t(c));
         units.push_back(uint8_t(c >> 8));
     }
-    units.resize(units.size() + kJsonReadAhead);
+    units.resize(units.size() + JsonReadAhead);
     std::string json(JsonRoom(text.size()), '\0');
     json.resize(
         size_t(PutJsonStringOn(path, json.data(), units.data(), text.size()) - json.data()));
@@ -32,9 +32,8 @@ std::string Json(std::u16string_view text, JsonPath path) {
 
 std::vector<JsonPath> Paths() {
     std::vector<JsonPath> paths{JsonPath::Plain};
-    if (JsonPathAvailable(JsonPath::Vector)) {
+    if (JsonPathAvailable(JsonPath::Vector))
         paths.push_back(JsonPath::Vector);
-    }
     return paths;
 }
 
@@ -117,34 +116,30 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
         {u"\u200D\u2027\u202F\u2065\u206A\uFEFE",
          "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\""},
     };
-    for (JsonPath path : Paths()) {
-        for (const Case& c : cases) {
+    for (JsonPath path : Paths())
+        for (const Case& c : cases)
             EXPECT_EQ(Json(c.text, path), c.json) << c.json << " on path " << int(path);
-        }
-    }
 }
 
 // The vector path against the plain one on texts drawn from the units where the paths branch,
 // of every length around their step sizes.
 TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
-    if (!JsonPathAvailable(JsonPath::Vector)) {
+    if (!JsonPathAvailable(JsonPath::Vector))
         GTEST_SKIP() << "no vector path on this processor";
-    }
-    const char16_t kUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
-                               0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
-                               0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
-                               0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
+    const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
+                                    0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
+                                    0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
+                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
     for (int round = 0; round < 20000; ++round) {
         std::u16string text(next() % 40, u'a');
         // Mostly one kind of letter, as real texts are, with other units strewn in.
-        char16_t main = kUnits[next() % std::size(kUnits)];
+        char16_t main = SampleUnits[next() % std::size(SampleUnits)];
         for (char16_t& unit : text) {
-            unit = next() % 4 == 0 ? kUnits[next() % std::size(kUnits)] : main;
-            if (unit == 0x01 && next() % 8 == 0) {
+            unit = next() % 4 == 0 ? SampleUnits[next() % std::size(SampleUnits)] : main;
+            if (unit == 0x01 && next() % 8 == 0)
                 unit = 0; // a NUL ends the text
-            }
         }
         ASSERT_EQ(Json(text, JsonPath::Vector), Json(text, JsonPath::Plain)) << "round " << round;
     }
@@ -173,9 +168,8 @@ TEST(Field, QuotesOnlyWhatWouldSplitOrBreakTheLine) {
         {u"x\xD800", '\t', false, "x\xEF\xBF\xBD"},
         {u"\U0001F600", '\t', false, "\xF0\x9F\x98\x80"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(Field(c.text, c.separator, c.first), c.field) << c.field;
-    }
 }
 
 TEST(OutBuffer, FlushesThroughTheStreamWhenFullAndKeepsOrder) {
@@ -191,9 +185,8 @@ TEST(OutBuffer, FlushesThroughTheStreamWhenFullAndKeepsOrder) {
         EXPECT_TRUE(out.Flush());
     }
     std::string expected;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
         expected += std::to_string(i) + " ";
-    }
     expected += std::string(50, 'x');
     std::rewind(file);
     std::string got(expected.size() + 10, '\0');

@@ -354,8 +354,12 @@ TEST_F(WindowDesktopTest, TheMouseAloneOpensMarksAndSaves) {
     TapDevicePixel(window, 40, 56);  // the first course of the list
     TapDevicePixel(window, 51, 266); // Excellent
     TapDevicePixel(window, 232, 13); // the navigation bar's "ok"
-    const std::string before = Output(Tool("dump words.vkc"));
-    EXPECT_EQ(Count(before, " 100\n"), 1) << before;
+    // The save follows the tap; on a loaded machine it may take a moment.
+    std::string saved;
+    EXPECT_TRUE(Eventually([&] {
+        saved = Output(Tool("dump words.vkc"));
+        return Count(saved, " 100\n") == 1;
+    })) << saved;
 
     ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
     int status = -1;

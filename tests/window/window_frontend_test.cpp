@@ -94,8 +94,8 @@ TEST_F(WindowFrontendTest, PresentsTheSurfaceWithTheCaretOverItAndFollowsTheWind
     EXPECT_TRUE(Pending().empty());
     EXPECT_EQ(frontend->Fit().left, 160);
     EXPECT_EQ(surface.Width(), 480);
-    EXPECT_EQ(Shown(5, 5), PackRgb(kBorderColour));
-    EXPECT_EQ(Shown(795, 635), PackRgb(kBorderColour));
+    EXPECT_EQ(Shown(5, 5), PackRgb(BorderColour));
+    EXPECT_EQ(Shown(795, 635), PackRgb(BorderColour));
     EXPECT_EQ(Shown(165, 5), 0x336699u);
 
     // Larger: the surface grows to scale 3 and the window system hears of it.

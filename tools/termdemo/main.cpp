@@ -18,9 +18,9 @@ using platform::Rgb;
 
 namespace {
 
-constexpr Rgb kPage{204, 204, 255};
-constexpr Rgb kButton{192, 176, 176};
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb PageRgb{204, 204, 255};
+constexpr Rgb PushButtonStyle{192, 176, 176};
+constexpr Rgb Black{0, 0, 0};
 
 // Writes text from x on; a wide character takes its cell and a continuation cell.
 void Put(CellGrid& grid, int x, int y, std::u32string_view text, Rgb fg, Rgb bg,
@@ -90,15 +90,15 @@ std::string Describe(const InputEvent& event) {
 }
 
 void DrawScreen(CellGrid& grid) {
-    Fill(grid, 0, kBlack, kButton);
-    Put(grid, 1, 0, U"Terminal demo: q quits", kBlack, kButton, platform::AttrBold);
+    Fill(grid, 0, Black, PushButtonStyle);
+    Put(grid, 1, 0, U"Terminal demo: q quits", Black, PushButtonStyle, platform::AttrBold);
     for (int y = 1; y < grid.Height(); ++y)
-        Fill(grid, y, kBlack, kPage);
-    Put(grid, 1, 2, U"Scripts: Grüße Привет Γειά 日本語 😀 end", kBlack, kPage);
-    Put(grid, 1, 3, U"Control: [", kBlack, kPage);
-    grid.Set(11, 3, Cell{U'\a', kBlack, kPage, platform::AttrNone});
-    Put(grid, 12, 3, U"]", kBlack, kPage);
-    Put(grid, 1, 4, U"[ Button ]", kBlack, kButton);
+        Fill(grid, y, Black, PageRgb);
+    Put(grid, 1, 2, U"Scripts: Grüße Привет Γειά 日本語 😀 end", Black, PageRgb);
+    Put(grid, 1, 3, U"Control: [", Black, PageRgb);
+    grid.Set(11, 3, Cell{U'\a', Black, PageRgb, platform::AttrNone});
+    Put(grid, 12, 3, U"]", Black, PageRgb);
+    Put(grid, 1, 4, U"[ Button ]", Black, PushButtonStyle);
     // A pattern of colours: hue across, brightness down.
     for (int y = 6; y < 20; ++y) {
         for (int x = 0; x < grid.Width(); ++x) {
@@ -109,8 +109,8 @@ void DrawScreen(CellGrid& grid) {
             grid.Set(x, y, Cell{ch, Rgb{255, 255, 255}, Rgb{r, g, b}, platform::AttrNone});
         }
     }
-    Put(grid, 1, 21, U"Underlined", kBlack, kPage, platform::AttrUnderline);
-    Put(grid, 13, 21, U"Reversed", kBlack, kPage, platform::AttrReverse);
+    Put(grid, 1, 21, U"Underlined", Black, PageRgb, platform::AttrUnderline);
+    Put(grid, 13, 21, U"Reversed", Black, PageRgb, platform::AttrReverse);
 }
 
 } // namespace
@@ -124,8 +124,8 @@ int main() {
     }
     CellGrid grid(80, 24);
     DrawScreen(grid);
-    Fill(grid, 23, kBlack, kButton);
-    Put(grid, 1, 23, U"ready", kBlack, kButton);
+    Fill(grid, 23, Black, PushButtonStyle);
+    Put(grid, 1, 23, U"ready", Black, PushButtonStyle);
     frontend->Flush(grid);
 
     int count = 0;
@@ -141,9 +141,9 @@ int main() {
                 std::abort();
         }
         ++count;
-        Fill(grid, 23, kBlack, kButton);
-        Put(grid, 1, 23, Ascii("#" + std::to_string(count) + " " + Describe(event)), kBlack,
-            kButton);
+        Fill(grid, 23, Black, PushButtonStyle);
+        Put(grid, 1, 23, Ascii("#" + std::to_string(count) + " " + Describe(event)), Black,
+            PushButtonStyle);
         frontend->Flush(grid);
     }
     frontend.reset();

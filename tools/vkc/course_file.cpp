@@ -78,6 +78,6 @@ LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reaso
 }
 
 LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std::string& reason) {
-    return Load(file, reason,
-                [&](const char16_t* path) { return ReadCourseRecordsAt(sink, path); });
+    return Load(
+        file, reason, [&](const char16_t* path) { return ReadCourseRecordsAt(sink, path); });
 }

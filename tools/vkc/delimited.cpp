@@ -16,9 +16,8 @@ namespace {
 size_t FindEitherPlain(std::string_view text, size_t pos, char a, char b) {
     const char* data = text.data();
     const size_t n = text.size();
-    while (pos < n && data[pos] != a && data[pos] != b) {
+    while (pos < n && data[pos] != a && data[pos] != b)
         ++pos;
-    }
     return pos;
 }
 
@@ -34,9 +33,8 @@ size_t FindEitherSse2(std::string_view text, size_t pos, char a, char b) {
         __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
         unsigned hits = unsigned(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb))));
-        if (hits != 0) {
+        if (hits != 0)
             return pos + size_t(std::countr_zero(hits));
-        }
         pos += 16;
     }
     return FindEitherPlain(text, pos, a, b);
@@ -45,9 +43,8 @@ size_t FindEitherSse2(std::string_view text, size_t pos, char a, char b) {
 
 size_t FindEither(std::string_view text, size_t pos, char a, char b, RecordReader::Scan scan) {
 #if defined(__SSE2__)
-    if (scan == RecordReader::Scan::Fast) {
+    if (scan == RecordReader::Scan::Fast)
         return FindEitherSse2(text, pos, a, b);
-    }
 #else
     (void)scan;
 #endif
@@ -55,14 +52,12 @@ size_t FindEither(std::string_view text, size_t pos, char a, char b, RecordReade
 }
 
 bool NeedsQuotes(const char16_t* text, size_t n, char separator, bool firstOnLine) {
-    if (firstOnLine && n > 0 && text[0] == '#') {
+    if (firstOnLine && n > 0 && text[0] == '#')
         return true;
-    }
     for (size_t i = 0; i < n; ++i) {
         char16_t c = text[i];
-        if (c == char16_t(separator) || c == '\n' || c == '\r' || c == '"') {
+        if (c == char16_t(separator) || c == '\n' || c == '\r' || c == '"')
             return true;
-        }
     }
     return false;
 }
@@ -71,11 +66,9 @@ bool NeedsQuotes(const char16_t* text, size_t n, char separator, bool firstOnLin
 
 void WriteField(OutBuffer& out, const char16_t* text, char separator, bool firstOnLine) {
     size_t n = 0;
-    if (text != nullptr) {
-        while (text[n] != 0) {
+    if (text != nullptr)
+        while (text[n] != 0)
             ++n;
-        }
-    }
     if (!NeedsQuotes(text, n, separator, firstOnLine)) {
         out.Commit(EncodeUtf8(text, n, out.Reserve(n * 3)));
         return;
@@ -109,9 +102,8 @@ bool RecordReader::ReadQuoted() {
             static_cast<const char*>(std::memchr(text_.data() + pos_, '"', text_.size() - pos_));
         size_t close = at == nullptr ? text_.size() : size_t(at - text_.data());
         std::string_view piece = text_.substr(pos_, close - pos_);
-        for (char c : piece) {
+        for (char c : piece)
             line_ += c == '\n';
-        }
         scratch_.append(piece);
         if (at == nullptr) {
             pos_ = text_.size();
@@ -129,9 +121,8 @@ bool RecordReader::ReadQuoted() {
     // Anything between the closing quote and the field's end is kept as written.
     size_t tail = FindEither(text_, pos_, separator_, '\n', scan_);
     size_t keep = tail;
-    if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r') {
+    if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r')
         --keep;
-    }
     scratch_.append(text_.substr(pos_, keep - pos_));
     pos_ = tail;
     spans_.push_back({true, start, scratch_.size() - start});
@@ -145,9 +136,8 @@ RecordReader::Result RecordReader::Next() {
         pos_ = at == nullptr ? text_.size() : size_t(at - text_.data()) + 1;
         line_ += at != nullptr;
     }
-    if (pos_ >= text_.size()) {
+    if (pos_ >= text_.size())
         return Result::End;
-    }
     scratch_.clear();
     spans_.clear();
     fields_.clear();
@@ -162,22 +152,19 @@ RecordReader::Result RecordReader::Next() {
     for (;;) {
         if (pos_ < text_.size() && text_[pos_] == '"') {
             ++pos_;
-            if (!ReadQuoted()) {
+            if (!ReadQuoted())
                 unclosed = true;
-            }
         } else {
             size_t end = FindEither(text_, pos_, separator_, '\n', scan_);
             size_t keep = end;
             if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
-                text_[keep - 1] == '\r') {
+                text_[keep - 1] == '\r')
                 --keep;
-            }
             spans_.push_back({false, pos_, keep - pos_});
             pos_ = end;
         }
-        if (pos_ >= text_.size()) {
+        if (pos_ >= text_.size())
             break;
-        }
         char at = text_[pos_++];
         if (at == '\n') {
             ++line_;
@@ -225,9 +212,8 @@ bool RecordReader::SplitPlainLine() {
                 continue;
             }
             size_t keep = at;
-            if (keep > fieldStart && data[keep - 1] == '\r') {
+            if (keep > fieldStart && data[keep - 1] == '\r')
                 --keep;
-            }
             fields_.emplace_back(data + fieldStart, keep - fieldStart);
             pos_ = at + 1;
             ++line_;
@@ -240,35 +226,32 @@ bool RecordReader::SplitPlainLine() {
 }
 
 BarLine SplitBarLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
+    if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    }
     size_t bar = line.find('|');
-    if (bar == std::string_view::npos) {
+    if (bar == std::string_view::npos)
         return {line, std::string_view()};
-    }
     return {line.substr(0, bar), line.substr(bar + 1)};
 }
 
 char DetectSeparator(std::string_view sample) {
-    constexpr char kCandidates[] = {'\t', '|', ';', ','};
-    constexpr size_t kRecords = 100;
+    constexpr char Candidates[] = {'\t', '|', ';', ','};
+    constexpr size_t SampleRecordCount = 100;
     char best = 0;
     double bestShare = 0;
     std::vector<size_t> counts;
-    for (char candidate : kCandidates) {
+    for (char candidate : Candidates) {
         counts.clear();
         RecordReader reader(sample, candidate);
-        while (counts.size() < kRecords && reader.Next() == RecordReader::Result::Record) {
+        while (counts.size() < SampleRecordCount && reader.Next() == RecordReader::Result::Record) {
             if (!reader.Blank()) {
                 // A|B lines split at their first '|' only: further ones belong to B.
                 counts.push_back(candidate == '|' ? std::min<size_t>(reader.FieldCount(), 2)
                                                   : reader.FieldCount());
             }
         }
-        if (counts.empty()) {
+        if (counts.empty())
             continue;
-        }
         // The most common field count, and how many records have it.
         size_t mode = 0, modeTimes = 0;
         for (size_t count : counts) {

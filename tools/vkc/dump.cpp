@@ -28,7 +28,7 @@ void PutLessonLine(OutBuffer& out, UnitsView name) {
 
 void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
     char* o =
-        out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::kIntRoom + 1);
+        out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::IntRoom + 1);
     std::memcpy(o, "entry ", 6);
     o = PutJsonString(o + 6, a.units, a.length);
     *o++ = ' ';
@@ -49,7 +49,7 @@ void PutDumpEnd(OutBuffer& out, int32_t currentLesson, int32_t direction) {
 
 // Prints each record as the reader passes it on, its texts straight from the read buffer.
 class DumpSink final : public CourseRecordSink {
-    static_assert(StoredText::kReadAhead >= kJsonReadAhead);
+    static_assert(StoredText::ReadAhead >= JsonReadAhead);
 
 public:
     explicit DumpSink(OutBuffer& out) : out_(out) {}
@@ -80,9 +80,8 @@ void WriteDump(const Course& course, OutBuffer& out) {
     JsonUnits a, b;
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
-        if (lesson == nullptr) {
+        if (lesson == nullptr)
             continue;
-        }
         a.Fill(lesson->name);
         PutLessonLine(out, {a.Units(), a.Length()});
         for (int32_t e = 0; e < lesson->entries.size; ++e) {

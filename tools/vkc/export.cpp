@@ -12,14 +12,12 @@ void WriteExport(const Course& course, OutBuffer& out) {
     out.Write("#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\n");
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
-        if (lesson == nullptr) {
+        if (lesson == nullptr)
             continue;
-        }
         for (int32_t e = 0; e < lesson->entries.size; ++e) {
             const Entry* entry = lesson->EntryAt(e);
-            if (entry == nullptr) {
+            if (entry == nullptr)
                 continue;
-            }
             WriteField(out, entry->textA, '\t', true);
             out.Put('\t');
             WriteField(out, entry->textB, '\t', false);

@@ -72,9 +72,8 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, char separa
             reader = RecordReader(text.substr(base), separator, reader.Line() + 1);
             continue;
         }
-        if (reader.Blank()) {
+        if (reader.Blank())
             continue;
-        }
         auto field = [&](int32_t column) {
             return column >= 0 && size_t(column) < reader.FieldCount()
                        ? reader.Field(size_t(column))
@@ -101,9 +100,8 @@ FileKind FileAt(std::string_view file, std::string& reason) {
     std::error_code error;
     std::filesystem::path path(file);
     std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
-    if (link.type() == std::filesystem::file_type::not_found) {
+    if (link.type() == std::filesystem::file_type::not_found)
         return FileKind::Missing;
-    }
     if (link.type() == std::filesystem::file_type::symlink &&
         std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
         reason = "is a symbolic link to \"" + std::filesystem::read_symlink(path, error).string() +
@@ -113,36 +111,31 @@ FileKind FileAt(std::string_view file, std::string& reason) {
     return FileKind::Present;
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Text whose lines end with a carriage return alone (no line feed in its first 64 KiB, but a
 // carriage return) has them end so throughout.
 void FindLineEnds(LineInput& input) {
-    constexpr size_t kLook = size_t(64) << 10;
-    while (!input.AtEnd() && input.Pending().size() < kLook) {
+    constexpr size_t LookBytes = size_t(64) << 10;
+    while (!input.AtEnd() && input.Pending().size() < LookBytes)
         input.ReadMore();
-    }
-    std::string_view start = input.Pending().substr(0, kLook);
-    if (start.find('\n') == std::string_view::npos && start.find('\r') != std::string_view::npos) {
+    std::string_view start = input.Pending().substr(0, LookBytes);
+    if (start.find('\n') == std::string_view::npos && start.find('\r') != std::string_view::npos)
         input.EndLinesAtCarriageReturns();
-    }
 }
 
 // Reads the header lines; the input is then at the first data line.
 bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
     // Text saved by spreadsheets often starts with a byte order mark; it is no part of the data.
-    while (!input.AtEnd() && input.Pending().size() < kByteOrderMark.size()) {
+    while (!input.AtEnd() && input.Pending().size() < ByteOrderMark.size())
         input.ReadMore();
-    }
-    if (input.Pending().starts_with(kByteOrderMark)) {
-        input.Consume(kByteOrderMark.size());
-    }
+    if (input.Pending().starts_with(ByteOrderMark))
+        input.Consume(ByteOrderMark.size());
     FindLineEnds(input);
     for (;;) {
         std::string_view text = input.Lines();
-        if (ParseImportHeader(text, layout, error) != HeaderResult::Ok) {
+        if (ParseImportHeader(text, layout, error) != HeaderResult::Ok)
             return false;
-        }
         if (layout.reachedData || input.AtEnd()) {
             input.Consume(layout.dataStart);
             return true;
@@ -151,29 +144,27 @@ bool ReadHeader(LineInput& input, ImportLayout& layout, std::string& error) {
     }
 }
 
-// The first lines of the data, to find the separator from: the first kSampleLines lines (all
-// there are when fewer) within the first kSampleBytes, whatever the pieces the input comes in.
+// The first lines of the data, to find the separator from: the first SampleLineCount lines (all
+// there are when fewer) within the first SampleBytes, whatever the pieces the input comes in.
 std::string_view SampleLines(LineInput& input) {
-    constexpr size_t kSampleLines = 100;
-    constexpr size_t kSampleBytes = size_t(1) << 18;
+    constexpr size_t SampleLineCount = 100;
+    constexpr size_t SampleBytes = size_t(1) << 18;
     size_t scanned = 0;
     size_t lines = 0;
     size_t wholeLines = 0; // bytes up to the end of the last line seen
     for (;;) {
         std::string_view text = input.Pending();
-        size_t limit = std::min(text.size(), kSampleBytes);
-        for (; scanned < limit && lines < kSampleLines; ++scanned) {
+        size_t limit = std::min(text.size(), SampleBytes);
+        for (; scanned < limit && lines < SampleLineCount; ++scanned) {
             if (text[scanned] == '\n') {
                 ++lines;
                 wholeLines = scanned + 1;
             }
         }
-        if (lines >= kSampleLines || text.size() >= kSampleBytes) {
+        if (lines >= SampleLineCount || text.size() >= SampleBytes)
             return text.substr(0, wholeLines);
-        }
-        if (input.AtEnd()) {
+        if (input.AtEnd())
             return text;
-        }
         input.ReadMore();
     }
 }
@@ -189,15 +180,13 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     };
     const ImportOptions& options = request.options;
     std::u16string path;
-    if (!CoursePath(request.file, path)) {
+    if (!CoursePath(request.file, path))
         return fail(std::string(request.file) + ": the path is too long for a course", 2);
-    }
     LineInput input(request.input, request.pieceSize);
     ImportLayout layout;
     std::string headerError;
-    if (!ReadHeader(input, layout, headerError)) {
+    if (!ReadHeader(input, layout, headerError))
         return fail(headerError, 2);
-    }
 
     // The separator: the user's, the header's, else the one the data shows. Lines without any
     // of these say, as ever, A|B: split at the first '|' unless columns are named.
@@ -209,17 +198,15 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     if (separator == 0) {
         separator = DetectSeparator(SampleLines(input));
         barLines = (separator == 0 || separator == '|') && !columnsNamed;
-        if (separator == 0) {
+        if (separator == 0)
             separator = '\t';
-        }
     }
     ImportColumns columns = ResolveColumns(layout, separator, options.columnA, options.columnB);
 
     // While the program has the course open, its next save would undo the import.
     platform::ExclusiveFileHold hold;
-    if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy) {
+    if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy)
         return fail(std::string(request.file) + ": is open in Varnok; close it there first", 1);
-    }
     std::string reason;
     FileKind kind = FileAt(request.file, reason);
     bool isNew = kind == FileKind::Missing;
@@ -256,22 +243,18 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         } else {
             input.Consume(ImportRecords(importer, text, separator, columns, last, line));
         }
-        if (last) {
+        if (last)
             break;
-        }
         input.ReadMore();
     }
-    if (input.Failed()) {
+    if (input.Failed())
         return fail("cannot read the input", 2);
-    }
     importer.ReportUnshown();
     bool changed = importer.Added() > 0 || importer.Updated() > 0;
-    if (isNew) {
+    if (isNew)
         course.currentLesson = course.lessons.size > 0 ? 0 : -1;
-    }
-    if (changed && !target.Save()) {
+    if (changed && !target.Save())
         return fail(std::string(request.file) + ": cannot be saved", 1);
-    }
     // The skipped lines come before the summary on a terminal that shows both.
     err.Flush();
     out.Write("added ");

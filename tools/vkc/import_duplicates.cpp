@@ -37,18 +37,15 @@ LessonEntryIndex::LessonEntryIndex(const Lesson& lesson, int32_t count, bool wit
     size_t mask = slots_.size() - 1;
     for (int32_t i = 0; i < count; ++i) {
         const Entry* entry = lesson.EntryAt(i);
-        if (entry == nullptr) {
+        if (entry == nullptr)
             continue;
-        }
         uint64_t hash = HashOf(TextOf(entry->textA), TextOf(entry->textB));
         size_t slot = hash & mask;
-        while (slots_[slot].entry >= 0) {
+        while (slots_[slot].entry >= 0)
             slot = (slot + 1) & mask;
-        }
         slots_[slot] = {hash, i};
-        if (withTextA) {
+        if (withTextA)
             byTextA_.emplace(TextOf(entry->textA), i);
-        }
     }
 }
 
@@ -60,13 +57,11 @@ bool LessonEntryIndex::Holds(std::u16string_view a, std::u16string_view b) const
     uint64_t hash = HashOf(a, b);
     size_t mask = slots_.size() - 1;
     for (size_t slot = hash & mask; slots_[slot].entry >= 0; slot = (slot + 1) & mask) {
-        if (slots_[slot].hash != hash) {
+        if (slots_[slot].hash != hash)
             continue;
-        }
         const Entry* entry = lesson_.EntryAt(slots_[slot].entry);
-        if (TextOf(entry->textA) == a && TextOf(entry->textB) == b) {
+        if (TextOf(entry->textA) == a && TextOf(entry->textB) == b)
             return true;
-        }
     }
     return false;
 }

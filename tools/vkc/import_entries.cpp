@@ -15,14 +15,13 @@
 namespace {
 
 bool ParseScore(std::string_view text, int32_t& score) {
-    if (!text.empty() && text.front() == '+') {
+    if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    }
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), score);
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-constexpr const char* kProblemNames[] = {
+constexpr const char* ProblemNames[] = {
     "A or B is empty",
     "too few fields",
     "no | between A and B",
@@ -33,16 +32,15 @@ constexpr const char* kProblemNames[] = {
     "the lesson name holds a NUL character",
     "a quoted field is not closed before the end",
 };
-static_assert(std::size(kProblemNames) == size_t(Problem::Count));
+static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
-constexpr int64_t kShownPerProblem = 3;
+constexpr int64_t ShownPerProblem = 3;
 
 } // namespace
 
 void Utf16Text::Decode(std::string_view text, bool readAhead) {
-    if (room_.size() < text.size() + 32) {
+    if (room_.size() < text.size() + 32)
         room_.resize(text.size() + 32);
-    }
     length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
                         : platform::DecodeUtf8(text, room_.data());
 }
@@ -52,20 +50,17 @@ EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportO
     : course_(course), target_(target), err_(err), html_(layout.html), duplicates_(duplicates) {
     for (int32_t i = 0; i < course_.lessons.size; ++i) {
         const auto* lesson = static_cast<const Lesson*>(course_.lessons.data[i]);
-        if (lesson != nullptr) {
+        if (lesson != nullptr)
             lessons_.emplace(lesson->name != nullptr ? lesson->name : u"", i);
-        }
         heldBefore_.push_back(lesson != nullptr ? lesson->EntryCount() : 0);
     }
     indexes_.resize(heldBefore_.size());
-    if (!options.lesson.empty()) {
+    if (!options.lesson.empty())
         defaultName_ = platform::ToUtf16(options.lesson);
-    } else if (!layout.deck.empty()) {
+    else if (!layout.deck.empty())
         defaultName_ = platform::ToUtf16(layout.deck);
-    }
-    if (duplicates_ == DuplicateRule::Update) {
+    if (duplicates_ == DuplicateRule::Update)
         target_.KeepInMemory();
-    }
 }
 
 EntryImporter::~EntryImporter() = default;
@@ -111,13 +106,11 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     }
 
     int32_t index = LessonFor(line, fields.lesson);
-    if (index < 0) {
+    if (index < 0)
         return;
-    }
     if (index < int32_t(heldBefore_.size()) && heldBefore_[size_t(index)] > 0 &&
-        duplicates_ != DuplicateRule::Add && FoundAlready(index)) {
+        duplicates_ != DuplicateRule::Add && FoundAlready(index))
         return;
-    }
     target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
 }
@@ -125,9 +118,8 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
 void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
     ++skipped_;
     int64_t& times = problemTimes_[size_t(problem)];
-    if (++times > kShownPerProblem) {
+    if (++times > ShownPerProblem)
         return;
-    }
     err_.Write("vkc: line ");
     err_.WriteInt(line);
     err_.Write(": skipped: ");
@@ -137,11 +129,11 @@ void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
 
 void EntryImporter::ReportUnshown() {
     for (size_t kind = 0; kind < size_t(Problem::Count); ++kind) {
-        if (problemTimes_[kind] > kShownPerProblem) {
+        if (problemTimes_[kind] > ShownPerProblem) {
             err_.Write("vkc: ");
-            err_.WriteInt(problemTimes_[kind] - kShownPerProblem);
+            err_.WriteInt(problemTimes_[kind] - ShownPerProblem);
             err_.Write(" more lines skipped: ");
-            err_.Write(kProblemNames[kind]);
+            err_.Write(ProblemNames[kind]);
             err_.Put('\n');
         }
     }
@@ -155,7 +147,7 @@ void EntryImporter::SetPiece(std::string_view text) {
 bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     auto at = reinterpret_cast<uintptr_t>(field.data());
     auto start = reinterpret_cast<uintptr_t>(piece_.data());
-    return at >= start && at + field.size() + platform::kDecodeReadAhead <= start + piece_.size();
+    return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
 bool EntryImporter::FoundAlready(int32_t lesson) {
@@ -169,13 +161,11 @@ bool EntryImporter::FoundAlready(int32_t lesson) {
         ++alreadyThere_;
         return true;
     }
-    if (duplicates_ != DuplicateRule::Update) {
+    if (duplicates_ != DuplicateRule::Update)
         return false;
-    }
     int32_t entry = index->FindTextA(a_.View());
-    if (entry < 0) {
+    if (entry < 0)
         return false;
-    }
     const char16_t* held = course_.LessonAt(lesson)->EntryAt(entry)->textB;
     if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b_.View()) {
         ++alreadyThere_;
@@ -189,21 +179,19 @@ bool EntryImporter::FoundAlready(int32_t lesson) {
 int32_t EntryImporter::LessonFor(int32_t line, std::string_view name) {
     if (name.empty()) {
         if (defaultLesson_ < 0) {
-            if (!defaultName_.empty()) {
+            if (!defaultName_.empty())
                 defaultLesson_ = NamedLesson(line, defaultName_);
-            } else if (course_.currentLesson >= 0 && course_.currentLesson < course_.lessons.size &&
-                       course_.lessons.data[course_.currentLesson] != nullptr) {
+            else if (course_.currentLesson >= 0 && course_.currentLesson < course_.lessons.size &&
+                     course_.lessons.data[course_.currentLesson] != nullptr)
                 defaultLesson_ = course_.currentLesson;
-            } else {
+            else
                 defaultLesson_ = FindOrAdd(u"Lesson1");
-            }
         }
         return defaultLesson_;
     }
     // Lines of one lesson usually come together: skip the lookup while the name repeats.
-    if (lastIndex_ >= 0 && name == lastName_) {
+    if (lastIndex_ >= 0 && name == lastName_)
         return lastIndex_;
-    }
     if (name.find('\0') != std::string_view::npos) {
         Skip(line, Problem::LessonNul, "the lesson name holds a NUL character");
         return -1;
@@ -230,9 +218,8 @@ int32_t EntryImporter::NamedLesson(int32_t line, const std::u16string& name) {
 
 int32_t EntryImporter::FindOrAdd(const std::u16string& name) {
     auto found = lessons_.find(name);
-    if (found != lessons_.end()) {
+    if (found != lessons_.end())
         return found->second;
-    }
     int32_t index = course_.AddLesson(name.c_str());
     lessons_.emplace(name, index);
     return index;

@@ -21,7 +21,7 @@ class LessonEntryIndex;
 // A text's UTF-16 form in room that is reused from line to line.
 class Utf16Text {
 public:
-    // readAhead: the text is followed by platform::kDecodeReadAhead bytes that may be read.
+    // readAhead: the text is followed by platform::DecodeReadAhead bytes that may be read.
     void Decode(std::string_view text, bool readAhead);
     std::u16string_view View() const { return {room_.data(), length_}; }
     size_t size() const { return length_; }

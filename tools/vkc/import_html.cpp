@@ -13,8 +13,8 @@ struct NamedCharacter {
 };
 
 // The named references met in flashcard fields: markup characters, typography, arrows and a
-// few signs. The letters of Latin-1 (U+00A0 to U+00FF) are in kLatin1 below.
-constexpr NamedCharacter kNamed[] = {
+// few signs. The letters of Latin-1 (U+00A0 to U+00FF) are in Latin1 below.
+constexpr NamedCharacter NamedCharacters[] = {
     {"quot", U'"'},     {"amp", U'&'},      {"apos", U'\''},   {"lt", U'<'},
     {"gt", U'>'},       {"OElig", 0x152},   {"oelig", 0x153},  {"Scaron", 0x160},
     {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},   {"circ", 0x2C6},
@@ -33,7 +33,7 @@ constexpr NamedCharacter kNamed[] = {
 };
 
 // U+00A0 to U+00FF in order.
-constexpr std::string_view kLatin1[] = {
+constexpr std::string_view Latin1[] = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
     "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
     "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
@@ -67,9 +67,8 @@ bool DecodeReference(std::string_view name, char32_t& value) {
         uint32_t number = 0;
         auto [ptr, ec] =
             std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
-        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) {
+        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
             return false;
-        }
         // NUL and what is no character become the replacement character.
         value = number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF)
                     ? U'\uFFFD'
@@ -80,14 +79,14 @@ bool DecodeReference(std::string_view name, char32_t& value) {
         value = U' '; // a course's texts are plain: a space that does not break is a space
         return true;
     }
-    for (const NamedCharacter& named : kNamed) {
+    for (const NamedCharacter& named : NamedCharacters) {
         if (named.name == name) {
             value = named.value;
             return true;
         }
     }
-    for (size_t i = 0; i < std::size(kLatin1); ++i) {
-        if (kLatin1[i] == name) {
+    for (size_t i = 0; i < std::size(Latin1); ++i) {
+        if (Latin1[i] == name) {
             value = char32_t(0xA0 + i);
             return true;
         }
@@ -102,24 +101,20 @@ void AppendDecoded(std::string_view text, std::string& out);
 std::string AttributeValue(std::string_view inside, std::string_view name) {
     size_t pos = 0;
     while (pos < inside.size()) {
-        while (pos < inside.size() && (IsSpace(inside[pos]) || inside[pos] == '/')) {
+        while (pos < inside.size() && (IsSpace(inside[pos]) || inside[pos] == '/'))
             ++pos;
-        }
         size_t nameStart = pos;
         while (pos < inside.size() && !IsSpace(inside[pos]) && inside[pos] != '=' &&
-               inside[pos] != '/') {
+               inside[pos] != '/')
             ++pos;
-        }
         std::string_view attribute = inside.substr(nameStart, pos - nameStart);
-        while (pos < inside.size() && IsSpace(inside[pos])) {
+        while (pos < inside.size() && IsSpace(inside[pos]))
             ++pos;
-        }
         std::string_view value;
         if (pos < inside.size() && inside[pos] == '=') {
             ++pos;
-            while (pos < inside.size() && IsSpace(inside[pos])) {
+            while (pos < inside.size() && IsSpace(inside[pos]))
                 ++pos;
-            }
             if (pos < inside.size() && (inside[pos] == '"' || inside[pos] == '\'')) {
                 char quote = inside[pos++];
                 size_t end = inside.find(quote, pos);
@@ -128,39 +123,34 @@ std::string AttributeValue(std::string_view inside, std::string_view name) {
                 pos = end + 1;
             } else {
                 size_t start = pos;
-                while (pos < inside.size() && !IsSpace(inside[pos])) {
+                while (pos < inside.size() && !IsSpace(inside[pos]))
                     ++pos;
-                }
                 value = inside.substr(start, pos - start);
             }
         }
         bool same = attribute.size() == name.size();
-        for (size_t i = 0; same && i < name.size(); ++i) {
+        for (size_t i = 0; same && i < name.size(); ++i)
             same = LowerAscii(attribute[i]) == name[i];
-        }
         if (same) {
             std::string decoded;
             AppendDecoded(value, decoded);
             return decoded;
         }
-        if (attribute.empty() && pos < inside.size()) {
+        if (attribute.empty() && pos < inside.size())
             ++pos; // a stray character: go on after it
-        }
     }
     return {};
 }
 
 bool IsBlockTag(std::string_view name) {
-    static constexpr std::string_view kBlocks[] = {
+    static constexpr std::string_view BlockTags[] = {
         "div", "p",  "li",         "ul",      "ol",      "tr",     "table",  "h1",
         "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
         "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
     };
-    for (std::string_view block : kBlocks) {
-        if (name == block) {
+    for (std::string_view block : BlockTags)
+        if (name == block)
             return true;
-        }
-    }
     return false;
 }
 
@@ -170,12 +160,10 @@ public:
     explicit TextBuilder(std::string& out) : out_(out), start_(out.size()) {}
 
     void Text(std::string_view text) {
-        if (text.empty()) {
+        if (text.empty())
             return;
-        }
-        if (pendingBreak_ && out_.size() > start_ && out_.back() != '\n') {
+        if (pendingBreak_ && out_.size() > start_ && out_.back() != '\n')
             out_.push_back('\n');
-        }
         pendingBreak_ = false;
         out_.append(text);
     }
@@ -193,13 +181,11 @@ public:
     // Drops line breaks and spaces at both ends of what was built.
     void Finish() {
         size_t end = out_.size();
-        while (end > start_ && IsSpace(out_[end - 1])) {
+        while (end > start_ && IsSpace(out_[end - 1]))
             --end;
-        }
         size_t first = start_;
-        while (first < end && IsSpace(out_[first])) {
+        while (first < end && IsSpace(out_[first]))
             ++first;
-        }
         out_.erase(end);
         out_.erase(start_, first - start_);
     }
@@ -213,13 +199,11 @@ private:
 // Reads a reference at html[pos] ('&'); returns the offset after it, or pos when there is none.
 size_t TakeReference(std::string_view html, size_t pos, TextBuilder& text) {
     size_t semicolon = html.find(';', pos + 1);
-    if (semicolon == std::string_view::npos || semicolon - pos > 33) {
+    if (semicolon == std::string_view::npos || semicolon - pos > 33)
         return pos;
-    }
     char32_t value = 0;
-    if (!DecodeReference(html.substr(pos + 1, semicolon - pos - 1), value)) {
+    if (!DecodeReference(html.substr(pos + 1, semicolon - pos - 1), value))
         return pos;
-    }
     text.Character(value);
     return semicolon + 1;
 }
@@ -249,13 +233,12 @@ size_t TagEnd(std::string_view html, size_t pos) {
     char quote = 0;
     for (size_t i = pos + 1; i < html.size(); ++i) {
         char c = html[i];
-        if (quote != 0) {
+        if (quote != 0)
             quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
+        else if (c == '"' || c == '\'')
             quote = c;
-        } else if (c == '>') {
+        else if (c == '>')
             return i + 1;
-        }
     }
     return std::string_view::npos;
 }
@@ -269,25 +252,20 @@ size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
         return end == std::string_view::npos ? html.size() : end + 3;
     }
     if (rest.size() < 2 ||
-        !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?')) {
+        !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?'))
         return pos;
-    }
     size_t end = TagEnd(html, pos);
-    if (end == std::string_view::npos) {
+    if (end == std::string_view::npos)
         return pos;
-    }
     std::string_view inside = html.substr(pos + 1, end - pos - 2);
     bool closing = !inside.empty() && inside.front() == '/';
-    if (closing) {
+    if (closing)
         inside.remove_prefix(1);
-    }
     size_t nameLength = 0;
     std::string name;
-    while (nameLength < inside.size() &&
-           (IsAsciiLetter(inside[nameLength]) ||
-            (inside[nameLength] >= '0' && inside[nameLength] <= '9'))) {
+    while (nameLength < inside.size() && (IsAsciiLetter(inside[nameLength]) ||
+                                          (inside[nameLength] >= '0' && inside[nameLength] <= '9')))
         name.push_back(LowerAscii(inside[nameLength++]));
-    }
     if (name == "br") {
         text.LineBreak();
     } else if (IsBlockTag(name)) {
@@ -301,9 +279,8 @@ size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
         for (size_t at = end; at < html.size(); ++at) {
             if (html[at] == '<' && at + close.size() <= html.size()) {
                 bool same = true;
-                for (size_t i = 0; same && i < close.size(); ++i) {
+                for (size_t i = 0; same && i < close.size(); ++i)
                     same = LowerAscii(html[at + i]) == close[i];
-                }
                 if (same) {
                     size_t closeEnd = TagEnd(html, at);
                     return closeEnd == std::string_view::npos ? html.size() : closeEnd;
@@ -317,13 +294,12 @@ size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
 
 // "[sound:FILE]" as "[sound: FILE]", like the image's placeholder.
 void SpaceSoundTags(std::string& text, size_t from) {
-    constexpr std::string_view kSound = "[sound:";
-    for (size_t at = text.find(kSound, from); at != std::string::npos;
-         at = text.find(kSound, at + kSound.size())) {
-        size_t after = at + kSound.size();
-        if (after < text.size() && text[after] != ' ') {
+    constexpr std::string_view Sound = "[sound:";
+    for (size_t at = text.find(Sound, from); at != std::string::npos;
+         at = text.find(Sound, at + Sound.size())) {
+        size_t after = at + Sound.size();
+        if (after < text.size() && text[after] != ' ')
             text.insert(after, 1, ' ');
-        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view kImportHelp =
+constexpr std::string_view ImportHelpText =
     "Usage: vkc import FILE [--lesson NAME] [--separator SEP] [--columns N,M]\n"
     "                       [--duplicates add|skip|update]\n"
     "\n"
@@ -71,16 +71,14 @@ constexpr std::string_view kImportHelp =
 
 bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
     size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
+    if (comma == std::string_view::npos)
         return false;
-    }
     auto number = [](std::string_view digits, int32_t& column) {
         int32_t value = 0;
         auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
-            value < 1) {
+            value < 1)
             return false;
-        }
         column = value - 1;
         return true;
     };
@@ -92,11 +90,11 @@ bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
 OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& options,
                              std::string& problem) {
     std::string_view arg = argv[i];
-    static constexpr std::string_view kNames[] = {"--lesson", "--separator", "--columns",
-                                                  "--duplicates"};
+    static constexpr std::string_view OptionNames[] = {"--lesson", "--separator", "--columns",
+                                                       "--duplicates"};
     std::string_view name;
     std::string_view value;
-    for (std::string_view known : kNames) {
+    for (std::string_view known : OptionNames) {
         if (arg == known) {
             if (i + 1 >= argc) {
                 problem = std::string(known) + " needs a value";
@@ -110,9 +108,8 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
             value = arg.substr(known.size() + 1);
         }
     }
-    if (name.empty()) {
+    if (name.empty())
         return OptionTaken::No;
-    }
     bool given = name == "--lesson"      ? !options.lesson.empty()
                  : name == "--separator" ? options.separator != 0
                  : name == "--columns"   ? options.columnA >= 0
@@ -157,5 +154,5 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
 }
 
 std::string_view ImportHelp() {
-    return kImportHelp;
+    return ImportHelpText;
 }

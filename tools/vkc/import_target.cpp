@@ -28,21 +28,18 @@ public:
 
     bool OnLesson(const StoredText&) override {
         ++lesson_;
-        if (lesson_ >= course_.LessonCount()) {
+        if (lesson_ >= course_.LessonCount())
             return false;
-        }
         seen_ = 0;
         held_ = course_.LessonAt(lesson_)->EntryCount();
         return true;
     }
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
-        if (seen_++ < held_) {
+        if (seen_++ < held_)
             return true;
-        }
         std::unique_ptr<Entry> entry = NewStoredEntry(a, b, score);
-        if (entry == nullptr) {
+        if (entry == nullptr)
             return false;
-        }
         course_.LessonAt(lesson_)->AddEntry(entry.release());
         ++taken_;
         return true;
@@ -68,9 +65,8 @@ ImportTarget::~ImportTarget() = default; // an unsaved temporary file goes with 
 
 void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_view b,
                        int32_t score) {
-    if (streaming_ && lesson < lessonsWritten_ - 1 && !TakeBack()) {
+    if (streaming_ && lesson < lessonsWritten_ - 1 && !TakeBack())
         failed_ = true;
-    }
     if (!streaming_) {
         Keep(lesson, a, b, score);
         return;
@@ -91,24 +87,20 @@ void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b
 }
 
 bool ImportTarget::Save() {
-    if (failed_) {
+    if (failed_)
         return false;
-    }
-    if (!streaming_) {
+    if (!streaming_)
         return course_.Write(path_);
-    }
     if ((out_ == nullptr && !Begin()) || !WriteLessonsBefore(course_.LessonCount()) ||
-        !PutClosingRecords(*out_, course_.currentLesson, course_.direction) || !out_->Flush()) {
+        !PutClosingRecords(*out_, course_.currentLesson, course_.direction) || !out_->Flush())
         return false;
-    }
     out_.reset();
     return file_.Commit();
 }
 
 bool ImportTarget::Begin() {
-    if (!file_.Begin(path_)) {
+    if (!file_.Begin(path_))
         return false;
-    }
     out_ = std::make_unique<RecordOutput>(file_.Handle());
     return PutHeaderRecord(*out_);
 }
@@ -118,18 +110,16 @@ bool ImportTarget::Begin() {
 bool ImportTarget::WriteLessonsBefore(int32_t end) {
     for (; lessonsWritten_ < end; ++lessonsWritten_) {
         const Lesson* lesson = course_.LessonAt(lessonsWritten_);
-        if (PutLessonSection(*out_, *lesson) != WriteResult::Written) {
+        if (PutLessonSection(*out_, *lesson) != WriteResult::Written)
             return false;
-        }
     }
     return true;
 }
 
 bool ImportTarget::TakeBack() {
     streaming_ = false;
-    if (out_ == nullptr) {
+    if (out_ == nullptr)
         return true; // nothing written yet
-    }
     bool flushed = out_->Flush();
     out_.reset();
     TakeBackSink sink(course_);

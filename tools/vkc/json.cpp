@@ -94,9 +94,8 @@ size_t PutLetters(char*& out, const uint8_t* units, size_t i, size_t length) {
     char* o = out;
     for (; i < length; ++i) {
         char16_t c = UnitAt(units, i);
-        if (NeedsCare(c)) {
+        if (NeedsCare(c))
             break;
-        }
         bool wide = c >= 0x80;
         bool wider = c >= 0x800;
         o[0] = char(!wide ? c : (!wider ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)));
@@ -130,7 +129,7 @@ using Shuffle = std::array<uint8_t, 16>;
 
 // For eight 16-bit lanes that each hold a letter's UTF-8 form, one byte or two: the shuffle
 // that gathers the bytes in order. Index: bit j set when lane j takes two bytes.
-constexpr std::array<Shuffle, 256> kPairShuffles = [] {
+constexpr std::array<Shuffle, 256> PairShuffles = [] {
     std::array<Shuffle, 256> table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
         Shuffle& s = table[mask];
@@ -152,7 +151,7 @@ struct TripleShuffles {
     std::array<Shuffle, 256> shuffle{};
     std::array<uint8_t, 256> length{};
 };
-constexpr TripleShuffles kTripleShuffles = [] {
+constexpr TripleShuffles TripleShuffleTable = [] {
     TripleShuffles table{};
     for (unsigned index = 0; index < 256; ++index) {
         Shuffle& s = table.shuffle[index];
@@ -160,9 +159,8 @@ constexpr TripleShuffles kTripleShuffles = [] {
         size_t at = 0;
         for (unsigned lane = 0; lane < 4; ++lane) {
             unsigned bytes = 1 + ((index >> lane) & 1) + ((index >> (lane + 4)) & 1);
-            for (unsigned b = 0; b < bytes; ++b) {
+            for (unsigned b = 0; b < bytes; ++b)
                 s[at++] = uint8_t(4 * lane + b);
-            }
         }
         table.length[index] = uint8_t(at);
     }
@@ -171,7 +169,7 @@ constexpr TripleShuffles kTripleShuffles = [] {
 
 // Set bits of a byte, without the library call that std::popcount becomes on processors
 // without the instruction.
-constexpr std::array<uint8_t, 256> kBitCounts = [] {
+constexpr std::array<uint8_t, 256> BitCounts = [] {
     std::array<uint8_t, 256> table{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         table[byte] = uint8_t(std::popcount(byte));
@@ -237,7 +235,7 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
     __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
     __m128i lanes = Select(AtMost(v, 0x7F), v, pair);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_shuffle_epi8(lanes, Load(kPairShuffles[wide].data())));
+                     _mm_shuffle_epi8(lanes, Load(PairShuffles[wide].data())));
 }
 
 // Eight units of one to three bytes each, four to a 32-bit lane: one store for each half, the
@@ -261,8 +259,8 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
                                Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7F)), two, w));
         unsigned index = ((wide >> (4 * half)) & 0xF) | (((wider >> (4 * half)) & 0xF) << 4);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_shuffle_epi8(lanes, Load(kTripleShuffles.shuffle[index].data())));
-        out += kTripleShuffles.length[index];
+                         _mm_shuffle_epi8(lanes, Load(TripleShuffleTable.shuffle[index].data())));
+        out += TripleShuffleTable.length[index];
     }
 }
 
@@ -270,7 +268,7 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
 // unit's UTF-8 form made in its own lane and gathered by a shuffle. A step writes all of its
 // lanes and counts the bytes of those before the first unit that needs care or the end of the
 // text; such a unit goes on its own.
-static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the last unit");
+static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last unit");
 
 [[gnu::target("ssse3")]] char* PutJsonVector(char* o, const uint8_t* units, size_t length) {
     *o++ = '"';
@@ -280,42 +278,37 @@ static_assert(32 <= kJsonReadAhead + 2, "a step's two loads start before the las
         __m128i high = Load(units + 2 * i + 16);
         unsigned care = LaneBits(CareLanes(low), CareLanes(high));
         size_t take = care != 0 ? size_t(std::countr_zero(care)) : 16;
-        if (take > length - i) {
+        if (take > length - i)
             take = length - i;
-        }
         unsigned counted = (1u << take) - 1;
         unsigned wide = ~LaneBits(AtMost(low, 0x7F), AtMost(high, 0x7F)) & counted;
         if (wide == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(low, high));
             o += take;
             i += take;
-            if (take == 16) {
+            if (take == 16)
                 continue;
-            }
         } else if (unsigned wider = ~LaneBits(AtMost(low, 0x7FF), AtMost(high, 0x7FF)) & counted;
                    wider == 0) {
             // Letters of one or two bytes: the second half goes right after the first.
             unsigned lowWide = wide & 0xFF;
             PutPairs(o, low, lowWide);
-            if (take > 8) {
-                PutPairs(o + 8 + kBitCounts[lowWide], high, wide >> 8);
-            }
-            o += take + kBitCounts[lowWide] + kBitCounts[wide >> 8];
+            if (take > 8)
+                PutPairs(o + 8 + BitCounts[lowWide], high, wide >> 8);
+            o += take + BitCounts[lowWide] + BitCounts[wide >> 8];
             i += take;
-            if (take == 16) {
+            if (take == 16)
                 continue;
-            }
         } else {
             // Three-byte letters: eight units a step.
             take = take < 8 ? take : 8;
             wide &= 0xFF;
             wider &= 0xFF;
             PutTriples(o, low, wide, wider, take);
-            o += take + kBitCounts[wide] + kBitCounts[wider];
+            o += take + BitCounts[wide] + BitCounts[wider];
             i += take;
-            if (take == 8) {
+            if (take == 8)
                 continue;
-            }
         }
         if (i < length) {
             size_t took = PutCaredFor(o, units, i, length);
@@ -335,9 +328,8 @@ JsonPath BestPath() {
 } // namespace
 
 bool JsonPathAvailable(JsonPath path) {
-    if (path == JsonPath::Plain) {
+    if (path == JsonPath::Plain)
         return true;
-    }
 #if defined(VARNOK_JSON_VECTOR)
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     return shuffles;
@@ -348,9 +340,8 @@ bool JsonPathAvailable(JsonPath path) {
 
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length) {
 #if defined(VARNOK_JSON_VECTOR)
-    if (path == JsonPath::Vector) {
+    if (path == JsonPath::Vector)
         return PutJsonVector(out, units, length);
-    }
 #endif
     (void)path;
     return PutJsonPlain(out, units, length);
@@ -368,5 +359,5 @@ void JsonUnits::Fill(const char16_t* text) {
         bytes_.push_back(uint8_t(text[length_]));
         bytes_.push_back(uint8_t(text[length_] >> 8));
     }
-    bytes_.resize(bytes_.size() + kJsonReadAhead);
+    bytes_.resize(bytes_.size() + JsonReadAhead);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Bytes past a text's end that PutJsonString may read (it looks at whole blocks of units).
-constexpr size_t kJsonReadAhead = 64;
+constexpr size_t JsonReadAhead = 64;
 
 // Bytes that PutJsonString may use for a text of length units: six a unit at most (\uXXXX),
 // the quotes, and what a block store may reach past the end.
@@ -26,7 +26,7 @@ bool JsonPathAvailable(JsonPath path);
 
 // Writes a text of length little-endian 16-bit units, at any address, as a JSON literal at
 // out, which has JsonRoom(length) bytes, and returns the end of it. The text ends after length
-// units or at its first NUL, as a course's texts do. kJsonReadAhead bytes after the units must
+// units or at its first NUL, as a course's texts do. JsonReadAhead bytes after the units must
 // be readable.
 char* PutJsonString(char* out, const uint8_t* units, size_t length);
 // The same on a given path, which must be available.

@@ -7,9 +7,8 @@ LineInput::LineInput(std::FILE* stream, size_t pieceSize)
     : stream_(stream), pieceSize_(pieceSize > 0 ? pieceSize : 1) {}
 
 bool LineInput::ReadMore() {
-    if (end_) {
+    if (end_)
         return false;
-    }
     if (start_ > 0) {
         std::memmove(buffer_.Data(), buffer_.Data() + start_, used_ - start_);
         used_ -= start_;
@@ -18,9 +17,8 @@ bool LineInput::ReadMore() {
     if (buffer_.Size() - used_ < pieceSize_) {
         // Room for the text held and one more piece, doubling so that a long line costs few moves.
         size_t wanted = std::max(used_ + pieceSize_, 2 * buffer_.Size());
-        if (wanted < platform::kHugePageSize && pieceSize_ >= (size_t(1) << 20)) {
-            wanted = platform::kHugePageSize;
-        }
+        if (wanted < platform::HugePageSize && pieceSize_ >= (size_t(1) << 20))
+            wanted = platform::HugePageSize;
         if (!buffer_.Resize(wanted, used_)) {
             end_ = true;
             failed_ = true;
@@ -42,9 +40,8 @@ bool LineInput::ReadMore() {
 
 std::string_view LineInput::Lines() const {
     std::string_view rest = Pending();
-    if (end_) {
+    if (end_)
         return rest;
-    }
     size_t last = rest.rfind('\n');
     return last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
 }

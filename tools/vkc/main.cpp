@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view UsageText =
     "Usage: vkc COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "  import FILE [OPTIONS]        add entries from stdin to FILE (a new course if missing)\n"
     "  help [COMMAND]               show this help, or the help of one command\n";
 
-constexpr std::string_view kDumpHelp =
+constexpr std::string_view DumpHelpText =
     "Usage: vkc dump FILE\n"
     "\n"
     "Reads FILE as the program does and prints what the course then holds, one line per\n"
@@ -41,7 +41,7 @@ constexpr std::string_view kDumpHelp =
     "printed, the reason goes to stderr); 2 when it cannot be opened or the arguments are\n"
     "wrong.\n";
 
-constexpr std::string_view kExportHelp =
+constexpr std::string_view ExportHelpText =
     "Usage: vkc export FILE\n"
     "\n"
     "Writes FILE's entries to stdout as tab-separated text that spreadsheets and flashcard\n"
@@ -57,24 +57,20 @@ constexpr std::string_view kExportHelp =
     "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
 
 std::string_view HelpFor(std::string_view command) {
-    if (command == "dump") {
-        return kDumpHelp;
-    }
-    if (command == "export") {
-        return kExportHelp;
-    }
-    if (command == "import") {
+    if (command == "dump")
+        return DumpHelpText;
+    if (command == "export")
+        return ExportHelpText;
+    if (command == "import")
         return ImportHelp();
-    }
-    if (command == "help") {
-        return kUsage;
-    }
+    if (command == "help")
+        return UsageText;
     return {};
 }
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(), int(kUsage.size()),
-                 kUsage.data());
+    std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(),
+                 int(UsageText.size()), UsageText.data());
     return 2;
 }
 
@@ -101,17 +97,14 @@ struct Model {
 };
 
 int Run(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2)
         return Usage("a command is missing");
-    }
     std::string_view command = argv[1];
-    if (IsHelpFlag(command)) {
-        return PrintHelp(kUsage);
-    }
+    if (IsHelpFlag(command))
+        return PrintHelp(UsageText);
     if (command == "help") {
-        if (argc == 2) {
-            return PrintHelp(kUsage);
-        }
+        if (argc == 2)
+            return PrintHelp(UsageText);
         std::string_view text = HelpFor(argv[2]);
         if (text.empty() || argc > 3) {
             return Usage(argc > 3 ? "help takes one command"
@@ -119,9 +112,8 @@ int Run(int argc, char** argv) {
         }
         return PrintHelp(text);
     }
-    if (HelpFor(command).empty()) {
+    if (HelpFor(command).empty())
         return Usage("no such command: " + std::string(command));
-    }
 
     // The command's own arguments: FILE and, for import, its options in any order.
     std::string_view file;
@@ -129,18 +121,15 @@ int Run(int argc, char** argv) {
     ImportOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (IsHelpFlag(arg)) {
+        if (IsHelpFlag(arg))
             return PrintHelp(HelpFor(command));
-        }
         std::string problem;
         OptionTaken taken = command == "import" ? TakeImportOption(argc, argv, i, options, problem)
                                                 : OptionTaken::No;
-        if (taken == OptionTaken::Bad) {
+        if (taken == OptionTaken::Bad)
             return Usage(problem);
-        }
-        if (taken == OptionTaken::Yes) {
+        if (taken == OptionTaken::Yes)
             continue;
-        }
         if (arg.starts_with("-") && arg != "-") {
             return Usage("unknown option: " + std::string(arg));
         } else if (haveFile) {
@@ -150,9 +139,8 @@ int Run(int argc, char** argv) {
             haveFile = true;
         }
     }
-    if (!haveFile || file.empty()) {
+    if (!haveFile || file.empty())
         return Usage(std::string(command) + " needs a FILE");
-    }
 
     OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);

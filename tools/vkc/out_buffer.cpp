@@ -7,9 +7,8 @@
 
 OutBuffer::OutBuffer(std::FILE* stream, size_t capacity)
     : stream_(stream), data_(capacity > 0 ? capacity : 1), capacity_(data_.Size()) {
-    if (data_.Data() == nullptr) {
+    if (data_.Data() == nullptr)
         std::abort(); // the tool cannot run without memory for its output
-    }
 }
 
 OutBuffer::~OutBuffer() {
@@ -17,32 +16,27 @@ OutBuffer::~OutBuffer() {
 }
 
 void OutBuffer::MakeRoom(size_t n) {
-    if (stream_ != nullptr) {
+    if (stream_ != nullptr)
         Flush();
-    }
     if (capacity_ - used_ < n) {
         size_t wanted = std::max(capacity_ * 2, used_ + n);
-        if (!data_.Resize(wanted, used_)) {
+        if (!data_.Resize(wanted, used_))
             std::abort();
-        }
         capacity_ = data_.Size();
     }
 }
 
 char* OutBuffer::PutLongInt(char* out, long long value) {
-    return std::to_chars(out, out + kIntRoom, value).ptr;
+    return std::to_chars(out, out + IntRoom, value).ptr;
 }
 
 bool OutBuffer::Flush() {
-    if (stream_ == nullptr || used_ == 0) {
+    if (stream_ == nullptr || used_ == 0)
         return !failed_;
-    }
-    if (!failed_ && std::fwrite(Base(), 1, used_, stream_) != used_) {
+    if (!failed_ && std::fwrite(Base(), 1, used_, stream_) != used_)
         failed_ = true;
-    }
     used_ = 0;
-    if (!failed_ && std::fflush(stream_) != 0) {
+    if (!failed_ && std::fflush(stream_) != 0)
         failed_ = true;
-    }
     return !failed_;
 }

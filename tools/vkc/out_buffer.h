@@ -14,16 +14,15 @@ class OutBuffer {
 public:
     // With no stream the buffer only grows, which lets tests read what was written. The
     // default stays in the second-level cache, so what is written is still there to be sent.
-    explicit OutBuffer(std::FILE* stream, size_t capacity = platform::kHugePageSize);
+    explicit OutBuffer(std::FILE* stream, size_t capacity = platform::HugePageSize);
     ~OutBuffer();
     OutBuffer(const OutBuffer&) = delete;
     OutBuffer& operator=(const OutBuffer&) = delete;
 
     // Room for at least n more bytes; returns where they go. Finish with Commit.
     char* Reserve(size_t n) {
-        if (capacity_ - used_ < n) {
+        if (capacity_ - used_ < n)
             MakeRoom(n);
-        }
         return Base() + used_;
     }
     void Commit(char* end) { used_ = size_t(end - Base()); }
@@ -31,24 +30,21 @@ public:
     void Put(char c) { *Reserve(1) = c, ++used_; }
     void Write(std::string_view bytes) {
         char* out = Reserve(bytes.size());
-        if (!bytes.empty()) {
+        if (!bytes.empty())
             std::memcpy(out, bytes.data(), bytes.size());
-        }
         used_ += bytes.size();
     }
-    void WriteInt(long long value) { Commit(PutInt(Reserve(kIntRoom), value)); }
+    void WriteInt(long long value) { Commit(PutInt(Reserve(IntRoom), value)); }
 
-    // Writes value in decimal at out, which has kIntRoom bytes, and returns the end.
-    static constexpr size_t kIntRoom = 20;
+    // Writes value in decimal at out, which has IntRoom bytes, and returns the end.
+    static constexpr size_t IntRoom = 20;
     static char* PutInt(char* out, long long value) {
         if (value >= 0 && value < 1000) {
             // Scores are 0, 50 or 100 nearly always: no conversion call for them.
-            if (value >= 100) {
+            if (value >= 100)
                 *out++ = char('0' + value / 100);
-            }
-            if (value >= 10) {
+            if (value >= 10)
                 *out++ = char('0' + value / 10 % 10);
-            }
             *out++ = char('0' + value % 10);
             return out;
         }

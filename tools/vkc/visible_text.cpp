@@ -2,15 +2,14 @@
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char HexDigits[] = "0123456789abcdef";
 
 void PutEscape(OutBuffer& out, char kind, unsigned value, int digits) {
     char* at = out.Reserve(2 + size_t(digits));
     *at++ = '\\';
     *at++ = kind;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        *at++ = kHex[(value >> shift) & 0xF];
-    }
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        *at++ = HexDigits[(value >> shift) & 0xF];
     out.Commit(at);
 }
 
@@ -74,11 +73,10 @@ void WriteVisible(std::string_view text, OutBuffer& out) {
             }
         }
         out.Write(text.substr(plain, i - plain));
-        if (c == '\\') {
+        if (c == '\\')
             out.Write("\\\\");
-        } else {
+        else
             PutEscape(out, kind, hidden, kind == 'x' ? 2 : 4);
-        }
         i += length;
         plain = i;
     }

@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr uint8_t CubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
-constexpr Rgb kBasic[16] = {
+constexpr Rgb BasicColours[16] = {
     {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},   {0, 0, 238}, {205, 0, 205},
     {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
     {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
@@ -17,8 +17,8 @@ constexpr Rgb kBasic[16] = {
 int NearestCubeLevel(int value) {
     int best = 0;
     for (int i = 1; i < 6; ++i) {
-        int d = value - kCubeLevels[i];
-        int bestD = value - kCubeLevels[best];
+        int d = value - CubeLevels[i];
+        int bestD = value - CubeLevels[best];
         if (d * d < bestD * bestD)
             best = i;
     }
@@ -44,10 +44,10 @@ Rgb PaletteRgb(int index) {
     if (index < 0 || index > 255)
         return {};
     if (index < 16)
-        return kBasic[index];
+        return BasicColours[index];
     if (index < 232) {
         int i = index - 16;
-        return {kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]};
+        return {CubeLevels[i / 36], CubeLevels[(i / 6) % 6], CubeLevels[i % 6]};
     }
     uint8_t level = static_cast<uint8_t>(8 + 10 * (index - 232));
     return {level, level, level};
@@ -77,9 +77,9 @@ int NearestBasic8(Rgb colour) {
     if (high - low < 48)
         return Brightness(colour) >= 128 ? 7 : 0;
     int best = 0;
-    int bestDistance = ColourDistance(colour, kBasic[0]);
+    int bestDistance = ColourDistance(colour, BasicColours[0]);
     for (int index = 1; index < 8; ++index) {
-        int d = ColourDistance(colour, kBasic[index]);
+        int d = ColourDistance(colour, BasicColours[index]);
         if (d < bestDistance) {
             best = index;
             bestDistance = d;

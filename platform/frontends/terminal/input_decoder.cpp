@@ -9,10 +9,10 @@ namespace platform {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
-constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr char EscapeByte = '\x1b';
+constexpr std::string_view PasteEnd = "\x1b[201~";
 // A sequence longer than this is garbage: dropped rather than waited for.
-constexpr size_t kMaxSequence = 64;
+constexpr size_t MaxSequence = 64;
 
 InputEvent KeyEvent(Key key, uint8_t modifiers = ModNone, char32_t ch = 0) {
     InputEvent event;
@@ -221,7 +221,7 @@ void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
         std::string_view rest(pending_);
         rest.remove_prefix(pos);
         if (ParseOne(rest, used, out) == Step::Incomplete) {
-            if (rest.size() > kMaxSequence)
+            if (rest.size() > MaxSequence)
                 pos = pending_.size();
             break;
         }
@@ -233,13 +233,12 @@ void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
 void InputDecoder::Expire(std::vector<InputEvent>& out) {
     if (inPaste_ || pending_.empty())
         return;
-    if (pending_ == "\x1b") {
+    if (pending_ == "\x1b")
         out.push_back(KeyEvent(Key::Escape));
-    } else if (pending_ == "\x1b\x1b") {
+    else if (pending_ == "\x1b\x1b")
         out.push_back(KeyEvent(Key::Escape, ModAlt));
-    } else if (pending_ == "\x1b[" || pending_ == "\x1bO") {
+    else if (pending_ == "\x1b[" || pending_ == "\x1bO")
         out.push_back(CharEvent(static_cast<unsigned char>(pending_[1]), ModAlt));
-    }
     pending_.clear();
 }
 
@@ -253,31 +252,31 @@ void InputDecoder::Finish(std::vector<InputEvent>& out) {
 }
 
 void InputDecoder::FeedPaste(std::vector<InputEvent>& out) {
-    size_t end = pending_.find(kPasteEnd);
+    size_t end = pending_.find(PasteEnd);
     size_t take = end;
     if (end == std::string::npos) {
         // Keep a tail that may be the start of the end marker.
-        take = pending_.size() >= kPasteEnd.size() ? pending_.size() - (kPasteEnd.size() - 1) : 0;
+        take = pending_.size() >= PasteEnd.size() ? pending_.size() - (PasteEnd.size() - 1) : 0;
         for (size_t i = take; i < pending_.size(); ++i) {
-            if (kPasteEnd.substr(0, pending_.size() - i) == std::string_view(pending_).substr(i))
+            if (PasteEnd.substr(0, pending_.size() - i) == std::string_view(pending_).substr(i))
                 break;
             take = i + 1;
         }
     }
-    if (paste_.size() < kMaxPasteBytes + 4)
-        paste_.append(pending_, 0, std::min(take, kMaxPasteBytes + 4 - paste_.size()));
+    if (paste_.size() < MaxPasteBytes + 4)
+        paste_.append(pending_, 0, std::min(take, MaxPasteBytes + 4 - paste_.size()));
     if (end == std::string::npos) {
         pending_.erase(0, take);
         return;
     }
-    pending_.erase(0, end + kPasteEnd.size());
+    pending_.erase(0, end + PasteEnd.size());
     EndPaste(out);
 }
 
 void InputDecoder::EndPaste(std::vector<InputEvent>& out) {
     InputEvent event;
     event.kind = InputEvent::Kind::Paste;
-    event.text = SanitizePaste(paste_, kMaxPasteBytes);
+    event.text = SanitizePaste(paste_, MaxPasteBytes);
     out.push_back(std::move(event));
     paste_.clear();
     inPaste_ = false;
@@ -305,7 +304,7 @@ InputDecoder::Step InputDecoder::ParseOne(std::string_view in, size_t& used,
         return ParseCsi(in, 2, used, out);
     if (in[1] == 'O')
         return ParseSs3(in, 2, used, out);
-    if (in[1] == kEsc) {
+    if (in[1] == EscapeByte) {
         // ESC ESC [ A: some terminals send Alt+key as ESC before the key's own sequence.
         if (in.size() < 3)
             return Step::Incomplete;
@@ -435,13 +434,12 @@ InputDecoder::Step InputDecoder::ParseSs3(std::string_view in, size_t start, siz
     char final = in[i];
     used = i + 1;
     uint8_t modifiers = ModifiersFromParam(modifierParam);
-    if (final == 'M') {
+    if (final == 'M')
         out.push_back(KeyEvent(Key::Enter, modifiers));
-    } else if (Key key = KeyForLetter(final); key != Key::None) {
+    else if (Key key = KeyForLetter(final); key != Key::None)
         out.push_back(KeyEvent(key, modifiers));
-    } else if (final < 0x20 || final == 0x7F) {
+    else if (final < 0x20 || final == 0x7F)
         used = i; // a control byte ends nothing: decode it afresh
-    }
     return Step::Done;
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 class InputDecoder {
 public:
     // The most bytes a paste delivers (shared with the other front ends).
-    static constexpr size_t kMaxPasteBytes = platform::kMaxPasteBytes;
+    static constexpr size_t MaxPasteBytes = platform::MaxPasteBytes;
 
     // Decodes what it can. Clicks carry terminal cells (0-based), not yet screen cells.
     void Feed(std::string_view bytes, std::vector<InputEvent>& out);

@@ -26,8 +26,8 @@ namespace platform {
 namespace {
 
 // Mouse press and release reports in the extended (SGR) form, and bracketed paste.
-constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
-constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
+constexpr std::string_view ModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
 
 bool g_open = false;
 
@@ -92,7 +92,7 @@ std::string DirectColourTerm(std::string_view term, std::string_view colorterm) 
 }
 
 std::string ClipboardSequence(std::string_view text) {
-    static constexpr char kDigits[] =
+    static constexpr char Base64Digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out = "\x1b]52;c;";
     out.reserve(out.size() + (text.size() + 2) / 3 * 4 + 1);
@@ -102,7 +102,7 @@ std::string ClipboardSequence(std::string_view text) {
         for (size_t k = 0; k < 3; ++k)
             bits = bits << 8 | (k < n ? static_cast<unsigned char>(text[i + k]) : 0u);
         for (size_t k = 0; k < 4; ++k)
-            out += k <= n ? kDigits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
+            out += k <= n ? Base64Digits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
     }
     out += '\a';
     return out;
@@ -141,7 +141,7 @@ bool TerminalFrontend::Start(std::string& error) {
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
     // Armed before the curses library starts, so that it leaves the resize signal to us.
-    if (!TerminalGuard::Arm(inFd_, outFd_, kModesOff, wakeWrite_)) {
+    if (!TerminalGuard::Arm(inFd_, outFd_, ModesOff, wakeWrite_)) {
         error = "cannot read the terminal's settings";
         Stop();
         return false;
@@ -182,7 +182,7 @@ bool TerminalFrontend::Start(std::string& error) {
     // CAN first: a signal may cut the library's output inside an escape sequence, which
     // would swallow the start of what follows.
     std::string restore = "\x18";
-    restore += kModesOff;
+    restore += ModesOff;
     restore += Capability("sgr0");
     restore += Capability("cnorm");
     restore += Capability("rmcup");
@@ -193,14 +193,14 @@ bool TerminalFrontend::Start(std::string& error) {
     erase();
     refresh();
     std::fflush(stdout);
-    WriteAll(outFd_, kModesOn);
+    WriteAll(outFd_, ModesOn);
     fullRedraw_ = true;
     return true;
 }
 
 void TerminalFrontend::Stop() {
     if (screen_ != nullptr) {
-        WriteAll(outFd_, kModesOff);
+        WriteAll(outFd_, ModesOff);
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
@@ -328,10 +328,9 @@ void TerminalFrontend::Flush(CellGrid& grid) {
     }
     for (int pass = 0; pass < 2; ++pass) {
         bool ranOut = false;
-        for (int y = 0; y < grid.Height() && !ranOut; ++y) {
+        for (int y = 0; y < grid.Height() && !ranOut; ++y)
             if (grid.RowDirty(y))
                 ranOut = !DrawRow(grid, y, pass == 1);
-        }
         if (!ranOut)
             break;
         // Defining a used pair anew would recolour cells already shown: start the pairs
@@ -347,7 +346,7 @@ void TerminalFrontend::Flush(CellGrid& grid) {
 void TerminalFrontend::OfferClipboard(const std::string& text) {
     // The Linux console would show the sequence's tail as text.
     const char* term = std::getenv("TERM");
-    if (screen_ == nullptr || text.size() > kMaxClipboardBytes ||
+    if (screen_ == nullptr || text.size() > MaxClipboardBytes ||
         (term != nullptr && std::strncmp(term, "linux", 5) == 0))
         return;
     std::fflush(stdout);
@@ -393,7 +392,7 @@ bool TerminalFrontend::NextEvent(InputEvent& event, bool wait) {
             event.kind = InputEvent::Kind::End;
             return true;
         }
-        int timeout = decoder_.Pending() ? kEscapeDelayMs : (wait ? -1 : 0);
+        int timeout = decoder_.Pending() ? EscapeDelayMs : (wait ? -1 : 0);
         pollfd fds[3] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
         // The further descriptor only ends a wait: a caller that does not wait looks at it
         // itself.

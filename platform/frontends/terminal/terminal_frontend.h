@@ -19,7 +19,7 @@ namespace platform {
 class TerminalFrontend : public Frontend {
 public:
     // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
-    static constexpr int kEscapeDelayMs = 25;
+    static constexpr int EscapeDelayMs = 25;
 
     // Takes over the terminal. Null, with the reason in error, when standard input or output
     // is no terminal or its description cannot be loaded. Only one may be open at a time.
@@ -38,7 +38,7 @@ public:
 
     // The most text offered to the terminal's clipboard at once; a larger copy stays within
     // the program.
-    static constexpr size_t kMaxClipboardBytes = 1 << 20;
+    static constexpr size_t MaxClipboardBytes = 1 << 20;
 
     // A further descriptor to wait on (-1: none): when it becomes readable while NextEvent
     // waits, NextEvent returns an event of kind None, so that the caller's loop looks at it.

@@ -17,9 +17,9 @@ namespace {
 
 // The quit signal and faults, caught only while the guard is armed; a quit signal ends at
 // once. Hang-up, terminate and interrupt only request the end (EndRequests).
-constexpr int kEndSignals[] = {SIGQUIT};
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kMaxRestore = 512;
+constexpr int EndSignals[] = {SIGQUIT};
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t MaxRestore = 512;
 
 struct GuardState {
     std::atomic<bool> armed{false};
@@ -27,11 +27,11 @@ struct GuardState {
     int outFd = -1;
     int resizeFd = -1;
     termios saved{};
-    char restore[kMaxRestore] = {};
+    char restore[MaxRestore] = {};
     size_t restoreLength = 0;
-    struct sigaction oldEnd[std::size(kEndSignals)] = {};
-    bool installedEnd[std::size(kEndSignals)] = {};
-    struct sigaction oldFault[std::size(kFaultSignals)] = {};
+    struct sigaction oldEnd[std::size(EndSignals)] = {};
+    bool installedEnd[std::size(EndSignals)] = {};
+    struct sigaction oldFault[std::size(FaultSignals)] = {};
     struct sigaction oldResize = {};
     std::terminate_handler oldTerminate = nullptr;
     bool atExitRegistered = false;
@@ -68,10 +68,9 @@ void OnResize(int) {
 void OnEndSignal(int sig) {
     GuardState& s = State();
     TerminalGuard::RestoreNow();
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-        if (kEndSignals[i] == sig)
+    for (size_t i = 0; i < std::size(EndSignals); ++i)
+        if (EndSignals[i] == sig)
             sigaction(sig, &s.oldEnd[i], nullptr);
-    }
     // Die of the same signal, so that the parent sees how the process ended.
     raise(sig);
 }
@@ -79,10 +78,9 @@ void OnEndSignal(int sig) {
 void OnFault(int sig) {
     GuardState& s = State();
     TerminalGuard::RestoreNow();
-    for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
-        if (kFaultSignals[i] == sig)
+    for (size_t i = 0; i < std::size(FaultSignals); ++i)
+        if (FaultSignals[i] == sig)
             sigaction(sig, &s.oldFault[i], nullptr);
-    }
     // A fault happens again on return and reaches the earlier handler (a sanitizer's report,
     // or the default core dump); a raised abort is raised anew.
     if (sig == SIGABRT)
@@ -114,20 +112,20 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
 
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-        sigaction(kEndSignals[i], nullptr, &s.oldEnd[i]);
+    for (size_t i = 0; i < std::size(EndSignals); ++i) {
+        sigaction(EndSignals[i], nullptr, &s.oldEnd[i]);
         // A signal the caller ignores (a hang-up under nohup) stays ignored.
         s.installedEnd[i] = s.oldEnd[i].sa_handler != SIG_IGN;
         action.sa_handler = OnEndSignal;
         action.sa_flags = 0;
         if (s.installedEnd[i])
-            sigaction(kEndSignals[i], &action, nullptr);
+            sigaction(EndSignals[i], &action, nullptr);
     }
     EndRequests::Arm(resizeFd);
     action.sa_handler = OnFault;
     action.sa_flags = SA_NODEFER;
-    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
-        sigaction(kFaultSignals[i], &action, &s.oldFault[i]);
+    for (size_t i = 0; i < std::size(FaultSignals); ++i)
+        sigaction(FaultSignals[i], &action, &s.oldFault[i]);
     action.sa_handler = OnResize;
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, &s.oldResize);
@@ -143,7 +141,7 @@ bool TerminalGuard::Arm(int inFd, int outFd, std::string_view restoreBytes, int 
 
 void TerminalGuard::SetRestoreBytes(std::string_view restoreBytes) {
     GuardState& s = State();
-    size_t length = std::min(restoreBytes.size(), kMaxRestore);
+    size_t length = std::min(restoreBytes.size(), MaxRestore);
     // Not yet armed while the bytes change, so that a signal never sees half of them.
     bool wasArmed = s.armed.exchange(false);
     std::memcpy(s.restore, restoreBytes.data(), length);
@@ -154,13 +152,13 @@ void TerminalGuard::SetRestoreBytes(std::string_view restoreBytes) {
 void TerminalGuard::Disarm() {
     GuardState& s = State();
     s.armed = false;
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+    for (size_t i = 0; i < std::size(EndSignals); ++i) {
         if (s.installedEnd[i])
-            sigaction(kEndSignals[i], &s.oldEnd[i], nullptr);
+            sigaction(EndSignals[i], &s.oldEnd[i], nullptr);
         s.installedEnd[i] = false;
     }
-    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
-        sigaction(kFaultSignals[i], &s.oldFault[i], nullptr);
+    for (size_t i = 0; i < std::size(FaultSignals); ++i)
+        sigaction(FaultSignals[i], &s.oldFault[i], nullptr);
     sigaction(SIGWINCH, &s.oldResize, nullptr);
     EndRequests::Disarm();
     std::set_terminate(s.oldTerminate);

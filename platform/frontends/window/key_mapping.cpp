@@ -11,7 +11,7 @@ struct NamedKey {
     Key key;
 };
 
-constexpr NamedKey kNamedKeys[] = {
+constexpr NamedKey NamedKeys[] = {
     {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
     {SDLK_RETURN2, Key::Enter}, {SDLK_TAB, Key::Tab},
     {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace},
@@ -29,7 +29,7 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 // The keypad's keys with Num Lock off.
-constexpr NamedKey kKeypadKeys[] = {
+constexpr NamedKey KeypadKeys[] = {
     {SDLK_KP_8, Key::Up},          {SDLK_KP_2, Key::Down},     {SDLK_KP_4, Key::Left},
     {SDLK_KP_6, Key::Right},       {SDLK_KP_7, Key::Home},     {SDLK_KP_1, Key::End},
     {SDLK_KP_9, Key::PageUp},      {SDLK_KP_3, Key::PageDown}, {SDLK_KP_0, Key::Insert},
@@ -67,9 +67,9 @@ uint8_t ModifiersOf(uint16_t sdlModifiers) {
 
 InputEvent KeyPressEvent(const SDL_Keysym& key) {
     const uint8_t modifiers = ModifiersOf(key.mod);
-    Key named = Find(std::begin(kNamedKeys), std::end(kNamedKeys), key.sym);
+    Key named = Find(std::begin(NamedKeys), std::end(NamedKeys), key.sym);
     if (named == Key::None && !(key.mod & KMOD_NUM))
-        named = Find(std::begin(kKeypadKeys), std::end(kKeypadKeys), key.sym);
+        named = Find(std::begin(KeypadKeys), std::end(KeypadKeys), key.sym);
     if (named == Key::Tab && (modifiers & ModShift))
         return KeyEvent(Key::BackTab, modifiers);
     if (named != Key::None)

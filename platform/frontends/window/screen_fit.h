@@ -7,8 +7,8 @@
 
 namespace platform {
 
-constexpr int kDeviceWidth = 240;
-constexpr int kDeviceHeight = 320;
+constexpr int DeviceWidth = 240;
+constexpr int DeviceHeight = 320;
 
 struct ScreenFit {
     double scale = 1.0; // drawable pixels per device pixel

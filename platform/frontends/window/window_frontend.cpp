@@ -52,7 +52,7 @@ extern "C" __attribute__((weak)) const char* __lsan_default_options() {
 
 WindowFrontend::WindowFrontend() : input_(ClipboardText) {
     // The window system lays out at twice the device's size until the window says otherwise.
-    fit_ = FitScreen(kDefaultWidth, kDefaultHeight);
+    fit_ = FitScreen(DefaultWidth, DefaultHeight);
     pointer_.fit = fit_;
     surface_.Resize(fit_.width, fit_.height, fit_.scale);
 }
@@ -129,14 +129,14 @@ bool WindowFrontend::EnsureWindow() {
     if (!error_.empty())
         return false; // tried once; the run ends as without input
     window_ =
-        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
-                         kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(Title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, DefaultWidth,
+                         DefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     WatchForDisplayLoss(window_);
-    SDL_SetWindowMinimumSize(window_, kDeviceWidth / 2, kDeviceHeight / 2);
+    SDL_SetWindowMinimumSize(window_, DeviceWidth / 2, DeviceHeight / 2);
     SDL_StartTextInput();
     Refit();
     presenter_.ShowAllNext();
@@ -299,7 +299,7 @@ bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
             event.kind = InputEvent::Kind::None;
             return true;
         }
-        if (SDL_WaitEventTimeout(&sdl, kWaitSliceMs))
+        if (SDL_WaitEventTimeout(&sdl, WaitSliceMs))
             Handle(sdl);
     }
 }

@@ -21,12 +21,12 @@ namespace platform {
 class WindowFrontend : public Frontend {
 public:
     // The window's title and its first size (twice the device's screen).
-    static constexpr const char* kTitle = "Varnok";
-    static constexpr int kDefaultWidth = 2 * kDeviceWidth;
-    static constexpr int kDefaultHeight = 2 * kDeviceHeight;
+    static constexpr const char* Title = "Varnok";
+    static constexpr int DefaultWidth = 2 * DeviceWidth;
+    static constexpr int DefaultHeight = 2 * DeviceHeight;
     // The longest the wait for window events goes without looking at the wake pipe and the
     // watched descriptor.
-    static constexpr int kWaitSliceMs = 15;
+    static constexpr int WaitSliceMs = 15;
 
     // Connects to the desktop's display. Null, with the reason in error, when there is none.
     // Only one may be open at a time.

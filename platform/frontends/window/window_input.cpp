@@ -94,7 +94,7 @@ void WindowInput::MapKeyDown(const SDL_Keysym& key, std::vector<InputEvent>& out
         if (!text.empty()) {
             InputEvent paste;
             paste.kind = InputEvent::Kind::Paste;
-            paste.text = SanitizePaste(text, kMaxPasteBytes);
+            paste.text = SanitizePaste(text, MaxPasteBytes);
             out.push_back(std::move(paste));
             swallowText_ = true;
             return;

@@ -30,12 +30,11 @@ void WriteRow(SDL_Surface* target, int x, int y, const uint32_t* pixels, int cou
     const SDL_PixelFormat* format = target->format;
     if (format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888) {
         auto* out = reinterpret_cast<uint32_t*>(row) + x;
-        if (format->format == SDL_PIXELFORMAT_RGB888) {
+        if (format->format == SDL_PIXELFORMAT_RGB888)
             std::memcpy(out, pixels, static_cast<size_t>(count) * 4);
-        } else {
+        else
             for (int i = 0; i < count; ++i)
                 out[i] = pixels[i] | 0xFF000000u;
-        }
         return;
     }
     const int bytes = format->BytesPerPixel;
@@ -79,7 +78,7 @@ void CopyToTarget(SDL_Surface* target, const PixelSurface& surface, const Screen
 // Fills the target outside the screen with the border colour.
 void FillBorder(SDL_Surface* target, const ScreenFit& fit) {
     const uint32_t colour =
-        SDL_MapRGB(target->format, kBorderColour.r, kBorderColour.g, kBorderColour.b);
+        SDL_MapRGB(target->format, BorderColour.r, BorderColour.g, BorderColour.b);
     const Rect screen{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height};
     const Rect parts[] = {
         {0, 0, target->w, screen.top},

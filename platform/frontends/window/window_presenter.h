@@ -15,7 +15,7 @@
 namespace platform {
 
 // The plain colour around the screen.
-constexpr Rgb kBorderColour{64, 64, 64};
+constexpr Rgb BorderColour{64, 64, 64};
 
 class WindowPresenter {
 public:
