@@ -69,16 +69,20 @@ LResult NavigationBarPaint(WindowHandle window) {
         GetWindowText(active, title, 256);
     SetBackgroundMode(dc, BackgroundMode::Transparent);
     SetTextColour(dc, TitleColour);
-    Rect text{PixelsPerColumn, 0, DoneButtonTapColumn * PixelsPerColumn, client.bottom};
+    const Shell* shell = Shell::Current();
+    const bool done = shell && shell->HasDoneButton(active);
+    // A long title ends before the done button.
+    const int titleEnd = ScreenShowsPixels() && done ? DonePixelLeft() - DoneMargin
+                                                     : DoneButtonTapColumn * PixelsPerColumn;
+    Rect text{PixelsPerColumn, 0, titleEnd, client.bottom};
     DrawText(dc, title, -1, &text,
              TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
                  TextFormat::NoPrefix);
-    const Shell* shell = Shell::Current();
     // The window's note (where the learner is, which dialog shows) follows the title and ends
     // before the done button.
     const std::u16string note = shell ? shell->Note(active) : std::u16string();
     if (ScreenShowsPixels()) {
-        PaintPixelBar(dc, client, title, note, shell && shell->HasDoneButton(active), active);
+        PaintPixelBar(dc, client, title, note, done, active);
     } else if (!note.empty()) {
         const int titleWidth = TextWidthUnits(title);
         const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
@@ -89,7 +93,7 @@ LResult NavigationBarPaint(WindowHandle window) {
             TextOutCells(dc, start, 0, note, width);
         }
     }
-    if (!ScreenShowsPixels() && shell && shell->HasDoneButton(active)) {
+    if (!ScreenShowsPixels() && done) {
         if (!IsWindowEnabled(active))
             SetTextColour(dc, SystemColour(SysColour::GrayText));
         CellAttributesScope attributes(dc, AttrBold);
