@@ -1,5 +1,6 @@
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_engine.h"
+#include "platform/fonts/shaper.h"
 #include "platform/fonts/text_runs.h"
 
 #include <gtest/gtest.h>
@@ -262,3 +263,39 @@ TEST(TextRunsTest, RunsFollowFontsScriptsAndEmojiSequences) {
 }
 
 } // namespace
+
+// Runs of the two directions in one line are placed in reading order: a left-to-right phrase in
+// a right-to-left line keeps its place between the words around it, and the other way round.
+TEST(ShaperTest, RunsOfBothDirectionsShowInReadingOrder) {
+    FontCatalog catalog;
+    ASSERT_TRUE(catalog.Load());
+    FaceCache faces;
+    ASSERT_TRUE(faces.Init());
+    Shaper shaper(catalog, faces);
+    const struct {
+        std::u32string text;
+        // Character ranges [first, last) in the order they show from the left.
+        std::vector<std::pair<uint32_t, uint32_t>> leftToRight;
+    } cases[] = {
+        {U"ab سلام cd", {{0, 2}, {3, 7}, {8, 10}}},
+        {U"سلام abc دنیا", {{9, 13}, {5, 8}, {0, 4}}},
+        {U"עברית 123 שלום", {{10, 14}, {6, 9}, {0, 5}}},
+        {U"one two", {{0, 3}, {4, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const ShapedText shaped = shaper.Shape(c.text, 20, false);
+        double previousRight = -1;
+        for (const auto& [first, last] : c.leftToRight) {
+            double left = 1e9, right = -1e9;
+            for (const PlacedGlyph& glyph : shaped.glyphs)
+                if (glyph.cluster >= first && glyph.cluster < last) {
+                    left = std::min(left, glyph.x);
+                    right = std::max(right, glyph.x);
+                }
+            ASSERT_LT(left, 1e9) << first;
+            EXPECT_GT(left, previousRight) << first;
+            previousRight = right;
+        }
+    }
+}
