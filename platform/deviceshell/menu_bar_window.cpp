@@ -21,6 +21,7 @@
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
 #include "platform/render/geometry.h"
+#include "platform/render/screen_layout.h"
 #include "platform/render/text_cells.h"
 
 #include <algorithm>
@@ -97,6 +98,12 @@ LResult BarPaint(WindowHandle window) {
     const Rect cells = GetClientCells(dc);
     FillCells(dc, cells, BarColour);
     SetBackgroundMode(dc, BackgroundMode::Transparent);
+    // On pixels the bar is taller than its line: the line sits in its middle.
+    if (ScreenShowsPixels()) {
+        Rect client;
+        ClientRect(window, &client);
+        SetLineOffset(dc, (client.Height() - LineHeightPixels) / 2);
+    }
     int used = 0;
     if (const MenuBarData* data = FindMenuBarData(window)) {
         const int barRow = ScreenRows - 1;

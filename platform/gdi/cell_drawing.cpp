@@ -102,6 +102,11 @@ bool ScreenShowsPixels() {
     return table && table->target && table->target->Layout().Pixels();
 }
 
+int SetLineOffset(PaintContext dc, int units) {
+    DeviceContext* c = Context(dc);
+    return c ? std::exchange(c->lineOffset, units) : 0;
+}
+
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes) {
     DeviceContext* c = Context(dc);
     return c ? std::exchange(c->attributes, attributes) : 0;

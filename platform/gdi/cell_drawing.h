@@ -35,6 +35,10 @@ int ColumnsToUnits(int columns);
 // Whether the screen is drawn in pixels (controls choose a frame over bracket characters).
 bool ScreenShowsPixels();
 
+// Moves the rows of the line layout down by units (a bar centres its one line); returns the
+// previous offset.
+int SetLineOffset(PaintContext dc, int units);
+
 // Attributes (platform::CellAttr) given to the cells that text is drawn into; returns the
 // previous ones.
 uint8_t SetCellAttributes(PaintContext dc, uint8_t attributes);

@@ -26,8 +26,8 @@ Rect DeviceContext::LayoutCells() const {
 
 Rect DeviceContext::LayoutToUnits(const Rect& r) const {
     const int h = Layout().RowHeight();
-    return Rect{cells_.left + r.left, cells_.top + r.top * h, cells_.left + r.right,
-                cells_.top + r.bottom * h};
+    return Rect{cells_.left + r.left, cells_.top + lineOffset + r.top * h, cells_.left + r.right,
+                cells_.top + lineOffset + r.bottom * h};
 }
 
 void DeviceContext::Fill(const Rect& screenUnits, Rgb colour) {

@@ -35,6 +35,7 @@ public:
     ColorRef backgroundColour;
     int backgroundMode;
     uint8_t attributes = 0;
+    int lineOffset = 0; // units the line layout's rows start below the client area's top
 
     // Screen units of a rectangle of client pixels.
     Rect ClientToCells(const Rect& client) const;

@@ -197,18 +197,25 @@ TEST_F(FontScreens, EveryScreenIsKeptAsAPicture) {
                           platform::MakeWParam(LearningPage::EditLessonsCommand, 0), 0);
     EXPECT_TRUE(renamed);
 
-    // The help, inside the program (no desktop viewer here), by F1.
-    frontend.QueueKey(platform::Key::F1);
-    frontend.QueueStep([&] { Shot("help"); });
-    frontend.QueueKey(platform::Key::Escape);
-    Pump();
-
-    // The menu bar's first popup, by F10.
+    // The menu bar's first popup by F10, then the help inside the program (no desktop viewer
+    // here) by F1, in one script: the loop runs until the script is used up.
+    int shots = 0;
     frontend.QueueKey(platform::Key::F10);
     frontend.QueueKey(platform::Key::Down);
-    frontend.QueueStep([&] { Shot("menu"); });
+    frontend.QueueStep([&] {
+        Shot("menu");
+        ++shots;
+    });
+    frontend.QueueKey(platform::Key::Escape); // the popup
+    frontend.QueueKey(platform::Key::Escape); // the menu bar
+    frontend.QueueKey(platform::Key::F1);
+    frontend.QueueStep([&] {
+        Shot("help");
+        ++shots;
+    });
     frontend.QueueKey(platform::Key::Escape);
     Pump();
+    EXPECT_EQ(shots, 2);
 }
 
 } // namespace
