@@ -85,8 +85,6 @@ int CharWidthUnits(char32_t ch) {
     return table && table->target ? table->target->CharWidth(ch) : CharWidth(ch);
 }
 
-bool ScreenShowsPixels();
-
 int TextWidthColumns(std::u16string_view text) {
     if (!ScreenShowsPixels())
         return TextWidthCells(text);
