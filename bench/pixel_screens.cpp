@@ -20,6 +20,7 @@
 #include "shell/course_browser.h"
 #include "shell/modeless_list.h"
 #include "shell/window.h"
+#include "tests/support/program_windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +35,7 @@ class PixelProgram {
 public:
     explicit PixelProgram(platform::TextEngine* engine)
         : frontend_(engine, 2.0), system_(&frontend_) {
-        ProgramExiting = 0;
-        ModelessList.SetSize(0);
-        platform::ResetRandom();
-        app_.instance = ProgramInstance();
-        app_.course->Reset(false);
-        RegisterWindowClass();
-        app_.CreateMainWindow();
-        platform::SetWindowText(Page(), u"Varnok");
-        app_.ShowCourseBrowser();
+        test::OpenProgramWindows(app_, false);
         const int32_t lesson = app_.course->AddLesson(u"Wörter");
         const char16_t* questions[] = {u"der Hund, die Hunde", u"собака, собаки", u"犬 (いぬ)",
                                        u"كلب", u"le chien 🐕"};
@@ -55,14 +48,7 @@ public:
         platform::ActivateWindow(Page());
         system_.FlushScreen();
     }
-    ~PixelProgram() {
-        delete app_.page;
-        app_.page = nullptr;
-        app_.mainWindow = nullptr;
-        delete app_.browser;
-        app_.browser = new CourseBrowser;
-        app_.instance = nullptr;
-    }
+    ~PixelProgram() { test::CloseProgramWindows(app_); }
 
     platform::WindowHandle Page() const { return app_.page->GetHandle(); }
     platform::Device& System() { return system_; }

@@ -27,6 +27,7 @@
 #include "shell/course_browser.h"
 #include "shell/modeless_list.h"
 #include "shell/window.h"
+#include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -49,27 +50,13 @@ protected:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "varnok-page-XXXXXX").string();
         folder = std::filesystem::path(mkdtemp(pattern.data()));
-        ProgramExiting = 0;
-        // A page whose window went before its object leaves its handle listed for good.
-        ModelessList.SetSize(0);
-        platform::ResetRandom();
         platform::ClearFileFaults();
-        app.instance = ProgramInstance();
-        app.course->Reset(true);
-        RegisterWindowClass();
-        app.CreateMainWindow();
-        platform::SetWindowText(Page(), u"Varnok");
-        app.ShowCourseBrowser();
+        test::OpenProgramWindows(app);
     }
     ~PageTest() override {
         platform::ClearFileFaults();
         // The windows go while their window system still exists.
-        delete app.page;
-        app.page = nullptr;
-        app.mainWindow = nullptr;
-        delete app.browser;
-        app.browser = new CourseBrowser;
-        app.instance = nullptr;
+        test::CloseProgramWindows(app);
         std::filesystem::remove_all(folder);
     }
 

@@ -22,6 +22,7 @@
 #include "shell/course_browser.h"
 #include "shell/modeless_list.h"
 #include "shell/window.h"
+#include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -54,25 +55,12 @@ protected:
             course.Write(path.c_str());
         }
         std::filesystem::current_path(folder);
-        ProgramExiting = 0;
-        ModelessList.SetSize(0);
-        platform::ResetRandom();
-        app.instance = ProgramInstance();
-        app.course->Reset(true);
-        RegisterWindowClass();
-        app.CreateMainWindow();
-        platform::SetWindowText(Page(), u"Varnok");
-        app.ShowCourseBrowser();
+        test::OpenProgramWindows(app);
         previousDialogs = platform::SetCommonDialogProvider(&dialogs);
     }
     ~FontScreens() override {
         platform::SetCommonDialogProvider(previousDialogs);
-        delete app.page;
-        app.page = nullptr;
-        app.mainWindow = nullptr;
-        delete app.browser;
-        app.browser = new CourseBrowser;
-        app.instance = nullptr;
+        test::CloseProgramWindows(app);
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
     }

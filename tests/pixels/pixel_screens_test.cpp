@@ -22,6 +22,7 @@
 #include "shell/course_browser.h"
 #include "shell/modeless_list.h"
 #include "shell/window.h"
+#include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -40,25 +41,8 @@ Rgb RgbOf(platform::ColorRef colour) {
 
 class PixelScreenTest : public testing::Test {
 protected:
-    PixelScreenTest() {
-        ProgramExiting = 0;
-        ModelessList.SetSize(0);
-        platform::ResetRandom();
-        app.instance = ProgramInstance();
-        app.course->Reset(true);
-        RegisterWindowClass();
-        app.CreateMainWindow();
-        platform::SetWindowText(Page(), u"Varnok");
-        app.ShowCourseBrowser();
-    }
-    ~PixelScreenTest() override {
-        delete app.page;
-        app.page = nullptr;
-        app.mainWindow = nullptr;
-        delete app.browser;
-        app.browser = new CourseBrowser;
-        app.instance = nullptr;
-    }
+    PixelScreenTest() { test::OpenProgramWindows(app); }
+    ~PixelScreenTest() override { test::CloseProgramWindows(app); }
 
     WindowHandle Page() const { return app.page->GetHandle(); }
 
