@@ -20,7 +20,7 @@ TEST(Cloze, CardsOfEachNumber) {
          "Paris is in France"},
         {"{{c1::a}} and {{c1::b::hint}}", {1}, {"[...] and [hint]"}, "a and b"},
         {"x {{c1::b {{c2::c}} d}} y", {1, 2}, {"x [...] y", "x b [...] d y"}, "x b c d y"},
-        {"{{c3::three}} {{c1::one}}", {1, 3}, {"[...] three", "one [...]"}, "three one"},
+        {"{{c3::three}} {{c1::one}}", {1, 3}, {"three [...]", "[...] one"}, "three one"},
         // Unclosed or malformed openers stay as written.
         {"{{c1::open", {}, {}, "{{c1::open"},
         {"{{c1::open::hint", {}, {}, "{{c1::open::hint"},
