@@ -7,6 +7,7 @@
 #include "model/lesson.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
+#include "tools/vkc/visible_text.h"
 
 void WriteExport(const Course& course, OutBuffer& out) {
     out.Write("#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\n");
@@ -35,7 +36,7 @@ int RunExport(Course& course, std::string_view file, OutBuffer& out, OutBuffer& 
     LoadOutcome outcome = LoadCourse(course, file, reason);
     if (outcome != LoadOutcome::Loaded) {
         err.Write("vkc: ");
-        err.Write(file);
+        WriteVisible(file, err);
         err.Write(": " + reason + "; nothing exported\n");
         return outcome == LoadOutcome::Failed ? 1 : 2;
     }

@@ -15,6 +15,7 @@
 #include "tools/vkc/import.h"
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -68,7 +69,9 @@ std::string_view HelpFor(std::string_view command) {
     return {};
 }
 
-int Usage(std::string_view problem) {
+int Usage(std::string_view given) {
+    // The problem quotes the arguments as they were typed.
+    const std::string problem = VisibleText(given);
     std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(),
                  int(UsageText.size()), UsageText.data());
     return 2;
