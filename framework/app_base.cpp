@@ -11,6 +11,7 @@
 #include "platform/system/last_error.h"
 #include "platform/system/named_mutex.h"
 #include "resources/program_module.h"
+#include "resources/string_ids.h"
 
 AppBase* TheApp = nullptr;
 
@@ -32,7 +33,7 @@ AppBase::~AppBase() {
 
 bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
     char16_t name[100];
-    platform::LoadStringResource(instance, ProgramNameStringId, name, 100);
+    platform::LoadStringResource(instance, StringId::ProgramName, name, 100);
 
     // The mutex is never closed: the end of the process releases the name.
     if (platform::CreateNamedMutex(StartMutexName) != nullptr) {
