@@ -14,6 +14,7 @@
 #include "platform/system/native_text.h"
 #include "platform/system/runtime_folder.h"
 #include "resources/program_module.h"
+#include "resources/string_ids.h"
 
 AppBase* TheApp = nullptr;
 
@@ -44,7 +45,7 @@ std::string RuntimeFolderShown() {
 
 bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
     char16_t name[100];
-    platform::LoadStringResource(instance, ProgramNameStringId, name, 100);
+    platform::LoadStringResource(instance, StringId::ProgramName, name, 100);
 
     // The mutex is never closed: the end of the process releases the name.
     if (platform::CreateNamedMutex(StartMutexName) == nullptr) {
