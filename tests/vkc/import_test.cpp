@@ -147,7 +147,7 @@ ImportOptions Columns(int32_t a, int32_t b) {
     return options;
 }
 
-ImportOptions Separator(char separator) {
+ImportOptions Separator(std::string separator) {
     ImportOptions options;
     options.separator = separator;
     return options;
@@ -193,12 +193,12 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"Lesson1\"\nentry \"word\" \"meaning, more\" 0\nentry \"x\" \"y;z\" 0\n",
          "added 2, already there 0, skipped 0\n"},
-        {"A|B lines as ever",
+        {"A|B lines as ever, a line repeated within the file",
          "Dog|Der Hund, der\nCat|Die \"Katze\"|Mieze, die\nDog|Der Hund, der\n",
          {},
          "lesson \"Lesson1\"\nentry \"Dog\" \"Der Hund, der\" 0\n"
-         "entry \"Cat\" \"Die \\\"Katze\\\"|Mieze, die\" 0\nentry \"Dog\" \"Der Hund, der\" 0\n",
-         "added 3, already there 0, skipped 0\n"},
+         "entry \"Cat\" \"Die \\\"Katze\\\"|Mieze, die\" 0\n",
+         "added 2, already there 1, skipped 0\n"},
         {"a list whose meaning is the third column",
          "会う,あう,to meet\n合う,あう,\"to fit, to suit\"\n", Columns(1, 3),
          "lesson \"Lesson1\"\nentry \"会う\" \"to meet\" 0\nentry \"合う\" \"to fit, to suit\" 0\n",
@@ -240,7 +240,7 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n",
          "added 1, already there 0, skipped 0\n"},
-        {"the option before the header", "#separator:tab\na;b,c\td\n", Separator(';'),
+        {"the option before the header", "#separator:tab\na;b,c\td\n", Separator(";"),
          "lesson \"Lesson1\"\nentry \"a\" \"b,c\\td\" 0\n",
          "added 1, already there 0, skipped 0\n"},
         {"lines that end with CR alone",

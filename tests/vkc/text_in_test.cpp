@@ -129,42 +129,44 @@ TEST(BarLine, SplitsAtTheFirstBarAsTheBulkAddDialogDoes) {
 TEST(ImportHeader, ReadsEveryHeaderAndFindsTheColumns) {
     struct Case {
         const char* text;
-        char separator; // the header's; the columns are resolved with tab where it has none
+        const char* separator; // the header's; the columns are resolved with tab where it has none
         int32_t a, b, lesson, score;
         int32_t lines;
     };
     const Case cases[] = {
-        {"Dog|Hund\n", 0, 0, 1, -1, -1, 0},
-        {"#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\nx", '\t', 0, 1,
+        {"Dog|Hund\n", "", 0, 1, -1, -1, 0},
+        {"#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\nx", "\t", 0, 1,
          2, 3, 4},
-        {"#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\nx", '\t',
+        {"#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\nx", "\t",
          0, 1, 2, 3, 4},
-        {"#separator:Pipe\r\n#columns:Score|b|a\r\nx", '|', 2, 1, -1, 0, 2},
-        {"#separator:,\n#deck column:1\n#columns:lesson,A,B\n", ',', 1, 2, 0, -1, 3},
-        {"#separator:semicolon\n#tags column:1\n", ';', 1, 2, -1, -1, 2},
-        {"#separator:\t\n", '\t', 0, 1, -1, -1, 1},
-        {"#separator:Space\n", ' ', 0, 1, -1, -1, 1},
-        {"#separator:COLON\n", ':', 0, 1, -1, -1, 1},
-        {"#separator:comma\n#columns:Tags,Back,Front\n", ',', 2, 1, -1, -1, 2},
-        {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ',', 0, 1, -1, -1, 2},
+        {"#separator:Pipe\r\n#columns:Score|b|a\r\nx", "|", 2, 1, -1, 0, 2},
+        {"#separator:,\n#deck column:1\n#columns:lesson,A,B\n", ",", 1, 2, 0, -1, 3},
+        {"#separator:semicolon\n#tags column:1\n", ";", 1, 2, -1, -1, 2},
+        {"#separator:\t\n", "\t", 0, 1, -1, -1, 1},
+        {"#separator:Space\n", " ", 0, 1, -1, -1, 1},
+        {"#separator:COLON\n", ":", 0, 1, -1, -1, 1},
+        {"#separator:comma\n#columns:Tags,Back,Front\n", ",", 2, 1, -1, -1, 2},
+        {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ",", 0, 1, -1, -1, 2},
         // A notes export: GUID, note type and deck first, tags last.
         {"#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
          "#tags column:6\nx",
-         '\t', 3, 4, 2, -1, 6},
-        {"#separator:tab\n#tags column:2\n#deck column:4\n", '\t', 0, 2, 3, -1, 3},
+         "\t", 3, 4, 2, -1, 6},
+        {"#separator:tab\n#tags column:2\n#deck column:4\n", "\t", 0, 2, 3, -1, 3},
         // Unknown keys and other '#' lines are comments; blank lines among them belong to them.
         {"#name:My words\n# a test file\n\n#deck:Spanish::Verbs\n#notetype:Basic\n#tags:a b\n"
          "#if matches:keep current\n\nx\n",
-         0, 0, 1, -1, -1, 7},
-        {"#hash|Raute\nx|y\n", 0, 0, 1, -1, -1, 1},
+         "", 0, 1, -1, -1, 7},
+        {"#hash|Raute\nx|y\n", "", 0, 1, -1, -1, 1},
     };
     for (const Case& c : cases) {
         ImportLayout layout;
         std::string error;
         ASSERT_EQ(ParseImportHeader(c.text, layout, error), HeaderResult::Ok) << c.text;
         EXPECT_EQ(layout.separator, c.separator) << c.text;
-        ImportColumns columns =
-            ResolveColumns(layout, c.separator != 0 ? c.separator : '\t', -1, -1);
+        ColumnHints hints;
+        if (layout.hasColumnNames)
+            hints.names = SplitColumnNames(layout.columnNames, *c.separator ? c.separator : "\t");
+        ImportColumns columns = ResolveColumns(layout, hints);
         EXPECT_EQ(columns.a, c.a) << c.text;
         EXPECT_EQ(columns.b, c.b) << c.text;
         EXPECT_EQ(columns.lesson, c.lesson) << c.text;
@@ -186,7 +188,7 @@ TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
                                 "\xEF\xBB\xBFx\ty\n",
                                 layout, error),
               HeaderResult::Ok);
-    EXPECT_EQ(layout.separator, '\t');
+    EXPECT_EQ(layout.separator, "\t");
     EXPECT_TRUE(layout.html);
     EXPECT_EQ(layout.deck, "Spanish::Verbs");
     EXPECT_TRUE(layout.hasMatchRule);
@@ -200,7 +202,7 @@ TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
     // The user's columns come first; the rest are found around them.
     ASSERT_EQ(ParseImportHeader("#separator:tab\n#deck column:1\n", layout, error),
               HeaderResult::Ok);
-    ImportColumns columns = ResolveColumns(layout, '\t', 3, -1);
+    ImportColumns columns = ResolveColumns(layout, {.a = 3});
     EXPECT_EQ(columns.a, 3);
     EXPECT_EQ(columns.b, 1);
 }
@@ -214,10 +216,10 @@ TEST(ImportHeader, RejectsUnusableValuesWithTheLine) {
     const Case cases[] = {
         {"#html:false\n#separator:dash\n", HeaderResult::BadSeparator,
          "line 2: unsupported separator \"dash\" (use Tab, Comma, Semicolon, Space, Pipe, Colon "
-         "or one character)"},
+         "or the characters)"},
         {"#separator:\"\n", HeaderResult::BadSeparator,
          "line 1: unsupported separator \"\"\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or "
-         "one character)"},
+         "the characters)"},
         {"#separator:tab\n#deck column:0\n", HeaderResult::BadColumn,
          "line 2: the deck column \"0\" is not a column number"},
         {"#guid column:x3\n", HeaderResult::BadColumn,

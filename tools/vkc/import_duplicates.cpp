@@ -70,3 +70,68 @@ int32_t LessonEntryIndex::FindTextA(std::u16string_view a) const {
     auto found = byTextA_.find(a);
     return found == byTextA_.end() ? -1 : found->second;
 }
+
+namespace {
+
+uint64_t Rotate(uint64_t x, int by) {
+    return (x << by) | (x >> (64 - by));
+}
+
+} // namespace
+
+ImportedEntries::Key ImportedEntries::KeyOf(int32_t lesson, std::string_view a,
+                                            std::string_view b) {
+    // Two lanes over the same bytes: a multiplying one and a rotating one.
+    uint64_t low = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
+    uint64_t high = 0x13198A2E03707344ull + uint64_t(uint32_t(lesson));
+    for (std::string_view text : {a, b}) {
+        size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, text.data() + at, 8);
+            low = Mix(low ^ chunk, 0x9E3779B97F4A7C15ull);
+            high = Rotate(high + chunk, 29) * 0xBF58476D1CE4E5B9ull;
+        }
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + at, text.size() - at);
+        // The length ends each text, so that "ab" "c" and "a" "bc" differ.
+        low = Mix(low ^ chunk ^ (uint64_t(text.size()) << 56), 0xD6E8FEB86659FD93ull);
+        high = Rotate(high + chunk + text.size(), 31) * 0x94D049BB133111EBull;
+    }
+    high ^= high >> 29;
+    return {low | 1, high}; // never the empty key
+}
+
+void ImportedEntries::Prefetch(const Key& key) const {
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[key.low & (slots_.size() - 1)]);
+}
+
+bool ImportedEntries::Insert(const Key& key) {
+    if ((count_ + 1) * 2 > slots_.size())
+        Grow();
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = key.low & mask;; slot = (slot + 1) & mask) {
+        if (slots_[slot] == key)
+            return false;
+        if (slots_[slot].low == 0) {
+            slots_[slot] = key;
+            ++count_;
+            return true;
+        }
+    }
+}
+
+void ImportedEntries::Grow() {
+    std::vector<Key> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Key{});
+    size_t mask = slots_.size() - 1;
+    for (const Key& key : old) {
+        if (key.low == 0)
+            continue;
+        size_t slot = key.low & mask;
+        while (slots_[slot].low != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = key;
+    }
+}

@@ -30,3 +30,27 @@ private:
     std::vector<Slot> slots_; // open addressing, at most half full
     std::unordered_map<std::u16string_view, int32_t> byTextA_;
 };
+
+// The entries an import added, to find a line that repeats an earlier one of the same import.
+// Texts are not kept (an import of millions streams them to the file): each entry is kept as a
+// 128-bit fingerprint of its lesson and texts, so that two different entries pass for one
+// only once in 2^64 and more imports.
+class ImportedEntries {
+public:
+    struct Key {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        bool operator==(const Key&) const = default;
+    };
+    // The fingerprint; Prefetch it before the lookup, where other work can hide the wait.
+    static Key KeyOf(int32_t lesson, std::string_view a, std::string_view b);
+    void Prefetch(const Key& key) const;
+    // Adds key; false when it was there already.
+    bool Insert(const Key& key);
+
+private:
+    void Grow();
+
+    std::vector<Key> slots_; // open addressing, at most half full; a zero key is empty
+    size_t count_ = 0;
+};

@@ -3,12 +3,16 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "files/course_format.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/system/utf.h"
-#include "tools/vkc/import_duplicates.h"
+#include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/import_target.h"
 
@@ -45,6 +49,23 @@ void Utf16Text::Decode(std::string_view text, bool readAhead) {
                         : platform::DecodeUtf8(text, room_.data());
 }
 
+bool Utf16Text::HasReplacement() const {
+    const char16_t* units = room_.data();
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi16(short(0xFFFD));
+    for (; at + 8 <= length_; at += 8) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)) != 0)
+            return true;
+    }
+#endif
+    for (; at < length_; ++at)
+        if (units[at] == 0xFFFD)
+            return true;
+    return false;
+}
+
 EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
                              const ImportLayout& layout, DuplicateRule duplicates, OutBuffer& err)
     : course_(course), target_(target), err_(err), html_(layout.html), duplicates_(duplicates) {
@@ -66,8 +87,36 @@ EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportO
 EntryImporter::~EntryImporter() = default;
 
 void EntryImporter::Add(int32_t line, const LineFields& fields) {
+    if (invalidLine_ > 0)
+        return;
     std::string_view a = fields.a;
-    std::string_view b = fields.b;
+    // Cloze markup is read before HTML is made text: its braces may hold tags.
+    if (a.find("{{") != std::string_view::npos) {
+        std::vector<int> numbers = ClozeNumbers(a);
+        if (!numbers.empty()) {
+            // The answer side is the whole text, then what B adds to it.
+            clozeB_ = ClozeAnswer(a);
+            if (!fields.b.empty())
+                clozeB_.append(html_ ? "<br>" : "\n").append(fields.b);
+            for (int number : numbers) {
+                clozeA_ = ClozeQuestion(a, number);
+                AddTexts(line, clozeA_, clozeB_, fields);
+            }
+            return;
+        }
+    }
+    AddTexts(line, a, fields.b, fields);
+}
+
+bool EntryImporter::NotUtf8(int32_t line, const Utf16Text& text, std::string_view source) {
+    if (!text.HasReplacement() || platform::ValidUtf8Length(source) == source.size())
+        return false;
+    invalidLine_ = line;
+    return true;
+}
+
+void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view b,
+                             const LineFields& fields) {
     if (html_) {
         htmlA_.clear();
         htmlB_.clear();
@@ -97,6 +146,9 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     }
     a_.Decode(a, InPieceWithReadAhead(a));
     b_.Decode(b, InPieceWithReadAhead(b));
+    // Text in another encoding is refused, never stored with its letters replaced.
+    if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
+        return;
     if (!EntryTextsFit(a_.size(), b_.size())) {
         Skip(line, Problem::TextTooLong,
              "the texts are too long for a course file (" + std::to_string(a_.size()) + " and " +
@@ -105,11 +157,10 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
         return;
     }
 
-    int32_t index = LessonFor(line, fields.lesson);
+    int32_t index = LessonFor(line, fields.lesson.empty() ? category_ : fields.lesson);
     if (index < 0)
         return;
-    if (index < int32_t(heldBefore_.size()) && heldBefore_[size_t(index)] > 0 &&
-        duplicates_ != DuplicateRule::Add && FoundAlready(index))
+    if (duplicates_ != DuplicateRule::Add && FoundAlready(index, a, b))
         return;
     target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
@@ -150,7 +201,14 @@ bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
-bool EntryImporter::FoundAlready(int32_t lesson) {
+bool EntryImporter::FoundAlready(int32_t lesson, std::string_view a, std::string_view b) {
+    // A line repeated within the import: its texts are the same bytes.
+    if (!imported_.Insert(ImportedEntries::KeyOf(lesson, a, b))) {
+        ++alreadyThere_;
+        return true;
+    }
+    if (lesson >= int32_t(heldBefore_.size()) || heldBefore_[size_t(lesson)] == 0)
+        return false;
     std::unique_ptr<LessonEntryIndex>& index = indexes_[size_t(lesson)];
     if (index == nullptr) {
         index = std::make_unique<LessonEntryIndex>(*course_.LessonAt(lesson),
@@ -194,6 +252,10 @@ int32_t EntryImporter::LessonFor(int32_t line, std::string_view name) {
         return lastIndex_;
     if (name.find('\0') != std::string_view::npos) {
         Skip(line, Problem::LessonNul, "the lesson name holds a NUL character");
+        return -1;
+    }
+    if (platform::ValidUtf8Length(name) != name.size()) {
+        invalidLine_ = line;
         return -1;
     }
     name_.clear();

@@ -69,20 +69,34 @@ constexpr std::string_view ImportHelpText =
     "header are wrong. On an error FILE stays as it was. A FILE that Varnok has open is\n"
     "refused (status 1): close it there first.\n";
 
-bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
+bool ParseColumnNumber(std::string_view digits, int32_t& column) {
+    int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || value < 1)
+        return false;
+    column = value - 1;
+    return true;
+}
+
+// A column given by number (counted from 1) or by name; a name is what is not a number.
+bool ParseColumn(std::string_view text, int32_t& number, std::string_view& name) {
+    if (text.empty())
+        return false;
+    if (text.find_first_not_of("0123456789") == std::string_view::npos)
+        return ParseColumnNumber(text, number);
+    name = text;
+    return true;
+}
+
+bool ParseColumns(std::string_view text, ImportOptions& options) {
     size_t comma = text.find(',');
     if (comma == std::string_view::npos)
         return false;
-    auto number = [](std::string_view digits, int32_t& column) {
-        int32_t value = 0;
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
-            value < 1)
-            return false;
-        column = value - 1;
-        return true;
-    };
-    return number(text.substr(0, comma), a) && number(text.substr(comma + 1), b) && a != b;
+    if (!ParseColumn(text.substr(0, comma), options.columnA, options.columnNameA) ||
+        !ParseColumn(text.substr(comma + 1), options.columnB, options.columnNameB))
+        return false;
+    return (options.columnA < 0 || options.columnA != options.columnB) &&
+           (options.columnNameA.empty() || options.columnNameA != options.columnNameB);
 }
 
 } // namespace
@@ -90,8 +104,16 @@ bool ParseColumns(std::string_view text, int32_t& a, int32_t& b) {
 OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& options,
                              std::string& problem) {
     std::string_view arg = argv[i];
-    static constexpr std::string_view OptionNames[] = {"--lesson", "--separator", "--columns",
-                                                       "--duplicates"};
+    if (arg == "--header" || arg == "--no-header") {
+        if (options.headerRow != HeaderRow::Guess) {
+            problem = "--header and --no-header are given together or twice";
+            return OptionTaken::Bad;
+        }
+        options.headerRow = arg == "--header" ? HeaderRow::Yes : HeaderRow::No;
+        return OptionTaken::Yes;
+    }
+    static constexpr std::string_view OptionNames[] = {
+        "--lesson", "--separator", "--columns", "--duplicates", "--encoding", "--lesson-column"};
     std::string_view name;
     std::string_view value;
     for (std::string_view known : OptionNames) {
@@ -111,9 +133,12 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
     if (name.empty())
         return OptionTaken::No;
     bool given = name == "--lesson"      ? !options.lesson.empty()
-                 : name == "--separator" ? options.separator != 0
-                 : name == "--columns"   ? options.columnA >= 0
-                                         : options.hasDuplicateRule;
+                 : name == "--separator" ? !options.separator.empty()
+                 : name == "--columns"   ? options.columnA >= 0 || !options.columnNameA.empty()
+                 : name == "--encoding"  ? !options.encoding.empty()
+                 : name == "--lesson-column"
+                     ? options.lessonColumn >= 0 || !options.lessonColumnName.empty()
+                     : options.hasDuplicateRule;
     if (given) {
         problem = std::string(name) + " is given twice";
         return OptionTaken::Bad;
@@ -126,17 +151,32 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
         options.lesson = value;
     } else if (name == "--separator") {
         options.separator = SeparatorFromName(value);
-        if (options.separator == 0) {
+        if (options.separator.empty()) {
             problem = "--separator: unsupported separator \"" + std::string(value) +
-                      "\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or one character)";
+                      "\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or the characters, "
+                      "without \" and line breaks)";
             return OptionTaken::Bad;
         }
     } else if (name == "--columns") {
-        if (!ParseColumns(value, options.columnA, options.columnB)) {
-            problem = "--columns needs two different column numbers N,M counted from 1, not \"" +
+        if (!ParseColumns(value, options)) {
+            problem = "--columns needs two different columns N,M (numbers counted from 1, or "
+                      "names of the header row), not \"" +
                       std::string(value) + "\"";
             return OptionTaken::Bad;
         }
+    } else if (name == "--lesson-column") {
+        if (!ParseColumn(value, options.lessonColumn, options.lessonColumnName)) {
+            problem = "--lesson-column needs a column number counted from 1 or a column name, "
+                      "not \"" +
+                      std::string(value) + "\"";
+            return OptionTaken::Bad;
+        }
+    } else if (name == "--encoding") {
+        if (value.empty()) {
+            problem = "--encoding needs a NAME (auto: the one the text looks like)";
+            return OptionTaken::Bad;
+        }
+        options.encoding = value;
     } else {
         if (value == "add") {
             options.duplicates = DuplicateRule::Add;
