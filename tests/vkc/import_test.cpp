@@ -269,6 +269,214 @@ TEST(ImportFormats, BringsInTheRightTexts) {
     }
 }
 
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// The lists and exports of this round: header rows, named columns, lessons from the file,
+// separators of several characters, encodings, cloze, repeats. Each into a new course, whole
+// and in pieces of 3 bytes (a character of another encoding split across pieces).
+TEST(ImportFiles, BringsInTheRightEntriesAndSaysWhatItDecided) {
+    struct Case {
+        const char* what;
+        std::string input;
+        ImportOptions options;
+        std::string dump; // the lessons and entries
+        std::string out;
+    };
+    const std::string jlpt = "expression,reading,meaning\n会う,あう,to meet\n青い,あおい,blue\n";
+    const std::string oneEntry = "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n";
+    const Case cases[] = {
+        {"a header row, and the columns its names choose",
+         jlpt,
+         {},
+         "lesson \"Lesson1\"\nentry \"会う\" \"to meet\" 0\nentry \"青い\" \"blue\" 0\n",
+         "line 1 taken as column names: expression, reading, meaning; --no-header imports it\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"--no-header imports it",
+         "Front|Back\nHund|dog\n",
+         {.headerRow = HeaderRow::No},
+         "lesson \"Lesson1\"\nentry \"Front\" \"Back\" 0\nentry \"Hund\" \"dog\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"--header takes a row that names nothing known",
+         "Deutsch2;Englisch2\nHund;dog\n",
+         {.headerRow = HeaderRow::Yes},
+         oneEntry,
+         "line 1 taken as column names: Deutsch2, Englisch2\nadded 1, already there 0, skipped "
+         "0\n"},
+        {"names given by --columns",
+         jlpt,
+         {.columnNameA = "Reading", .columnNameB = "meaning"},
+         "lesson \"Lesson1\"\nentry \"あう\" \"to meet\" 0\nentry \"あおい\" \"blue\" 0\n",
+         "line 1 taken as column names: expression, reading, meaning\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"a numbered list with a header: the numbers are neither A nor B",
+         "No\tKanji\tKana\tEnglish\n1\t犬\tいぬ\tdog\n2\t猫\tねこ\tcat\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"犬\" \"dog\" 0\nentry \"猫\" \"cat\" 0\n",
+         "line 1 taken as column names: No, Kanji, Kana, English; --no-header imports it\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"a numbered list without a header",
+         "1,Hund,dog\n2,Katze,cat\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a first row like the others is data",
+         "Hund,dog\nKatze,cat\nMaus,mouse\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n"
+         "entry \"Maus\" \"mouse\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"category lines start lessons; the same entry in two lessons is no repeat",
+         "//Book 1/Lesson 1\nHund|dog\n// Lesson 2 \nHund|dog\nHund|dog\n",
+         {},
+         "lesson \"Book 1/Lesson 1\"\nentry \"Hund\" \"dog\" 0\n"
+         "lesson \"Lesson 2\"\nentry \"Hund\" \"dog\" 0\n",
+         "added 2, already there 1, skipped 0\n"},
+        {"a lesson column by number",
+         "Hund\tdog\tN5\nKatze\tcat\tN4\n",
+         {.lessonColumn = 2},
+         "lesson \"N5\"\nentry \"Hund\" \"dog\" 0\nlesson \"N4\"\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a lesson column by name",
+         "Word,Level,Meaning\nHund,A1,dog\n",
+         {.lessonColumnName = "level"},
+         "lesson \"A1\"\nentry \"Hund\" \"dog\" 0\n",
+         "line 1 taken as column names: Word, Level, Meaning\n"
+         "added 1, already there 0, skipped 0\n"},
+        {"a separator of several characters",
+         "Hund/////dog/////x\n",
+         {.separator = "/////"},
+         oneEntry,
+         "added 1, already there 0, skipped 0\n"},
+        {"word::translation lines",
+         "Hund::dog\nKatze::cat\n",
+         {},
+         oneEntry + "entry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a byte order mark of UTF-16, little end first",
+         Utf16(u"Hund\tdog\n", false),
+         {},
+         oneEntry,
+         "added 1, already there 0, skipped 0\n"},
+        {"a byte order mark of UTF-16, big end first",
+         Utf16(u"Stra\u00DFe\tstreet\r\n", true),
+         {},
+         "lesson \"Lesson1\"\nentry \"Stra\xC3\x9F"
+         "e\" \"street\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"Windows-1252 named",
+         "Stra\xDF"
+         "e\t\x93street\x94\n",
+         {.encoding = "windows-1252"},
+         "lesson \"Lesson1\"\nentry \"Stra\xC3\x9F"
+         "e\" \"\xE2\x80\x9Cstreet\xE2\x80\x9D\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"GBK named",
+         "\xC4\xE3\xBA\xC3,hello\n",
+         {.encoding = "GBK"},
+         "lesson \"Lesson1\"\nentry \"\xE4\xBD\xA0\xE5\xA5\xBD\" \"hello\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"cloze: one entry a number, hints, and what B adds",
+         "{{c1::Paris::city}} is the capital of {{c2::France}}\tgeography\n",
+         {},
+         "lesson \"Lesson1\"\n"
+         "entry \"[city] is the capital of France\" \"Paris is the capital of France\\ngeography\" "
+         "0\n"
+         "entry \"Paris is the capital of [...]\" \"Paris is the capital of France\\ngeography\" "
+         "0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"cloze in HTML",
+         "#separator:tab\n#html:true\n{{c1::<b>der</b>}}&nbsp;Hund\t<i>m.</i>\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"[...] Hund\" \"der Hund\\nm.\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+    };
+    TempFolder folder;
+    int n = 0;
+    for (const Case& c : cases) {
+        Result whole =
+            Import(folder.File(std::to_string(n++) + ".vkc"), c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(whole.status, 0) << c.what << "\n" << whole.err;
+        EXPECT_EQ(whole.dump, c.dump + "current 0\ndirection 1\n") << c.what;
+        EXPECT_EQ(whole.out, c.out) << c.what;
+        EXPECT_EQ(whole.err, "") << c.what;
+        Result pieces = Import(folder.File(std::to_string(n++) + ".vkc"), c.input, 3, c.options);
+        EXPECT_EQ(pieces.dump, whole.dump) << c.what;
+        EXPECT_EQ(pieces.out, whole.out) << c.what;
+    }
+}
+
+// Text that cannot be read as it is refused as a whole: nothing is written, no letter is
+// replaced, and the message says what to do.
+TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::string input;
+        ImportOptions options;
+        int status;
+        std::string err;
+    };
+    std::string latin1 = "Hund|dog\n";
+    for (int i = 0; i < 20; ++i)
+        latin1 += "Gr\xF6\xDF"
+                  "e|size\nStra\xDF"
+                  "e|street\nM\xFC"
+                  "he|effort\n";
+    const Case cases[] = {
+        {"Windows-1252 as if UTF-8",
+         latin1,
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text; it looks like WINDOWS-1252: read it with --encoding "
+         "WINDOWS-1252 (or --encoding auto); nothing imported\n"},
+        {"an invalid byte in a lesson name",
+         "//Lektion \xFF\nHund|dog\n",
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text"},
+        {"a byte the named encoding does not have",
+         "a|b\nc|\x81\n",
+         {.encoding = "ASCII"},
+         1,
+         "vkc: line 2 is not ASCII text; nothing imported\n"},
+        {"an encoding nobody knows",
+         "a|b\n",
+         {.encoding = "no-such-code"},
+         2,
+         "vkc: --encoding: the system knows no encoding \"no-such-code\"; nothing imported\n"},
+        {"a column name that is not there",
+         "word,meaning\nHund,dog\n",
+         {.columnNameA = "word", .columnNameB = "sense"},
+         2,
+         "vkc: no column is named \"sense\" (the columns: word, meaning); nothing imported\n"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        std::string file = folder.File("refused.vkc");
+        Result result = Import(file, c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_FALSE(FileExists(file)) << c.what;
+    }
+    // Told its encoding, or to guess it, the same text comes in.
+    for (std::string_view encoding : {"windows-1252", "auto"}) {
+        Result result = Import(folder.File(std::string(encoding) + ".vkc"), latin1, size_t(1) << 20,
+                               {.encoding = encoding});
+        EXPECT_EQ(result.status, 0) << encoding << result.err;
+        EXPECT_NE(result.dump.find("entry \"Gr\xC3\xB6\xC3\x9F"
+                                   "e\" \"size\" 0\n"),
+                  std::string::npos)
+            << encoding;
+    }
+}
+
 TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
     TempFolder folder;
     // A line short of a field; a quote never closed, after which the lines are read anew.

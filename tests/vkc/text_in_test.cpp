@@ -280,12 +280,28 @@ TEST(ImportHtml, GivesTheTextACardShows) {
         {"x<!-- note -->y<style>p {}</style>z<script>1<2</script>!", "xyz!"},
         {"<div><br></div>", ""},
         {"unclosed <b tag", "unclosed <b tag"},
+        // Whitespace as a browser shows it: a run is one space, none at a line's ends.
+        {"a  \n\t b\r\n", "a b"},
+        {"<div>\n  first\n</div>\n<div> second </div>", "first\nsecond"},
+        {"line one\nstill one <br>\n line two", "line one still one\nline two"},
+        {"a&nbsp; b", "a b"},
+        // Ordered list items are numbered, from the list's start, lists within lists apart.
+        {"<ol><li>a</li><li>b</li></ol><ul><li>c</li></ul>", "1. a\n2. b\nc"},
+        {"<ol start=\"3\">\n<li>x<ol><li>y</li></ol></li>\n<li>z</li></ol>", "3. x\n1. y\n4. z"},
+        // A tag that never ends leaves the rest as text.
+        {"<a title=\"x> <b>y</b>", "<a title=\"x> <b>y</b>"},
     };
     for (const Case& c : cases) {
         std::string text = "kept:";
         AppendHtmlAsText(c.html, text);
         EXPECT_EQ(text, std::string("kept:") + c.text) << c.html;
-    }
+    } // Openers without an end, however many, are read once: the text as it was.
+    std::string openers;
+    for (int i = 0; i < 100000; ++i)
+        openers += "<a";
+    std::string text;
+    AppendHtmlAsText(openers, text);
+    EXPECT_EQ(text, openers);
 }
 
 } // namespace

@@ -46,6 +46,10 @@ bool LineInput::ConvertRaw() {
             (step == EncodingConverter::Step::Incomplete && end_)) {
             unconvertible_ = true;
             unconvertibleLine_ = convertedLines_ + lineFeeds + 1;
+            // The part of the line before the bad bytes is no line to read.
+            std::string_view held = Pending();
+            size_t lastLine = held.rfind('\n');
+            used_ = start_ + (lastLine == std::string_view::npos ? 0 : lastLine + 1);
             end_ = true;
             failed_ = true;
             return false;
