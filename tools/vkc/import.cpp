@@ -409,6 +409,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             break;
         input.ReadMore();
     }
+    importer.Finish();
     if (input.Unconvertible()) {
         return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +
                         " text",

@@ -1,6 +1,7 @@
 #include "tools/vkc/import_duplicates.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/entry.h"
@@ -103,19 +104,20 @@ ImportedEntries::Key ImportedEntries::KeyOf(int32_t lesson, std::string_view a,
 }
 
 void ImportedEntries::Prefetch(const Key& key) const {
-    if (!slots_.empty())
-        __builtin_prefetch(&slots_[key.low & (slots_.size() - 1)]);
+    if (slotCount_ > 0)
+        __builtin_prefetch(&Slots()[SlotOf(key) & (slotCount_ - 1)]);
 }
 
 bool ImportedEntries::Insert(const Key& key) {
-    if ((count_ + 1) * 2 > slots_.size())
+    if ((count_ + 1) * 2 > slotCount_)
         Grow();
-    size_t mask = slots_.size() - 1;
-    for (size_t slot = key.low & mask;; slot = (slot + 1) & mask) {
-        if (slots_[slot] == key)
+    Key* slots = Slots();
+    size_t mask = slotCount_ - 1;
+    for (size_t slot = SlotOf(key) & mask;; slot = (slot + 1) & mask) {
+        if (slots[slot] == key)
             return false;
-        if (slots_[slot].low == 0) {
-            slots_[slot] = key;
+        if (slots[slot].low == 0) {
+            slots[slot] = key;
             ++count_;
             return true;
         }
@@ -123,15 +125,21 @@ bool ImportedEntries::Insert(const Key& key) {
 }
 
 void ImportedEntries::Grow() {
-    std::vector<Key> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Key{});
-    size_t mask = slots_.size() - 1;
-    for (const Key& key : old) {
+    size_t count = slotCount_ == 0 ? 4096 : slotCount_ * 2;
+    platform::MappedBlock grown(count * sizeof(Key));
+    if (grown.Data() == nullptr)
+        std::abort(); // no memory left for a table of fingerprints: nothing sensible remains
+    Key* slots = reinterpret_cast<Key*>(grown.Data());
+    size_t mask = count - 1;
+    for (size_t i = 0; i < slotCount_; ++i) {
+        const Key& key = Slots()[i];
         if (key.low == 0)
             continue;
-        size_t slot = key.low & mask;
-        while (slots_[slot].low != 0)
+        size_t slot = SlotOf(key) & mask;
+        while (slots[slot].low != 0)
             slot = (slot + 1) & mask;
-        slots_[slot] = key;
+        slots[slot] = key;
     }
+    room_ = std::move(grown);
+    slotCount_ = count;
 }

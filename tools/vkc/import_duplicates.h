@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/heap.h"
+
 struct Lesson;
 
 class LessonEntryIndex {
@@ -49,8 +51,15 @@ public:
     bool Insert(const Key& key);
 
 private:
+    // The low bit of a key is always set: the slot comes from the bits above it.
+    static size_t SlotOf(const Key& key) { return size_t(key.low >> 1); }
     void Grow();
 
-    std::vector<Key> slots_; // open addressing, at most half full; a zero key is empty
+    Key* Slots() const { return reinterpret_cast<Key*>(room_.Data()); }
+
+    // Open addressing, at most half full; a zero key is empty. Pages from the system (huge
+    // ones when large): fresh ones are zero already, and a lookup costs one miss, not two.
+    platform::MappedBlock room_;
+    size_t slotCount_ = 0;
     size_t count_ = 0;
 };

@@ -144,15 +144,16 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    a_.Decode(a, InPieceWithReadAhead(a));
-    b_.Decode(b, InPieceWithReadAhead(b));
+    Pending& entry = pending_[(pendingStart_ + pendingCount_) % PendingDepth];
+    entry.a.Decode(a, InPieceWithReadAhead(a));
+    entry.b.Decode(b, InPieceWithReadAhead(b));
     // Text in another encoding is refused, never stored with its letters replaced.
-    if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
+    if (NotUtf8(line, entry.a, a) || NotUtf8(line, entry.b, b))
         return;
-    if (!EntryTextsFit(a_.size(), b_.size())) {
+    if (!EntryTextsFit(entry.a.size(), entry.b.size())) {
         Skip(line, Problem::TextTooLong,
-             "the texts are too long for a course file (" + std::to_string(a_.size()) + " and " +
-                 std::to_string(b_.size()) + " characters; at most " +
+             "the texts are too long for a course file (" + std::to_string(entry.a.size()) +
+                 " and " + std::to_string(entry.b.size()) + " characters; at most " +
                  std::to_string(MaxEntryTextsLength) + " together)");
         return;
     }
@@ -160,10 +161,34 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     int32_t index = LessonFor(line, fields.lesson.empty() ? category_ : fields.lesson);
     if (index < 0)
         return;
-    if (duplicates_ != DuplicateRule::Add && FoundAlready(index, a, b))
+    entry.lesson = index;
+    entry.score = score;
+    if (duplicates_ == DuplicateRule::Add) {
+        target_.Add(index, entry.a.View(), entry.b.View(), score);
+        ++added_;
         return;
-    target_.Add(index, a_.View(), b_.View(), score);
+    }
+    // The lookup of a repeat misses the cache: it is made a few entries later, its memory
+    // fetched meanwhile.
+    entry.key = ImportedEntries::KeyOf(index, a, b);
+    imported_.Prefetch(entry.key);
+    if (++pendingCount_ == PendingDepth)
+        Settle();
+}
+
+void EntryImporter::Settle() {
+    Pending& entry = pending_[pendingStart_];
+    pendingStart_ = (pendingStart_ + 1) % PendingDepth;
+    --pendingCount_;
+    if (FoundAlready(entry))
+        return;
+    target_.Add(entry.lesson, entry.a.View(), entry.b.View(), entry.score);
     ++added_;
+}
+
+void EntryImporter::Finish() {
+    while (pendingCount_ > 0 && invalidLine_ == 0)
+        Settle();
 }
 
 void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
@@ -201,12 +226,15 @@ bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
-bool EntryImporter::FoundAlready(int32_t lesson, std::string_view a, std::string_view b) {
+bool EntryImporter::FoundAlready(const Pending& pending) {
     // A line repeated within the import: its texts are the same bytes.
-    if (!imported_.Insert(ImportedEntries::KeyOf(lesson, a, b))) {
+    if (!imported_.Insert(pending.key)) {
         ++alreadyThere_;
         return true;
     }
+    int32_t lesson = pending.lesson;
+    std::u16string_view a = pending.a.View();
+    std::u16string_view b = pending.b.View();
     if (lesson >= int32_t(heldBefore_.size()) || heldBefore_[size_t(lesson)] == 0)
         return false;
     std::unique_ptr<LessonEntryIndex>& index = indexes_[size_t(lesson)];
@@ -215,20 +243,20 @@ bool EntryImporter::FoundAlready(int32_t lesson, std::string_view a, std::string
                                                    heldBefore_[size_t(lesson)],
                                                    duplicates_ == DuplicateRule::Update);
     }
-    if (index->Holds(a_.View(), b_.View())) {
+    if (index->Holds(a, b)) {
         ++alreadyThere_;
         return true;
     }
     if (duplicates_ != DuplicateRule::Update)
         return false;
-    int32_t entry = index->FindTextA(a_.View());
+    int32_t entry = index->FindTextA(a);
     if (entry < 0)
         return false;
     const char16_t* held = course_.LessonAt(lesson)->EntryAt(entry)->textB;
-    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b_.View()) {
+    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b) {
         ++alreadyThere_;
     } else {
-        target_.SetTextB(lesson, entry, b_.View());
+        target_.SetTextB(lesson, entry, b);
         ++updated_;
     }
     return true;

@@ -78,6 +78,9 @@ public:
     // Counts a line as skipped; reports it unless its kind of problem was reported enough.
     void Skip(int32_t line, Problem problem, std::string_view why);
 
+    // Adds the entries still waiting for their lookup; call after the last line.
+    void Finish();
+
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
 
@@ -91,6 +94,18 @@ public:
     int64_t Skipped() const { return skipped_; }
 
 private:
+    // An entry whose lookup as a repeat waits for its memory.
+    struct Pending {
+        Utf16Text a, b;
+        int32_t lesson = 0;
+        int32_t score = 0;
+        ImportedEntries::Key key;
+    };
+    static constexpr size_t PendingDepth = 16;
+
+    // Adds the oldest pending entry, or counts it as already there.
+    void Settle();
+
     void AddTexts(int32_t line, std::string_view a, std::string_view b, const LineFields& fields);
 
     // Whether the decoded text of source holds U+FFFD that source does not: then source is no
@@ -101,10 +116,10 @@ private:
     // fields of quoted text or made from HTML lie elsewhere.
     bool InPieceWithReadAhead(std::string_view field) const;
 
-    // Whether the entry in a_ and b_ is one the lesson held before the import, or one this
-    // import added to it already; with the update rule, an entry it held with the same A gets
-    // the new B instead.
-    bool FoundAlready(int32_t lesson, std::string_view a, std::string_view b);
+    // Whether the entry is one its lesson held before the import, or one this import added to
+    // it already; with the update rule, an entry it held with the same A gets the new B
+    // instead.
+    bool FoundAlready(const Pending& pending);
 
     // The lesson that takes a line's entry: the one it names, else --lesson or '#deck:', else
     // the current lesson, else "Lesson1". A lesson that is missing is added at the end. -1 when
@@ -127,7 +142,9 @@ private:
     int32_t defaultLesson_ = -1;
     std::string lastName_;
     int32_t lastIndex_ = -1;
-    Utf16Text a_, b_;
+    Pending pending_[PendingDepth];
+    size_t pendingStart_ = 0;
+    size_t pendingCount_ = 0;
     std::string htmlA_, htmlB_;
     std::string clozeA_, clozeB_;
     std::string category_;
