@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
 }
 
 // Every record of text, with "!" as the only field of a record whose quotes are not closed.
-std::vector<Record> Split(std::string_view text, char separator,
+std::vector<Record> Split(std::string_view text, std::string_view separator,
                           RecordReader::Scan scan = RecordReader::Scan::Fast) {
     RecordReader reader(text, separator, 1, scan);
     std::vector<Record> records;
@@ -47,31 +47,34 @@ std::vector<Record> Split(std::string_view text, char separator,
 TEST(RecordReader, SplitsFieldsAndRecords) {
     struct Case {
         const char* text;
-        char separator;
+        const char* separator;
         std::vector<Record> records;
     };
     const Case cases[] = {
-        {"a\tb\tc\n", '\t', {{1, {"a", "b", "c"}}}},
-        {"a\tb", '\t', {{1, {"a", "b"}}}},
-        {"a\tb\r\nc\td\r\n", '\t', {{1, {"a", "b"}}, {2, {"c", "d"}}}},
-        {"a\t\t\n", '\t', {{1, {"a", "", ""}}}},
-        {"\n\nx\n", '\t', {{1, {""}}, {2, {""}}, {3, {"x"}}}},
-        {"a;b,c\n", ';', {{1, {"a", "b,c"}}}},
-        {"\"a\tb\"\tc\n", '\t', {{1, {"a\tb", "c"}}}},
-        {"\"say \"\"hi\"\"\"\tx\n", '\t', {{1, {"say \"hi\"", "x"}}}},
-        {"\"two\nlines\"\tx\ny\tz\n", '\t', {{1, {"two\nlines", "x"}}, {3, {"y", "z"}}}},
-        {"\"keep\r\n\"\tx\r\n", '\t', {{1, {"keep\r\n", "x"}}}},
-        {"\"\"\t\"\"\n", '\t', {{1, {"", ""}}}},
-        {"\"q\"tail\tx\n", '\t', {{1, {"qtail", "x"}}}},
-        {"\"q\"\r\n", '\t', {{1, {"q"}}}},
-        {"mid\"quote\tx\n", '\t', {{1, {"mid\"quote", "x"}}}},
-        {"a\n\"open\tx\ny\n", '\t', {{1, {"a"}}, {2, {"!"}}}},
+        {"a\tb\tc\n", "\t", {{1, {"a", "b", "c"}}}},
+        {"a\tb", "\t", {{1, {"a", "b"}}}},
+        {"a\tb\r\nc\td\r\n", "\t", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
+        {"a\t\t\n", "\t", {{1, {"a", "", ""}}}},
+        {"\n\nx\n", "\t", {{1, {""}}, {2, {""}}, {3, {"x"}}}},
+        {"a;b,c\n", ";", {{1, {"a", "b,c"}}}},
+        {"\"a\tb\"\tc\n", "\t", {{1, {"a\tb", "c"}}}},
+        {"\"say \"\"hi\"\"\"\tx\n", "\t", {{1, {"say \"hi\"", "x"}}}},
+        {"\"two\nlines\"\tx\ny\tz\n", "\t", {{1, {"two\nlines", "x"}}, {3, {"y", "z"}}}},
+        {"\"keep\r\n\"\tx\r\n", "\t", {{1, {"keep\r\n", "x"}}}},
+        {"\"\"\t\"\"\n", "\t", {{1, {"", ""}}}},
+        {"\"q\"tail\tx\n", "\t", {{1, {"qtail", "x"}}}},
+        {"\"q\"\r\n", "\t", {{1, {"q"}}}},
+        {"mid\"quote\tx\n", "\t", {{1, {"mid\"quote", "x"}}}},
+        {"a\n\"open\tx\ny\n", "\t", {{1, {"a"}}, {2, {"!"}}}},
         {"a first field of some length\t\tthe \"third\" one\r\nnext\t\"quoted\"\n",
-         '\t',
+         "\t",
          {{1, {"a first field of some length", "", "the \"third\" one"}}, {2, {"next", "quoted"}}}},
-        {"0123456789abcde\t\"x\"\t\r\r\n", '\t', {{1, {"0123456789abcde", "x", "\r"}}}},
-        {"#note \"open\n#x\na\tb\n", '\t', {{3, {"a", "b"}}}},
-        {"a\tb\n# between\n\"#c\"\td\n", '\t', {{1, {"a", "b"}}, {3, {"#c", "d"}}}},
+        {"0123456789abcde\t\"x\"\t\r\r\n", "\t", {{1, {"0123456789abcde", "x", "\r"}}}},
+        {"#note \"open\n#x\na\tb\n", "\t", {{3, {"a", "b"}}}},
+        // Separators of several characters, also where their first character stands alone.
+        {"a::b:c:::d\n\"x::y\"::z\n", "::", {{1, {"a", "b:c", ":d"}}, {2, {"x::y", "z"}}}},
+        {"one/////two////three\n", "/////", {{1, {"one", "two////three"}}}},
+        {"a\tb\n# between\n\"#c\"\td\n", "\t", {{1, {"a", "b"}}, {3, {"#c", "d"}}}},
     };
     // A record far enough from the end of the text is split in one scan over its line; the
     // same records must come out of it, so each text is also read with a long line after it.

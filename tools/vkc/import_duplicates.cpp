@@ -82,22 +82,26 @@ uint64_t Rotate(uint64_t x, int by) {
 
 ImportedEntries::Key ImportedEntries::KeyOf(int32_t lesson, std::string_view a,
                                             std::string_view b) {
-    // Two lanes over the same bytes: a multiplying one and a rotating one.
+    // Two lanes over the same bytes, one multiplying 128-bit wide, one 64-bit; independent, so
+    // that the processor runs them side by side.
     uint64_t low = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
     uint64_t high = 0x13198A2E03707344ull + uint64_t(uint32_t(lesson));
     for (std::string_view text : {a, b}) {
+        const char* bytes = text.data();
+        size_t size = text.size();
         size_t at = 0;
-        for (; at + 8 <= text.size(); at += 8) {
+        for (; at + 8 <= size; at += 8) {
             uint64_t chunk;
-            std::memcpy(&chunk, text.data() + at, 8);
+            std::memcpy(&chunk, bytes + at, 8);
             low = Mix(low ^ chunk, 0x9E3779B97F4A7C15ull);
             high = Rotate(high + chunk, 29) * 0xBF58476D1CE4E5B9ull;
         }
         uint64_t chunk = 0;
-        std::memcpy(&chunk, text.data() + at, text.size() - at);
+        for (size_t i = at; i < size; ++i)
+            chunk |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * (i - at));
         // The length ends each text, so that "ab" "c" and "a" "bc" differ.
-        low = Mix(low ^ chunk ^ (uint64_t(text.size()) << 56), 0xD6E8FEB86659FD93ull);
-        high = Rotate(high + chunk + text.size(), 31) * 0x94D049BB133111EBull;
+        low = Mix(low ^ chunk ^ (uint64_t(size) << 56), 0xD6E8FEB86659FD93ull);
+        high = Rotate(high + chunk + size, 31) * 0x94D049BB133111EBull;
     }
     high ^= high >> 29;
     return {low | 1, high}; // never the empty key
