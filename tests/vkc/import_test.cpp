@@ -487,7 +487,16 @@ TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
                           "vkc: line 3: skipped: a quoted field is not closed before the end; "
                           "the lines after it are read on their own\n");
     EXPECT_EQ(result.dump, "lesson \"Lesson1\"\nentry \"a\" \"b\" 0\nentry \"f\" \"g\" 0\n"
-                           "current 0\ndirection 1\n");
+                           "current 0\ndirection 1\n"); // A text of more cloze numbers than anyone
+                                                        // makes cards of is skipped, not made into
+    // hundreds of copies of itself.
+    std::string many;
+    for (int i = 1; i <= 101; ++i)
+        many += "{{c" + std::to_string(i) + "::x}}";
+    Result cloze = Import(folder.File("cloze.vkc"), "a\tb\n" + many + "\tback\n", 1 << 20);
+    EXPECT_EQ(cloze.out, "added 1, already there 0, skipped 1\n");
+    EXPECT_EQ(cloze.err, "vkc: line 2: skipped: the text has 101 cloze numbers; at most 100 make "
+                         "entries\n");
 }
 
 // The summary, and a problem of one kind shown for its first lines only.

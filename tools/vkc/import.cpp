@@ -18,6 +18,7 @@
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
 #include "tools/vkc/text_encoding.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         out.Write("line ");
         out.WriteInt(firstRowLine);
         out.Write(" taken as column names: ");
-        out.Write(JoinNames(hints.names));
+        WriteVisible(JoinNames(hints.names), out); // the input's text, never the terminal's orders
         if (guessed)
             out.Write("; --no-header imports it");
         out.Put('\n');

@@ -35,6 +35,7 @@ constexpr const char* ProblemNames[] = {
     "the lesson name is too long for a course file",
     "the lesson name holds a NUL character",
     "a quoted field is not closed before the end",
+    "too many cloze numbers",
 };
 static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
@@ -90,9 +91,19 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     if (invalidLine_ > 0)
         return;
     std::string_view a = fields.a;
-    // Cloze markup is read before HTML is made text: its braces may hold tags.
-    if (a.find("{{") != std::string_view::npos) {
+    // Cloze markup is read before HTML is made text: its braces may hold tags. Each card is
+    // the whole text again: a text far beyond what a course file holds, or more cards than
+    // anyone makes of one text, must not cost time that grows with their product.
+    constexpr size_t MaxClozeText = size_t(1) << 20;
+    constexpr size_t MaxClozeCards = 100;
+    if (a.find("{{") != std::string_view::npos && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
+        if (numbers.size() > MaxClozeCards) {
+            Skip(line, Problem::ManyClozes,
+                 "the text has " + std::to_string(numbers.size()) + " cloze numbers; at most " +
+                     std::to_string(MaxClozeCards) + " make entries");
+            return;
+        }
         if (!numbers.empty()) {
             // The answer side is the whole text, then what B adds to it.
             clozeB_ = ClozeAnswer(a);

@@ -46,6 +46,7 @@ enum class Problem : int8_t {
     LessonTooLong,
     LessonNul,
     UnclosedQuote,
+    ManyClozes,
     Count
 };
 
