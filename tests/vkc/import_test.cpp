@@ -584,6 +584,35 @@ TEST(ImportDuplicates, SkipsAddsOrUpdatesWhatTheLessonHeld) {
     EXPECT_EQ(ReadBytes(file), held);
 }
 
+// Lines repeated within one import, far apart and in several lessons, into a course that held
+// one of them: each entry once, in the order of its first line, the rest already there.
+TEST(ImportDuplicates, RepeatsWithinTheImportAreAlreadyThere) {
+    TempFolder folder;
+    std::string file = folder.File("c.vkc");
+    ASSERT_EQ(Import(file, "w4|m4\n", 1 << 20, {.lesson = "L0"}).status, 0);
+    std::string input = "#separator:tab\n";
+    for (int i = 0; i < 3000; ++i) {
+        int word = (i * 7) % 1000;
+        input += "w" + std::to_string(word) + "\tm" + std::to_string(word) + "\tL" +
+                 std::to_string(word % 2) + "\n";
+    }
+    Result result = Import(file, "#deck column:3\n" + input, 1 << 16);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "added 999, already there 2001, skipped 0\n");
+    std::string expected = "lesson \"L0\"\nentry \"w4\" \"m4\" 0\n";
+    std::string second = "lesson \"L1\"\n";
+    for (int i = 0; i < 1000; ++i) {
+        int word = (i * 7) % 1000;
+        std::string entry =
+            "entry \"w" + std::to_string(word) + "\" \"m" + std::to_string(word) + "\" 0\n";
+        if (word % 2 == 1)
+            second += entry;
+        else if (word != 4)
+            expected += entry;
+    }
+    EXPECT_TRUE(result.dump == expected + second + "current 0\ndirection 1\n");
+}
+
 TEST(ImportTarget, RefusesALinkToNothing) {
     TempFolder folder;
     std::string link = folder.File("link.vkc");

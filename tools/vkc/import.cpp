@@ -410,7 +410,6 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             break;
         input.ReadMore();
     }
-    importer.Finish();
     if (input.Unconvertible()) {
         return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +
                         " text",
@@ -418,6 +417,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     }
     if (input.Failed())
         return fail("cannot read the input", 2);
+    if (!importer.Finish())
+        return fail(std::string(request.file) + ": cannot be saved", 1);
     importer.ReportUnshown();
     bool changed = importer.Added() > 0 || importer.Updated() > 0;
     if (isNew)

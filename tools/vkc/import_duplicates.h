@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/system/heap.h"
-
 struct Lesson;
 
 class LessonEntryIndex {
@@ -33,33 +31,32 @@ private:
     std::unordered_map<std::u16string_view, int32_t> byTextA_;
 };
 
-// The entries an import added, to find a line that repeats an earlier one of the same import.
-// Texts are not kept (an import of millions streams them to the file): each entry is kept as a
-// 128-bit fingerprint of its lesson and texts, so that two different entries pass for one
-// only once in 2^64 and more imports.
+// The entries an import added, to find the lines that repeat an earlier line of the same
+// import. Nothing is looked up while the lines come (a lookup in a table of millions misses the
+// cache every time): each added entry leaves a 64-bit fingerprint of its lesson and texts, and
+// at the end the fingerprints are grouped in parts small enough for the cache. The entries
+// whose fingerprints meet are candidates, to be compared by their texts.
 class ImportedEntries {
 public:
-    struct Key {
-        uint64_t low = 0;
-        uint64_t high = 0;
-        bool operator==(const Key&) const = default;
+    static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b);
+    // An entry added at index position of the lesson at index lesson.
+    void Note(uint64_t key, int32_t lesson, int32_t position) {
+        noted_.push_back({key, lesson, position});
+    }
+
+    struct Candidate {
+        int32_t lesson;
+        int32_t first; // the position of the first entry with the fingerprint
+        int32_t later; // the position of a later one
     };
-    // The fingerprint; Prefetch it before the lookup, where other work can hide the wait.
-    static Key KeyOf(int32_t lesson, std::string_view a, std::string_view b);
-    void Prefetch(const Key& key) const;
-    // Adds key; false when it was there already.
-    bool Insert(const Key& key);
+    // Every later entry whose fingerprint an earlier one has, with the first of them.
+    std::vector<Candidate> Candidates() const;
 
 private:
-    // The low bit of a key is always set: the slot comes from the bits above it.
-    static size_t SlotOf(const Key& key) { return size_t(key.low >> 1); }
-    void Grow();
-
-    Key* Slots() const { return reinterpret_cast<Key*>(room_.Data()); }
-
-    // Open addressing, at most half full; a zero key is empty. Pages from the system (huge
-    // ones when large): fresh ones are zero already, and a lookup costs one miss, not two.
-    platform::MappedBlock room_;
-    size_t slotCount_ = 0;
-    size_t count_ = 0;
+    struct Noted {
+        uint64_t key;
+        int32_t lesson;
+        int32_t position;
+    };
+    std::vector<Noted> noted_;
 };

@@ -1,7 +1,9 @@
 #include "tools/vkc/import_entries.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,16 +157,15 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    Pending& entry = pending_[(pendingStart_ + pendingCount_) % PendingDepth];
-    entry.a.Decode(a, InPieceWithReadAhead(a));
-    entry.b.Decode(b, InPieceWithReadAhead(b));
+    a_.Decode(a, InPieceWithReadAhead(a));
+    b_.Decode(b, InPieceWithReadAhead(b));
     // Text in another encoding is refused, never stored with its letters replaced.
-    if (NotUtf8(line, entry.a, a) || NotUtf8(line, entry.b, b))
+    if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
         return;
-    if (!EntryTextsFit(entry.a.size(), entry.b.size())) {
+    if (!EntryTextsFit(a_.size(), b_.size())) {
         Skip(line, Problem::TextTooLong,
-             "the texts are too long for a course file (" + std::to_string(entry.a.size()) +
-                 " and " + std::to_string(entry.b.size()) + " characters; at most " +
+             "the texts are too long for a course file (" + std::to_string(a_.size()) + " and " +
+                 std::to_string(b_.size()) + " characters; at most " +
                  std::to_string(MaxEntryTextsLength) + " together)");
         return;
     }
@@ -172,34 +173,45 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     int32_t index = LessonFor(line, fields.lesson.empty() ? category_ : fields.lesson);
     if (index < 0)
         return;
-    entry.lesson = index;
-    entry.score = score;
-    if (duplicates_ == DuplicateRule::Add) {
-        target_.Add(index, entry.a.View(), entry.b.View(), score);
-        ++added_;
+    if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
+        heldBefore_[size_t(index)] > 0 && FoundAlready(index))
         return;
-    }
-    // The lookup of a repeat misses the cache: it is made a few entries later, its memory
-    // fetched meanwhile.
-    entry.key = ImportedEntries::KeyOf(index, a, b);
-    imported_.Prefetch(entry.key);
-    if (++pendingCount_ == PendingDepth)
-        Settle();
-}
-
-void EntryImporter::Settle() {
-    Pending& entry = pending_[pendingStart_];
-    pendingStart_ = (pendingStart_ + 1) % PendingDepth;
-    --pendingCount_;
-    if (FoundAlready(entry))
-        return;
-    target_.Add(entry.lesson, entry.a.View(), entry.b.View(), entry.score);
+    target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
+    if (duplicates_ == DuplicateRule::Add)
+        return;
+    if (size_t(index) >= addedTo_.size())
+        addedTo_.resize(size_t(index) + 1, 0);
+    int32_t held = index < int32_t(heldBefore_.size()) ? heldBefore_[size_t(index)] : 0;
+    imported_.Note(ImportedEntries::KeyOf(index, a, b), index, held + addedTo_[size_t(index)]++);
 }
 
-void EntryImporter::Finish() {
-    while (pendingCount_ > 0 && invalidLine_ == 0)
-        Settle();
+bool EntryImporter::Finish() {
+    std::vector<ImportedEntries::Candidate> candidates = imported_.Candidates();
+    if (candidates.empty())
+        return true;
+    // Rare: the entries are compared, and the repeats taken out, in memory.
+    if (!target_.HoldInMemory())
+        return false;
+    std::vector<std::pair<int32_t, int32_t>> repeats;
+    for (const ImportedEntries::Candidate& candidate : candidates) {
+        const Lesson* lesson = course_.LessonAt(candidate.lesson);
+        const Entry* first = lesson->EntryAt(candidate.first);
+        const Entry* later = lesson->EntryAt(candidate.later);
+        auto text = [](const char16_t* t) {
+            return t != nullptr ? std::u16string_view(t) : std::u16string_view();
+        };
+        if (first != nullptr && later != nullptr && text(first->textA) == text(later->textA) &&
+            text(first->textB) == text(later->textB))
+            repeats.emplace_back(candidate.lesson, candidate.later);
+    }
+    // The last first, so that the positions of the others stay.
+    std::sort(repeats.begin(), repeats.end(), std::greater<>());
+    for (const auto& [lesson, position] : repeats)
+        course_.LessonAt(lesson)->RemoveEntry(position);
+    added_ -= int64_t(repeats.size());
+    alreadyThere_ += int64_t(repeats.size());
+    return true;
 }
 
 void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
@@ -237,37 +249,27 @@ bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
-bool EntryImporter::FoundAlready(const Pending& pending) {
-    // A line repeated within the import: its texts are the same bytes.
-    if (!imported_.Insert(pending.key)) {
-        ++alreadyThere_;
-        return true;
-    }
-    int32_t lesson = pending.lesson;
-    std::u16string_view a = pending.a.View();
-    std::u16string_view b = pending.b.View();
-    if (lesson >= int32_t(heldBefore_.size()) || heldBefore_[size_t(lesson)] == 0)
-        return false;
+bool EntryImporter::FoundAlready(int32_t lesson) {
     std::unique_ptr<LessonEntryIndex>& index = indexes_[size_t(lesson)];
     if (index == nullptr) {
         index = std::make_unique<LessonEntryIndex>(*course_.LessonAt(lesson),
                                                    heldBefore_[size_t(lesson)],
                                                    duplicates_ == DuplicateRule::Update);
     }
-    if (index->Holds(a, b)) {
+    if (index->Holds(a_.View(), b_.View())) {
         ++alreadyThere_;
         return true;
     }
     if (duplicates_ != DuplicateRule::Update)
         return false;
-    int32_t entry = index->FindTextA(a);
+    int32_t entry = index->FindTextA(a_.View());
     if (entry < 0)
         return false;
     const char16_t* held = course_.LessonAt(lesson)->EntryAt(entry)->textB;
-    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b) {
+    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b_.View()) {
         ++alreadyThere_;
     } else {
-        target_.SetTextB(lesson, entry, b);
+        target_.SetTextB(lesson, entry, b_.View());
         ++updated_;
     }
     return true;

@@ -79,8 +79,10 @@ public:
     // Counts a line as skipped; reports it unless its kind of problem was reported enough.
     void Skip(int32_t line, Problem problem, std::string_view why);
 
-    // Adds the entries still waiting for their lookup; call after the last line.
-    void Finish();
+    // Counts the entries that repeat an earlier line of the import as already there, and
+    // takes them out again; call after the last line. False when the course could not be
+    // taken back into memory for it (the save then fails).
+    bool Finish();
 
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
@@ -95,18 +97,6 @@ public:
     int64_t Skipped() const { return skipped_; }
 
 private:
-    // An entry whose lookup as a repeat waits for its memory.
-    struct Pending {
-        Utf16Text a, b;
-        int32_t lesson = 0;
-        int32_t score = 0;
-        ImportedEntries::Key key;
-    };
-    static constexpr size_t PendingDepth = 16;
-
-    // Adds the oldest pending entry, or counts it as already there.
-    void Settle();
-
     void AddTexts(int32_t line, std::string_view a, std::string_view b, const LineFields& fields);
 
     // Whether the decoded text of source holds U+FFFD that source does not: then source is no
@@ -117,10 +107,9 @@ private:
     // fields of quoted text or made from HTML lie elsewhere.
     bool InPieceWithReadAhead(std::string_view field) const;
 
-    // Whether the entry is one its lesson held before the import, or one this import added to
-    // it already; with the update rule, an entry it held with the same A gets the new B
-    // instead.
-    bool FoundAlready(const Pending& pending);
+    // Whether the entry in a_ and b_ is one the lesson held before the import; with the update
+    // rule, an entry it held with the same A gets the new B instead.
+    bool FoundAlready(int32_t lesson);
 
     // The lesson that takes a line's entry: the one it names, else --lesson or '#deck:', else
     // the current lesson, else "Lesson1". A lesson that is missing is added at the end. -1 when
@@ -143,9 +132,8 @@ private:
     int32_t defaultLesson_ = -1;
     std::string lastName_;
     int32_t lastIndex_ = -1;
-    Pending pending_[PendingDepth];
-    size_t pendingStart_ = 0;
-    size_t pendingCount_ = 0;
+    Utf16Text a_, b_;
+    std::vector<int32_t> addedTo_; // entries this import added to each lesson
     std::string htmlA_, htmlB_;
     std::string clozeA_, clozeB_;
     std::string category_;
