@@ -91,7 +91,7 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
                              std::string& problem) {
     std::string_view arg = argv[i];
     static constexpr std::string_view OptionNames[] = {"--lesson", "--separator", "--columns",
-                                                       "--duplicates"};
+                                                       "--duplicates", "--fields"};
     std::string_view name;
     std::string_view value;
     for (std::string_view known : OptionNames) {
@@ -113,6 +113,7 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
     bool given = name == "--lesson"      ? !options.lesson.empty()
                  : name == "--separator" ? options.separator != 0
                  : name == "--columns"   ? options.columnA >= 0
+                 : name == "--fields"    ? !options.fields.empty()
                                          : options.hasDuplicateRule;
     if (given) {
         problem = std::string(name) + " is given twice";
@@ -137,6 +138,15 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
                       std::string(value) + "\"";
             return OptionTaken::Bad;
         }
+    } else if (name == "--fields") {
+        size_t comma = value.find(',');
+        if (comma == 0 || comma == std::string_view::npos || comma + 1 == value.size() ||
+            value.find(',', comma + 1) != std::string_view::npos) {
+            problem = "--fields needs two fields NAME,NAME (names or numbers from 1), not \"" +
+                      std::string(value) + "\"";
+            return OptionTaken::Bad;
+        }
+        options.fields = value;
     } else {
         if (value == "add") {
             options.duplicates = DuplicateRule::Add;

@@ -14,6 +14,7 @@ struct ImportOptions {
     int32_t columnB = -1;
     bool hasDuplicateRule = false; // --duplicates
     DuplicateRule duplicates = DuplicateRule::Skip;
+    std::string_view fields = {}; // --fields NAME,NAME for deck packages; empty when not given
 };
 
 enum class OptionTaken { No, Yes, Bad };
