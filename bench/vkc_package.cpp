@@ -133,3 +133,5 @@ BENCHMARK(ImportPackage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(ExportPackage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+BENCHMARK_MAIN();

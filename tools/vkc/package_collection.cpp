@@ -57,22 +57,6 @@ private:
     bool failed_ = false;
 };
 
-// A file name as an SQLite URI path.
-std::string UriPath(const std::string& path) {
-    std::string out;
-    constexpr char Hex[] = "0123456789ABCDEF";
-    for (unsigned char c : path) {
-        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7F) {
-            out.push_back('%');
-            out.push_back(Hex[c >> 4]);
-            out.push_back(Hex[c & 15]);
-        } else {
-            out.push_back(char(c));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 PackageCollection::~PackageCollection() {
@@ -84,10 +68,16 @@ std::string PackageCollection::Failure() const {
     return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
 }
 
-bool PackageCollection::Open(const std::string& path, std::string& problem) {
-    std::string uri = "file:" + UriPath(path) + "?immutable=1";
-    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK) {
+bool PackageCollection::Open(std::string& database, std::string& problem) {
+    // A copy in memory, never a file: nothing is written beside the learner's files, and no
+    // temporary file can be left behind. The newest packages' databases are marked for WAL
+    // mode, which a database in memory cannot be; there is no log to read anyway.
+    if (database.size() > 19 && database[18] == 2 && database[19] == 2)
+        database[18] = database[19] = 1;
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
+                            sqlite3_int64(database.size()), sqlite3_int64(database.size()),
+                            SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         problem = db_ != nullptr ? Failure() : "its collection database cannot be opened";
         return false;
     }

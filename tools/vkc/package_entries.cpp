@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
+#include <utility>
 
 #include "files/course_format.h"
-#include "platform/system/private_folder.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/package_collection.h"
 #include "tools/vkc/package_template.h"
@@ -219,6 +218,10 @@ bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database
         std::string packed;
         if (!archive.Read("collection.anki21b", limit, packed, problem))
             return false;
+        if (!IsZstdFrame(packed)) {
+            database = std::move(packed); // a writer that left it plain
+            return true;
+        }
         switch (ZstdDecode(packed, limit, database)) {
         case ZstdResult::Ok:
             return true;
@@ -258,25 +261,8 @@ bool ReadPackageEntries(const std::string& path, std::string_view fields, Packag
         problem = "holds a collection that is no SQLite database";
         return false;
     }
-    // SQLite reads a file, never memory: a copy in a folder of this user's alone, which goes
-    // with everything SQLite may put beside it when the folder object ends.
-    platform::PrivateFolder folder;
-    if (!folder.Create()) {
-        problem = "cannot be unpacked: no private temporary folder can be made";
-        return false;
-    }
-    std::string copy = folder.File("collection");
-    {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(database.data(), std::streamsize(database.size()));
-        if (!out.flush()) {
-            problem = "cannot be unpacked: the temporary folder is full or not writable";
-            return false;
-        }
-    }
-    std::string().swap(database);
     PackageCollection collection;
-    if (!collection.Open(copy, problem))
+    if (!collection.Open(database, problem))
         return false;
     EntryMaker maker(collection, fields, result);
     return collection.ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);

@@ -1,6 +1,6 @@
 #pragma once
 // A deck package read into the entries it gives a course: the newest database it holds taken
-// out of the ZIP archive (and out of zstd) into a private temporary copy, its notes rendered
+// out of the ZIP archive (and out of zstd) into a private copy in memory, its notes rendered
 // through their card templates and made plain text, grouped by the deck of their first card.
 
 #include <cstdint>

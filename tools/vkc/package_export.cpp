@@ -40,6 +40,10 @@ CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer n
     ease integer not null, ivl integer not null, lastIvl integer not null,
     factor integer not null, time integer not null, type integer not null);
 CREATE TABLE graves (usn integer not null, oid integer not null, type integer not null);
+)";
+
+// Made once the rows are in: building an index whole is faster than keeping it up to date.
+constexpr const char* Indexes = R"(
 CREATE INDEX ix_notes_usn on notes (usn);
 CREATE INDEX ix_cards_usn on cards (usn);
 CREATE INDEX ix_revlog_usn on revlog (usn);
@@ -119,23 +123,19 @@ std::string ModelJson(int64_t id, int64_t deck, int64_t now) {
 // A note's guid: from its lesson and texts, so that exporting the course again gives the same
 // notes the same guids (a reader then updates them instead of adding copies).
 std::string Guid(std::string_view lesson, std::string_view a, std::string_view b,
-                 std::unordered_set<std::string>& taken) {
-    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234"
-                                         "56789!#$%&()*+,-./:;<=>?@[]^_`{|}~";
-    for (uint32_t attempt = 0;; ++attempt) {
-        std::string digest = Sha1(std::string(lesson) + '\x1F' + std::string(a) + '\x1F' +
-                                  std::string(b) + '\x1F' + std::to_string(attempt));
-        uint64_t value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = value << 8 | uint8_t(digest[size_t(i)]);
-        std::string guid;
-        while (value != 0) {
-            guid.push_back(Letters[value % Letters.size()]);
-            value /= Letters.size();
-        }
-        if (taken.insert(guid).second)
-            return guid;
-    }
+                 std::unordered_set<uint64_t>& taken) {
+    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123"
+                                         "456789!#$%&()*+,-./:;<=>?@[]^_`{|}~";
+    uint64_t value = 0xCBF29CE484222325; // FNV-1a
+    for (std::string_view part : {lesson, std::string_view("\x1F"), a, std::string_view("\x1F"), b})
+        for (char c : part)
+            value = (value ^ uint8_t(c)) * 0x100000001B3;
+    while (!taken.insert(value).second)
+        value = value * 0x100000001B3 + 1; // the same lesson and texts once more
+    std::string guid;
+    for (; value != 0; value /= Letters.size())
+        guid.push_back(Letters[value % Letters.size()]);
+    return guid;
 }
 
 // The checksum readers use to find duplicates: the first 32 bits of the SHA-1 of the first
@@ -191,8 +191,8 @@ bool StateKeepsScore(int32_t score) {
 
 // The tables and their rows, in one transaction.
 bool FillDatabase(const Course& course, sqlite3* db) {
-    if (sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN;", nullptr,
-                     nullptr, nullptr) != SQLITE_OK ||
+    if (sqlite3_exec(db, "PRAGMA journal_mode = OFF; BEGIN;", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(db, Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
 
@@ -206,7 +206,7 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     if (!note.Ready() || !card.Ready())
         return false;
     std::string decks = "{\"1\": " + DeckJson(1, "Default", now);
-    std::unordered_set<std::string> guids;
+    std::unordered_set<uint64_t> guids;
     std::unordered_set<std::string> deckNames;
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
@@ -228,14 +228,15 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                 continue;
             std::u16string_view a = entry->textA != nullptr ? entry->textA : u"";
             std::u16string_view b = entry->textB != nullptr ? entry->textB : u"";
-            std::string front = ExportField(a);
-            flds = front;
+            flds = ExportField(a);
             flds.push_back('\x1F');
             flds += ExportField(b);
             std::string plainA = platform::ToUtf8(a);
             std::string tags;
-            if (!StateKeepsScore(entry->score))
-                tags = " " + std::string(ScoreTag) + std::to_string(entry->score) + " ";
+            if (!StateKeepsScore(entry->score)) {
+                tags.assign(" ").append(ScoreTag).append(std::to_string(entry->score));
+                tags.push_back(' ');
+            }
             ++noteId;
             note.Bind(1, noteId);
             note.Bind(2, Guid(name, plainA, U8(entry->textB), guids));
@@ -277,22 +278,29 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     col.Bind(5, ModelJson(modelId, firstDeck, now));
     col.Bind(6, decks);
     col.Bind(7, DeckOptions);
-    return col.Run() && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return col.Run() && sqlite3_exec(db, Indexes, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool WriteDatabase(const Course& course, const std::string& path, std::string& problem) {
+// The database is made in memory and comes out as the bytes of its file.
+bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
               FillDatabase(course, db);
     if (!ok) {
         problem = std::string("cannot make the package's database (") +
                   (db != nullptr ? sqlite3_errmsg(db) : "out of memory") + ")";
+    } else {
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(db, "main", &size, 0);
+        if (data != nullptr)
+            bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
+        else
+            problem = "cannot make the package's database (out of memory)";
+        ok = data != nullptr;
+        sqlite3_free(data);
     }
-    if (sqlite3_close(db) != SQLITE_OK && ok) {
-        problem = "cannot make the package's database";
-        ok = false;
-    }
+    sqlite3_close(db);
     return ok;
 }
 
@@ -304,7 +312,7 @@ bool WriteArchive(const std::string& database, const std::string& path, std::str
         return false;
     }
     static constexpr char Media[] = "{}";
-    zip_source_t* db = zip_source_file(archive, database.c_str(), 0, -1);
+    zip_source_t* db = zip_source_buffer(archive, database.data(), database.size(), 0);
     zip_int64_t dbIndex = db != nullptr ? zip_file_add(archive, "collection.anki2", db, 0) : -1;
     if (dbIndex < 0 && db != nullptr)
         zip_source_free(db);
@@ -313,7 +321,7 @@ bool WriteArchive(const std::string& database, const std::string& path, std::str
     if (mediaIndex < 0 && media != nullptr)
         zip_source_free(media);
     if (dbIndex < 0 || mediaIndex < 0 ||
-        zip_set_file_compression(archive, zip_uint64_t(dbIndex), ZIP_CM_DEFLATE, 6) != 0) {
+        zip_set_file_compression(archive, zip_uint64_t(dbIndex), ZIP_CM_DEFLATE, 1) != 0) {
         problem = "cannot make the package's ZIP archive";
         zip_discard(archive);
         return false;
@@ -368,10 +376,10 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
     platform::PrivateFolder folder;
     if (!folder.Create())
         return fail(file, "no private temporary folder can be made for the package", 1);
-    std::string database = folder.File("collection.anki2");
+    std::string database;
     std::string package = folder.File("package.apkg");
     std::string problem;
-    if (!WriteDatabase(course, database, problem) || !WriteArchive(database, package, problem))
+    if (!MakeDatabase(course, database, problem) || !WriteArchive(database, package, problem))
         return fail(file, problem, 1);
     if (!CopyTo(package, output, out, problem))
         return fail(output.empty() ? file : output, problem, 1);

@@ -57,7 +57,7 @@ std::string Sha1(std::string_view bytes) {
     size_t rest = bytes.size() - whole;
     for (size_t i = 0; i < rest; ++i)
         tail[i] = uint8_t(bytes[whole + i]);
-    tail[rest] = 0x80;
+    tail[rest & 63] = 0x80; // rest is below 64; the mask tells the compiler
     size_t tailSize = rest + 9 <= 64 ? 64 : 128;
     uint64_t bits = uint64_t(bytes.size()) * 8;
     for (int i = 0; i < 8; ++i)

@@ -76,6 +76,8 @@ bool PackageArchive::Read(std::string_view name, uint64_t limit, std::string& by
         return false;
     }
     bytes.clear();
+    if ((stat.valid & ZIP_STAT_SIZE) != 0)
+        bytes.reserve(size_t(stat.size));
     // The declared size is the writer's word only: the limit holds for what comes out.
     char buffer[1 << 16];
     bool ok = true;
