@@ -55,12 +55,11 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     ImportTarget target(course, path.c_str());
     EntryImporter importer(course, target, options, layout, duplicates, err);
     int32_t number = 0; // entries are reported by their place in the package
+    // Every note names its deck, as a line with a lesson column does: --lesson does not apply.
     for (const PackageLesson& lesson : entries.lessons) {
-        std::string_view name =
-            options.lesson.empty() ? std::string_view(lesson.name) : options.lesson;
         for (const PackageEntry& entry : lesson.entries) {
             std::string score = std::to_string(entry.score);
-            importer.Add(++number, {entry.a, entry.b, name, score});
+            importer.Add(++number, {entry.a, entry.b, lesson.name, score});
         }
     }
     for (size_t i = 0; i < entries.skipped.size() && i < ShownSkips; ++i) {
