@@ -47,6 +47,7 @@ FixtureCollection Sample() {
         {1005, 30, {"gehen", "geh-en", "to go", ""}},
         {1006, 20, {"no cloze here", ""}},
         {1007, 10, {"<img src=\"a.png\">", "x"}},
+        {1008, 30, {"", "", "nothing asked", ""}},
     };
     c.cards = {
         {1001, 100, 0, 2, 30},     // mature
@@ -57,6 +58,7 @@ FixtureCollection Sample() {
         {1004, 300, 0, 0, 0, 200}, // in a filtered deck; its home is "C++ prep"
         {1005, 200},
         {1007, 100},
+        {1008, 200},
     };
     return c;
 }
@@ -89,15 +91,18 @@ TEST(PackageImport, EachGenerationGivesTheSameCourse) {
         std::string course = folder.File("c.vkc");
         ToolRun run = RunTool({"import", course, package});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, "added 7, already there 0, skipped 1\n");
+        EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
         EXPECT_NE(run.err.find("note 1006: skipped: it has no cards"), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("note 1008: skipped: its question shows no text"),
+                  std::string::npos)
             << run.err;
         EXPECT_EQ(Dump(course), SampleDump);
         // Again: every entry is there already; with add, they come twice.
         run = RunTool({"import", course, package});
-        EXPECT_EQ(run.out, "added 0, already there 7, skipped 1\n");
+        EXPECT_EQ(run.out, "added 0, already there 7, skipped 2\n");
         run = RunTool({"import", course, package, "--duplicates", "add"});
-        EXPECT_EQ(run.out, "added 7, already there 0, skipped 1\n");
+        EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
     }
 }
 
@@ -110,7 +115,7 @@ TEST(PackageImport, FromStandardInputAndBesideText) {
     ToolRun run = RunTool({"import", course, words, "-"}, package);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, words + ": added 1, already there 0, skipped 0\n"
-                               "-: added 7, already there 0, skipped 1\n");
+                               "-: added 7, already there 0, skipped 2\n");
     // Text from a pipe, which cannot be read twice, still comes in whole.
     std::string pipeCourse = folder.File("p.vkc");
     std::string command = "printf 'zwei|two\\ndrei|three\\n' | '" + std::string(VARNOK_BINARY_DIR) +

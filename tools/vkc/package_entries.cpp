@@ -134,7 +134,7 @@ public:
             auto value = [&](int i) {
                 return size_t(i) < card.values.size() ? card.values[size_t(i)] : std::string_view();
             };
-            Push(lesson, PlainText(value(a)), PlainText(value(b)),
+            Push(lesson, note.id, PlainText(value(a)), PlainText(value(b)),
                  hasTag ? tagged : CardScore(&note.cards.front()));
             return;
         }
@@ -142,7 +142,7 @@ public:
         std::string a, b;
         if (noteType.name == ExportNoteTypeName && card.values.size() == 2 &&
             ExactFieldText(card.values[0], a) && ExactFieldText(card.values[1], b)) {
-            Push(lesson, std::move(a), std::move(b),
+            Push(lesson, note.id, std::move(a), std::move(b),
                  hasTag ? tagged : CardScore(&note.cards.front()));
             return;
         }
@@ -160,7 +160,8 @@ public:
                 for (const PackageCard& c : note.cards)
                     if (c.ord == number - 1)
                         state = &c;
-                Push(lesson, PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
+                Push(lesson, note.id,
+                     PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
                      PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
                      CardScore(state));
             }
@@ -172,7 +173,7 @@ public:
                 ? noteType.templates[size_t(first.ord)]
                 : noteType.templates.front();
         card.cardName = tmpl.name;
-        Push(lesson, PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
+        Push(lesson, note.id, PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
              PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
              hasTag ? tagged : CardScore(&first));
     }
@@ -196,8 +197,9 @@ private:
         return result_.lessons[lastLesson_];
     }
 
-    static void Push(PackageLesson& lesson, std::string a, std::string b, int32_t score) {
-        lesson.entries.push_back({std::move(a), std::move(b), score});
+    static void Push(PackageLesson& lesson, int64_t note, std::string a, std::string b,
+                     int32_t score) {
+        lesson.entries.push_back({std::move(a), std::move(b), score, note});
     }
 
     const PackageCollection& collection_;

@@ -12,6 +12,7 @@ struct PackageEntry {
     std::string a;
     std::string b;
     int32_t score = 0;
+    int64_t note = 0; // the id of the note it comes from, for messages
 };
 
 struct PackageLesson {

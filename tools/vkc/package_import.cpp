@@ -58,6 +58,14 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     // Every note names its deck, as a line with a lesson column does: --lesson does not apply.
     for (const PackageLesson& lesson : entries.lessons) {
         for (const PackageEntry& entry : lesson.entries) {
+            // A side that shows nothing as text is told by its note, which the user can find.
+            if (entry.a.empty() || entry.b.empty()) {
+                entries.skipped.push_back(
+                    {entry.note, entry.a.empty() && entry.b.empty() ? "both sides show no text"
+                                 : entry.a.empty()                  ? "its question shows no text"
+                                                                    : "its answer shows no text"});
+                continue;
+            }
             std::string score = std::to_string(entry.score);
             importer.Add(++number, {entry.a, entry.b, lesson.name, score});
         }
