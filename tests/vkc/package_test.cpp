@@ -94,8 +94,7 @@ TEST(PackageImport, EachGenerationGivesTheSameCourse) {
         EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
         EXPECT_NE(run.err.find("note 1006: skipped: it has no cards"), std::string::npos)
             << run.err;
-        EXPECT_NE(run.err.find("note 1008: skipped: its question shows no text"),
-                  std::string::npos)
+        EXPECT_NE(run.err.find("note 1008: skipped: its question shows no text"), std::string::npos)
             << run.err;
         EXPECT_EQ(Dump(course), SampleDump);
         // Again: every entry is there already; with add, they come twice.
