@@ -59,7 +59,6 @@ constexpr std::string_view ExportHelpText =
     "line. On a terminal, control, bidirectional and format characters in the texts show as\n"
     "escapes (\\x1b, \\u202e; a backslash as \\\\); into a file or a pipe all goes as it is.\n"
     "\n"
-    "\n"
     "--output OUT writes to the file OUT instead (replaced only once complete). With\n"
     "--format apkg, or an OUT ending in .apkg, the course becomes a deck package that the\n"
     "common flashcard programs import (the oldest generation, which all their versions\n"
