@@ -147,16 +147,14 @@ int Run(int argc, char** argv) {
     int status;
     if (command == "dump") {
         status = RunDump(file, out, err); // prints as it reads: no course in memory
+    } else if (command == "export") {
+        // Streams as the dump does.
+        status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
+                                              : RunExport(file, out, err);
     } else {
         Model model;
-        if (command == "export") {
-            status = platform::IsTerminal(stdout)
-                         ? RunExportToTerminal(*model.course, file, out, err)
-                         : RunExport(*model.course, file, out, err);
-        } else {
-            ImportRequest request{file, options, stdin};
-            status = RunImport(*model.course, request, out, err);
-        }
+        ImportRequest request{file, options, stdin};
+        status = RunImport(*model.course, request, out, err);
     }
     if (!out.Flush()) {
         err.Write("vkc: cannot write to stdout\n");
