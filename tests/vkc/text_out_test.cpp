@@ -10,6 +10,7 @@
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/json.h"
 #include "tools/vkc/out_buffer.h"
+#include "tools/vkc/utf8.h"
 
 namespace {
 
@@ -177,6 +178,46 @@ TEST(Field, QuotesOnlyWhatWouldSplitOrBreakTheLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Field(c.text, c.separator, c.first), c.field) << c.field;
+}
+
+// The encoder of stored units, plain and fast, against the one of whole texts, on letters of
+// every width and on surrogates, placed across the fast way's groups of eight.
+TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
+    const std::u16string lone(1, char16_t(0xD83D));
+    const std::u16string cases[] = {
+        u"",
+        u"a",
+        u"abcdefgh",
+        u"abcdefghijklmnopq",
+        u"\u00E4\u00F6\u00FC\u00DF",
+        u"abc\u0436\u044F d\u65E5\u672C\u3042e",
+        u"abcdefg\U0001F600xyz",
+        u"abcdefgh\U0001F600",
+        u"\u07FF\u0800\uFFFF\u0080\u007F",
+        u"abcdefg" + lone,
+        lone + u"abcdefghijk",
+        std::u16string{char16_t(0xDE00), char16_t(0xD83D)} + u"\u0436",
+        u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436 long 17",
+    };
+    for (const std::u16string& text : cases) {
+        std::string expected(3 * text.size(), '\0');
+        expected.resize(
+            size_t(EncodeUtf8(text.data(), text.size(), expected.data()) - expected.data()));
+        std::vector<uint8_t> units;
+        for (char16_t c : text) {
+            units.push_back(uint8_t(c));
+            units.push_back(uint8_t(c >> 8));
+        }
+        units.resize(units.size() + EncodeStoredReadAhead, 0xD8);
+        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled}) {
+            if (!Utf8WayAvailable(way))
+                continue;
+            std::string got(3 * text.size() + EncodeStoredSlack, '\0');
+            got.resize(size_t(EncodeStoredUtf8On(way, units.data(), text.size(), got.data()) -
+                              got.data()));
+            EXPECT_EQ(got, expected) << testing::PrintToString(expected) << int(way);
+        }
+    }
 }
 
 TEST(OutBuffer, FlushesThroughTheStreamWhenFullAndKeepsOrder) {

@@ -181,11 +181,11 @@ int Run(int argc, char** argv) {
                              "or a pipe");
             status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
         } else if (command == "export" && !exportChoice.output.empty()) {
-            status = RunExportToFile(*model.course, file, exportChoice.output, err);
+            status = RunExportToFile(file, exportChoice.output, err);
         } else if (command == "export") {
-            status = platform::IsTerminal(stdout)
-                         ? RunExportToTerminal(*model.course, file, out, err)
-                         : RunExport(*model.course, file, out, err);
+            // Streams as the dump does.
+            status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
+                                                  : RunExport(file, out, err);
         } else {
             status = RunImportFiles(*model.course, file, inputs, options, stdin, out, err);
         }
