@@ -65,8 +65,9 @@ constexpr DialogTemplate EditLessonsTemplate{
 };
 
 // 108: the learning page.
-constexpr uint32_t ShownTextStyle =
-    ItemStyle | EditBox::MultiLine | Style::Border | Style::TabStop | Style::Disabled;
+// Disabled (no focus, no typing), yet read-only: the words learned are drawn as plain text.
+constexpr uint32_t ShownTextStyle = ItemStyle | EditBox::MultiLine | EditBox::ReadOnly |
+                                    Style::Border | Style::TabStop | Style::Disabled;
 constexpr DialogItemTemplate LearningItems[] = {
     {Class::ComboBox, 1056, nullptr, 43, 5, 73, 63,
      ItemStyle | DropDownList | Style::VScroll | Style::TabStop},
