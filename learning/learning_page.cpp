@@ -1,5 +1,7 @@
 #include "learning/learning_page.h"
 
+#include "app/app.h"
+#include "app/course_browser.h"
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
 #include "learning/page_status.h"
@@ -23,8 +25,6 @@
 #include "platform/dialogs/item_messages.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
 
 int32_t ProgramExiting = 0;
 

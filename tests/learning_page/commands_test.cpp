@@ -4,9 +4,9 @@
 #include "page_fixture.h"
 
 #include "editing/edit_lessons_dialog.h"
+#include "framework/modeless_list.h"
 #include "platform/controls/list_view_calls.h"
 #include "platform/core/session_end.h"
-#include "shell/modeless_list.h"
 
 #include <fstream>
 
