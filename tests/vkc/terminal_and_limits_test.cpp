@@ -184,21 +184,29 @@ TEST_F(ToolAndSystem, MessagesShowTheTextsTheyQuoteEscaped) {
         const char* what;
         std::vector<std::string> args;
         std::string input;
+        bool quoted; // the message quotes the text; else it only must not reach the terminal
     } cases[] = {
         {"a score field",
          {"import", folder.File("n.vkc")},
-         "#separator:tab\n#columns:A\tB\tLesson\tScore\na\tb\tL\t" + attack + "\nc\td\tL\t0\n"},
+         "#separator:tab\n#columns:A\tB\tLesson\tScore\na\tb\tL\t" + attack + "\nc\td\tL\t0\n",
+         true},
         {"a separator header",
          {"import", folder.File("n.vkc")},
-         "#separator:" + attack + "\na|b\n"},
-        {"an option's value", {"import", folder.File("n.vkc"), "--separator", attack}, "a|b\n"},
-        {"a file name", {"dump", folder.File("x" + attack + ".vkc")}, ""},
-        {"a file name on export", {"export", folder.File("x" + attack + ".vkc")}, ""},
+         "#separator:" + attack + "\na|b\n",
+         false},
+        {"an option's value",
+         {"import", folder.File("n.vkc"), "--separator", attack},
+         "a|b\n",
+         false},
+        {"a file name", {"dump", folder.File("x" + attack + ".vkc")}, "", true},
+        {"a file name on export", {"export", folder.File("x" + attack + ".vkc")}, "", true},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args, c.input);
         EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.what << ": " << run.err;
-        EXPECT_NE(run.err.find(shown), std::string::npos) << c.what << ": " << run.err;
+        if (c.quoted) {
+            EXPECT_NE(run.err.find(shown), std::string::npos) << c.what << ": " << run.err;
+        }
     }
 }
 
