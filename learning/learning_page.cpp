@@ -6,6 +6,7 @@
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
+#include "platform/controls/combo_box_calls.h"
 #include "platform/controls/combo_messages.h"
 #include "platform/controls/document_list_records.h"
 #include "platform/core/focus.h"
@@ -194,8 +195,7 @@ void LearningPage::OnDone() {
 }
 
 void LearningPage::OnLessonBoxChange() {
-    const auto position = static_cast<int32_t>(platform::SendItemMessage(
-        handle, LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
+    const int32_t position = platform::ComboSelectedItem(platform::DialogItem(handle, LessonBoxId));
     if (position == -1)
         return;
     course.currentLesson = position;
@@ -276,16 +276,15 @@ void LearningPage::OpenDocument(const char16_t* path) {
 // ---- the lesson box, the buttons and the check marks ----
 
 void LearningPage::RefreshLessons() {
-    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::ResetContent, 0, 0);
+    const platform::WindowHandle lessonBox = platform::DialogItem(handle, LessonBoxId);
+    platform::ComboClear(lessonBox);
     for (int32_t i = 0; i < course.LessonCount(); ++i) {
         const char16_t* name = course.LessonAt(i)->name;
-        platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::AddString, 0,
-                                  reinterpret_cast<platform::LParam>(name ? name : u""));
+        platform::ComboAddItem(lessonBox, name ? name : u"");
     }
     // A current lesson outside the list is no lesson: the box shows no selection.
     const int32_t selected = course.CurrentLesson() != nullptr ? course.currentLesson : -1;
-    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::SetCurrentSelection,
-                              static_cast<platform::WParam>(selected), 0);
+    platform::ComboSelectItem(lessonBox, selected);
     questionField = platform::DialogItem(handle, QuestionFieldId);
     answerField = platform::DialogItem(handle, AnswerFieldId);
     PickNextQuestion();
