@@ -177,7 +177,7 @@ TEST_F(OutsideEndTest, ACourseChangedOnDiskIsLeftAloneAndTheMarksGoToARecoveryFi
         }
         const std::string ownBefore = c.relinked ? CommandOutput(Tool("dump own.data")) : "";
         kill(std::stoi(Read("one.pid")), c.signal);
-        ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
+        ASSERT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
         EXPECT_EQ(std::stoi(Read("one.status")), 128 + c.signal);
         EXPECT_EQ(Dump(), theirs);
         EXPECT_EQ(CommandOutput(Tool("dump x-other.vkc")), theirs);
