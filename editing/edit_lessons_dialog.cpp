@@ -72,7 +72,7 @@ int32_t EditLessonsDialog::InsertLessonRow(int32_t index) {
 
 void EditLessonsDialog::FillEntryList() {
     WindowHandle entries = DialogItem(GetHandle(), EntryListId);
-    SendMessage(entries, ListViewMsg::DeleteAllRows, 0, 0);
+    ListDeleteAllRows(entries);
     const int32_t lessonRow = SelectedRow(LessonListId);
     if (lessonRow == -1)
         return;
@@ -84,7 +84,7 @@ void EditLessonsDialog::FillEntryList() {
         ListSetRowText(entries, i, 1, OrEmpty(entry->textB));
         ListSetRowText(entries, i, 2, entry->scoreText);
     }
-    SendMessage(entries, ListViewMsg::SetSelectionMark, 0, 0);
+    ListSetSelectionMark(entries, 0);
     SetFocus(entries);
 }
 
@@ -114,7 +114,7 @@ bool EditLessonsDialog::OnInitDialog() {
     WindowHandle lessons = DialogItem(dialog, LessonListId);
     WindowHandle entries = DialogItem(dialog, EntryListId);
 
-    SendMessage(entries, ListViewMsg::SetExtendedStyle, 0, ListViewExStyle::FullRowSelect);
+    ListSetExtendedStyle(entries, 0, ListViewExStyle::FullRowSelect);
     Rect rect;
     WindowRect(lessons, &rect);
     ListInsertColumn(lessons, 0, ListColumnAlign::Left, rect.Width() - 20, nullptr);
@@ -203,7 +203,7 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
             const int32_t added = course->AddLesson(u"New Lesson");
             InsertLessonRow(added);
             SetFocus(lessons);
-            SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(added), 0);
+            ListEditLabel(lessons, added);
         }
         break;
     case DeleteLessonId:
@@ -211,8 +211,7 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
         break;
     case RenameLessonId:
         SetFocus(lessons);
-        SendMessage(lessons, ListViewMsg::EditLabel, static_cast<WParam>(SelectedRow(LessonListId)),
-                    0);
+        ListEditLabel(lessons, SelectedRow(LessonListId));
         break;
     case AddEntriesId:
         AddEntries();
@@ -250,7 +249,7 @@ void EditLessonsDialog::DeleteLesson() {
     deleted.index = lessonRow;
     ShowBriefMessage(u"Deleted lesson " + Quoted(deleted.lesson->name) +
                      u"; Ctrl+Z brings it back");
-    SendMessage(lessons, ListViewMsg::DeleteRow, static_cast<WParam>(lessonRow), 0);
+    ListDeleteRow(lessons, lessonRow);
     FillEntryList();
     SetFocus(lessons);
     // The lesson that followed takes the row; after the last row the new last lesson is
@@ -331,7 +330,7 @@ void EditLessonsDialog::Undelete() {
 
 void EditLessonsDialog::RefillEntryListKeeping(int32_t row) {
     WindowHandle entries = DialogItem(GetHandle(), EntryListId);
-    const auto top = static_cast<WParam>(SendMessage(entries, ListViewMsg::GetTopRow, 0, 0));
+    const int32_t top = ListTopRow(entries);
     FillEntryList();
     // The view stays where it was and the same row stays selected; after the last row was
     // deleted the new last one is.
@@ -339,7 +338,7 @@ void EditLessonsDialog::RefillEntryListKeeping(int32_t row) {
     const int32_t count = lesson != nullptr ? lesson->EntryCount() : 0;
     if (count == 0)
         return;
-    SendMessage(entries, ListViewMsg::SetTopRow, top, 0);
+    ListSetTopRow(entries, top);
     ListSelectRow(entries, std::min(row, count - 1));
 }
 

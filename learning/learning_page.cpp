@@ -6,8 +6,10 @@
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
+#include "platform/controls/combo_box_calls.h"
 #include "platform/controls/combo_messages.h"
 #include "platform/controls/document_list_records.h"
+#include "platform/controls/edit_box_calls.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
@@ -73,11 +75,9 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
     case platform::Msg::KeyDown:
         // PgUp and PgDn scroll a long question and answer, a row at a time.
         if (wParam == platform::VirtualKey::Prior || wParam == platform::VirtualKey::Next) {
-            const auto turn =
-                static_cast<uint16_t>(wParam == platform::VirtualKey::Prior ? 120 : -120);
+            const int notches = wParam == platform::VirtualKey::Prior ? 1 : -1;
             for (const platform::WindowHandle field : {questionField, answerField})
-                platform::SendMessage(field, platform::Msg::MouseWheel,
-                                      platform::MakeWParam(0, turn), 0);
+                platform::EditTurnWheel(field, notches);
             *handled = true;
         }
         return 0;
@@ -219,8 +219,7 @@ void LearningPage::OnDone() {
 }
 
 void LearningPage::OnLessonBoxChange() {
-    const auto position = static_cast<int32_t>(platform::SendItemMessage(
-        handle, LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
+    const int32_t position = platform::ComboSelectedItem(platform::DialogItem(handle, LessonBoxId));
     if (position == -1)
         return;
     course.currentLesson = position;
@@ -306,16 +305,15 @@ void LearningPage::OpenDocument(const char16_t* path) {
 // ---- the lesson box, the buttons and the check marks ----
 
 void LearningPage::RefreshLessons() {
-    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::ResetContent, 0, 0);
+    const platform::WindowHandle lessonBox = platform::DialogItem(handle, LessonBoxId);
+    platform::ComboClear(lessonBox);
     for (int32_t i = 0; i < course.LessonCount(); ++i) {
         const char16_t* name = course.LessonAt(i)->name;
-        platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::AddString, 0,
-                                  reinterpret_cast<platform::LParam>(name ? name : u""));
+        platform::ComboAddItem(lessonBox, name ? name : u"");
     }
     // A current lesson outside the list is no lesson: the box shows no selection.
     const int32_t selected = course.CurrentLesson() != nullptr ? course.currentLesson : -1;
-    platform::SendItemMessage(handle, LessonBoxId, platform::ComboMsg::SetCurrentSelection,
-                              static_cast<platform::WParam>(selected), 0);
+    platform::ComboSelectItem(lessonBox, selected);
     questionField = platform::DialogItem(handle, QuestionFieldId);
     answerField = platform::DialogItem(handle, AnswerFieldId);
     PickNextQuestion();
@@ -358,8 +356,7 @@ void LearningPage::ShowAnswerText() {
     // The legend names the scroll keys while a field holds more than it shows.
     bool longText = false;
     for (const platform::WindowHandle field : {questionField, answerField})
-        longText =
-            longText || platform::SendMessage(field, platform::EditMsg::HiddenRows, 0, 0) != 0;
+        longText = longText || platform::EditHidesRows(field);
     platform::SetLegendKeys(handle, longText ? u"PgUp PgDn:scroll" : u"");
 }
 

@@ -56,6 +56,35 @@ int32_t ListInsertColumn(WindowHandle list, int32_t index, ListColumnAlign align
                                             reinterpret_cast<LParam>(&record)));
 }
 
+bool ListDeleteRow(WindowHandle list, int32_t row) {
+    return SendMessage(list, ListViewMsg::DeleteRow, static_cast<WParam>(row), 0) != 0;
+}
+
+void ListDeleteAllRows(WindowHandle list) {
+    SendMessage(list, ListViewMsg::DeleteAllRows, 0, 0);
+}
+
+void ListSetSelectionMark(WindowHandle list, int32_t row) {
+    SendMessage(list, ListViewMsg::SetSelectionMark, 0, static_cast<LParam>(row));
+}
+
+void ListSetExtendedStyle(WindowHandle list, uint32_t mask, uint32_t value) {
+    SendMessage(list, ListViewMsg::SetExtendedStyle, mask, value);
+}
+
+int32_t ListTopRow(WindowHandle list) {
+    return static_cast<int32_t>(SendMessage(list, ListViewMsg::GetTopRow, 0, 0));
+}
+
+void ListSetTopRow(WindowHandle list, int32_t row) {
+    SendMessage(list, ListViewMsg::SetTopRow, static_cast<WParam>(row), 0);
+}
+
+WindowHandle ListEditLabel(WindowHandle list, int32_t row) {
+    return reinterpret_cast<WindowHandle>(
+        SendMessage(list, ListViewMsg::EditLabel, static_cast<WParam>(row), 0));
+}
+
 WindowHandle ListLabelEditor(WindowHandle list) {
     return reinterpret_cast<WindowHandle>(SendMessage(list, ListViewMsg::GetLabelEditor, 0, 0));
 }

@@ -24,6 +24,18 @@ void ListSelectRow(WindowHandle list, int32_t row);
 // the column's index, or -1.
 int32_t ListInsertColumn(WindowHandle list, int32_t index, ListColumnAlign align, int32_t width,
                          const char16_t* caption);
+// Removes one row, or every row.
+bool ListDeleteRow(WindowHandle list, int32_t row);
+void ListDeleteAllRows(WindowHandle list);
+// Makes row the selection mark (where a keyboard selection starts).
+void ListSetSelectionMark(WindowHandle list, int32_t row);
+// Sets the extended style bits of mask (0: all) to value.
+void ListSetExtendedStyle(WindowHandle list, uint32_t mask, uint32_t value);
+// The first row shown; shows row first (kept in range).
+int32_t ListTopRow(WindowHandle list);
+void ListSetTopRow(WindowHandle list, int32_t row);
+// Starts editing the label of row; returns the label editor, or null.
+WindowHandle ListEditLabel(WindowHandle list, int32_t row);
 // The edit box of the label edit under way, or null.
 WindowHandle ListLabelEditor(WindowHandle list);
 // The row that an end-of-label-edit notification record names.

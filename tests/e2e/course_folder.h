@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 class CourseFolderTest : public testing::Test {
@@ -28,8 +30,10 @@ protected:
         chmod((folder / "run").c_str(), 0700);
     }
     void TearDown() override {
+        // A copy that a closing terminal ended may still be saving for a moment.
+        std::error_code error;
         if (!folder.empty())
-            std::filesystem::remove_all(folder);
+            WaitUntil([&] { return std::filesystem::remove_all(folder, error), !exists(folder); });
     }
 
     static std::string Quoted(const std::filesystem::path& path) { return ShellQuote(path); }
@@ -45,6 +49,11 @@ protected:
                "; echo $? > " + Quoted(folder / "status");
     }
     std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
+    // The content of a file of the folder; empty when there is none.
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder / name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     std::filesystem::path folder;
 };

@@ -2,6 +2,7 @@
 // termination signal keep the marks, an untitled course goes to a recovery file; a second copy
 // and a terminal that cannot show the program are refused before the terminal is touched.
 
+#include "course_folder.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -19,38 +20,17 @@
 
 namespace {
 
-const std::string Binaries = VARNOK_BINARY_DIR;
-
-class OutsideEndTest : public testing::Test {
+class OutsideEndTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "varnok-end-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
+        MakeFolder();
+        if (IsSkipped())
+            return;
         std::ofstream(folder / "words.txt") << "dog|Hund\ncat|Katze\nhouse|Haus\n";
         CommandOutput(Tool("import words.vkc --lesson Words < words.txt"));
         ASSERT_TRUE(std::filesystem::exists(folder / "words.vkc"));
     }
-    void TearDown() override {
-        // A copy that a closing terminal ended may still be saving for a moment.
-        std::error_code error;
-        for (int i = 0; i < 20 && !folder.empty(); ++i) {
-            if (std::filesystem::remove_all(folder, error) != static_cast<std::uintmax_t>(-1) &&
-                !std::filesystem::exists(folder))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
 
-    std::string Quoted(const std::filesystem::path& path) const { return ShellQuote(path); }
-    std::string Tool(const std::string& arguments) const {
-        return "cd " + Quoted(folder) + " && " + Quoted(Binaries + "/vkc") + " " + arguments;
-    }
     // The program in the course folder; its pid, status and standard error go to files, and
     // the shell stays so that the terminal can be looked at afterwards.
     std::string Program(const std::string& name, const std::string& env = "") const {
@@ -59,19 +39,6 @@ protected:
                                   env + " " + Quoted(Binaries + "/varnok") + " 2> " + name + ".err";
         return "cd " + Quoted(folder) + " && sh -c " + ShellQuote(inner) + "; echo $? > " + name +
                ".status; sleep 600";
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(folder / name);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    // Polls until the condition holds; false after a generous deadline.
-    static bool Eventually(const std::function<bool()>& condition) {
-        for (int i = 0; i < 200; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return condition();
     }
     static bool Ready(const TmuxSession& tmux) {
         return tmux.WaitFor([](const std::vector<std::string>& rows) {
@@ -104,8 +71,6 @@ protected:
                 names.push_back(item.path().filename().string());
         return names;
     }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
@@ -130,10 +95,10 @@ TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
             tmux.reset();
         else
             kill(std::stoi(Read("one.pid")), c.signal);
-        ASSERT_TRUE(Eventually([&] { return Count(Dump(), " 100\n") == 2; })) << Dump();
+        ASSERT_TRUE(WaitUntil([&] { return Count(Dump(), " 100\n") == 2; })) << Dump();
         EXPECT_TRUE(RecoveryFiles().empty());
         if (c.status >= 0) {
-            ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); }));
             EXPECT_EQ(std::stoi(Read("one.status")), c.status);
             EXPECT_EQ(tmux->Display("#{alternate_on}#{mouse_any_flag}"), "00");
             EXPECT_EQ(Read("one.err"), "");
@@ -156,7 +121,7 @@ TEST_F(OutsideEndTest, AnUntitledCourseGoesToARecoveryFileInTheStartFolder) {
     tmux->SendKeys({"F2"});
     ASSERT_TRUE(tmux->WaitForText("sun")) << tmux->ScreenText();
     kill(std::stoi(Read("one.pid")), SIGTERM);
-    ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
+    ASSERT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
     EXPECT_EQ(std::stoi(Read("one.status")), 128 + SIGTERM);
     const std::vector<std::string> files = RecoveryFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -212,7 +177,7 @@ TEST_F(OutsideEndTest, ACourseChangedOnDiskIsLeftAloneAndTheMarksGoToARecoveryFi
         }
         const std::string ownBefore = c.relinked ? CommandOutput(Tool("dump own.data")) : "";
         kill(std::stoi(Read("one.pid")), c.signal);
-        ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
+        ASSERT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
         EXPECT_EQ(std::stoi(Read("one.status")), 128 + c.signal);
         EXPECT_EQ(Dump(), theirs);
         EXPECT_EQ(CommandOutput(Tool("dump x-other.vkc")), theirs);
@@ -243,24 +208,28 @@ TEST_F(OutsideEndTest, ASecondCopySaysWhyItEndsAndLeavesTheTerminalAlone) {
     const std::string before = first.ScreenText();
 
     TmuxSession second(80, 24, Program("two"));
-    ASSERT_TRUE(Eventually([&] { return !Read("two.status").empty(); })) << second.ScreenText();
+    ASSERT_TRUE(WaitUntil([&] { return !Read("two.status").empty(); })) << second.ScreenText();
     EXPECT_EQ(std::stoi(Read("two.status")), 1);
     EXPECT_EQ(Read("two.err"), "Varnok is already running for this user\n");
     // Not a byte for the terminal: no screen switch, no modes, nothing on the screen.
     EXPECT_EQ(second.Display("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "000");
     EXPECT_EQ(second.ScreenText(true).find("\x1b"), std::string::npos) << second.ScreenText(true);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(first.ScreenText(), before);
+    // The running copy is only raised: Tab and Shift+Tab, typed after the second copy ended,
+    // move the focus away and back, and then its screen is the very one it showed before.
+    first.SendKeys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return first.ScreenText() != before; })) << first.ScreenText();
+    first.SendKeys({"BTab"});
+    EXPECT_TRUE(WaitUntil([&] { return first.ScreenText() == before; })) << first.ScreenText();
     first.SendKeys({"Escape"});
     ASSERT_TRUE(first.WaitForText("1. Read the question")) << first.ScreenText();
     kill(std::stoi(Read("one.pid")), SIGTERM);
-    EXPECT_TRUE(Eventually([&] { return !Read("one.status").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); }));
 }
 
 TEST_F(OutsideEndTest, ATerminalThatCannotShowTheProgramIsRefused) {
     TmuxSession tmux(80, 24, Program("one", "TERM=dumb"));
-    ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); })) << tmux.ScreenText();
+    ASSERT_TRUE(WaitUntil([&] { return !Read("one.status").empty(); })) << tmux.ScreenText();
     EXPECT_EQ(std::stoi(Read("one.status")), 2);
     EXPECT_EQ(Read("one.err"), "varnok: the terminal type \"dumb\" cannot show Varnok: it cannot "
                                "place the cursor or clear the screen\n");

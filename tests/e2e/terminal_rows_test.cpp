@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,10 +78,17 @@ TEST_F(TerminalRowsTest, ATooSmallTerminalHoldsTheKeysUntilItGrows) {
     tmux.Resize(60, 20);
     ASSERT_TRUE(tmux.WaitForText("needs a terminal")) << tmux.ScreenText();
     tmux.SendKeys({"s"});
-    // Nothing acts on the hidden screen: the notice stays as it was.
-    const std::string notice = tmux.ScreenText();
-    usleep(300 * 1000);
-    EXPECT_EQ(tmux.ScreenText(), notice);
+    // Nothing acts on the hidden screen: once a later change of size shows, the terminal still
+    // holds the notice alone, written for the new size.
+    tmux.Resize(70, 20);
+    ASSERT_TRUE(tmux.WaitForText("this one is 70 x 20")) << tmux.ScreenText();
+    const std::vector<std::string> rows = tmux.Screen();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) {
+                                return row.find_first_not_of(' ') != std::string::npos;
+                            }),
+              1)
+        << tmux.ScreenText();
     tmux.Resize(80, 24);
     // Back at full size the held key shows the answer.
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {

@@ -411,9 +411,7 @@ TEST_F(EditLessonsTest, ALongListKeepsItsPlaceAfterADeleteOrAnEdit) {
         const std::u16string a = u"a" + std::u16string(number.begin(), number.end());
         course->LessonAt(0)->AddEntry(new Entry(a.c_str(), u"b"));
     }
-    const auto top = [this] {
-        return SendMessage(List(E::EntryListId), ListViewMsg::GetTopRow, 0, 0);
-    };
+    const auto top = [this] { return ListTopRow(List(E::EntryListId)); };
     Run([&] {
         Step([&] {
             // The last row: deleted, the new last row is selected and the view stays at the end.
@@ -426,7 +424,7 @@ TEST_F(EditLessonsTest, ALongListKeepsItsPlaceAfterADeleteOrAnEdit) {
             EXPECT_EQ(Shown(E::EntryListId).back(), "a1998 / b / 0");
             // A row in the middle: the rows below move up and the next one is selected.
             SetSelected(E::EntryListId, 1000, true);
-            SendMessage(List(E::EntryListId), ListViewMsg::SetTopRow, 995, 0);
+            ListSetTopRow(List(E::EntryListId), 995);
             Command(Dlg(), E::DeleteEntryId);
             EXPECT_EQ(top(), 995);
             EXPECT_EQ(Selected(E::EntryListId), 1000);

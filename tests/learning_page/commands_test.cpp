@@ -23,13 +23,23 @@ struct CommandRow {
 };
 
 const CommandRow CommandRows[] = {
-    {1, 0, 0, After::Cleared}, // a titled course is written when modified
-    {1009, 0, 0, After::Set},   {1010, 0, 0, After::Set},  {1011, 0, 0, After::Set},
-    {1017, 0, 0, After::Set},   {1056, 1, 0, After::Set},  {1056, 3, 0, After::Kept},
-    {40004, 0, 2, After::Set},  {40007, 0, 1, After::Set}, {40008, 0, 0, After::Set},
-    {40009, 0, 0, After::Set},  {40014, 0, 2, After::Set}, {40015, 0, 0, After::Set},
-    {40022, 0, 0, After::Set},  {40023, 0, 0, After::Set}, {40029, 0, 0, After::Set},
-    {40001, 0, 0, After::Kept}, // a menu-bar button only opens its popup
+    {CommandId::Done, 0, 0, After::Cleared}, // a titled course is written when modified
+    {PageItem::ShowAnswer, 0, 0, After::Set},
+    {PageItem::Bad, 0, 0, After::Set},
+    {PageItem::Average, 0, 0, After::Set},
+    {PageItem::Excellent, 0, 0, After::Set},
+    {PageItem::LessonBox, 1, 0, After::Set},
+    {PageItem::LessonBox, 3, 0, After::Kept},
+    {CommandId::About, 0, 2, After::Set},
+    {CommandId::EditLessons, 0, 1, After::Set},
+    {CommandId::AToB, 0, 0, After::Set},
+    {CommandId::BToA, 0, 0, After::Set},
+    {CommandId::AddEntries, 0, 2, After::Set},
+    {CommandId::New, 0, 0, After::Set},
+    {CommandId::Save, 0, 0, After::Set},
+    {CommandId::SaveAs, 0, 0, After::Set},
+    {CommandId::Reset, 0, 0, After::Set},
+    {MenuButtonId::File, 0, 0, After::Kept}, // a menu-bar button only opens its popup
 };
 
 const LessonData Animals{u"Animals", {{u"dog", u"Hund"}, {u"cat", u"Katze"}, {u"cow", u"Kuh"}}};
@@ -51,7 +61,7 @@ TEST_F(PageTest, EveryCommandMarksTheCourseModifiedExceptTheDoneButton) {
             dialogs.Clear();
             if (row.modal != 0)
                 AnswerModal(static_cast<uint16_t>(row.modal));
-            else if (row.id == 40023)
+            else if (row.id == CommandId::SaveAs)
                 dialogs.CancelSave();
 
             Command(row.id, row.code);
@@ -81,7 +91,9 @@ TEST_F(PageTest, MarksStoreScoresAndAskTheNextEntry) {
         uint16_t button;
         int32_t score;
         const char16_t* text;
-    } const marks[] = {{1010, 0, u"0"}, {1011, 50, u"50"}, {1017, 100, u"100"}};
+    } const marks[] = {{PageItem::Bad, 0, u"0"},
+                       {PageItem::Average, 50, u"50"},
+                       {PageItem::Excellent, 100, u"100"}};
     for (const auto& mark : marks) {
         const int32_t entry = page().selection.currentEntry;
         ASSERT_NE(entry, -1);
@@ -99,12 +111,12 @@ TEST_F(PageTest, ExhaustingALessonDisablesTheButtonsAndResetEnablesThem) {
     for (int i = 0; i < 3; ++i)
         Command(LearningPage::ExcellentId);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
-    for (int id : {1009, 1017, 1011, 1010})
+    for (int id : {PageItem::ShowAnswer, PageItem::Excellent, PageItem::Average, PageItem::Bad})
         EXPECT_FALSE(Enabled(id)) << id;
 
     Command(LearningPage::ResetCommand);
     EXPECT_NE(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
-    for (int id : {1009, 1017, 1011, 1010})
+    for (int id : {PageItem::ShowAnswer, PageItem::Excellent, PageItem::Average, PageItem::Bad})
         EXPECT_TRUE(Enabled(id)) << id;
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(course().LessonAt(0)->EntryAt(i)->score, 0);
@@ -121,16 +133,15 @@ TEST_F(PageTest, ButtonsFollowTheStateOfTheSelection) {
     Command(LearningPage::AverageId);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
     EXPECT_EQ(page().selection.currentEntry, 0);
-    for (int id : {1009, 1017, 1011, 1010})
+    for (int id : {PageItem::ShowAnswer, PageItem::Excellent, PageItem::Average, PageItem::Bad})
         EXPECT_TRUE(Enabled(id)) << id;
 
     // A lesson without entries.
-    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                              platform::ComboMsg::SetCurrentSelection, 1, 0);
+    platform::ComboSelectItem(platform::DialogItem(Page(), LearningPage::LessonBoxId), 1);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 1);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
-    for (int id : {1009, 1017, 1011, 1010})
+    for (int id : {PageItem::ShowAnswer, PageItem::Excellent, PageItem::Average, PageItem::Bad})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -165,8 +176,7 @@ TEST_F(PageTest, TheLessonBoxListsTheLessonsAndSelectsTheCurrentOne) {
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread");
 
     // Choosing a lesson refills the box, selects it again and asks from it.
-    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                              platform::ComboMsg::SetCurrentSelection, 0, 0);
+    platform::ComboSelectItem(platform::DialogItem(Page(), LearningPage::LessonBoxId), 0);
     course().modified = 0;
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 0);
@@ -176,9 +186,7 @@ TEST_F(PageTest, TheLessonBoxListsTheLessonsAndSelectsTheCurrentOne) {
     EXPECT_EQ(course().modified, 1);
 
     // A box without a selection leaves the current lesson.
-    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                              platform::ComboMsg::SetCurrentSelection,
-                              static_cast<platform::WParam>(-1), 0);
+    platform::ComboSelectItem(platform::DialogItem(Page(), LearningPage::LessonBoxId), -1);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 0);
 
@@ -310,7 +318,7 @@ TEST_F(PageTest, NewRightAfterStartWritesNothingAndShowsTheEmptyCourse) {
     EXPECT_FALSE(platform::IsWindowVisible(Frame()));
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);
     EXPECT_EQ(LessonBoxSelection(), 0);
-    for (int id : {1009, 1017, 1011, 1010})
+    for (int id : {PageItem::ShowAnswer, PageItem::Excellent, PageItem::Average, PageItem::Bad})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(course().modified, 1);
 }
@@ -398,7 +406,8 @@ TEST_F(PageTest, AddEntriesAddsToTheCurrentLessonAndAsksFromIt) {
     Fill({{u"Empty", {}}});
     page().RefreshLessons();
     AnswerModal(1, [](platform::WindowHandle dialog) {
-        platform::SetItemText(dialog, 1016, u"Dog|Der Hund\r\nCat|Die Katze\r\n");
+        platform::SetItemText(dialog, AddEntriesItem::TextBox,
+                              u"Dog|Der Hund\r\nCat|Die Katze\r\n");
     });
     Command(LearningPage::AddEntriesCommand);
     ASSERT_EQ(course().LessonAt(0)->EntryCount(), 2);
@@ -411,7 +420,7 @@ TEST_F(PageTest, EntriesAddedToACourseWithoutLessonsShowTheirNewLesson) {
     ChooseDocument(PathOf("missing.vkc")); // a failed open leaves no lesson
     ASSERT_EQ(course().LessonCount(), 0);
     AnswerModal(1, [](platform::WindowHandle dialog) {
-        platform::SetItemText(dialog, 1016, u"sun|Sonne");
+        platform::SetItemText(dialog, AddEntriesItem::TextBox, u"sun|Sonne");
     });
     Command(LearningPage::AddEntriesCommand);
     ASSERT_EQ(course().LessonCount(), 1);
@@ -425,8 +434,7 @@ TEST_F(PageTest, EditLessonsRefreshesTheLessonBox) {
     AnswerModal(1, [this](platform::WindowHandle) { course().AddLesson(u"Later"); });
     Command(LearningPage::EditLessonsCommand);
     EXPECT_EQ(course().LessonCount(), 2);
-    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                              platform::ComboMsg::SetCurrentSelection, 1, 0);
+    platform::ComboSelectItem(platform::DialogItem(Page(), LearningPage::LessonBoxId), 1);
     Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
     EXPECT_EQ(course().currentLesson, 1) << "the box lists the lesson added while editing";
 }
@@ -447,15 +455,14 @@ TEST_F(PageTest, AOneEntryLessonIsAskedAfterAnotherCourseOrLesson) {
          [this] {
              Command(LearningPage::NewCommand);
              AnswerModal(1, [](platform::WindowHandle dialog) {
-                 platform::SetItemText(dialog, 1016, u"sun|Sonne");
+                 platform::SetItemText(dialog, AddEntriesItem::TextBox, u"sun|Sonne");
              });
              Command(LearningPage::AddEntriesCommand);
          },
          u"sun"},
         {"lesson box",
          [this] {
-             platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                                       platform::ComboMsg::SetCurrentSelection, 1, 0);
+             platform::ComboSelectItem(platform::DialogItem(Page(), LearningPage::LessonBoxId), 1);
              Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
          },
          u"bread"},

@@ -12,6 +12,7 @@
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/commdlg/scripted_dialogs.h"
+#include "platform/controls/combo_box_calls.h"
 #include "platform/controls/combo_messages.h"
 #include "platform/controls/document_list_records.h"
 #include "platform/core/focus.h"
@@ -85,8 +86,7 @@ protected:
         return state == static_cast<int32_t>(platform::MenuCheck::Checked);
     }
     int32_t LessonBoxSelection() const {
-        return static_cast<int32_t>(platform::SendItemMessage(
-            Page(), LearningPage::LessonBoxId, platform::ComboMsg::GetCurrentSelection, 0, 0));
+        return platform::ComboSelectedItem(platform::DialogItem(Page(), LearningPage::LessonBoxId));
     }
 
     // Replaces the course's lessons; the first becomes current.

@@ -48,7 +48,7 @@ TEST_F(PageTest, ButtonsAndStaticTextsGetThePageColours) {
         platform::ColorRef colour;
     } queries[] = {
         {platform::Msg::CtlColorButton, LearningPage::ShowAnswerId, LearningPage::ButtonColour},
-        {platform::Msg::CtlColorStatic, 1012, LearningPage::PageColour},
+        {platform::Msg::CtlColorStatic, PageItem::ReadLabel, LearningPage::PageColour},
     };
     for (const auto& query : queries) {
         platform::SetBackgroundMode(dc, platform::BackgroundMode::Opaque);

@@ -120,7 +120,8 @@ TEST_F(RowsTest, TheTopBarTellsTheCourseAndTheLessonsProgressAfterEveryChange) {
     EXPECT_NE(Line(23).find("Lesson reset: 3 entries to learn"), std::string::npos) << Line(23);
     // Entries added show at once, and the bottom row says how many.
     AnswerModal(1, [](platform::WindowHandle dialog) {
-        platform::SetItemText(dialog, 1016, u"sun|Sonne\r\nmoon|Mond\r\nno side\r\n");
+        platform::SetItemText(dialog, AddEntriesItem::TextBox,
+                              u"sun|Sonne\r\nmoon|Mond\r\nno side\r\n");
     });
     Command(LearningPage::AddEntriesCommand);
     EXPECT_NE(Line(0).find("5 entries: 0 known, 5 to learn"), std::string::npos) << Line(0);
@@ -202,7 +203,7 @@ TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
 
     // In Add Entries: the help closes back to the dialog, which keeps its text.
     frontend.QueueStep([this, helpShows] {
-        platform::SetItemText(platform::ActiveWindow(), 1016, u"sun|Sonne");
+        platform::SetItemText(platform::ActiveWindow(), AddEntriesItem::TextBox, u"sun|Sonne");
         frontend.QueueKey(Key::F1);
         frontend.QueueStep([this, helpShows] {
             EXPECT_TRUE(helpShows());

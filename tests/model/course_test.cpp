@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -101,6 +102,18 @@ TEST_F(ModelTest, EntryStartsAtZeroAndSetScoreKeepsTextInStep) {
         entry.SetScore(c.score);
         EXPECT_EQ(entry.score, c.score);
         EXPECT_EQ(Text(entry.scoreText), c.text) << c.score;
+    }
+}
+
+// The fast digit path for 0..999 must write what the general one writes, at each of its
+// edges (one, two, three digits) and on both sides of it.
+TEST_F(ModelTest, SetScoreWritesWhatFormatScoreWritesAcrossTheFastPath) {
+    Entry entry;
+    for (int32_t score = -20; score <= 1100; ++score) {
+        char16_t expected[6];
+        FormatScore(score, expected, std::size(expected));
+        entry.SetScore(score);
+        ASSERT_EQ(Text(entry.scoreText), Text(expected)) << score;
     }
 }
 

@@ -75,16 +75,20 @@ std::string TmuxSession::ScreenText(bool escapes) const {
     return joined;
 }
 
-bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
-                          bool escapes) const {
+bool WaitUntil(const std::function<bool()>& condition) {
     // Generous: the machine may be busy; a pass usually takes a few milliseconds.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (ready(Screen(escapes)))
+        if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    return false;
+    return condition();
+}
+
+bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                          bool escapes) const {
+    return WaitUntil([&] { return ready(Screen(escapes)); });
 }
 
 bool TmuxSession::WaitForText(const std::string& text) const {

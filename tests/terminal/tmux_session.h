@@ -39,6 +39,10 @@ private:
     std::string tempDir_;
 };
 
+// Polls until condition holds, every 30 ms; false after a generous deadline (the machine may be
+// busy). The one wait of the real-terminal tests: for a screen, a file, a process.
+bool WaitUntil(const std::function<bool()>& condition);
+
 // Quotes a text for sh.
 std::string ShellQuote(const std::string& text);
 // What command (run by sh) prints on stdout.
