@@ -64,10 +64,9 @@ OptionTaken TakeExportOption(int argc, char** argv, int& i, ExportChoice& choice
     return OptionTaken::Yes;
 }
 
-int RunExportToFile(Course& course, std::string_view file, std::string_view output,
-                    OutBuffer& err) {
+int RunExportToFile(std::string_view file, std::string_view output, OutBuffer& err) {
     OutBuffer text(nullptr);
-    int status = RunExport(course, file, text, err);
+    int status = RunExport(file, text, err);
     if (status != 0)
         return status;
     std::u16string path = platform::ToUtf16(output);

@@ -21,4 +21,4 @@ OptionTaken TakeExportOption(int argc, char** argv, int& i, ExportChoice& choice
 
 // The text export into the file output, replaced only once complete; the exit status as for
 // RunExport.
-int RunExportToFile(Course& course, std::string_view file, std::string_view output, OutBuffer& err);
+int RunExportToFile(std::string_view file, std::string_view output, OutBuffer& err);

@@ -18,6 +18,7 @@
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
 #include "tools/vkc/package_export.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ std::string_view HelpFor(std::string_view command) {
     return {};
 }
 
-int Usage(std::string_view problem) {
+int Usage(std::string_view given) {
+    // The problem quotes the arguments as they were typed.
+    const std::string problem = VisibleText(given);
     std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(),
                  int(UsageText.size()), UsageText.data());
     return 2;
@@ -178,11 +181,11 @@ int Run(int argc, char** argv) {
                              "or a pipe");
             status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
         } else if (command == "export" && !exportChoice.output.empty()) {
-            status = RunExportToFile(*model.course, file, exportChoice.output, err);
+            status = RunExportToFile(file, exportChoice.output, err);
         } else if (command == "export") {
-            status = platform::IsTerminal(stdout)
-                         ? RunExportToTerminal(*model.course, file, out, err)
-                         : RunExport(*model.course, file, out, err);
+            // Streams as the dump does.
+            status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
+                                                  : RunExport(file, out, err);
         } else {
             status = RunImportFiles(*model.course, file, inputs, options, stdin, out, err);
         }
