@@ -3,6 +3,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/export.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int RunExportToFile(std::string_view file, std::string_view output, OutBuffer& e
     if (!target.Begin(path.c_str()) ||
         !platform::WriteFile(target.Handle(), bytes.data(), bytes.size()) || !target.Commit()) {
         err.Write("vkc: ");
-        err.Write(output);
+        WriteVisible(output, err);
         err.Write(": cannot be written; nothing exported\n");
         return 1;
     }

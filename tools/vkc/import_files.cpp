@@ -8,6 +8,7 @@
 #include "platform/system/private_folder.h"
 #include "tools/vkc/import.h"
 #include "tools/vkc/package_import.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ int ImportOne(Course& course, std::string_view file, std::string_view input,
     if (!fromStdin) {
         opened.reset(std::fopen(std::string(input).c_str(), "rb"));
         if (opened == nullptr) {
-            err.Write("vkc: " + shown + ": " + std::strerror(errno) + "; nothing imported\n");
+            err.Write("vkc: " + VisibleText(shown) + ": " + std::strerror(errno) +
+                      "; nothing imported\n");
             return 2;
         }
         stream = opened.get();
@@ -80,7 +82,8 @@ int ImportOne(Course& course, std::string_view file, std::string_view input,
         return RunPackageImport(course, file, copy, shown, options, out, err);
     }
     if (NamedAsPackage(input)) {
-        err.Write("vkc: " + shown + ": is not a deck package (no ZIP archive); nothing imported\n");
+        err.Write("vkc: " + VisibleText(shown) +
+                  ": is not a deck package (no ZIP archive); nothing imported\n");
         return 1;
     }
     // Text: read from its start, which a seekable file gives again; anything else gets the
@@ -90,7 +93,7 @@ int ImportOne(Course& course, std::string_view file, std::string_view input,
         std::clearerr(stream);
         prefixed.reset(platform::StreamWithPrefix(std::string(start), stream));
         if (prefixed == nullptr) {
-            err.Write("vkc: " + shown + ": cannot be read; nothing imported\n");
+            err.Write("vkc: " + VisibleText(shown) + ": cannot be read; nothing imported\n");
             return 2;
         }
         stream = prefixed.get();
@@ -116,7 +119,7 @@ int RunImportFiles(Course& course, std::string_view file,
             OutBuffer summary(nullptr);
             status = ImportOne(course, file, input, options, stdinStream, summary, err);
             if (!summary.Pending().empty()) {
-                out.Write(input == "-" ? std::string_view("-") : input);
+                WriteVisible(input, out);
                 out.Write(": ");
                 out.Write(summary.Pending());
             }

@@ -18,6 +18,7 @@
 #include "tools/vkc/package_entries.h"
 #include "tools/vkc/package_sha1.h"
 #include "tools/vkc/package_text.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -364,9 +365,9 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
                      OutBuffer& err) {
     auto fail = [&](std::string_view name, std::string_view what, int status) {
         err.Write("vkc: ");
-        err.Write(name);
+        WriteVisible(name, err);
         err.Write(": ");
-        err.Write(what);
+        WriteVisible(what, err);
         err.Write("; nothing exported\n");
         return status;
     };

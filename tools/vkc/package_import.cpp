@@ -8,6 +8,7 @@
 #include "tools/vkc/import_entries.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/package_entries.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
                      OutBuffer& err) {
     auto fail = [&](std::string_view what, int status) {
         err.Write("vkc: ");
-        err.Write(what);
+        WriteVisible(what, err); // names from the command line and the package are quoted in it
         err.Write("; nothing imported\n");
         return status;
     };
@@ -74,7 +75,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
         err.Write("vkc: note ");
         err.Write(std::to_string(entries.skipped[i].id));
         err.Write(": skipped: ");
-        err.Write(entries.skipped[i].why);
+        WriteVisible(entries.skipped[i].why, err);
         err.Put('\n');
     }
     if (entries.skipped.size() > ShownSkips) {
@@ -102,9 +103,9 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     out.Put('\n');
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no note of ");
-        err.Write(shown);
+        WriteVisible(shown, err);
         err.Write(" gave an entry; ");
-        err.Write(file);
+        WriteVisible(file, err);
         err.Write(isNew ? " is not made\n" : " stays as it was\n");
         return 1;
     }
