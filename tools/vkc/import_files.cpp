@@ -119,7 +119,7 @@ int RunImportFiles(Course& course, std::string_view file,
             OutBuffer summary(nullptr);
             status = ImportOne(course, file, input, options, stdinStream, summary, err);
             if (!summary.Pending().empty()) {
-                out.Write(input == "-" ? std::string_view("-") : input);
+                WriteVisible(input, out);
                 out.Write(": ");
                 out.Write(summary.Pending());
             }

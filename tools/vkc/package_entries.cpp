@@ -239,8 +239,7 @@ bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database
     for (const char* name : {"collection.anki21", "collection.anki2"})
         if (archive.Has(name))
             return archive.Read(name, limit, database, problem);
-    problem = "is a ZIP archive without a collection (collection.anki2, collection.anki21 or "
-              "collection.anki21b); it is no deck package";
+    problem = "is a ZIP archive without a collection database; it is no deck package";
     return false;
 }
 

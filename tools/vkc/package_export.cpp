@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -208,6 +207,7 @@ bool FillDatabase(const Course& course, sqlite3* db) {
         return false;
     std::string decks = "{\"1\": " + DeckJson(1, "Default", now);
     std::unordered_set<uint64_t> guids;
+    guids.reserve(size_t(course.lessons.size) * 64);
     std::unordered_set<std::string> deckNames;
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
@@ -338,9 +338,10 @@ bool WriteArchive(const std::string& database, const std::string& path, std::str
 
 bool CopyTo(const std::string& from, std::string_view output, OutBuffer& out,
             std::string& problem) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::ifstream in(from, std::ios::binary | std::ios::ate);
+    std::string bytes(in ? size_t(in.tellg()) : 0, '\0');
+    in.seekg(0);
+    if (!in || !in.read(bytes.data(), std::streamsize(bytes.size()))) {
         problem = "cannot read the package made";
         return false;
     }

@@ -21,7 +21,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
                      OutBuffer& err) {
     auto fail = [&](std::string_view what, int status) {
         err.Write("vkc: ");
-        WriteVisible(what, err); // file names and note texts are quoted in it
+        WriteVisible(what, err); // names from the command line and the package are quoted in it
         err.Write("; nothing imported\n");
         return status;
     };
