@@ -54,19 +54,25 @@ void Utf16Text::Decode(std::string_view text, bool readAhead) {
 
 bool Utf16Text::HasReplacement() const {
     const char16_t* units = room_.data();
-    size_t at = 0;
 #if defined(__SSE2__)
+    // The room has 32 units beyond the text: the last block is read whole, the lanes past the
+    // text's end masked off.
     const __m128i mark = _mm_set1_epi16(short(0xFFFD));
-    for (; at + 8 <= length_; at += 8) {
+    for (size_t at = 0; at < length_; at += 8) {
         __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)) != 0)
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)));
+        if (length_ - at < 8)
+            hits &= (1u << (2 * (length_ - at))) - 1;
+        if (hits != 0)
             return true;
     }
-#endif
-    for (; at < length_; ++at)
+    return false;
+#else
+    for (size_t at = 0; at < length_; ++at)
         if (units[at] == 0xFFFD)
             return true;
     return false;
+#endif
 }
 
 EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
