@@ -136,13 +136,20 @@ bool EntryImporter::NotUtf8(int32_t line, const Utf16Text& text, std::string_vie
 
 void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view b,
                              const LineFields& fields) {
+    bool readAheadA = InPieceWithReadAhead(a);
+    bool readAheadB = InPieceWithReadAhead(b);
     if (html_) {
+        // The texts are followed by bytes the decoder may read ahead into.
         htmlA_.clear();
         htmlB_.clear();
         AppendHtmlAsText(a, htmlA_);
         AppendHtmlAsText(b, htmlB_);
-        a = htmlA_;
-        b = htmlB_;
+        size_t sizeA = htmlA_.size(), sizeB = htmlB_.size();
+        htmlA_.append(platform::DecodeReadAhead, '\0');
+        htmlB_.append(platform::DecodeReadAhead, '\0');
+        a = std::string_view(htmlA_).substr(0, sizeA);
+        b = std::string_view(htmlB_).substr(0, sizeB);
+        readAheadA = readAheadB = true;
     }
     if (a.empty() || b.empty()) {
         Skip(line, Problem::EmptyText,
@@ -163,8 +170,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    a_.Decode(a, InPieceWithReadAhead(a));
-    b_.Decode(b, InPieceWithReadAhead(b));
+    a_.Decode(a, readAheadA);
+    b_.Decode(b, readAheadB);
     // Text in another encoding is refused, never stored with its letters replaced.
     if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
         return;

@@ -149,8 +149,11 @@ bool IsBlockTag(std::string_view name) {
         "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
         "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
     };
+    // Most tags are short inline ones: those of other lengths than any block's go at once.
+    if (name.empty() || name.size() > 10 || name.size() == 4 || name.size() == 9)
+        return false;
     for (std::string_view block : BlockTags)
-        if (name == block)
+        if (block.size() == name.size() && block[0] == name[0] && name == block)
             return true;
     return false;
 }
