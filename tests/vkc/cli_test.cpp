@@ -143,18 +143,22 @@ TEST_F(VkcTool, HelpGoesToStdout) {
 }
 
 TEST_F(VkcTool, ExportsEntriesWithTheirLessonAndScoreQuotingWhereNeeded) {
-    std::string file = WriteCourse("small.vkc", {
-                                                    {u"Tiere", u"Dog", u"Der Hund", 100},
-                                                    {u"Tiere", u"say \"hi\"", u"a\tb", 50},
-                                                    {u"Zwei W\u00F6rter", u"#1", u"x\ny", 0},
-                                                });
+    std::string file = WriteCourse(
+        "small.vkc", {
+                         {u"Tiere", u"Dog", u"Der Hund", 100},
+                         {u"Tiere", u"say \"hi\"", u"a\tb", 50},
+                         {u"Zwei W\u00F6rter", u"#1", u"x\ny", 0},
+                         {u"Zwei W\u00F6rter", u"long \u65E5 text \"q\"", u"#2 cr\r", 0},
+                     });
     ToolRun run = RunTool({"export", file});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n"
-                       "#deck column:3\n"
-                       "Dog\tDer Hund\tTiere\t100\n"
-                       "\"say \"\"hi\"\"\"\t\"a\tb\"\tTiere\t50\n"
-                       "\"#1\"\t\"x\ny\"\tZwei W\xC3\xB6rter\t0\n");
+    EXPECT_EQ(run.out,
+              "#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n"
+              "#deck column:3\n"
+              "Dog\tDer Hund\tTiere\t100\n"
+              "\"say \"\"hi\"\"\"\t\"a\tb\"\tTiere\t50\n"
+              "\"#1\"\t\"x\ny\"\tZwei W\xC3\xB6rter\t0\n"
+              "\"long \xE6\x97\xA5 text \"\"q\"\"\"\t\"#2 cr\r\"\tZwei W\xC3\xB6rter\t0\n");
     EXPECT_EQ(run.err, "");
 }
 

@@ -653,7 +653,8 @@ TEST(ImportExamples, TheReadmeExamplesWorkAsWritten) {
                     words >> word;
                     input = ReadBytes(std::string(VARNOK_SOURCE_DIR) + "/" + word);
                 } else {
-                    args.push_back(word.ends_with(".vkc") ? folder.File(word) : word);
+                    bool file = word.ends_with(".vkc") || word.ends_with(".apkg");
+                    args.push_back(file ? folder.File(word) : word);
                 }
             }
         } else if (!args.empty() && line.starts_with("    ")) {

@@ -274,7 +274,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutBuffer& err) {
     auto fail = [&](std::string_view what, int status) {
         err.Write("vkc: ");
-        err.Write(what);
+        WriteVisible(what, err); // names and values from the input are quoted in it
         err.Write("; nothing imported\n");
         return status;
     };
@@ -353,6 +353,10 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         separator = "\t";
     ImportColumns columns = ResolveColumns(layout, hints);
 
+    // Another import making the same missing course: this one waits, then adds to its file.
+    platform::FolderHold making;
+    if (!PathExists(request.file))
+        making.Take(std::string(request.file).c_str());
     // While the program has the course open, its next save would undo the import.
     platform::ExclusiveFileHold hold;
     if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy)
@@ -454,7 +458,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     out.Put('\n');
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no line gave an entry; ");
-        err.Write(request.file);
+        WriteVisible(request.file, err);
         err.Write(isNew ? " is not made\n" : " stays as it was\n");
         return 1;
     }

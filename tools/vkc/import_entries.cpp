@@ -17,6 +17,7 @@
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/import_target.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
     err_.Write("vkc: line ");
     err_.WriteInt(line);
     err_.Write(": skipped: ");
-    err_.Write(why);
+    WriteVisible(why, err_);
     err_.Put('\n');
 }
 

@@ -8,8 +8,10 @@ constexpr std::string_view ImportHelpText =
     "Usage: vkc import FILE [--lesson NAME] [--separator SEP] [--columns A,B]\n"
     "                       [--header | --no-header] [--lesson-column COLUMN]\n"
     "                       [--encoding NAME|auto] [--duplicates add|skip|update]\n"
+    "                       [--fields NAME,NAME] [IN...]\n"
     "\n"
-    "Reads word lists and flashcard exports from stdin, appends their entries to the course\n"
+    "Reads word lists, flashcard exports and deck packages from each IN in turn (stdin\n"
+    "when none is given, and for -), appends their entries to the course\n"
     "FILE and saves it (the old file is replaced only once the new one is complete). A\n"
     "missing FILE becomes a new course; its first lesson is current.\n"
     "\n"
@@ -89,7 +91,24 @@ constexpr std::string_view ImportHelpText =
     "and an old one stays as it was), when the text is not in its encoding, when FILE exists\n"
     "but does not load, or cannot be saved; 2 when FILE cannot be opened or is a link to\n"
     "nothing, or the arguments or the header are wrong. On an error FILE stays as it was. A\n"
-    "FILE that Varnok has open is refused (status 1): close it there first.\n";
+    "FILE that Varnok has open is refused (status 1): close it there first.\n"
+    "\n"
+    "Deck packages (.apkg, .colpkg; known by their content, a ZIP archive, not by their\n"
+    "name), of all three generations: the newest collection the package holds is read, and\n"
+    "each deck that holds cards becomes a lesson of the deck's full name (\"Chinese::HSK\n"
+    "1::Verbs\"; --lesson does not apply); a note goes to the deck of its first card, a card\n"
+    "in a filtered deck to its home deck. One entry per note: A is the question and B the\n"
+    "answer of its first card, as its card template shows them ({{FrontSide}} left out of\n"
+    "the answer; typing boxes and speech show nothing), made plain text as for #html:true.\n"
+    "A cloze note gives one entry per cloze number in its text: A with that deletion as\n"
+    "[...] (or [hint]), B the whole text. --fields NAME,NAME (field names or numbers from\n"
+    "1) takes A and B from two fields instead. Scores come from the cards: never reviewed\n"
+    "0, reviewed 50, reviewed with an interval of 21 days or more 100 (a package that vkc\n"
+    "export wrote keeps its scores exactly). Notes without cards are skipped and counted.\n"
+    "A damaged or hostile package (cut short, no collection, a corrupt database, a member\n"
+    "far larger than the package, a member name with a folder) is refused with status 1;\n"
+    "FILE stays as it was. With several IN, each summary line starts with the IN's name,\n"
+    "and an IN that fails stops the rest.\n";
 
 bool ParseColumnNumber(std::string_view digits, int32_t& column) {
     int32_t value = 0;
@@ -135,7 +154,8 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
         return OptionTaken::Yes;
     }
     static constexpr std::string_view OptionNames[] = {
-        "--lesson", "--separator", "--columns", "--duplicates", "--encoding", "--lesson-column"};
+        "--lesson",   "--separator",     "--columns", "--duplicates",
+        "--encoding", "--lesson-column", "--fields"};
     std::string_view name;
     std::string_view value;
     for (std::string_view known : OptionNames) {
@@ -158,6 +178,7 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
                  : name == "--separator" ? !options.separator.empty()
                  : name == "--columns"   ? options.columnA >= 0 || !options.columnNameA.empty()
                  : name == "--encoding"  ? !options.encoding.empty()
+                 : name == "--fields"    ? !options.fields.empty()
                  : name == "--lesson-column"
                      ? options.lessonColumn >= 0 || !options.lessonColumnName.empty()
                      : options.hasDuplicateRule;
@@ -199,6 +220,15 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
             return OptionTaken::Bad;
         }
         options.encoding = value;
+    } else if (name == "--fields") {
+        size_t comma = value.find(',');
+        if (comma == 0 || comma == std::string_view::npos || comma + 1 == value.size() ||
+            value.find(',', comma + 1) != std::string_view::npos) {
+            problem = "--fields needs two fields NAME,NAME (names or numbers from 1), not \"" +
+                      std::string(value) + "\"";
+            return OptionTaken::Bad;
+        }
+        options.fields = value;
     } else {
         if (value == "add") {
             options.duplicates = DuplicateRule::Add;

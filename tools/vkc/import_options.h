@@ -23,6 +23,7 @@ struct ImportOptions {
     std::string_view encoding{};            // --encoding NAME or auto; empty when not given
     bool hasDuplicateRule = false;          // --duplicates
     DuplicateRule duplicates = DuplicateRule::Skip;
+    std::string_view fields = {}; // --fields NAME,NAME for deck packages; empty when not given
 };
 
 enum class OptionTaken { No, Yes, Bad };
