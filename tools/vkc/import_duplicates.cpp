@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -92,23 +94,34 @@ uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_
     return hash;
 }
 
+void ImportedEntries::Grow() {
+    size_t capacity = capacity_ == 0 ? 4096 : capacity_ * 2;
+    if (!room_.Resize(capacity * sizeof(Noted), count_ * sizeof(Noted)))
+        std::abort(); // no memory for the fingerprints: nothing sensible is left to do
+    capacity_ = capacity;
+}
+
 std::vector<ImportedEntries::Candidate> ImportedEntries::Candidates() const {
     std::vector<Candidate> candidates;
-    if (noted_.size() < 2)
+    if (count_ < 2)
         return candidates;
+    std::span<const Noted> noted(reinterpret_cast<const Noted*>(room_.Data()), count_);
     // Parts of about 4096 fingerprints by their top bits, each kept in its order.
-    int bits = std::max(0, int(std::bit_width(noted_.size())) - 12);
+    int bits = std::max(0, int(std::bit_width(noted.size())) - 12);
     size_t parts = size_t(1) << bits;
     auto partOf = [&](uint64_t key) { return bits == 0 ? size_t(0) : size_t(key >> (64 - bits)); };
     std::vector<size_t> starts(parts + 1, 0);
-    for (const Noted& noted : noted_)
-        ++starts[partOf(noted.key) + 1];
+    for (const Noted& one : noted)
+        ++starts[partOf(one.key) + 1];
     for (size_t part = 0; part < parts; ++part)
         starts[part + 1] += starts[part];
-    std::vector<Noted> grouped(noted_.size());
+    platform::MappedBlock groupedRoom(noted.size() * sizeof(Noted));
+    if (groupedRoom.Data() == nullptr)
+        std::abort();
+    Noted* grouped = reinterpret_cast<Noted*>(groupedRoom.Data());
     std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (const Noted& noted : noted_)
-        grouped[next[partOf(noted.key)]++] = noted;
+    for (const Noted& one : noted)
+        grouped[next[partOf(one.key)]++] = one;
     std::vector<uint32_t> table; // one part's: 1 + its index in grouped, 0 for empty
     for (size_t part = 0; part < parts; ++part) {
         size_t begin = starts[part], end = starts[part + 1];

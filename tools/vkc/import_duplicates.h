@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/heap.h"
+
 struct Lesson;
 
 class LessonEntryIndex {
@@ -41,7 +43,10 @@ public:
     static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b);
     // An entry added at index position of the lesson at index lesson.
     void Note(uint64_t key, int32_t lesson, int32_t position) {
-        noted_.push_back({key, lesson, position});
+        if (count_ == capacity_)
+            Grow();
+        Noted* noted = reinterpret_cast<Noted*>(room_.Data());
+        noted[count_++] = {key, lesson, position};
     }
 
     struct Candidate {
@@ -58,5 +63,11 @@ private:
         int32_t lesson;
         int32_t position;
     };
-    std::vector<Noted> noted_;
+    void Grow();
+
+    // Pages from the system, huge ones when large: a million fingerprints cost a few page
+    // faults, not thousands.
+    platform::MappedBlock room_;
+    size_t count_ = 0;
+    size_t capacity_ = 0;
 };

@@ -55,19 +55,25 @@ void Utf16Text::Decode(std::string_view text, bool readAhead) {
 
 bool Utf16Text::HasReplacement() const {
     const char16_t* units = room_.data();
-    size_t at = 0;
 #if defined(__SSE2__)
+    // The room has 32 units beyond the text: the last block is read whole, the lanes past the
+    // text's end masked off.
     const __m128i mark = _mm_set1_epi16(short(0xFFFD));
-    for (; at + 8 <= length_; at += 8) {
+    for (size_t at = 0; at < length_; at += 8) {
         __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)) != 0)
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)));
+        if (length_ - at < 8)
+            hits &= (1u << (2 * (length_ - at))) - 1;
+        if (hits != 0)
             return true;
     }
-#endif
-    for (; at < length_; ++at)
+    return false;
+#else
+    for (size_t at = 0; at < length_; ++at)
         if (units[at] == 0xFFFD)
             return true;
     return false;
+#endif
 }
 
 EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
@@ -131,13 +137,20 @@ bool EntryImporter::NotUtf8(int32_t line, const Utf16Text& text, std::string_vie
 
 void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view b,
                              const LineFields& fields) {
+    bool readAheadA = InPieceWithReadAhead(a);
+    bool readAheadB = InPieceWithReadAhead(b);
     if (html_) {
+        // The texts are followed by bytes the decoder may read ahead into.
         htmlA_.clear();
         htmlB_.clear();
         AppendHtmlAsText(a, htmlA_);
         AppendHtmlAsText(b, htmlB_);
-        a = htmlA_;
-        b = htmlB_;
+        size_t sizeA = htmlA_.size(), sizeB = htmlB_.size();
+        htmlA_.append(platform::DecodeReadAhead, '\0');
+        htmlB_.append(platform::DecodeReadAhead, '\0');
+        a = std::string_view(htmlA_).substr(0, sizeA);
+        b = std::string_view(htmlB_).substr(0, sizeB);
+        readAheadA = readAheadB = true;
     }
     if (a.empty() || b.empty()) {
         Skip(line, Problem::EmptyText,
@@ -158,8 +171,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    a_.Decode(a, InPieceWithReadAhead(a));
-    b_.Decode(b, InPieceWithReadAhead(b));
+    a_.Decode(a, readAheadA);
+    b_.Decode(b, readAheadB);
     // Text in another encoding is refused, never stored with its letters replaced.
     if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
         return;

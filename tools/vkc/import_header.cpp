@@ -72,8 +72,10 @@ std::string SeparatorFromName(std::string_view name) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         }))
         return {};
+    // Quotes and line breaks would break the records; other control characters (but tab) are
+    // no separator anyone writes, and would act on a terminal that shows them.
     for (char c : chars)
-        if (c == '"' || c == '\r' || c == '\n' || c == 0)
+        if (c == '"' || (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
             return {};
     return std::string(chars);
 }

@@ -1,5 +1,6 @@
 #include "tools/vkc/import_html.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -149,8 +150,11 @@ bool IsBlockTag(std::string_view name) {
         "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
         "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
     };
+    // Most tags are short inline ones: those of other lengths than any block's go at once.
+    if (name.empty() || name.size() > 10 || name.size() == 4 || name.size() == 9)
+        return false;
     for (std::string_view block : BlockTags)
-        if (name == block)
+        if (block.size() == name.size() && block[0] == name[0] && name == block)
             return true;
     return false;
 }
@@ -293,9 +297,17 @@ public:
                     ++pos;
                 text_.Space();
             } else {
+                // A single space between words stays as it is: the run goes on over it.
                 size_t end = pos + 1;
-                while (end < n && !IsSpecial(html_[end]))
-                    ++end;
+                for (;;) {
+                    while (end < n && !IsSpecial(html_[end]))
+                        ++end;
+                    if (end + 1 < n && html_[end] == ' ' && !IsSpecial(html_[end + 1])) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
                 text_.Text(html_.substr(pos, end - pos));
                 pos = end;
             }
@@ -303,7 +315,14 @@ public:
     }
 
 private:
-    static bool IsSpecial(char c) { return c == '<' || c == '&' || IsSpace(c); }
+    static bool IsSpecial(char c) { return SpecialBytes[static_cast<unsigned char>(c)]; }
+
+    static constexpr auto SpecialBytes = [] {
+        std::array<bool, 256> special{};
+        for (char c : {'<', '&', ' ', '\t', '\n', '\r', '\f'})
+            special[static_cast<unsigned char>(c)] = true;
+        return special;
+    }();
 
     // Reads a tag, comment or declaration at html_[pos] ('<'); returns the offset after it, or
     // pos when the '<' starts none (it is then text).

@@ -197,7 +197,7 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
         if (options.separator.empty()) {
             problem = "--separator: unsupported separator \"" + std::string(value) +
                       "\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or the characters, "
-                      "without \" and line breaks)";
+                      "without \" and control characters)";
             return OptionTaken::Bad;
         }
     } else if (name == "--columns") {
