@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_files.h"
@@ -276,6 +277,50 @@ void ImportAgainstWriteFloor(benchmark::State& state, Letters letters) {
         [&] { return WriteFloor(bytes, floorTarget); }, Against::Floor);
 }
 
+// The same cards as HTML fields: each text escaped and marked up as a flashcard export writes
+// it (a bold front, a back in a block), with the '#html:true' header.
+std::string HtmlCards(const Files& files) {
+    std::string path = files.folder + "/cards-html.tsv";
+    std::ifstream in(files.rows, std::ios::binary);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "#separator:tab\n#html:true\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\n";
+    auto escaped = [](std::string_view text) {
+        std::string html;
+        for (char c : text)
+            if (c == '&')
+                html += "&amp;";
+            else if (c == '<')
+                html += "&lt;";
+            else if (c == '>')
+                html += "&gt;";
+            else
+                html += c;
+        return html;
+    };
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t a = line.find('\t');
+        size_t b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos)
+            continue;
+        out << "<b>" << escaped(line.substr(0, a)) << "</b>\t<div>"
+            << escaped(line.substr(a + 1, b - a - 1)) << "</div>" << line.substr(b) << '\n';
+    }
+    return path;
+}
+
+// vkc import of the cards as HTML against vkc import of the same cards as plain text, each
+// into a new course; x_* is how many times faster the HTML import was (at least 0.67: at most
+// 1.5 times the plain import's time).
+void ImportHtmlAgainstPlain(benchmark::State& state) {
+    const Files& files = Shared(Letters::Mixed);
+    static const std::string html = files.ready ? HtmlCards(files) : std::string();
+    std::string htmlCourse = files.folder + "/imported-html.vkc";
+    std::string plainCourse = files.folder + "/imported-plain.vkc";
+    MeasurePair(state, files, {{Vkc(), "import", htmlCourse}, html, htmlCourse},
+                {{Vkc(), "import", plainCourse}, files.tsv, plainCourse});
+}
+
 // Peak resident memory of a dump against its budget: the file's size, 96 bytes per entry and
 // 16 MiB.
 void VkcDumpPeakMemory(benchmark::State& state) {
@@ -362,6 +407,10 @@ BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_headerless, Letters::Mixed, Import
     ->Unit(benchmark::kMillisecond)
     ->Iterations(PairCount);
 BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_bar_lines, Letters::Mixed, ImportInput::BarLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(PairCount);
+BENCHMARK(ImportHtmlAgainstPlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(PairCount);

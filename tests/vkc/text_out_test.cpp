@@ -117,8 +117,14 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
                                                                     "\xD0\xB6\xD0\xB6"
                                                                     "\xD0\xB6\\u2067\xD0\xB6\""},
         {u"\u0627\u061C\u0628\u061B\u061D", "\"\xD8\xA7\\u061C\xD8\xA8\xD8\x9B\xD8\x9D\""},
-        {u"\u200D\u2027\u202F\u2065\u206A\uFEFE",
-         "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\""},
+        {u"\u200D\u2027\u202F\u2065\uFEFE",
+         "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xEF\xBB\xBE\""},
+        // Invisible characters: none reaches a terminal raw.
+        {u"\u00AD\u200B\u2060\u2064\u206A\u206E\uFFF9\uFFFB",
+         R"("\u00AD\u200B\u2060\u2064\u206A\u206E\uFFF9\uFFFB")"},
+        // Tag characters are escaped half by half; the character after them is not one.
+        {u"a\U000E0001\U000E007F\U000E0080b", "\"a\\uDB40\\uDC01\\uDB40\\uDC7F\xF3\xA0\x82\x80"
+                                              "b\""},
     };
     for (JsonPath path : Paths())
         for (const Case& c : cases)
@@ -133,7 +139,8 @@ TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
     const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
                                     0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
                                     0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
-                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
+                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF,
+                                    0xAD,   0x200B, 0x206E, 0xFFFA, 0xDB40, 0xDC01};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
     for (int round = 0; round < 20000; ++round) {

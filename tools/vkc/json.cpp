@@ -28,19 +28,29 @@ char16_t UnitAt(const uint8_t* units, size_t index) {
     return static_cast<char16_t>(units[2 * index] | (units[2 * index + 1] << 8));
 }
 
-// Characters that reorder or break the text around them on a terminal: the Arabic letter mark,
-// the left-to-right and right-to-left marks, the line and paragraph separators, the embeddings
-// and overrides, the isolates, and the byte order mark (a zero-width no-break space).
+// Characters that reorder, break or hide the text around them on a terminal: the soft hyphen,
+// the Arabic letter mark, the zero-width space, the left-to-right and right-to-left marks, the
+// line and paragraph separators, the embeddings and overrides, the word joiner and invisible
+// operators, the isolates and the deprecated shaping controls, the byte order mark (a
+// zero-width no-break space) and the interlinear annotation controls. (The joiners stay: emoji
+// sequences and scripts need them.)
 constexpr bool IsFormatControl(char16_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    return c == 0x00AD || c == 0x061C || c == 0x200B || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// The high half of the tag characters U+E0000..U+E007F, and whether low completes one.
+constexpr char16_t TagHigh = 0xDB40;
+constexpr bool IsTagLow(char16_t low) {
+    return low >= 0xDC00 && low <= 0xDC7F;
 }
 
 // Units that do not go out as their plain UTF-8 form: controls (DEL and C1 too), the quote,
 // the backslash, surrogates (a pair is one letter, a lone one is escaped) and format controls.
 inline bool NeedsCare(char16_t c) {
     return c < 0x20 || c == '"' || c == '\\' || (c >= 0x7F && c <= 0x9F) ||
-           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x061C && IsFormatControl(c));
+           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x00AD && IsFormatControl(c));
 }
 
 // Writes the unit at units[i] that NeedsCare and returns how many units it took (1, or 2 for a
@@ -72,6 +82,12 @@ size_t PutCaredFor(char*& o, const uint8_t* units, size_t i, size_t length) {
         // Control and format characters never reach a terminal raw.
         o = PutEscape(o, c);
         return 1;
+    }
+    if (c == TagHigh && i + 1 < length && IsTagLow(UnitAt(units, i + 1))) {
+        // Tag characters are invisible: both halves as escapes.
+        o = PutEscape(o, c);
+        o = PutEscape(o, UnitAt(units, i + 1));
+        return 2;
     }
     if (IsHighSurrogate(c) && i + 1 < length && IsLowSurrogate(UnitAt(units, i + 1))) {
         const char16_t pair[2] = {c, UnitAt(units, i + 1)};
@@ -133,15 +149,20 @@ using namespace utf8_lanes;
 inline __m128i CareLanes(__m128i v) {
     __m128i care = _mm_or_si128(_mm_or_si128(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
                                 _mm_or_si128(Is(v, '"'), Is(v, '\\')));
-    // Format controls lie in U+061C..U+2069 and from U+D800 on: most scripts' letters (CJK
-    // among them) are looked at no further.
-    if (_mm_movemask_epi8(_mm_or_si128(InRange(v, 0x061C, 0x2069), InRange(v, 0xD800, 0xFFFF))) !=
+    // Format controls and hidden characters lie at U+00AD, in U+061C..U+206F and from U+D800
+    // on: most scripts' letters (Cyrillic and CJK among them) are looked at no further.
+    if (_mm_movemask_epi8(_mm_or_si128(
+            Is(v, 0x00AD), _mm_or_si128(InRange(v, 0x061C, 0x206F), InRange(v, 0xD800, 0xFFFF)))) !=
         0) {
         __m128i format =
             _mm_or_si128(_mm_or_si128(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
-                         _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x2069)));
-        care = _mm_or_si128(
-            care, _mm_or_si128(format, _mm_or_si128(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
+                         _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x206F)));
+        __m128i hidden =
+            _mm_or_si128(_mm_or_si128(Is(v, 0x00AD), Is(v, 0x200B)),
+                         _mm_or_si128(InRange(v, 0x2060, 0x2064), InRange(v, 0xFFF9, 0xFFFB)));
+        care = _mm_or_si128(care,
+                            _mm_or_si128(_mm_or_si128(format, hidden),
+                                         _mm_or_si128(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
     }
     return care;
 }

@@ -7,6 +7,7 @@
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/utf8.h"
+#include "tools/vkc/visible_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -126,7 +127,7 @@ bool Refused(LoadOutcome outcome, std::string_view file, const std::string& reas
     if (outcome == LoadOutcome::Loaded)
         return false;
     err.Write("vkc: ");
-    err.Write(file);
+    WriteVisible(file, err);
     err.Write(": " + reason + "; nothing exported\n");
     return true;
 }
