@@ -13,12 +13,15 @@
 #include "platform/core/messages.h"
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/help_viewer.h"
 #include "platform/deviceshell/menu_bar.h"
 #include "platform/deviceshell/menu_state.h"
 #include "platform/deviceshell/shell_services.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "session/session.h"
@@ -67,14 +70,33 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
         platform::PostQuit(0);
         *handled = true;
         return 0;
+    case platform::Msg::KeyDown:
+        // PgUp and PgDn scroll a long question and answer, a row at a time.
+        if (wParam == platform::VirtualKey::Prior || wParam == platform::VirtualKey::Next) {
+            const auto turn =
+                static_cast<uint16_t>(wParam == platform::VirtualKey::Prior ? 120 : -120);
+            for (const platform::WindowHandle field : {questionField, answerField})
+                platform::SendMessage(field, platform::Msg::MouseWheel,
+                                      platform::MakeWParam(0, turn), 0);
+            *handled = true;
+        }
+        return 0;
+    case platform::Msg::Close:
+        // The window's close button: Exit, which stays when the save fails.
+        OnExit();
+        *handled = true;
+        return 0;
     case platform::Msg::Paint:
         OnPaint();
         *handled = true;
         return 0;
-    case platform::Msg::Help:
-        ShowHelp(nullptr);
+    case platform::Msg::Help: {
+        // The section of the page or dialog in use; the page's own otherwise.
+        const std::u16string topic = platform::HelpTopic();
+        ShowHelp(topic.empty() ? u"learning" : topic.c_str());
         *handled = true;
         return 0;
+    }
     case platform::Msg::CtlColorButton:
         // The caption is drawn on the button's own fill.
         platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
@@ -188,6 +210,9 @@ void LearningPage::OnDone() {
         ReportSave(course, false);
         return;
     }
+    // Said on the course list's bottom row: the learner sees where the marks went.
+    if (course.path[0] != 0)
+        ReportSave(course, true);
     host.SetCourseListVisible(true);
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
     host.BringCourseListForward();
@@ -233,10 +258,15 @@ void LearningPage::OnAbout() {
 }
 
 void LearningPage::OnEditLessons() {
+    const Lesson* before = course.CurrentLesson();
+    const int32_t indexBefore = course.currentLesson;
     EditLessonsDialog editLessons;
     editLessons.course = &course;
     editLessons.addEntries = &addEntries;
     editLessons.DoModal(DialogId::EditLessons, handle);
+    // A lesson chosen there starts afresh, as one chosen in the lesson box does.
+    if (course.CurrentLesson() != before || course.currentLesson != indexBefore)
+        selection.Initialise();
     RefreshLessons();
 }
 
@@ -245,7 +275,7 @@ void LearningPage::OnAddEntries() {
     const int32_t lessonsBefore = course.LessonCount();
     const int32_t entriesBefore = CourseEntryCount(course);
     addEntries.DoModal(DialogId::AddEntries, handle);
-    ReportAdded(CourseEntryCount(course) - entriesBefore);
+    ReportAdded(CourseEntryCount(course) - entriesBefore, addEntries.skipped);
     platform::ShowInputPanel(0);
     // The dialog makes a lesson for entries typed into a course without one; the lesson box
     // then lists it. Otherwise the box is unchanged and only a new question is picked.
@@ -325,6 +355,12 @@ void LearningPage::ShowQuestion() {
 
 void LearningPage::ShowAnswerText() {
     platform::SetWindowText(answerField, selection.answerText.c_str());
+    // The legend names the scroll keys while a field holds more than it shows.
+    bool longText = false;
+    for (const platform::WindowHandle field : {questionField, answerField})
+        longText =
+            longText || platform::SendMessage(field, platform::EditMsg::HiddenRows, 0, 0) != 0;
+    platform::SetLegendKeys(handle, longText ? u"PgUp PgDn:scroll" : u"");
 }
 
 void LearningPage::PickNextQuestion() {

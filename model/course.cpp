@@ -42,6 +42,16 @@ void Course::RemoveLesson(int32_t index) {
     delete removed;
 }
 
+Lesson* Course::TakeLesson(int32_t index) {
+    auto* taken = static_cast<Lesson*>(lessons.data[index]);
+    lessons.RemoveAt(index, 1);
+    return taken;
+}
+
+void Course::InsertLesson(int32_t index, Lesson* lesson) {
+    InsertSlot(lessons, index, lesson);
+}
+
 Lesson* Course::CurrentLesson() const {
     if (currentLesson < 0 || currentLesson >= lessons.size)
         return nullptr;

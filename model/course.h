@@ -44,6 +44,9 @@ public:
     int32_t AddLesson(const char16_t* name);
     // Removes and destroys the lesson at index. The current lesson index stays as it is.
     void RemoveLesson(int32_t index);
+    // Removes the lesson at index and hands it to the caller; InsertLesson takes it back.
+    Lesson* TakeLesson(int32_t index);
+    void InsertLesson(int32_t index, Lesson* lesson);
 
     int32_t LessonCount() const { return lessons.size; }
     Lesson* LessonAt(int32_t index) const { return static_cast<Lesson*>(lessons.data[index]); }

@@ -20,6 +20,16 @@ int32_t Lesson::AddEntry(Entry* entry) {
     return entries.Add(entry);
 }
 
+Entry* Lesson::TakeEntry(int32_t index) {
+    auto* taken = static_cast<Entry*>(entries.data[index]);
+    entries.RemoveAt(index, 1);
+    return taken;
+}
+
+void Lesson::InsertEntry(int32_t index, Entry* entry) {
+    InsertSlot(entries, index, entry);
+}
+
 void Lesson::RemoveEntry(int32_t index) {
     auto* removed = static_cast<Entry*>(entries.data[index]);
     if (removed->score >= KnownScore)

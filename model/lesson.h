@@ -22,6 +22,10 @@ struct Lesson {
     int32_t AddEntry(Entry* entry);
     // Removes the entry at index and destroys it.
     void RemoveEntry(int32_t index);
+    // Removes the entry at index and hands it to the caller (to be put back by InsertEntry).
+    Entry* TakeEntry(int32_t index);
+    // Takes the entry over at index (clamped to the list), the later ones moving down.
+    void InsertEntry(int32_t index, Entry* entry);
     int32_t EntryCount() const { return entries.size; }
     Entry* EntryAt(int32_t index) const { return static_cast<Entry*>(entries.data[index]); }
 

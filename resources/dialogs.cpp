@@ -66,8 +66,9 @@ constexpr DialogTemplate EditLessonsTemplate{
 };
 
 // The learning page.
-constexpr uint32_t ShownTextStyle =
-    ItemStyle | EditBox::MultiLine | Style::Border | Style::TabStop | Style::Disabled;
+// Disabled (no focus, no typing), yet read-only: the words learned are drawn as plain text.
+constexpr uint32_t ShownTextStyle = ItemStyle | EditBox::MultiLine | EditBox::ReadOnly |
+                                    Style::Border | Style::TabStop | Style::Disabled;
 constexpr DialogItemTemplate LearningItems[] = {
     {Class::ComboBox, PageItem::LessonBox, nullptr, 43, 5, 73, 63,
      ItemStyle | DropDownList | Style::VScroll | Style::TabStop},

@@ -73,7 +73,7 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
     Command(LearningPage::ShowAnswerId);
     system.UpdateScreen();
     const std::vector<std::string> expected = {
-        " Varnok  words.vkc  1 entry: 0 known, 1 to learn                           [ok] ",
+        " Varnok  words.vkc  A -> B  1 entry: 0 known, 1 to learn                   [ok] ",
         "┌──────────────────────────────────────────────────────────────────────────────┐",
         "│                    Animals                             ▼                     │",
         "│                                                                              │",
@@ -108,6 +108,12 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
     EXPECT_EQ(system.Screen().At(70, 4).bg, platform::ToRgb(LearningPage::PageColour));
     EXPECT_EQ(system.Screen().At(4, 4).bg, platform::ToRgb(LearningPage::PageColour))
         << "static texts share the page's colour";
+    // The words learned are read-only text: as dark as the labels, on the page's colour.
+    for (const int row : {6, 14}) {
+        EXPECT_EQ(system.Screen().At(4, row).fg, (platform::Rgb{0, 0, 0})) << row;
+        EXPECT_EQ(system.Screen().At(4, row).fg, system.Screen().At(4, 4).fg) << row;
+        EXPECT_EQ(system.Screen().At(4, row).bg, platform::ToRgb(LearningPage::PageColour));
+    }
 }
 
 // ---- the whole run, in a child process: the program's name is held once per process ----

@@ -173,20 +173,19 @@ int Run(int argc, char** argv) {
     int status;
     if (command == "dump") {
         status = RunDump(file, out, err); // prints as it reads: no course in memory
-    } else if (command == "export" && !exportChoice.package) {
-        // The text export streams as the dump does: no course in memory.
-        if (!exportChoice.output.empty())
-            status = RunExportToFile(file, exportChoice.output, err);
-        else
-            status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
-                                                  : RunExport(file, out, err);
     } else {
         Model model;
-        if (command == "export") {
+        if (command == "export" && exportChoice.package) {
             if (exportChoice.output.empty() && platform::IsTerminal(stdout))
                 return Usage("a deck package is not written to a terminal: use --output FILE "
                              "or a pipe");
             status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
+        } else if (command == "export" && !exportChoice.output.empty()) {
+            status = RunExportToFile(file, exportChoice.output, err);
+        } else if (command == "export") {
+            // Streams as the dump does.
+            status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
+                                                  : RunExport(file, out, err);
         } else {
             status = RunImportFiles(*model.course, file, inputs, options, stdin, out, err);
         }

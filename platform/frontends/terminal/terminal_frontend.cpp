@@ -297,6 +297,9 @@ int TerminalFrontend::PairFor(const Cell& cell, bool fallback) {
 }
 
 bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
+    const int row = ScreenRowToTerminal(placement_, y);
+    if (row < 0)
+        return true;
     for (int x = 0; x < grid.Width(); ++x) {
         ShownChar shown = ShowCell(grid, x, y, TerminalCharWidth);
         if (shown.width == 0)
@@ -316,7 +319,7 @@ bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
             attrs |= A_DIM;
         cchar_t cc;
         setcchar(&cc, text, attrs, 0, &pair);
-        mvadd_wch(placement_.top + y, placement_.left + x, &cc);
+        mvadd_wch(row, placement_.left + x, &cc);
     }
     return true;
 }
