@@ -98,6 +98,9 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
         {u"\u65E5\u672C\u8A9Eabc\u3042\u0800\uFFFF\u03B1\u03C9",
          "\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"
          "abc\xE3\x81\x82\xE0\xA0\x80\xEF\xBF\xBF\xCE\xB1\xCF\x89\""},
+        // Three-byte letters in both halves of a step, a quote and a format control among them.
+        {u"日本語のテキストです、長い文字列がここに\"あります\u200Eend",
+         "\"日本語のテキストです、長い文字列がここに\\\"あります\\u200Eend\""},
         {u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\0\u0436"sv, "\"\xD0\xB6\xD0\xB6"
                                                                               "\xD0\xB6\xD0\xB6"
                                                                               "\xD0\xB6\xD0\xB6"

@@ -7,8 +7,6 @@
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
 
-class Course;
-
 struct ExportChoice {
     bool package = false; // --format apkg, or an --output name ending in .apkg
     bool formatGiven = false;

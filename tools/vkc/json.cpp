@@ -149,7 +149,11 @@ using namespace utf8_lanes;
 inline __m128i CareLanes(__m128i v) {
     __m128i care = _mm_or_si128(_mm_or_si128(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
                                 _mm_or_si128(Is(v, '"'), Is(v, '\\')));
-    if (_mm_movemask_epi8(AtMost(v, 0x00AC)) != 0xFFFF) {
+    // Format controls and hidden characters lie at U+00AD, in U+061C..U+206F and from U+D800
+    // on: most scripts' letters (Cyrillic and CJK among them) are looked at no further.
+    if (_mm_movemask_epi8(_mm_or_si128(
+            Is(v, 0x00AD), _mm_or_si128(InRange(v, 0x061C, 0x206F), InRange(v, 0xD800, 0xFFFF)))) !=
+        0) {
         __m128i format =
             _mm_or_si128(_mm_or_si128(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
                          _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x206F)));
@@ -199,14 +203,16 @@ static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last
             if (take == 16)
                 continue;
         } else {
-            // Three-byte letters: eight units a step.
-            take = take < 8 ? take : 8;
-            wide &= 0xFF;
-            wider &= 0xFF;
-            PutTriples(o, low, wide, wider, take);
-            o += take + BitCounts[wide] + BitCounts[wider];
+            // Three-byte letters: each half of the step by its own shuffles.
+            const size_t first = take < 8 ? take : 8;
+            PutTriples(o, low, wide & 0xFF, wider & 0xFF, first);
+            o += first + BitCounts[wide & 0xFF] + BitCounts[wider & 0xFF];
+            if (take > 8) {
+                PutTriples(o, high, wide >> 8, wider >> 8, take - 8);
+                o += take - 8 + BitCounts[wide >> 8] + BitCounts[wider >> 8];
+            }
             i += take;
-            if (take == 8)
+            if (take == 16)
                 continue;
         }
         if (i < length) {
