@@ -1,11 +1,9 @@
 #pragma once
-// The one way the course files report a failure: a message box with a string-table text.
+// The one way the program reports a failure of its course files: a message box with a text of
+// its string table (resources/string_ids.h).
 
 #include <cstdint>
 
 // Shows the program's string stringId in a box without owner, captioned "Varnok", with an OK
 // button, and waits until it is closed.
 void ShowError(uint32_t stringId);
-
-constexpr uint32_t StringCourseLoadingError = 2000;
-constexpr uint32_t StringCourseSaveError = 2001;

@@ -1,8 +1,10 @@
 #pragma once
 // The dialog that adds many entries at once, one "A|B" line each, to the course's current
-// lesson. One object serves the whole run; each run overwrites its buffers as it goes.
+// lesson. One object serves the whole run (the application makes it); each run overwrites its
+// buffers as it goes.
 
 #include "framework/dialog.h"
+#include "resources/dialog_ids.h"
 
 #include <cstdint>
 
@@ -10,8 +12,8 @@ class Course;
 
 class AddEntriesDialog : public Dialog {
 public:
-    static constexpr uint16_t TemplateId = 109;
-    static constexpr int TextBoxId = 1016;
+    static constexpr uint16_t TemplateId = DialogId::AddEntries;
+    static constexpr int TextBoxId = AddEntriesItem::TextBox;
 
     // Adds an entry for every line with a non-empty A and B side, then ends the dialog with 1.
     // The sides part at the first "|"; a line without one parts at its first tab, as a
@@ -28,6 +30,3 @@ public:
     char16_t* partB = nullptr;
     int32_t skipped = 0; // lines of the last run that gave no entry
 };
-
-// The one object of the run, defined by the application.
-AddEntriesDialog& TheAddEntriesDialog();

@@ -266,9 +266,10 @@ void EditLessonsDialog::DeleteLesson() {
 
 void EditLessonsDialog::AddEntries() {
     const int32_t listed = course != nullptr ? course->LessonCount() : 0;
-    AddEntriesDialog& dialog = TheAddEntriesDialog();
-    dialog.course = course;
-    dialog.DoModal(AddEntriesDialog::TemplateId, GetHandle());
+    if (addEntries == nullptr)
+        return;
+    addEntries->course = course;
+    addEntries->DoModal(AddEntriesDialog::TemplateId, GetHandle());
     ShowInputPanel(InputPanelShow::Off);
     // A course without a current lesson got a new one from the Add Entries dialog: list it
     // and select it, so that the entry list shows where the entries went.

@@ -4,25 +4,27 @@
 // course, and the selected lesson row is the course's current lesson.
 
 #include "framework/dialog.h"
+#include "resources/dialog_ids.h"
 
 #include <cstdint>
 #include <memory>
 
+class AddEntriesDialog;
 class Course;
 struct Entry;
 struct Lesson;
 
 class EditLessonsDialog : public Dialog {
 public:
-    static constexpr uint16_t TemplateId = 107;
-    static constexpr int LessonListId = 1018;
-    static constexpr int NewLessonId = 1019;
-    static constexpr int DeleteLessonId = 1020;
-    static constexpr int RenameLessonId = 1010;
-    static constexpr int EntryListId = 1002;
-    static constexpr int AddEntriesId = 1021;
-    static constexpr int DeleteEntryId = 1004;
-    static constexpr int EditEntryId = 1022;
+    static constexpr uint16_t TemplateId = DialogId::EditLessons;
+    static constexpr int LessonListId = EditLessonsItem::LessonList;
+    static constexpr int NewLessonId = EditLessonsItem::NewLesson;
+    static constexpr int DeleteLessonId = EditLessonsItem::DeleteLesson;
+    static constexpr int RenameLessonId = EditLessonsItem::RenameLesson;
+    static constexpr int EntryListId = EditLessonsItem::EntryList;
+    static constexpr int AddEntriesId = EditLessonsItem::AddEntries;
+    static constexpr int DeleteEntryId = EditLessonsItem::DeleteEntry;
+    static constexpr int EditEntryId = EditLessonsItem::EditEntry;
 
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
     platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
@@ -40,6 +42,8 @@ public:
     void UpdateButtons();
 
     Course* course = nullptr;
+    // The run's one Add Entries dialog, which the Add button opens.
+    AddEntriesDialog* addEntries = nullptr;
 
     EditLessonsDialog();
     ~EditLessonsDialog() override;

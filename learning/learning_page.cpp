@@ -1,9 +1,8 @@
 #include "learning/learning_page.h"
 
-#include "app/app.h"
-#include "app/course_browser.h"
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "learning/page_host.h"
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
@@ -25,6 +24,7 @@
 #include "platform/dialogs/item_messages.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
+#include "session/session.h"
 
 int32_t ProgramExiting = 0;
 
@@ -32,14 +32,6 @@ namespace {
 
 constexpr char16_t HelpFile[] = u"varnok.htm";
 constexpr int HelpCommandLineCapacity = 256;
-
-Course& ApplicationCourse() {
-    return *TheProgram()->course;
-}
-
-CourseBrowser& Browser() {
-    return *TheProgram()->browser;
-}
 
 // Appends text to the buffer, cut at its capacity, and keeps it terminated.
 void Append(char16_t* buffer, int capacity, const char16_t* text) {
@@ -53,7 +45,9 @@ void Append(char16_t* buffer, int capacity, const char16_t* text) {
 
 } // namespace
 
-LearningPage::LearningPage() : course(ApplicationCourse()), selection(course) {
+LearningPage::LearningPage(Session& session, PageHost& host, AddEntriesDialog& addEntries)
+    : session(session), course(session.course), host(host), addEntries(addEntries),
+      selection(course) {
     pageBrush = platform::MakeSolidBrush(PageColour);
     buttonBrush = platform::MakeSolidBrush(ButtonColour);
 }
@@ -183,10 +177,10 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
         OnNew();
         break;
     case SaveCommand:
-        ReportSave(course, course.Save(false));
+        ReportSave(course, session.Save(false));
         break;
     case SaveAsCommand:
-        ReportSave(course, course.Save(true));
+        ReportSave(course, session.Save(true));
         break;
     case ExitCommand:
         OnExit();
@@ -212,23 +206,16 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
 }
 
 void LearningPage::OnDone() {
-    if (!course.Save(false)) {
+    if (!session.Save(false)) {
         ReportSave(course, false);
         return;
     }
     // Said on the course list's bottom row: the learner sees where the marks went.
     if (course.path[0] != 0)
         ReportSave(course, true);
-    CourseBrowser& browser = Browser();
-    browser.SetVisible(true);
+    host.SetCourseListVisible(true);
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
-    const platform::WindowHandle frame = browser.frame.GetHandle();
-    platform::BringToForeground(frame);
-    // Activating the list: on a terminal that means the list takes the keys.
-    platform::ActivateWindow(browser.GetHandle());
-    platform::SetFocus(browser.GetHandle());
-    platform::PlaceWindow(frame, platform::InsertAtTop, 0, 0, 0, 0,
-                          platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    host.BringCourseListForward();
 }
 
 void LearningPage::OnLessonBoxChange() {
@@ -244,14 +231,13 @@ void LearningPage::OnLessonBoxChange() {
 
 void LearningPage::TakeOverFromBrowser() {
     platform::ShowWindow(handle, platform::ShowCommand::Show);
-    Browser().SetVisible(false);
+    host.SetCourseListVisible(false);
     platform::BringToForeground(handle);
 }
 
 void LearningPage::OnNew() {
     TakeOverFromBrowser();
-    if (course.Save(false))
-        course.Reset(true);
+    session.New();
     // A fresh course has asked nothing yet (an entry index of the old one would make its only
     // entry look exhausted).
     selection.Initialise();
@@ -259,7 +245,7 @@ void LearningPage::OnNew() {
 }
 
 void LearningPage::OnExit() {
-    if (!course.Save(false))
+    if (!session.Save(false))
         return;
     ProgramExiting = 1;
     if (platform::DestroyWindow(handle))
@@ -268,7 +254,7 @@ void LearningPage::OnExit() {
 
 void LearningPage::OnAbout() {
     Dialog about;
-    about.DoModal(AboutTemplateId, nullptr);
+    about.DoModal(DialogId::About, nullptr);
 }
 
 void LearningPage::OnEditLessons() {
@@ -276,7 +262,8 @@ void LearningPage::OnEditLessons() {
     const int32_t indexBefore = course.currentLesson;
     EditLessonsDialog editLessons;
     editLessons.course = &course;
-    editLessons.DoModal(EditLessonsTemplateId, handle);
+    editLessons.addEntries = &addEntries;
+    editLessons.DoModal(DialogId::EditLessons, handle);
     // A lesson chosen there starts afresh, as one chosen in the lesson box does.
     if (course.CurrentLesson() != before || course.currentLesson != indexBefore)
         selection.Initialise();
@@ -284,11 +271,10 @@ void LearningPage::OnEditLessons() {
 }
 
 void LearningPage::OnAddEntries() {
-    AddEntriesDialog& addEntries = TheAddEntriesDialog();
     addEntries.course = &course;
     const int32_t lessonsBefore = course.LessonCount();
     const int32_t entriesBefore = CourseEntryCount(course);
-    addEntries.DoModal(AddEntriesTemplateId, handle);
+    addEntries.DoModal(DialogId::AddEntries, handle);
     ReportAdded(CourseEntryCount(course) - entriesBefore, addEntries.skipped);
     platform::ShowInputPanel(0);
     // The dialog makes a lesson for entries typed into a course without one; the lesson box
@@ -311,7 +297,7 @@ platform::LResult LearningPage::OnNotify(int32_t code, void* header, bool* handl
 
 void LearningPage::OpenDocument(const char16_t* path) {
     TakeOverFromBrowser();
-    course.Open(path);
+    session.Open(path);
     selection.Initialise(); // as for New: no entry of the previous course is avoided
     RefreshLessons();
     UpdateControls();

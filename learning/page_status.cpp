@@ -1,8 +1,6 @@
 #include "learning/page_status.h"
 
-#include "learning/question_selection.h"
 #include "model/course.h"
-#include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/core/message_loop.h"
 #include "platform/deviceshell/status_line.h"
@@ -35,10 +33,7 @@ std::u16string CourseProgressText(const Course& course) {
     const Lesson* lesson = course.CurrentLesson();
     if (lesson == nullptr)
         return text + u"no lesson";
-    int32_t known = 0;
-    for (int32_t i = 0; i < lesson->EntryCount(); ++i)
-        if (lesson->EntryAt(i)->score >= ScoreExcellent)
-            ++known;
+    const int32_t known = lesson->KnownCount();
     return text + Entries(lesson->EntryCount()) + u": " + Number(known) + u" known, " +
            Number(lesson->EntryCount() - known) + u" to learn";
 }

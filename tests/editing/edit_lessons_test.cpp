@@ -15,19 +15,6 @@
 namespace test {
 namespace {
 
-AddEntriesDialog* addEntriesForTest = nullptr;
-
-} // namespace
-} // namespace test
-
-// The application's one Add Entries dialog; here the running test's.
-AddEntriesDialog& TheAddEntriesDialog() {
-    return *test::addEntriesForTest;
-}
-
-namespace test {
-namespace {
-
 using E = EditLessonsDialog;
 using Lines = std::vector<std::string>;
 
@@ -39,18 +26,16 @@ constexpr int ButtonIds[] = {E::DeleteLessonId, E::RenameLessonId, E::AddEntries
 class EditLessonsTest : public EditingTest {
 protected:
     EditLessonsTest() {
-        addEntriesForTest = &addEntries;
         Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}},
               {u"Colours", {{u"Red", u"Rot", 50}}},
               {u"Numbers", {{u"One", u"Eins", 0}}}},
              1);
     }
-    ~EditLessonsTest() override { addEntriesForTest = nullptr; }
-
     // Runs the dialog: the script queues what happens while it is open (steps and keys);
     // a last step ends it with OK.
     LResult Run(const std::function<void()>& script) {
         dialog.course = course.get();
+        dialog.addEntries = &addEntries;
         script();
         Step([this] {
             if (IsWindow(dialog.GetHandle()))

@@ -57,7 +57,9 @@ protected:
     }
 
     platform::ScriptedDialogs dialogs;
-    Course course;
+    DialogPrompts prompts;
+    Session session{prompts};
+    Course& course = session.course;
     std::u16string path;
 };
 
