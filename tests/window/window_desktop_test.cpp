@@ -284,7 +284,8 @@ TEST_F(WindowDesktopTest, LearnByKeysThenTheCloseButtonKeepsTheMarks) {
     EXPECT_EQ(secondStatus, 1);
     EXPECT_EQ(Read("second.err"), "Varnok is already running for this user\n");
     EXPECT_TRUE(Eventually([&] {
-        return !Output(Env() + " xdotool search --onlyvisible --name '^Varnok$' 2> /dev/null")
+        return !Output(Env() +
+                       " xdotool search --onlyvisible --name '^words.vkc - Varnok$' 2> /dev/null")
                     .empty();
     })) << "the window was not brought forward";
 

@@ -68,6 +68,14 @@ void WatchForDisplayLoss(SDL_Window* window, int wakeFd) {
     dlclose(xlib);
 }
 
+int DisplayConnection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
 void StopWakingOnDisplayLoss() {
     g_wakeFd = -1;
 }

@@ -13,6 +13,8 @@ namespace platform {
 void WatchForDisplayLoss(SDL_Window* window, int wakeFd = -1);
 // The wake descriptor is closing: a later loss only marks the display lost.
 void StopWakingOnDisplayLoss();
+// The descriptor of the window's X11 display connection, -1 for any other display.
+int DisplayConnection(SDL_Window* window);
 // Whether the display was lost; nothing may touch it then.
 bool DisplayLost();
 

@@ -140,6 +140,7 @@ bool WindowFrontend::EnsureWindow() {
         return false;
     }
     WatchForDisplayLoss(window_, wakeWrite_);
+    displayFd_ = DisplayConnection(window_);
     // Below the device's own size the screen's text cannot be read.
     SDL_SetWindowMinimumSize(window_, DeviceWidth, DeviceHeight);
     SDL_StartTextInput();
@@ -382,6 +383,16 @@ bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
             event = InputEvent{};
             event.kind = InputEvent::Kind::None;
             return true;
+        }
+        // On X11 one poll waits for the display's connection, the wake pipe and the watched
+        // descriptor together: SDL has read and handled all the display sent (the poll above
+        // found nothing), so the connection is readable exactly when something new comes.
+        if (displayFd_ >= 0) {
+            pollfd wait[3] = {
+                {displayFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
+            if (poll(wait, watchFd_ >= 0 ? 3 : 2, -1) < 0 && errno != EINTR)
+                ended_ = true;
+            continue;
         }
         // A watched descriptor named after the waker started is looked at in slices.
         if (!StartWaker() || wakerWatchFd_ != watchFd_) {

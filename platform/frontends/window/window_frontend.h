@@ -95,6 +95,7 @@ private:
     int wakeWrite_ = -1;
     int watchFd_ = -1;
     bool ended_ = false;
+    int displayFd_ = -1;   // the X11 display's connection; -1 elsewhere
     uint32_t flushes_ = 0; // Flush and FlushPixels calls, as the window system counts them
     std::thread waker_;
     int wakerRead_ = -1; // the waker's control pipe: 'g' looks again, 'q' ends it
