@@ -1,10 +1,12 @@
 // vkc: the course tool. Reads and writes course files with the program's own model and file
 // code; UTF-8 on the terminal side.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/course.h"
 #include "model/string_heap.h"
@@ -16,30 +18,37 @@
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
 
+#ifndef VARNOK_VERSION
+#define VARNOK_VERSION "1.0"
+#endif
+
 namespace {
 
 constexpr std::string_view UsageText =
     "Usage: vkc COMMAND [ARGUMENTS]\n"
+    "       vkc --help | --version\n"
     "\n"
     "Commands:\n"
-    "  dump FILE                    print what the course FILE holds, one line per item\n"
+    "  dump FILE...                 print what each course FILE holds, one line per item\n"
     "  export FILE                  write FILE's entries to stdout as tab-separated text\n"
     "  import FILE [OPTIONS]        add entries from stdin to FILE (a new course if missing)\n"
     "  help [COMMAND]               show this help, or the help of one command\n";
 
 constexpr std::string_view DumpHelpText =
-    "Usage: vkc dump FILE\n"
+    "Usage: vkc dump FILE...\n"
     "\n"
     "Reads FILE as the program does and prints what the course then holds, one line per\n"
     "item: lesson \"NAME\", then entry \"A\" \"B\" SCORE for each of its entries, then\n"
     "current N (the current lesson, -1 for none) and direction N (1: A is asked, 0: B).\n"
+    "With several files each dump is headed by a line ==> FILE <==, after an empty line\n"
+    "from the second on.\n"
     "Texts are JSON string literals in UTF-8; control characters and the characters that\n"
     "reorder text on a terminal (bidirectional controls, line and paragraph separators, the\n"
     "byte order mark) are written as \\uXXXX escapes.\n"
     "\n"
-    "Exit status: 0 when the file loaded; 1 when it failed to load (what was read is still\n"
-    "printed, the reason goes to stderr); 2 when it cannot be opened or the arguments are\n"
-    "wrong.\n";
+    "Exit status: 0 when every file loaded; 1 when one failed to load (what was read is\n"
+    "still printed, the reason goes to stderr); 2 when one cannot be opened or the arguments\n"
+    "are wrong. The other files are dumped all the same.\n";
 
 constexpr std::string_view ExportHelpText =
     "Usage: vkc export FILE\n"
@@ -74,6 +83,17 @@ int Usage(std::string_view problem) {
     return 2;
 }
 
+// A wrong argument to a command: the command's own usage lines (its help up to the first
+// empty line), and where the rest is.
+int CommandUsage(std::string_view command, std::string_view problem) {
+    std::string_view help = HelpFor(command);
+    std::string_view synopsis = help.substr(0, help.find("\n\n") + 1);
+    std::fprintf(stderr, "vkc: %.*s\n%.*sMore: vkc help %.*s\n", int(problem.size()),
+                 problem.data(), int(synopsis.size()), synopsis.data(), int(command.size()),
+                 command.data());
+    return 2;
+}
+
 int PrintHelp(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
@@ -102,6 +122,8 @@ int Run(int argc, char** argv) {
     std::string_view command = argv[1];
     if (IsHelpFlag(command))
         return PrintHelp(UsageText);
+    if (command == "--version" && argc == 2)
+        return PrintHelp("vkc " VARNOK_VERSION "\n");
     if (command == "help") {
         if (argc == 2)
             return PrintHelp(UsageText);
@@ -115,9 +137,8 @@ int Run(int argc, char** argv) {
     if (HelpFor(command).empty())
         return Usage("no such command: " + std::string(command));
 
-    // The command's own arguments: FILE and, for import, its options in any order.
-    std::string_view file;
-    bool haveFile = false;
+    // The command's own arguments: its FILEs and, for import, its options in any order.
+    std::vector<std::string_view> files;
     ImportOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -127,26 +148,35 @@ int Run(int argc, char** argv) {
         OptionTaken taken = command == "import" ? TakeImportOption(argc, argv, i, options, problem)
                                                 : OptionTaken::No;
         if (taken == OptionTaken::Bad)
-            return Usage(problem);
+            return CommandUsage(command, problem);
         if (taken == OptionTaken::Yes)
             continue;
-        if (arg.starts_with("-") && arg != "-") {
-            return Usage("unknown option: " + std::string(arg));
-        } else if (haveFile) {
-            return Usage(std::string(command) + " takes one FILE");
-        } else {
-            file = arg;
-            haveFile = true;
-        }
+        if (arg.starts_with("-") && arg != "-")
+            return CommandUsage(command, "unknown option: " + std::string(arg));
+        files.push_back(arg);
     }
-    if (!haveFile || file.empty())
-        return Usage(std::string(command) + " needs a FILE");
+    if (files.empty() || std::ranges::find(files, "") != files.end())
+        return CommandUsage(command, std::string(command) + " needs a FILE");
+    if (files.size() > 1 && command != "dump")
+        return CommandUsage(command, std::string(command) + " takes one FILE");
+    const std::string_view file = files.front();
 
     OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);
-    int status;
+    int status = 0;
     if (command == "dump") {
-        status = RunDump(file, out, err); // prints as it reads: no course in memory
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files.size() > 1) {
+                out.Write(i == 0 ? "==> " : "\n==> ");
+                out.Write(files[i]);
+                out.Write(" <==\n");
+            }
+            // Prints as it reads: no course in memory.
+            status = std::max(status, RunDump(files[i], out, err));
+            // A file's complaint shows beside its own dump.
+            out.Flush();
+            err.Flush();
+        }
     } else {
         Model model;
         if (command == "export") {
@@ -154,6 +184,9 @@ int Run(int argc, char** argv) {
                          ? RunExportToTerminal(*model.course, file, out, err)
                          : RunExport(*model.course, file, out, err);
         } else {
+            // Someone who types the lines must know how to end them.
+            if (platform::IsTerminal(stdin))
+                std::fputs("vkc: reading lines from the terminal until Ctrl+D\n", stderr);
             ImportRequest request{file, options, stdin};
             status = RunImport(*model.course, request, out, err);
         }
