@@ -1,6 +1,7 @@
 // Course::Save and Course::Open: when the course is written, under which name, and how another
 // course file replaces it.
 
+#include "files/failure_reason.h"
 #include "files/pristine.h"
 #include "files/save_dialog_owner.h"
 #include "files/show_error.h"
@@ -55,7 +56,7 @@ bool Course::Save(bool askName) {
     if (!MayReplace(*this, name))
         return false; // not saved: the course stays modified, nothing is shown
     if (!Write(name)) {
-        ShowError(StringCourseSaveError);
+        ShowFileError(StringCourseSaveError, name, SaveFailureReason());
         return false;
     }
     CopyText(path, CoursePathCapacity, name);
@@ -70,17 +71,17 @@ bool Course::Open(const char16_t* filePath) {
     Reset(false);
     switch (Read(filePath)) {
     case ReadResult::NotOpened:
-        ShowError(StringCourseLoadingError);
+        ShowFileError(StringCourseLoadingError, filePath, OpenFailureReason());
         return false;
     case ReadResult::Failed:
         // Untitled, so the file that failed to load is never overwritten without the dialog.
-        ShowError(StringCourseLoadingError);
+        ShowFileError(StringCourseLoadingError, filePath, LoadFailureReason(filePath));
         return true;
     case ReadResult::Loaded:
         // Texts longer than a file stores are cut so that the course can be saved again; as
         // after a failed read it stays untitled, so the file is not replaced without the dialog.
         if (CutTextsToFileLimits(*this)) {
-            ShowError(StringCourseLoadingError);
+            ShowFileError(StringCourseLoadingError, filePath, CutTextsReason());
             return true;
         }
         // A path that the course cannot hold whole stays untitled rather than cut, so no save

@@ -86,6 +86,12 @@ bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
     return ownerKept;
 }
 
+// A refusal of this code's own, told as the system would tell it.
+bool Refuse(int error) {
+    errno = error;
+    return false;
+}
+
 unsigned long NextCounter() {
     static unsigned long counter = 0;
     return ++counter;
@@ -115,12 +121,18 @@ bool AtomicFile::Begin(const char16_t* target) {
     Abandon();
     LetWritesPastTheSizeLimitFail();
     targetPath = NativeFromText(target);
-    if (targetPath.empty() || !ResolveLinks(targetPath) || FileFaultDue(FileOperation::Create))
+    if (targetPath.empty())
+        return Refuse(ENOENT);
+    if (!ResolveLinks(targetPath))
+        return Refuse(ELOOP);
+    if (FileFaultDue(FileOperation::Create))
         return false;
     struct stat old;
     const bool exists = ::stat(targetPath.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return Refuse(EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old)))
-        return false;
+        return Refuse(EACCES);
     const std::string folder = FolderOf(targetPath);
     RemoveStaleTemporaries(folder, NameOf(targetPath));
 
@@ -217,7 +229,7 @@ bool AtomicFile::CommitInPlace() {
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(size) > limit.rlim_cur)
-        return false;
+        return Refuse(EFBIG);
     int fd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -1,6 +1,7 @@
 #include "platform/system/file_faults.h"
 
 #include <atomic>
+#include <cerrno>
 
 namespace platform {
 
@@ -8,11 +9,13 @@ namespace {
 
 // Atomic: a large file is flushed from a thread of its own while it is written.
 std::atomic<int> countdowns[static_cast<int>(FileOperation::Count)] = {};
+std::atomic<int> systemErrors[static_cast<int>(FileOperation::Count)] = {};
 
 } // namespace
 
-void InjectFileFault(FileOperation operation, int countdown) {
+void InjectFileFault(FileOperation operation, int countdown, int systemError) {
     countdowns[static_cast<int>(operation)] = countdown;
+    systemErrors[static_cast<int>(operation)] = systemError;
 }
 
 void ClearFileFaults() {
@@ -22,9 +25,10 @@ void ClearFileFaults() {
 
 bool FileFaultDue(FileOperation operation) {
     std::atomic<int>& countdown = countdowns[static_cast<int>(operation)];
-    if (countdown <= 0)
+    if (countdown <= 0 || countdown.fetch_sub(1) != 1)
         return false;
-    return countdown.fetch_sub(1) == 1;
+    errno = systemErrors[static_cast<int>(operation)];
+    return true;
 }
 
 } // namespace platform

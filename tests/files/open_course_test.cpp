@@ -125,7 +125,8 @@ TEST_F(OpenCourseTest, AFileWithTextsLongerThanAFileStoresOpensCutAndCanBeSavedA
         dialogs.Clear();
         EXPECT_TRUE(course.Open(PathOf("long.vkc").c_str()));
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error");
+        EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error\nlong.vkc: texts longer than a "
+                                         u"course file holds were cut to fit");
         EXPECT_EQ(course.path[0], 0); // untitled: the file is replaced only through the dialog
         ASSERT_EQ(course.LessonCount(), 1);
         EXPECT_EQ(TextLength(course.LessonAt(0)->name), c.lessonKept);
