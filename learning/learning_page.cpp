@@ -2,6 +2,7 @@
 
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "files/new_course.h"
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
@@ -283,6 +284,14 @@ void LearningPage::OpenDocument(const char16_t* path) {
     TakeOverFromBrowser();
     course.Open(path);
     selection.Initialise(); // as for New: no entry of the previous course is avoided
+    RefreshLessons();
+    UpdateControls();
+}
+
+void LearningPage::StartNamedCourse(const char16_t* path) {
+    TakeOverFromBrowser();
+    StartCourseNamed(course, path);
+    selection.Initialise();
     RefreshLessons();
     UpdateControls();
 }

@@ -44,15 +44,23 @@ bool FileHold::Take(const char16_t* path) {
     return true;
 }
 
+void FileHold::TakeAbsent() {
+    Release();
+    absent_ = true;
+}
+
 void FileHold::Release() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    absent_ = false;
 }
 
 bool FileHold::ChangedOnDisk(const char16_t* path) const {
     struct stat info;
+    if (absent_)
+        return ::lstat(NativeFromText(path).c_str(), &info) == 0;
     if (fd_ < 0 || ::stat(NativeFromText(path).c_str(), &info) != 0)
         return false;
     return !(StampOf(info) == stamp_);
