@@ -4,6 +4,7 @@
 #include "file_fixture.h"
 
 #include "files/course_format.h"
+#include "files/new_course.h"
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/file_hold.h"
 
@@ -103,6 +104,31 @@ TEST_F(OpenCourseTest, AChangeMadeOnDiskIsReplacedOnlyWhenTheUserSaysYes) {
         EXPECT_TRUE(course.Save(false));
         EXPECT_EQ(dialogs.boxes.size(), 2u);
     }
+}
+
+TEST_F(OpenCourseTest, ANewCourseNamedForAFileThatAppearsMeanwhileAsksBeforeReplacingIt) {
+    const std::u16string named = PathOf("named.vkc");
+    StartCourseNamed(course, named.c_str());
+    EXPECT_EQ(Text(course.path), named);
+    EXPECT_EQ(course.modified, 0);
+    ASSERT_EQ(course.LessonCount(), 1);
+    EXPECT_TRUE(course.Save(false)); // unchanged: nothing is written
+    EXPECT_FALSE(std::filesystem::exists(folder / "named.vkc"));
+
+    const Bytes theirs = CourseBytes(u"theirs", u"x", u"y");
+    Store("named.vkc", theirs); // another program made it
+    course.modified = 1;
+    dialogs.AnswerQuestion(false);
+    EXPECT_FALSE(course.Save(false));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].style, platform::BoxYesNo);
+    EXPECT_EQ(Load("named.vkc"), theirs);
+
+    // Gone again: written without a question, and from then on held as any saved course.
+    std::filesystem::remove(folder / "named.vkc");
+    EXPECT_TRUE(course.Save(false));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "named.vkc"));
 }
 
 TEST_F(OpenCourseTest, AFileWithTextsLongerThanAFileStoresOpensCutAndCanBeSavedAgain) {
