@@ -3,6 +3,7 @@
 // headless window system so that OK reads the text from a real edit box.
 
 #include "editing/add_entries_dialog.h"
+#include "framework/app_base.h"
 #include "model/course.h"
 #include "model/lesson.h"
 #include "platform/core/window_system.h"
@@ -10,7 +11,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 #include "resources/program_module.h"
-#include "shell/app_base.h"
 
 #include <benchmark/benchmark.h>
 

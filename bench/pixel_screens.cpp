@@ -1,6 +1,10 @@
 // The learning page drawn in pixels with the real fonts at twice the device's size: a full
 // redraw, the start to the first drawn frame, and a mark to the next question drawn.
 
+#include "app/app.h"
+#include "app/course_browser.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "model/entry.h"
@@ -16,10 +20,6 @@
 #include "platform/frontends/headless/headless_pixels.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 #include "tests/support/program_windows.h"
 
 #include <benchmark/benchmark.h>

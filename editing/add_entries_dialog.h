@@ -2,7 +2,7 @@
 // The dialog that adds many entries at once, one "A|B" line each, to the course's current
 // lesson. One object serves the whole run; each run overwrites its buffers as it goes.
 
-#include "shell/dialog.h"
+#include "framework/dialog.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that changes both texts of one entry; OK stores them, cancel leaves the entry.
 
-#include "shell/dialog.h"
+#include "framework/dialog.h"
 
 #include <cstdint>
 

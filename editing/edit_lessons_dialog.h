@@ -3,7 +3,7 @@
 // entries of the selected lesson. It keeps no data of its own: both lists are views of the
 // course, and the selected lesson row is the course's current lesson.
 
-#include "shell/dialog.h"
+#include "framework/dialog.h"
 
 #include <cstdint>
 

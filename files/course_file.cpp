@@ -4,6 +4,7 @@
 #include "files/course_writer.h"
 #include "model/course.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/save_journal.h"
 #include "platform/system/system_error.h"
 
 bool Course::Write(const char16_t* path) {
@@ -21,6 +22,8 @@ bool Course::Write(const char16_t* path) {
 }
 
 ReadResult Course::Read(const char16_t* path) {
+    // A save cut off halfway while it wrote the file in place is finished first.
+    platform::FinishInterruptedSave(path);
     platform::ForgetSystemError();
     fileHandle = platform::OpenFileForReading(path);
     if (fileHandle == platform::InvalidFile)

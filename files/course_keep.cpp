@@ -23,8 +23,8 @@ void AppendNumber(std::u16string& text, int value, int digits) {
 }
 
 // Writes the whole course into a file that did not exist; the file goes again on failure.
-bool WriteNewFile(const Course& course, const std::u16string& path) {
-    const platform::FileHandle file = platform::CreateNewFile(path.c_str());
+bool WriteNewFile(const Course& course, const std::u16string& path, unsigned mode) {
+    const platform::FileHandle file = platform::CreateNewFile(path.c_str(), mode);
     if (file == platform::InvalidFile)
         return false;
     const bool written =
@@ -38,11 +38,14 @@ bool WriteNewFile(const Course& course, const std::u16string& path) {
 
 bool WriteRecoveryFile(const Course& course, const std::vector<std::u16string>& folders,
                        const platform::LocalTime& now, std::u16string& recoveryPath) {
+    // The course's own file says who may read it; a course without one is the user's alone.
+    const unsigned mode =
+        course.path[0] != 0 && course.hold.Held() ? course.hold.Mode() & 0666 : 0600;
     for (const std::u16string& folder : folders) {
         for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
             std::u16string path = folder.empty() ? std::u16string() : folder + u"/";
             path += RecoveryFileName(now, attempt);
-            if (WriteNewFile(course, path)) {
+            if (WriteNewFile(course, path, mode)) {
                 recoveryPath = path;
                 return true;
             }
@@ -76,8 +79,12 @@ KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& 
     recoveryPath.clear();
     if (course.modified == 0)
         return KeepResult::NothingToKeep;
+    bool changedOnDisk = false;
     if (course.path[0] != 0) {
-        if (course.Write(course.path)) {
+        // Whatever replaced the file is not the user's to lose: nobody is there to ask.
+        changedOnDisk = course.hold.ChangedOnDisk(course.path);
+        if (!changedOnDisk && course.Write(course.path)) {
+            course.hold.Take(course.path);
             course.modified = 0;
             return KeepResult::Saved;
         }
@@ -87,7 +94,7 @@ KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& 
     if (!WriteRecoveryFile(course, folders, now, recoveryPath))
         return KeepResult::Lost;
     course.modified = 0;
-    return KeepResult::Recovered;
+    return changedOnDisk ? KeepResult::Diverted : KeepResult::Recovered;
 }
 
 int KeepCourseAtOutsideEnd(Course& course) {
@@ -95,14 +102,21 @@ int KeepCourseAtOutsideEnd(Course& course) {
     std::vector<std::u16string> folders = {u""};
     if (std::u16string home = platform::HomeFolder(); !home.empty())
         folders.push_back(home);
-    switch (KeepCourseUnasked(course, folders, platform::CurrentLocalTime(), recoveryPath)) {
+    const KeepResult result =
+        KeepCourseUnasked(course, folders, platform::CurrentLocalTime(), recoveryPath);
+    switch (result) {
     case KeepResult::NothingToKeep:
     case KeepResult::Saved:
         return 0;
-    case KeepResult::Recovered: {
-        std::u16string line = course.path[0] != 0 ? u"the course could not be saved to " +
-                                                        std::u16string(course.path) + u"; "
-                                                  : std::u16string();
+    case KeepResult::Recovered:
+    case KeepResult::Diverted: {
+        std::u16string line;
+        if (course.path[0] != 0) {
+            line = std::u16string(course.path) +
+                   (result == KeepResult::Diverted
+                        ? u" was changed on disk by another program and is left as it is; "
+                        : u" could not be saved; ");
+        }
         const std::u16string shown = recoveryPath.front() == u'/'
                                          ? recoveryPath
                                          : platform::WorkingFolder() + u"/" + recoveryPath;

@@ -14,13 +14,16 @@ enum class KeepResult {
     NothingToKeep, // unchanged since its last save, or untitled and pristine
     Saved,         // written to its own file
     Recovered,     // written to a new recovery file
+    Diverted,      // its own file changed on disk: left alone, the course in a recovery file
     Lost,          // no file could be written
 };
 
-// Saves a changed course that has a path to that path. An untitled course that is not
-// pristine, or one whose own file cannot be written, is written to a new file named by
-// RecoveryFileName in the first of folders that takes it (an empty folder is the working
-// folder); an existing file is never replaced. recoveryPath receives the recovery file's path.
+// Saves a changed course that has a path to that path, unless that file changed on disk since
+// the course read or saved it (as a save with the user there would ask first). An untitled
+// course that is not pristine, one whose own file changed or cannot be written, is written to a
+// new file named by RecoveryFileName in the first of folders that takes it (an empty folder is
+// the working folder), no more open to others than the course's own file (0600 when it has
+// none); an existing file is never replaced. recoveryPath receives the recovery file's path.
 KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& folders,
                              const platform::LocalTime& now, std::u16string& recoveryPath);
 

@@ -1,8 +1,9 @@
 #include "learning/learning_page.h"
 
+#include "app/app.h"
+#include "app/course_browser.h"
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
-#include "files/new_course.h"
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
@@ -21,8 +22,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
+#include "session/new_course.h"
 
 int32_t ProgramExiting = 0;
 

@@ -3,10 +3,10 @@
 // reads the question, asks for the answer and marks the entry. Its menu bar carries the course
 // commands. The choosing of questions is QuestionSelection's; the page shows its texts.
 
+#include "framework/dialog.h"
 #include "learning/question_selection.h"
 #include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
-#include "shell/dialog.h"
 
 #include <cstdint>
 

@@ -44,7 +44,7 @@ public:
     const char16_t* QuestionText(int32_t entryIndex) const;
     const char16_t* AnswerText(int32_t entryIndex) const;
 
-    // Saving and opening with their dialogs and messages (files/course_save.cpp).
+    // Saving and opening with their dialogs and messages (session/course_save.cpp).
     bool Save(bool askName);
     bool Open(const char16_t* path);
     // The course file itself (files/course_file.cpp). Write replaces the file atomically.

@@ -7,8 +7,8 @@
 
 #include "platform/base/handle.h"
 #include "platform/core/descriptor_watch.h"
+#include "platform/core/device_shell_hooks.h"
 #include "platform/core/messages.h"
-#include "platform/core/shell_hooks.h"
 #include "platform/core/window_class.h"
 #include "platform/core/window_data.h"
 #include "platform/frontends/frontend.h"
@@ -127,7 +127,7 @@ public:
     int depth = 0; // procedures running (sends and dispatches)
 
     // The device shell, installed with the device; reset first when the system goes.
-    std::unique_ptr<ShellHooks> shell;
+    std::unique_ptr<DeviceShellHooks> shell;
     // Runs once each time a loop has nothing to do, before it waits (the process entry polls
     // its other sources here).
     std::function<void()> idle;

@@ -4,7 +4,7 @@
 // takes before the windows: F2 (the done button), F10 and the keys of an open menu and taps on
 // the bar and its popup.
 
-#include "platform/core/shell_hooks.h"
+#include "platform/core/device_shell_hooks.h"
 #include "platform/core/window_system.h"
 #include "platform/deviceshell/input_panel.h"
 
@@ -17,7 +17,7 @@ namespace platform {
 // Installs the shell on the system (the device does it once for every window system).
 void InstallShell(WindowSystem& system);
 
-class Shell : public ShellHooks {
+class Shell : public DeviceShellHooks {
 public:
     explicit Shell(WindowSystem& system);
     ~Shell() override;

@@ -1,17 +1,21 @@
 #include "platform/system/atomic_file.h"
 
 #include "platform/system/file_faults.h"
+#include "platform/system/link_path.h"
 #include "platform/system/native_text.h"
+#include "platform/system/save_journal.h"
 #include "platform/system/temporary_names.h"
 #include "platform/system/utf.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,20 +39,12 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links (also dangling ones) to the path that a rename must replace.
-bool ResolveLinks(std::string& path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
-        std::string target(4096, '\0');
-        ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<size_t>(length) >= target.size())
-            return false;
-        target.resize(static_cast<size_t>(length));
-        path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
-    }
-    return false;
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first;
+    struct stat second;
+    return ::stat(FolderOfPath(a).c_str(), &first) == 0 &&
+           ::stat(FolderOfPath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -92,23 +88,35 @@ bool Refuse(int error) {
     return false;
 }
 
+// Gives the new file every extended attribute of the old one: the access and default ACLs
+// (system.posix_acl_*), user attributes, security labels. False when one cannot be kept, so
+// that the file is written in place instead and keeps them all.
+bool TakeOverAttributes(int fd, const std::string& old) {
+    ssize_t length = ::listxattr(old.c_str(), nullptr, 0);
+    if (length < 0)
+        return errno == ENOTSUP; // a file system without them has none to keep
+    std::vector<char> names(static_cast<size_t>(length));
+    length = ::listxattr(old.c_str(), names.data(), names.size());
+    if (length < 0)
+        return false;
+    std::vector<char> value;
+    for (size_t at = 0; at < static_cast<size_t>(length);) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t size = ::getxattr(old.c_str(), name, nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = ::getxattr(old.c_str(), name, value.data(), value.size());
+        if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 unsigned long NextCounter() {
     static unsigned long counter = 0;
     return ++counter;
-}
-
-bool WriteAllAt(int fd, const uint8_t* bytes, size_t size, off_t at) {
-    while (size > 0) {
-        ssize_t put = ::pwrite(fd, bytes, size, at);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        size -= static_cast<size_t>(put);
-        at += put;
-    }
-    return true;
 }
 
 } // namespace
@@ -121,10 +129,18 @@ bool AtomicFile::Begin(const char16_t* target) {
     Abandon();
     LetWritesPastTheSizeLimitFail();
     targetPath = NativeFromText(target);
+    const std::string named = targetPath;
+    bool throughLink = false;
     if (targetPath.empty())
         return Refuse(ENOENT);
-    if (!ResolveLinks(targetPath))
+    switch (FollowLinks(targetPath, throughLink)) {
+    case LinkWalk::Resolved:
+        break;
+    case LinkWalk::Refused:
+        return Refuse(EACCES);
+    case LinkWalk::Failed:
         return Refuse(ELOOP);
+    }
     if (FileFaultDue(FileOperation::Create))
         return false;
     struct stat old;
@@ -133,6 +149,9 @@ bool AtomicFile::Begin(const char16_t* target) {
         return Refuse(EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old)))
         return Refuse(EACCES);
+    // A link that leads nowhere makes no file outside the folder it stands in.
+    if (!exists && throughLink && !SameFolder(named, targetPath))
+        return Refuse(EACCES);
     const std::string folder = FolderOf(targetPath);
     RemoveStaleTemporaries(folder, NameOf(targetPath));
 
@@ -140,9 +159,11 @@ bool AtomicFile::Begin(const char16_t* target) {
     if (!exists || old.st_nlink == 1) {
         bool folderRefused = false;
         if (BeginTemporary(folder, folderRefused)) {
-            if (!exists || TakeOverOwnerAndMode(Fd(file), old))
+            // After the mode: an access ACL sets the group bits anew.
+            if (!exists ||
+                (TakeOverOwnerAndMode(Fd(file), old) && TakeOverAttributes(Fd(file), targetPath)))
                 return true;
-            Abandon(); // the file would change hands: write it in place instead
+            Abandon(); // the file would change hands or lose attributes: write it in place
         } else if (!exists || !folderRefused) {
             return false;
         }
@@ -233,22 +254,34 @@ bool AtomicFile::CommitInPlace() {
     int fd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    // Claim the room first: once the old content is being overwritten, full storage must not
-    // stop the write halfway.
     struct stat old;
     bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
-    if (ok && size > old.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0)
-        ok = errno == EOPNOTSUPP || errno == ENOSYS;
-    std::vector<uint8_t> chunk(size_t{1} << 20);
-    for (off_t at = 0; ok && at < size;) {
-        ssize_t got = ::pread(Fd(file), chunk.data(), chunk.size(), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        ok = got > 0 && WriteAllAt(fd, chunk.data(), static_cast<size_t>(got), at);
-        at += got;
+    // The content is on the storage beside the file before a byte of the file changes: a save
+    // cut off from here on is finished at the next open. Where it cannot be kept, or the room
+    // for it cannot be claimed, the file is not touched.
+    SaveJournal journal;
+    ok = ok && journal.Keep(Fd(file), size, fd);
+    if (ok) {
+        switch (CopyInPlace(Fd(file), 0, size, fd, old.st_size)) {
+        case InPlaceCopy::Done:
+            journal.Drop();
+            break;
+        case InPlaceCopy::Untouched:
+            journal.Drop();
+            ok = false;
+            break;
+        case InPlaceCopy::Torn: {
+            // Stopped halfway: once more at once; if that fails too the journal stays, for
+            // the next open to finish the save.
+            struct stat now;
+            ok = ::fstat(fd, &now) == 0 &&
+                 CopyInPlace(Fd(file), 0, size, fd, now.st_size) == InPlaceCopy::Done;
+            if (ok)
+                journal.Drop();
+            break;
+        }
+        }
     }
-    ok = ok && ::ftruncate(fd, size) == 0;
-    ok = ok && SyncFile(FileHandle{fd});
     ok = ::close(fd) == 0 && ok;
     return ok;
 }

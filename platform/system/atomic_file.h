@@ -7,8 +7,9 @@
 // left behind.
 //
 // A file that this user could not write in place is never replaced. Where a rename would
-// change more than the content (a file with further hard links, or one owned by someone whom
-// the new file cannot be given to) or cannot be done (a folder this user may not write into),
+// change more than the content (a file with further hard links, one owned by someone whom
+// the new file cannot be given to, or one with an ACL or extended attribute that the new file
+// cannot be given) or cannot be done (a folder this user may not write into),
 // the whole new content is made in memory first and then written into the file itself; room
 // for it is claimed before the first byte of the old content is overwritten.
 

@@ -98,7 +98,7 @@ bool RemoveFile(const char16_t* path) {
 
 bool FileExists(const char16_t* path) {
     struct stat info;
-    return ::stat(NativeFromText(path).c_str(), &info) == 0;
+    return ::lstat(NativeFromText(path).c_str(), &info) == 0;
 }
 
 bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {

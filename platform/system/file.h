@@ -27,6 +27,7 @@ bool SyncFile(FileHandle file);
 bool RewindFile(FileHandle file);
 bool CloseFile(FileHandle file);
 bool RemoveFile(const char16_t* path);
+// Whether anything has the name, a symbolic link included (also one that leads nowhere).
 bool FileExists(const char16_t* path);
 // The whole file's bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes);

@@ -1,5 +1,6 @@
 #include "platform/system/file_hold.h"
 
+#include "platform/system/link_path.h"
 #include "platform/system/native_text.h"
 
 #include <cerrno>
@@ -38,9 +39,14 @@ bool FileHold::Take(const char16_t* path) {
             ::close(fd);
         return false;
     }
-    ::flock(fd, LOCK_SH | LOCK_NB);
+    shared_ = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     fd_ = fd;
+    mode_ = static_cast<unsigned>(info.st_mode & 07777);
     stamp_ = StampOf(info);
+    resolved_ = NativeFromText(path);
+    bool throughLink = false;
+    if (FollowLinks(resolved_, throughLink) != LinkWalk::Resolved)
+        resolved_.clear();
     return true;
 }
 
@@ -58,12 +64,29 @@ void FileHold::Release() {
 }
 
 bool FileHold::ChangedOnDisk(const char16_t* path) const {
-    struct stat info;
-    if (absent_)
+    if (absent_) {
+        struct stat info;
         return ::lstat(NativeFromText(path).c_str(), &info) == 0;
-    if (fd_ < 0 || ::stat(NativeFromText(path).c_str(), &info) != 0)
+    }
+    if (fd_ < 0)
         return false;
-    return !(StampOf(info) == stamp_);
+    std::string now = NativeFromText(path);
+    bool throughLink = false;
+    if (FollowLinks(now, throughLink) != LinkWalk::Resolved || now != resolved_)
+        return true;
+    struct stat info;
+    if (::lstat(now.c_str(), &info) != 0)
+        return false;
+    if (!(StampOf(info) == stamp_))
+        return true;
+    // Without the shared lock a tool may have held the file when it was taken, and may be
+    // writing its replacement still; one that holds it now says so.
+    if (shared_)
+        return false;
+    if (::flock(fd_, LOCK_SH | LOCK_NB) != 0)
+        return true;
+    ::flock(fd_, LOCK_UN);
+    return false;
 }
 
 ExclusiveFileHold::~ExclusiveFileHold() {
@@ -84,6 +107,30 @@ ExclusiveHold ExclusiveFileHold::Take(const char* path) {
         ::close(fd_);
     fd_ = fd;
     return ExclusiveHold::Taken;
+}
+
+FolderHold::~FolderHold() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FolderHold::Take(const char* path) {
+    const int fd =
+        ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+    return true;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // notice a change made on disk anyway.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -32,13 +33,20 @@ public:
     void TakeAbsent();
     void Release();
     bool Held() const { return fd_ >= 0; }
-    // Whether the file now at path is not the one taken, as it was: another file, or changed
-    // since. A file that is gone counts as unchanged: replacing it loses nothing.
+    // Whether the file now at path is not the one taken, as it was: another file (also where
+    // a link at path now leads elsewhere, or is one that a save would not follow), changed
+    // since, or being replaced by a tool just now. A file that is gone counts as unchanged:
+    // replacing it loses nothing.
     bool ChangedOnDisk(const char16_t* path) const;
+    // The permission bits the file had when it was taken; 0 when none is held.
+    unsigned Mode() const { return fd_ >= 0 ? mode_ : 0; }
 
 private:
     int fd_ = -1;
     bool absent_ = false; // TakeAbsent: no file was there
+    bool shared_ = false; // the shared lock was taken (no tool held the file then)
+    unsigned mode_ = 0;
+    std::string resolved_; // the path with its links followed, as a save would
     FileStamp stamp_;
 };
 
@@ -57,6 +65,23 @@ public:
     ExclusiveFileHold& operator=(const ExclusiveFileHold&) = delete;
 
     ExclusiveHold Take(const char* path);
+
+private:
+    int fd_ = -1;
+};
+
+// A tool's hold on the folder in which it is about to make a file: a second tool that asks for
+// it waits until the first lets go (when the object goes), so that two tools making the same
+// missing file one after the other see each other's file.
+class FolderHold {
+public:
+    FolderHold() = default;
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+    // Waits for and holds the folder of the file at path; false when it cannot be opened.
+    bool Take(const char* path);
 
 private:
     int fd_ = -1;

@@ -7,11 +7,12 @@
 
 namespace platform {
 
-FileHandle CreateNewFile(const char16_t* path) {
+FileHandle CreateNewFile(const char16_t* path, unsigned mode) {
     if (path == nullptr)
         return InvalidFile;
-    const int fd = ::open(NativeFromText(path).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(NativeFromText(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               static_cast<mode_t>(mode & 0666));
     return fd < 0 ? InvalidFile : FileHandle{fd};
 }
 

@@ -4,6 +4,8 @@
 // act on the dialog through its messages.
 
 #include "editing/add_entries_dialog.h"
+#include "framework/app_base.h"
+#include "framework/window.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -18,8 +20,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/frontends/headless/headless_frontend.h"
 #include "resources/program_module.h"
-#include "shell/app_base.h"
-#include "shell/window.h"
 
 #include <gtest/gtest.h>
 

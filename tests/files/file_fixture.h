@@ -38,11 +38,26 @@ protected:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "varnok-files-XXXXXX").string();
         folder = std::filesystem::path(mkdtemp(pattern.data()));
+        // Journals of saves written in place go to a folder of the test's own.
+        std::string state =
+            (std::filesystem::temp_directory_path() / "varnok-state-XXXXXX").string();
+        stateFolder = std::filesystem::path(mkdtemp(state.data()));
+        setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
     }
     void TearDown() override {
         platform::ClearFileFaults();
         std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(stateFolder);
+        unsetenv("XDG_STATE_HOME");
         StringHeap::Destroy();
+    }
+    // The journals that saves written in place left.
+    size_t Journals() const {
+        const std::filesystem::path saving = stateFolder / "varnok/saving";
+        if (!std::filesystem::exists(saving))
+            return 0;
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(saving),
+                                                 std::filesystem::directory_iterator()));
     }
 
     std::u16string PathOf(const std::string& name) const { return (folder / name).u16string(); }
@@ -67,6 +82,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::filesystem::path stateFolder;
 };
 
 // The worked example: lesson "L" with entry a/b scored 50, current lesson 0, direction 1.

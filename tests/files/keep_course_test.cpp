@@ -1,6 +1,11 @@
 #include "file_fixture.h"
 
 #include "files/course_keep.h"
+#include "platform/system/file_hold.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,102 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
             EXPECT_EQ(course.modified, c.result == KeepResult::Lost ? 1 : 0);
         }
     }
+}
+
+// Nobody is there to ask when the program is ended from outside: a course file that is no
+// longer the one the course came from is left alone, and the course goes to a recovery file
+// no more open than its own file.
+TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
+    enum class Change { None, Rewritten, RenamedOver, LinkElsewhere, LinkToNothing, ToolHolds };
+    const struct {
+        const char* name;
+        Change change;
+        mode_t mode;
+        KeepResult result;
+    } cases[] = {
+        {"unchanged", Change::None, 0644, KeepResult::Saved},
+        {"rewritten in place", Change::Rewritten, 0644, KeepResult::Diverted},
+        {"another file renamed over it", Change::RenamedOver, 0600, KeepResult::Diverted},
+        {"its link now leads to another file", Change::LinkElsewhere, 0640, KeepResult::Diverted},
+        {"its link now leads nowhere", Change::LinkToNothing, 0644, KeepResult::Diverted},
+        {"a tool is replacing it", Change::ToolHolds, 0400, KeepResult::Diverted},
+    };
+    const Bytes theirs = Hex({'t', 'h', 'e', 'i', 'r', 's'});
+    const mode_t mask = ::umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "rescue");
+        std::filesystem::create_directories(folder / "rescue");
+        for (const char* name : {"link.vkc", "own.vkc", "other.vkc", "gone.vkc"})
+            std::filesystem::remove(folder / name);
+        Store("own.vkc", WorkedExample());
+        Store("other.vkc", theirs);
+        ::chmod((folder / "own.vkc").c_str(), c.mode);
+        std::filesystem::create_symlink("own.vkc", folder / "link.vkc");
+        // A tool that held the file when the course was read keeps the program's lock away.
+        const int tool = ::open((folder / "own.vkc").c_str(), O_RDONLY);
+        if (c.change == Change::ToolHolds) {
+            ASSERT_EQ(::flock(tool, LOCK_EX), 0);
+        }
+        Course course;
+        course.Reset(false);
+        ASSERT_EQ(course.Read(PathOf("link.vkc").c_str()), ReadResult::Loaded);
+        CopyText(course.path, CoursePathCapacity, PathOf("link.vkc").c_str());
+        ASSERT_TRUE(course.hold.Take(course.path));
+        course.modified = 1;
+        const Bytes mine = Load("own.vkc");
+        switch (c.change) {
+        case Change::None:
+        case Change::ToolHolds:
+            break;
+        case Change::Rewritten:
+            Store("own.vkc", theirs);
+            break;
+        case Change::RenamedOver:
+            std::filesystem::rename(folder / "other.vkc", folder / "own.vkc");
+            break;
+        case Change::LinkElsewhere:
+        case Change::LinkToNothing:
+            std::filesystem::remove(folder / "link.vkc");
+            std::filesystem::create_symlink(
+                c.change == Change::LinkElsewhere ? "other.vkc" : "gone.vkc", folder / "link.vkc");
+            break;
+        }
+        const Bytes before = Load("own.vkc");
+        const Bytes otherBefore = Load("other.vkc");
+        std::u16string recoveryPath;
+        EXPECT_EQ(KeepCourseUnasked(course, {PathOf("rescue")}, FixedNow, recoveryPath), c.result);
+        ::close(tool);
+
+        if (c.result == KeepResult::Saved) {
+            EXPECT_EQ(recoveryPath, u"");
+            continue;
+        }
+        EXPECT_EQ(Load("own.vkc"), before);
+        EXPECT_EQ(Load("other.vkc"), otherBefore);
+        EXPECT_FALSE(std::filesystem::exists(folder / "gone.vkc"));
+        EXPECT_EQ(recoveryPath, PathOf("rescue/varnok-recovered-20260307-090501.vkc"));
+        EXPECT_EQ(Load("rescue/varnok-recovered-20260307-090501.vkc"), mine);
+        struct stat info;
+        ASSERT_EQ(::stat((folder / "rescue/varnok-recovered-20260307-090501.vkc").c_str(), &info),
+                  0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+    }
+    ::umask(mask);
+}
+
+TEST_F(FileTest, AnUntitledCourseIsRecoveredForItsUserAlone) {
+    const mode_t mask = ::umask(0);
+    Course course;
+    FillWorkedExample(course);
+    course.modified = 1;
+    std::u16string recoveryPath;
+    EXPECT_EQ(KeepCourseUnasked(course, {PathOf("")}, FixedNow, recoveryPath),
+              KeepResult::Recovered);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat((folder / "varnok-recovered-20260307-090501.vkc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(RecoveryFileName, SaysWhenAndCountsFurtherTries) {

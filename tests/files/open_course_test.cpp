@@ -4,9 +4,9 @@
 #include "file_fixture.h"
 
 #include "files/course_format.h"
-#include "files/new_course.h"
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/file_hold.h"
+#include "session/new_course.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "file_fixture.h"
 
-#include "files/new_course.h"
-#include "files/save_dialog_owner.h"
-#include "files/show_error.h"
+#include "app/save_dialog_owner.h"
+#include "app/show_error.h"
 #include "platform/commdlg/scripted_dialogs.h"
+#include "session/new_course.h"
 
 namespace {
 

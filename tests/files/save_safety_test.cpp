@@ -6,6 +6,7 @@
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/temporary_names.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -133,6 +134,54 @@ TEST_F(SaveSafetyTest, AHardLinkedCourseIsWrittenInPlaceAndStaysLinked) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"course.vkc", "other name.vkc"}));
 }
 
+// An in-place save (here of a hard-linked course) where the file system cannot claim room
+// ahead: full storage at any write leaves the old course whole, and a kill at any write leaves
+// a course that the next open finishes, so the file is always the old or the new course.
+TEST_F(SaveSafetyTest, AnInPlaceSaveNeverTearsTheCourse) {
+    const std::u16string text(100, u'x');
+    for (int i = 0; i < 6000; ++i) // about 2.4 MB: several writes of each kind
+        course.LessonAt(0)->AddEntry(new Entry(text.c_str(), text.c_str()));
+    ASSERT_TRUE(Write("expected.vkc"));
+    const Bytes fresh = Load("expected.vkc");
+    std::filesystem::remove(folder / "expected.vkc");
+    std::filesystem::create_hard_link(folder / "course.vkc", folder / "other name.vkc");
+    const std::vector<std::string> names = {"course.vkc", "other name.vkc"};
+
+    int kills = 0;
+    for (bool kill : {false, true}) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE((kill ? "killed at write " : "storage full at write ") +
+                         std::to_string(at));
+            Store("course.vkc", old);
+            const int status = InChild([&] {
+                platform::InjectFileFault(platform::FileOperation::Allocate, 1);
+                if (kill)
+                    platform::InjectFileKill(platform::FileOperation::Write, at);
+                else
+                    platform::InjectFileFault(platform::FileOperation::Write, at);
+                return Write("course.vkc") ? 0 : 1;
+            });
+            if (!kill) {
+                EXPECT_EQ(Load("course.vkc"), status == 0 ? fresh : old);
+                EXPECT_EQ(Journals(), 0u);
+            } else {
+                kills += status == 128 + SIGKILL;
+                // The next open finishes what the killed save began.
+                Course back;
+                back.Reset(false);
+                ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+                EXPECT_TRUE(Load("course.vkc") == old || Load("course.vkc") == fresh);
+                EXPECT_EQ(Journals(), 0u);
+            }
+            EXPECT_EQ(Names(), names);
+            if (status == 0)
+                break;
+            ASSERT_LT(at, 200);
+        }
+    }
+    EXPECT_GT(kills, 3);
+}
+
 // The folder does not let this user add files: the course is written in place if this user
 // may write it, and refused if not. The administrator may write anywhere, so the save then runs
 // as another user.
@@ -150,7 +199,15 @@ TEST_F(SaveSafetyTest, AFolderThatTakesNoNewFilesStillLetsAWritableCourseBeSaved
         const int status = InChild([&] {
             if (administrator && (::setgid(NobodyUid) != 0 || ::setuid(NobodyUid) != 0))
                 return 2;
-            return Write("course.vkc") ? 0 : 1;
+            // The other user's own folder for the journal of the in-place save.
+            std::string state =
+                (std::filesystem::temp_directory_path() / "varnok-state-XXXXXX").string();
+            if (administrator && mkdtemp(state.data()) != nullptr)
+                setenv("XDG_STATE_HOME", state.c_str(), 1);
+            const bool written = Write("course.vkc");
+            if (administrator)
+                std::filesystem::remove_all(state);
+            return written ? 0 : 1;
         });
         std::filesystem::permissions(folder, std::filesystem::perms(0755));
         EXPECT_EQ(status, courseWritable ? 0 : 1);

@@ -1,10 +1,10 @@
 #include "framework_support.h"
 
+#include "app/course_browser.h"
 #include "platform/controls/document_list_records.h"
 #include "platform/core/focus.h"
 #include "platform/core/styles.h"
 #include "platform/dialogs/dialogs.h"
-#include "shell/course_browser.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shell/modeless_list.h"
+#include "framework/modeless_list.h"
 
 #include <gtest/gtest.h>
 

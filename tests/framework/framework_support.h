@@ -2,6 +2,10 @@
 // A fresh window system per test, a small module of dialog templates, window and dialog
 // objects that log what reaches their handlers, and a look at what the shell was asked to do.
 
+#include "framework/app_base.h"
+#include "framework/dialog.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
@@ -12,10 +16,6 @@
 #include "platform/deviceshell/input_panel.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/frontends/headless/headless_frontend.h"
-#include "shell/app_base.h"
-#include "shell/dialog.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 #include "tests/support/sequence.h"
 
 #include <gtest/gtest.h>

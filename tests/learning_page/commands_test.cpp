@@ -3,7 +3,7 @@
 
 #include "page_fixture.h"
 
-#include "shell/modeless_list.h"
+#include "framework/modeless_list.h"
 
 #include <fstream>
 

@@ -3,6 +3,10 @@
 // guard (a process holds the program's name once): the page created hidden, the browser shown.
 // Each test gets a fresh untitled course, a folder of its own and scripted common dialogs.
 
+#include "app/app.h"
+#include "app/course_browser.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "model/entry.h"
@@ -23,10 +27,6 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 #include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 
 #include "page_fixture.h"
 
+#include "framework/modeless_list.h"
 #include "platform/core/paint.h"
 #include "platform/device/device.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/system/named_mutex.h"
-#include "shell/modeless_list.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,10 @@
 // The learning page drawn with the real fonts: text in several scripts lands inside its
 // controls, and the picture is kept as an artefact of the build.
 
+#include "app/app.h"
+#include "app/course_browser.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "model/entry.h"
@@ -18,10 +22,6 @@
 #include "platform/frontends/headless/headless_pixels.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 #include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,10 @@
 // page and button colours where the page puts them, text where a label is, taps and the caret
 // at device pixels. Text comes from a font-free engine, so every check is exact.
 
+#include "app/app.h"
+#include "app/course_browser.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "model/entry.h"
@@ -18,10 +22,6 @@
 #include "platform/gdi/colour.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 #include "tests/support/program_windows.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // without the single-copy guard (a process holds the program's name once): the page made and
 // hidden, the course list shown. Close them while their window system still exists.
 
+#include "app/app.h"
+#include "app/course_browser.h"
+#include "framework/modeless_list.h"
+#include "framework/window.h"
 #include "platform/core/windows.h"
 #include "platform/system/random.h"
 #include "resources/program_module.h"
-#include "shell/app.h"
-#include "shell/course_browser.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
 
 namespace test {
 

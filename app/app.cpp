@@ -1,8 +1,9 @@
-#include "shell/app.h"
+#include "app/app.h"
 
+#include "app/course_browser.h"
+#include "app/save_dialog_owner.h"
 #include "editing/add_entries_dialog.h"
 #include "files/course_keep.h"
-#include "files/save_dialog_owner.h"
 #include "learning/learning_page.h"
 #include "model/course.h"
 #include "platform/core/focus.h"
@@ -11,7 +12,6 @@
 #include "platform/core/windows.h"
 #include "platform/deviceshell/shell_services.h"
 #include "platform/system/file.h"
-#include "shell/course_browser.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
-#include "shell/dialog.h"
+#include "framework/dialog.h"
 
+#include "framework/app_base.h"
+#include "framework/modeless_list.h"
 #include "platform/core/styles.h"
 #include "platform/dialogs/dialogs.h"
-#include "shell/app_base.h"
-#include "shell/modeless_list.h"
 
 Dialog::~Dialog() {
     if (modal == 0)

@@ -1,9 +1,9 @@
-#include "shell/window.h"
+#include "framework/window.h"
 
+#include "framework/app_base.h"
 #include "platform/core/styles.h"
 #include "platform/core/window_class.h"
 #include "platform/core/windows.h"
-#include "shell/app_base.h"
 
 bool Window::PreCreateWindow(WindowCreateParams* params) {
     if (params->className == nullptr)

@@ -1,4 +1,4 @@
-#include "tests/shell_models/program_menus.h"
+#include "tests/deviceshell_models/program_menus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "shell/wnd.h"
+#include "framework/wnd.h"
 
+#include "framework/app_base.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/input_panel.h"
 #include "platform/deviceshell/menu_bar_messages.h"
 #include "platform/deviceshell/menu_bar_record.h"
 #include "platform/deviceshell/shell_services.h"
-#include "shell/app_base.h"
 
 Wnd::~Wnd() {
     DestroyAttachedWindow();

@@ -1,5 +1,8 @@
-#include "shell/app_base.h"
+#include "framework/app_base.h"
 
+#include "framework/modeless_list.h"
+#include "framework/window.h"
+#include "framework/wnd.h"
 #include "model/string_heap.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
@@ -8,9 +11,6 @@
 #include "platform/system/last_error.h"
 #include "platform/system/named_mutex.h"
 #include "resources/program_module.h"
-#include "shell/modeless_list.h"
-#include "shell/window.h"
-#include "shell/wnd.h"
 
 AppBase* TheApp = nullptr;
 

@@ -1,9 +1,9 @@
+#include "framework/window.h"
+#include "framework/wnd.h"
 #include "platform/core/default_proc.h"
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
-#include "shell/window.h"
-#include "shell/wnd.h"
 
 namespace {
 

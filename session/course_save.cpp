@@ -1,10 +1,10 @@
 // Course::Save and Course::Open: when the course is written, under which name, and how another
 // course file replaces it.
 
+#include "app/save_dialog_owner.h"
+#include "app/show_error.h"
 #include "files/failure_reason.h"
 #include "files/pristine.h"
-#include "files/save_dialog_owner.h"
-#include "files/show_error.h"
 #include "files/text_limits.h"
 #include "model/course.h"
 #include "model/lesson.h"

@@ -1,6 +1,6 @@
 #include "platform/deviceshell/menu_layout.h"
 #include "platform/render/text_cells.h"
-#include "tests/shell_models/program_menus.h"
+#include "tests/deviceshell_models/program_menus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/deviceshell/menu_bar_state.h"
-#include "tests/shell_models/program_menus.h"
+#include "tests/deviceshell_models/program_menus.h"
 
 #include <gtest/gtest.h>
 

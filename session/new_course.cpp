@@ -1,4 +1,4 @@
-#include "files/new_course.h"
+#include "session/new_course.h"
 
 #include "model/course.h"
 #include "model/text.h"

@@ -1,4 +1,4 @@
-#include "files/show_error.h"
+#include "app/show_error.h"
 
 #include "platform/commdlg/message_box.h"
 #include "resources/program_module.h"

@@ -1,4 +1,4 @@
-#include "shell/modeless_list.h"
+#include "framework/modeless_list.h"
 
 // The list must exist, empty, before any dynamic initialiser of the program runs (the
 // application's objects are made in other files, in an order the language leaves open), and

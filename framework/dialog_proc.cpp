@@ -1,10 +1,10 @@
+#include "framework/dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/dialog_init.h"
 #include "platform/deviceshell/input_panel.h"
 #include "platform/deviceshell/shell_services.h"
-#include "shell/dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/course_browser.h"
+#include "app/course_browser.h"
 
 #include "platform/controls/document_list.h"
 #include "platform/controls/document_list_records.h"

@@ -2,9 +2,9 @@
 // The application object: the one course, the course browser and the learning page, which is
 // also the main window. Start-up builds the page hidden and shows the browser.
 
-#include "platform/entry/program_entry.h" // WinMain, which shell/app.cpp defines
+#include "framework/app_base.h"
+#include "platform/entry/program_entry.h" // WinMain, which app/app.cpp defines
 #include "platform/system/module.h"
-#include "shell/app_base.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // ("New") and the done button. It opens nothing itself: the frame's commands and the list's
 // choice of a document go to the learning page, which switches between the pages.
 
-#include "shell/window.h"
+#include "framework/window.h"
 
 #include <cstdint>
 

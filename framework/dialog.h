@@ -1,8 +1,8 @@
 #pragma once
 // A dialog run from a template of the program's resources, modally or modeless.
 
+#include "framework/wnd.h"
 #include "platform/system/module.h"
-#include "shell/wnd.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "files/save_dialog_owner.h"
+#include "app/save_dialog_owner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A window that the program creates itself, or a control whose notifications an object takes.
 
-#include "shell/wnd.h"
+#include "framework/wnd.h"
 
 #include <cstdint>
 

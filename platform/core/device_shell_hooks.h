@@ -9,9 +9,9 @@ namespace platform {
 
 struct InputEvent;
 
-class ShellHooks {
+class DeviceShellHooks {
 public:
-    virtual ~ShellHooks() = default;
+    virtual ~DeviceShellHooks() = default;
     // The active window changed, or a top-level window was shown, hidden or destroyed.
     virtual void TopLevelChanged() {}
     // Input before it becomes messages; true when the shell took it.
