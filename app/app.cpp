@@ -1,7 +1,6 @@
 #include "app/app.h"
 
 #include "app/course_browser.h"
-#include "app/save_dialog_owner.h"
 #include "editing/add_entries_dialog.h"
 #include "files/course_keep.h"
 #include "learning/learning_page.h"
@@ -12,17 +11,20 @@
 #include "platform/core/windows.h"
 #include "platform/deviceshell/shell_services.h"
 #include "platform/system/file.h"
+#include "resources/menu_ids.h"
+#include "session/session.h"
 
 #include <new>
 
 App::App() {
-    course = new (std::nothrow) Course;
+    session = new (std::nothrow) Session(prompts);
+    course = session != nullptr ? &session->course : nullptr;
     browser = new (std::nothrow) CourseBrowser;
 }
 
 App::~App() {
     delete browser;
-    delete course;
+    delete session;
 }
 
 App* TheProgram() {
@@ -30,6 +32,9 @@ App* TheProgram() {
 }
 
 bool App::InitInstance(platform::Instance previous, const char16_t* commandLine, int showCommand) {
+    // The page and the browser work on these from their first message.
+    if (session == nullptr || browser == nullptr)
+        return false;
     if (!AppBase::InitInstance(previous, commandLine, showCommand))
         return false;
     ShowCourseBrowser();
@@ -45,7 +50,7 @@ bool App::InitInstance(platform::Instance previous, const char16_t* commandLine,
 }
 
 void App::ShowCourseBrowser() {
-    browser->CreateAndShow(mainWindow, BrowserMenuBarId, CourseFilesFilter);
+    browser->CreateAndShow(mainWindow, MenuId::Browser, CourseFilesFilter);
     platform::PlaceWindow(browser->GetHandle(), platform::InsertAtTop, 0, 0, 0, 0,
                           platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
     // A terminal has no stylus: the list takes the keys from the start.
@@ -53,7 +58,7 @@ void App::ShowCourseBrowser() {
 }
 
 void App::CreateMainWindow() {
-    page = new (std::nothrow) LearningPage;
+    page = new (std::nothrow) LearningPage(*session, *this, TheAddEntriesDialog());
     mainWindow = page;
     if (page == nullptr)
         return;
@@ -61,13 +66,27 @@ void App::CreateMainWindow() {
     page->CreateModeless(LearningPage::TemplateId, nullptr, instance);
     platform::ShellShowDoneButton(page->GetHandle(), 1);
     // The save-file dialog belongs to the page while its window exists.
-    SetSaveDialogOwner([this] { return page != nullptr ? page->GetHandle() : nullptr; });
+    prompts.owner = [this] { return page != nullptr ? page->GetHandle() : nullptr; };
+}
+
+void App::SetCourseListVisible(bool visible) {
+    browser->SetVisible(visible);
+}
+
+void App::BringCourseListForward() {
+    const platform::WindowHandle frame = browser->frame.GetHandle();
+    platform::BringToForeground(frame);
+    // Activating the list: on a terminal that means the list takes the keys.
+    platform::ActivateWindow(browser->GetHandle());
+    platform::SetFocus(browser->GetHandle());
+    platform::PlaceWindow(frame, platform::InsertAtTop, 0, 0, 0, 0,
+                          platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
 }
 
 int App::ExitInstance() {
-    if (!platform::EndRequestedFromOutside() || course == nullptr)
+    if (!platform::EndRequestedFromOutside() || session == nullptr)
         return AppBase::ExitInstance();
-    return KeepCourseAtOutsideEnd(*course);
+    return KeepCourseAtOutsideEnd(session->course, session->hold);
 }
 
 int WinMain(platform::Instance instance, platform::Instance previousInstance,

@@ -9,6 +9,7 @@
 #include "platform/core/windows.h"
 #include "platform/deviceshell/shell_services.h"
 #include "platform/deviceshell/status_line.h"
+#include "platform/system/doc_folder.h"
 
 namespace {
 
@@ -17,6 +18,16 @@ constexpr char16_t BrowserTitle[] = u"Varnok";
 constexpr int32_t BarHeight = 26;
 constexpr uint32_t FrameStyle = 0x02000000; // clip children
 constexpr uint32_t FrameExtraStyle = 0x00010000;
+
+// The folder the list shows, for the top bar: the home folder written "~".
+std::u16string ShownFolder() {
+    const std::u16string folder = platform::WorkingFolder();
+    const std::u16string home = platform::HomeFolder();
+    if (!home.empty() && home != u"/" && folder.compare(0, home.size(), home) == 0 &&
+        (folder.size() == home.size() || folder[home.size()] == u'/'))
+        return u"~" + folder.substr(home.size());
+    return folder;
+}
 
 } // namespace
 
@@ -32,7 +43,12 @@ platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode,
 platform::LResult BrowserFrame::OnMessage(platform::WindowHandle window, uint32_t message,
                                           platform::WParam wParam, platform::LParam lParam,
                                           bool* handled) {
-    if (message != platform::Msg::Help || commandTarget == nullptr)
+    if (commandTarget == nullptr)
+        return 0;
+    // The window's close button on the course list ends Varnok as the done key does.
+    if (message == platform::Msg::Close)
+        return commandTarget->OnCommand(BrowserExitCommand, 0, nullptr, handled);
+    if (message != platform::Msg::Help)
         return 0;
     return commandTarget->OnMessage(window, message, wParam, lParam, handled);
 }
@@ -77,8 +93,11 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
         platform::ShellShowDoneButton(frameWindow, 1);
         // The done button here ends the program; the legend says so.
         platform::SetDoneWord(frameWindow, u"quit");
+        platform::SetHelpTopic(frameWindow, u"list");
     }
     platform::SetWindowText(GetHandle(), BrowserTitle);
+    platform::SetDesktopTitle(BrowserTitle);
+    platform::SetWindowNote(frame.GetHandle(), ShownFolder());
     platform::ShowWindow(frame.GetHandle(), platform::ShowCommand::Show);
     platform::ActivateWindow(frame.GetHandle());
     platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
@@ -88,6 +107,9 @@ void CourseBrowser::SetVisible(bool visible) {
     const int command = visible ? platform::ShowCommand::Show : platform::ShowCommand::Hide;
     platform::ShowWindow(GetHandle(), command);
     platform::ShowWindow(frame.GetHandle(), command);
-    if (visible)
+    if (visible) {
+        platform::SetDesktopTitle(BrowserTitle);
+        platform::SetWindowNote(frame.GetHandle(), ShownFolder());
         platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
+    }
 }

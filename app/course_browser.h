@@ -4,11 +4,14 @@
 // choice of a document go to the learning page, which switches between the pages.
 
 #include "framework/window.h"
+#include "platform/controls/document_list_records.h"
+#include "platform/core/styles.h"
+#include "resources/menu_ids.h"
 
 #include <cstdint>
 
 // The top-level frame window; every command it receives goes to the learning page, its done
-// button (command 1) as the page's "Exit" (40024).
+// button (command 1) as the page's Exit.
 class BrowserFrame : public Window {
 public:
     platform::LResult OnCommand(uint16_t id, uint16_t notifyCode, platform::WindowHandle control,
@@ -25,7 +28,7 @@ public:
 // Destroying it destroys the frame window, then the list control if it still exists.
 class CourseBrowser : public Window {
 public:
-    // Forwards the choice of a document (11000) to notifyTarget; returns 0.
+    // Forwards the choice of a document to notifyTarget; returns 0.
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
 
     // Builds the frame, the list and the menu bar on the first call; on every call shows the
@@ -39,8 +42,8 @@ public:
 };
 
 // The command the frame's done button becomes, and the notification of a chosen document.
-inline constexpr uint16_t BrowserExitCommand = 40024;
-inline constexpr int32_t DocumentChosenCode = 11000;
+inline constexpr uint16_t BrowserExitCommand = CommandId::Exit;
+inline constexpr int32_t DocumentChosenCode = platform::DocListNotify::DocumentChosen;
 // The document list's control id and window style.
 inline constexpr uint16_t BrowserListId = 9292;
-inline constexpr uint32_t BrowserListFlags = 0x50000000;
+inline constexpr uint32_t BrowserListFlags = platform::Style::Child | platform::Style::Visible;

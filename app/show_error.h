@@ -1,5 +1,6 @@
 #pragma once
-// The one way the course files report a failure: a message box with a string-table text.
+// The one way the program reports a failure of its course files: a message box with a text of
+// its string table (resources/string_ids.h).
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,3 @@ void ShowError(uint32_t stringId);
 // The same box for a failure with a file: the string, and below it the file's name and why
 // ("words.vkc: Permission denied").
 void ShowFileError(uint32_t stringId, const char16_t* path, const std::u16string& reason);
-
-constexpr uint32_t StringCourseLoadingError = 2000;
-constexpr uint32_t StringCourseSaveError = 2001;

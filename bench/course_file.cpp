@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -57,13 +58,28 @@ double InFreshProcess(Work work) {
     return seconds;
 }
 
+// Processor time of this process so far (user and system), in seconds.
+double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The processor time of the last open by the model, in its fresh process: the child passes it
+// back through a second pipe.
+int cpuPipe = -1;
+
 double OpenWithModel(const std::string& file) {
     StringHeap::Create();
     Course course;
     std::u16string path = platform::ToUtf16(file);
+    double cpuStart = ProcessorSeconds();
     auto start = Clock::now();
     ReadResult result = course.Read(path.c_str());
     double seconds = SecondsSince(start);
+    double cpu = ProcessorSeconds() - cpuStart;
+    if (cpuPipe >= 0)
+        (void)!::write(cpuPipe, &cpu, sizeof cpu);
     return result == ReadResult::Loaded && course.LessonCount() > 0 ? seconds : -1;
 }
 
@@ -132,7 +148,14 @@ double OpenFloor(const std::string& file) {
 void OpenCourse(benchmark::State& state) {
     const std::string& file = bench::CourseFile(bench::Letters::Mixed, int32_t(state.range(0)));
     std::vector<double> ratios;
+    std::vector<double> cpus;
     double ours = 0, floor = 0;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    cpuPipe = fds[1];
     for (auto _ : state) {
         bool oursFirst = ratios.size() % 2 == 0;
         double first = oursFirst ? InFreshProcess([&] { return OpenWithModel(file); })
@@ -149,8 +172,20 @@ void OpenCourse(benchmark::State& state) {
         ratios.push_back(model / plain);
         ours += model;
         floor += plain;
+        double cpu = 0;
+        if (::read(fds[0], &cpu, sizeof cpu) == sizeof cpu)
+            cpus.push_back(cpu);
     }
+    ::close(fds[0]);
+    ::close(fds[1]);
+    cpuPipe = -1;
     std::sort(ratios.begin(), ratios.end());
+    std::sort(cpus.begin(), cpus.end());
+    if (!cpus.empty()) {
+        state.counters["ours_cpu_ms_min"] = cpus.front() * 1000;
+        state.counters["ours_cpu_ms_median"] = cpus[cpus.size() / 2] * 1000;
+        state.counters["ours_cpu_ms_max"] = cpus.back() * 1000;
+    }
     double n = double(ratios.size());
     state.counters["ours_ms"] = ours * 1000 / n;
     state.counters["floor_ms"] = floor * 1000 / n;
@@ -208,7 +243,14 @@ void SaveCourse(benchmark::State& state) {
     std::u16string path = platform::ToUtf16(saved);
     const std::vector<uint8_t> bytes = ReadAll(bench::CourseFile());
     std::vector<double> ratios;
+    std::vector<double> cpus;
     double ours = 0, floor = 0;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    cpuPipe = fds[1];
     for (auto _ : state) {
         bool oursFirst = ratios.size() % 2 == 0;
         double model = -1, plain = -1;

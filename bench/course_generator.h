@@ -23,6 +23,9 @@ enum class Letters : uint8_t {
     GermanRussian,
     // Greek on side A, Japanese kana and kanji on side B: three bytes a letter.
     GreekJapanese,
+    // German on side A, side B Russian and Japanese words mixed in one text: one, two and three
+    // bytes a letter side by side, as a learner of both languages keeps them.
+    GermanRussianJapanese,
 };
 
 inline const char* LettersName(Letters letters) {
@@ -33,6 +36,8 @@ inline const char* LettersName(Letters letters) {
         return "de-ru";
     case Letters::GreekJapanese:
         return "el-ja";
+    case Letters::GermanRussianJapanese:
+        return "de-ru-ja";
     }
     return "";
 }
@@ -58,12 +63,26 @@ public:
             break;
         case Letters::GermanRussian:
             Words(3 + Next() % 23, [&](uint32_t r) {
-                static constexpr char16_t Umlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
-                if (side == 0)
-                    return r % 7 == 0 ? Umlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
-                return r % 10 == 0 ? char16_t(u'a' + (r >> 8) % 26)
-                                   : char16_t(0x0430 + (r >> 8) % 32); // а to я
+                return side == 0     ? GermanLetter(r)
+                       : r % 10 == 0 ? char16_t(u'a' + (r >> 8) % 26)
+                                     : char16_t(0x0430 + (r >> 8) % 32); // а to я
             });
+            break;
+        case Letters::GermanRussianJapanese:
+            if (side == 0) {
+                Words(3 + Next() % 23, GermanLetter);
+            } else {
+                // Each word in one script, the script changing from word to word.
+                bool japanese = Next() % 2 == 0;
+                Words(3 + Next() % 18, [&](uint32_t r) {
+                    if (r % 6 == 0)
+                        japanese = !japanese;
+                    if (!japanese)
+                        return char16_t(0x0430 + (r >> 8) % 32);
+                    return r % 3 == 0 ? char16_t(0x4E00 + (r >> 8) % 2000) // kanji
+                                      : char16_t(0x3041 + (r >> 8) % 83);  // hiragana
+                });
+            }
             break;
         case Letters::GreekJapanese:
             if (side == 0) {
@@ -84,6 +103,12 @@ public:
     }
 
 private:
+    // A German letter: a in seven is ä, ö, ü or ß.
+    static char16_t GermanLetter(uint32_t r) {
+        static constexpr char16_t Umlauts[] = u"\u00E4\u00F6\u00FC\u00DF";
+        return r % 7 == 0 ? Umlauts[(r >> 8) % 4] : char16_t(u'a' + (r >> 8) % 26);
+    }
+
     void MixedText() {
         static constexpr char16_t Accented[] = u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00E8"
                                                u"\u0436\u044F\u03B1\u03C9\u65E5\u672C";

@@ -33,13 +33,13 @@ namespace {
 // several scripts.
 class PixelProgram {
 public:
-    explicit PixelProgram(platform::TextEngine* engine)
+    explicit PixelProgram(platform::TextEngine* engine, int entries = 10000)
         : frontend_(engine, 2.0), system_(&frontend_) {
         test::OpenProgramWindows(app_, false);
         const int32_t lesson = app_.course->AddLesson(u"Wörter");
         const char16_t* questions[] = {u"der Hund, die Hunde", u"собака, собаки", u"犬 (いぬ)",
                                        u"كلب", u"le chien 🐕"};
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < entries; ++i)
             app_.course->LessonAt(lesson)->AddEntry(new Entry(
                 questions[i % 5], (u"answer " + std::u16string(1, u'a' + i % 26)).c_str()));
         app_.course->currentLesson = 0;
@@ -80,17 +80,22 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A mark as the Excellent button's key gives it, then the next question drawn.
+// A mark as the Average button's key gives it, then the next question drawn, in a lesson of
+// the given number of entries: the time must not grow with the lesson.
 void BM_MarkToNextQuestionDrawn(benchmark::State& state) {
     const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
-    PixelProgram program(engine.get());
+    PixelProgram program(engine.get(), int(state.range(0)));
     for (auto _ : state) {
         platform::SendMessage(program.Page(), platform::Msg::Command,
                               platform::MakeWParam(LearningPage::AverageId, 0), 0);
         program.System().FlushScreen();
     }
 }
-BENCHMARK(BM_MarkToNextQuestionDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkToNextQuestionDrawn)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 } // namespace
 

@@ -10,12 +10,14 @@
 
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 constexpr char16_t SideSeparator = 124; // "|"
+constexpr char16_t Tab = 9;
 
 // The lesson that receives the new entries. A course without a valid current lesson gets a
 // lesson "Lesson1" at the end, which becomes current: the entries never go to a lesson that
@@ -32,6 +34,8 @@ Lesson* ReceivingLesson(Course& course) {
 bool AddEntriesDialog::OnInitDialog() {
     // The top bar names the dialog while it is open.
     platform::SetWindowNote(GetHandle(), u"Add Entries");
+    platform::SetHelpTopic(GetHandle(), u"add");
+    skipped = 0;
     return Dialog::OnInitDialog();
 }
 
@@ -48,11 +52,18 @@ void AddEntriesDialog::OnOK() {
             line[length - 1] = 0;
         if (line[0] == 0)
             continue;
+        const std::u16string_view shown(line);
+        const char16_t separator =
+            shown.find(SideSeparator) == shown.npos && shown.find(Tab) != shown.npos
+                ? Tab
+                : SideSeparator;
         const char16_t* sideCursor = line;
-        NextToken(partA, std::size(partA), sideCursor, SideSeparator);
+        NextToken(partA, std::size(partA), sideCursor, separator);
         partB = line + (sideCursor - line);
-        if (partA[0] == 0 || partB[0] == 0 || course == nullptr)
+        if (partA[0] == 0 || partB[0] == 0 || course == nullptr) {
+            ++skipped;
             continue;
+        }
         auto entry = std::make_unique<Entry>(partA, partB);
         ReceivingLesson(*course)->AddEntry(entry.release());
     }

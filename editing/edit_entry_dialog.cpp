@@ -20,6 +20,7 @@ const char16_t* OrEmpty(const char16_t* text) {
 bool EditEntryDialog::OnInitDialog() {
     // The top bar names the dialog while it is open.
     platform::SetWindowNote(GetHandle(), u"Edit Entry");
+    platform::SetHelpTopic(GetHandle(), u"entry");
     platform::WindowHandle dialog = GetHandle();
     if (entry != nullptr) {
         platform::SetItemText(dialog, TextABoxId, OrEmpty(entry->textA));

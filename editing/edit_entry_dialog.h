@@ -2,6 +2,7 @@
 // The dialog that changes both texts of one entry; OK stores them, cancel leaves the entry.
 
 #include "framework/dialog.h"
+#include "resources/dialog_ids.h"
 
 #include <cstdint>
 
@@ -9,9 +10,9 @@ struct Entry;
 
 class EditEntryDialog : public Dialog {
 public:
-    static constexpr uint16_t TemplateId = 112;
-    static constexpr int TextABoxId = 1023;
-    static constexpr int TextBBoxId = 1024;
+    static constexpr uint16_t TemplateId = DialogId::EditEntry;
+    static constexpr int TextABoxId = EditEntryItem::TextA;
+    static constexpr int TextBBoxId = EditEntryItem::TextB;
 
     // Puts the entry's texts into the two boxes and shows the input panel.
     bool OnInitDialog() override;

@@ -6,11 +6,14 @@
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "model/string_heap.h"
+#include "platform/commdlg/message_box.h"
 #include "platform/controls/list_view_calls.h"
 #include "platform/controls/list_view_messages.h"
+#include "platform/controls/list_view_records.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/input_panel.h"
 #include "platform/deviceshell/shell_services.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 using namespace platform;
 
@@ -42,7 +46,19 @@ Entry* EntryOrNull(const Lesson* lesson, int32_t index) {
     return lesson->EntryAt(index);
 }
 
+std::u16string Quoted(const char16_t* text) {
+    return u"\"" + std::u16string(OrEmpty(text)) + u"\"";
+}
+
+std::u16string Number(int32_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 } // namespace
+
+EditLessonsDialog::EditLessonsDialog() = default;
+EditLessonsDialog::~EditLessonsDialog() = default;
 
 int32_t EditLessonsDialog::SelectedRow(int listId) const {
     return ListSelectedRow(DialogItem(GetHandle(), listId));
@@ -91,6 +107,9 @@ void EditLessonsDialog::UpdateButtons() {
 bool EditLessonsDialog::OnInitDialog() {
     // The top bar names the dialog while it is open.
     platform::SetWindowNote(GetHandle(), u"Edit Lessons");
+    // Esc closes: what was changed here stays changed.
+    platform::SetEscWord(GetHandle(), u"close");
+    platform::SetHelpTopic(GetHandle(), u"lessons");
     WindowHandle dialog = GetHandle();
     WindowHandle lessons = DialogItem(dialog, LessonListId);
     WindowHandle entries = DialogItem(dialog, EntryListId);
@@ -124,11 +143,24 @@ bool EditLessonsDialog::OnInitDialog() {
     return true;
 }
 
+platform::LResult EditLessonsDialog::OnMessage(platform::WindowHandle, uint32_t message,
+                                               platform::WParam, platform::LParam, bool*) {
+    // What was deleted can be brought back only while the dialog is open.
+    if (message == Msg::Destroy)
+        deleted = Deleted{};
+    return 0;
+}
+
 platform::LResult EditLessonsDialog::OnNotify(int32_t code, void* header, bool* handled) {
     *handled = true;
     const auto* notify = static_cast<const NotifyHeader*>(header);
     if (code == ListViewNotify::EndLabelEdit) {
         OnEndLabelEdit(header);
+    } else if (code == ListViewNotify::KeyDown) {
+        const auto* key = static_cast<const ListKeyRecord*>(header);
+        if (key->virtualKey == 'Z' && GetKeyState(VirtualKey::Control) < 0 &&
+            GetKeyState(VirtualKey::Shift) >= 0)
+            Undelete();
     } else if (code == ListViewNotify::RowChanged) {
         const int32_t lessonRow = SelectedRow(LessonListId);
         if (notify->sourceId == LessonListId && lessonRow != -1 && course != nullptr) {
@@ -201,10 +233,23 @@ platform::LResult EditLessonsDialog::OnCommand(uint16_t id, uint16_t, platform::
 
 void EditLessonsDialog::DeleteLesson() {
     const int32_t lessonRow = SelectedRow(LessonListId);
-    if (LessonOrNull(course, lessonRow) == nullptr)
+    const Lesson* lesson = LessonOrNull(course, lessonRow);
+    if (lesson == nullptr)
         return;
+    const int32_t count = lesson->EntryCount();
+    if (count > 0) {
+        const std::u16string question = u"Delete the lesson " + Quoted(lesson->name) +
+                                        u" and its " + Number(count) +
+                                        (count == 1 ? u" entry?" : u" entries?");
+        if (ShowMessageBox(GetHandle(), question.c_str(), u"Varnok", BoxYesNo) != BoxAnswerYes)
+            return;
+    }
     WindowHandle lessons = DialogItem(GetHandle(), LessonListId);
-    course->RemoveLesson(lessonRow);
+    deleted = Deleted{};
+    deleted.lesson.reset(course->TakeLesson(lessonRow));
+    deleted.index = lessonRow;
+    ShowBriefMessage(u"Deleted lesson " + Quoted(deleted.lesson->name) +
+                     u"; Ctrl+Z brings it back");
     SendMessage(lessons, ListViewMsg::DeleteRow, static_cast<WParam>(lessonRow), 0);
     FillEntryList();
     SetFocus(lessons);
@@ -221,9 +266,10 @@ void EditLessonsDialog::DeleteLesson() {
 
 void EditLessonsDialog::AddEntries() {
     const int32_t listed = course != nullptr ? course->LessonCount() : 0;
-    AddEntriesDialog& dialog = TheAddEntriesDialog();
-    dialog.course = course;
-    dialog.DoModal(AddEntriesDialog::TemplateId, GetHandle());
+    if (addEntries == nullptr)
+        return;
+    addEntries->course = course;
+    addEntries->DoModal(AddEntriesDialog::TemplateId, GetHandle());
     ShowInputPanel(InputPanelShow::Off);
     // A course without a current lesson got a new one from the Add Entries dialog: list it
     // and select it, so that the entry list shows where the entries went.
@@ -242,8 +288,45 @@ void EditLessonsDialog::DeleteEntry(int32_t entryRow) {
     Lesson* lesson = LessonOrNull(course, lessonRow);
     if (EntryOrNull(lesson, entryRow) == nullptr)
         return;
-    lesson->RemoveEntry(entryRow);
+    deleted = Deleted{};
+    deleted.entry.reset(lesson->TakeEntry(entryRow));
+    deleted.from = lesson;
+    deleted.index = entryRow;
     RefillEntryListKeeping(entryRow);
+    ShowBriefMessage(u"Deleted entry " + Quoted(deleted.entry->textA) + u"; Ctrl+Z brings it back");
+}
+
+void EditLessonsDialog::Undelete() {
+    WindowHandle lessons = DialogItem(GetHandle(), LessonListId);
+    if (course != nullptr && deleted.lesson) {
+        const int32_t index = std::clamp(deleted.index, 0, course->LessonCount());
+        const std::u16string name = Quoted(deleted.lesson->name);
+        course->InsertLesson(index, deleted.lesson.release());
+        InsertLessonRow(index);
+        ListSelectRow(lessons, index);
+        course->currentLesson = index;
+        FillEntryList();
+        SetFocus(lessons);
+        ShowBriefMessage(u"Lesson " + name + u" is back");
+    } else if (course != nullptr && deleted.entry) {
+        int32_t lessonRow = -1;
+        for (int32_t i = 0; i < course->LessonCount() && lessonRow == -1; ++i)
+            if (course->LessonAt(i) == deleted.from)
+                lessonRow = i;
+        if (lessonRow == -1)
+            return;
+        const std::u16string text = Quoted(deleted.entry->textA);
+        const int32_t index = std::clamp(deleted.index, 0, deleted.from->EntryCount());
+        deleted.from->InsertEntry(index, deleted.entry.release());
+        ListSelectRow(lessons, lessonRow);
+        course->currentLesson = lessonRow;
+        RefillEntryListKeeping(index);
+        ShowBriefMessage(u"Entry " + text + u" is back");
+    } else {
+        ShowBriefMessage(u"Nothing deleted to bring back");
+    }
+    deleted = Deleted{};
+    UpdateButtons();
 }
 
 void EditLessonsDialog::RefillEntryListKeeping(int32_t row) {

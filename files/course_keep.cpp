@@ -36,11 +36,11 @@ bool WriteNewFile(const Course& course, const std::u16string& path, unsigned mod
     return false;
 }
 
-bool WriteRecoveryFile(const Course& course, const std::vector<std::u16string>& folders,
-                       const platform::LocalTime& now, std::u16string& recoveryPath) {
+bool WriteRecoveryFile(const Course& course, const platform::FileHold& hold,
+                       const std::vector<std::u16string>& folders, const platform::LocalTime& now,
+                       std::u16string& recoveryPath) {
     // The course's own file says who may read it; a course without one is the user's alone.
-    const unsigned mode =
-        course.path[0] != 0 && course.hold.Held() ? course.hold.Mode() & 0666 : 0600;
+    const unsigned mode = course.path[0] != 0 && hold.Held() ? hold.Mode() & 0666 : 0600;
     for (const std::u16string& folder : folders) {
         for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
             std::u16string path = folder.empty() ? std::u16string() : folder + u"/";
@@ -74,7 +74,8 @@ std::u16string RecoveryFileName(const platform::LocalTime& when, int attempt) {
     return name + u".vkc";
 }
 
-KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& folders,
+KeepResult KeepCourseUnasked(Course& course, platform::FileHold& hold,
+                             const std::vector<std::u16string>& folders,
                              const platform::LocalTime& now, std::u16string& recoveryPath) {
     recoveryPath.clear();
     if (course.modified == 0)
@@ -82,28 +83,28 @@ KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& 
     bool changedOnDisk = false;
     if (course.path[0] != 0) {
         // Whatever replaced the file is not the user's to lose: nobody is there to ask.
-        changedOnDisk = course.hold.ChangedOnDisk(course.path);
+        changedOnDisk = hold.ChangedOnDisk(course.path);
         if (!changedOnDisk && course.Write(course.path)) {
-            course.hold.Take(course.path);
+            hold.Take(course.path);
             course.modified = 0;
             return KeepResult::Saved;
         }
     } else if (IsPristine(course)) {
         return KeepResult::NothingToKeep;
     }
-    if (!WriteRecoveryFile(course, folders, now, recoveryPath))
+    if (!WriteRecoveryFile(course, hold, folders, now, recoveryPath))
         return KeepResult::Lost;
     course.modified = 0;
     return changedOnDisk ? KeepResult::Diverted : KeepResult::Recovered;
 }
 
-int KeepCourseAtOutsideEnd(Course& course) {
+int KeepCourseAtOutsideEnd(Course& course, platform::FileHold& hold) {
     std::u16string recoveryPath;
     std::vector<std::u16string> folders = {u""};
     if (std::u16string home = platform::HomeFolder(); !home.empty())
         folders.push_back(home);
     const KeepResult result =
-        KeepCourseUnasked(course, folders, platform::CurrentLocalTime(), recoveryPath);
+        KeepCourseUnasked(course, hold, folders, platform::CurrentLocalTime(), recoveryPath);
     switch (result) {
     case KeepResult::NothingToKeep:
     case KeepResult::Saved:

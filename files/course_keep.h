@@ -3,6 +3,7 @@
 // termination signal): what Exit would save is saved without any dialog, and what has no file
 // of its own, or cannot be written to it, goes to a new recovery file.
 
+#include "platform/system/file_hold.h"
 #include "platform/system/local_time.h"
 
 #include <string>
@@ -24,7 +25,9 @@ enum class KeepResult {
 // new file named by RecoveryFileName in the first of folders that takes it (an empty folder is
 // the working folder), no more open to others than the course's own file (0600 when it has
 // none); an existing file is never replaced. recoveryPath receives the recovery file's path.
-KeepResult KeepCourseUnasked(Course& course, const std::vector<std::u16string>& folders,
+// hold is the session's hold on the course's file (session/session.h).
+KeepResult KeepCourseUnasked(Course& course, platform::FileHold& hold,
+                             const std::vector<std::u16string>& folders,
                              const platform::LocalTime& now, std::u16string& recoveryPath);
 
 // "varnok-recovered-YYYYMMDD-HHMMSS.vkc" for the first attempt, then "...-HHMMSS-2.vkc" and
@@ -34,4 +37,4 @@ std::u16string RecoveryFileName(const platform::LocalTime& when, int attempt);
 // Keeps the course of a program ended from outside, in the working folder or else in the
 // home folder, and reports on standard error, once the terminal is back, where an unsaved
 // course went or that it was lost. Returns the process status: 0, or 1 when it was lost.
-int KeepCourseAtOutsideEnd(Course& course);
+int KeepCourseAtOutsideEnd(Course& course, platform::FileHold& hold);

@@ -8,9 +8,13 @@
 #include "platform/core/message_loop.h"
 #include "platform/core/windows.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/system/exit_report.h"
 #include "platform/system/last_error.h"
 #include "platform/system/named_mutex.h"
+#include "platform/system/native_text.h"
+#include "platform/system/runtime_folder.h"
 #include "resources/program_module.h"
+#include "resources/string_ids.h"
 
 AppBase* TheApp = nullptr;
 
@@ -30,19 +34,32 @@ AppBase::~AppBase() {
     StringHeap::Destroy();
 }
 
+namespace {
+
+std::string RuntimeFolderShown() {
+    std::string folder;
+    return platform::FindRuntimeFolder(folder) ? folder : std::string("none can be trusted");
+}
+
+} // namespace
+
 bool AppBase::InitInstance(platform::Instance, const char16_t*, int) {
     char16_t name[100];
-    platform::LoadStringResource(instance, ProgramNameStringId, name, 100);
+    platform::LoadStringResource(instance, StringId::ProgramName, name, 100);
 
     // The mutex is never closed: the end of the process releases the name.
-    if (platform::CreateNamedMutex(StartMutexName) != nullptr) {
-        const uint32_t error = platform::GetLastError();
-        if (error == platform::ErrorCode::AlreadyExists ||
-            error == platform::ErrorCode::AccessDenied) {
-            if (platform::WindowHandle running = platform::FindTopLevelWindow(nullptr, name))
-                platform::BringToForeground(running);
-            return false;
-        }
+    if (platform::CreateNamedMutex(StartMutexName) == nullptr) {
+        // Without the lock a second copy could run and each save over the other's course.
+        platform::ReportOnExit(u"not started: the lock that keeps a second copy from running "
+                               u"cannot be made in the runtime folder (" +
+                               platform::TextFromNative(RuntimeFolderShown()) + u")");
+        return false;
+    }
+    const uint32_t error = platform::GetLastError();
+    if (error == platform::ErrorCode::AlreadyExists || error == platform::ErrorCode::AccessDenied) {
+        if (platform::WindowHandle running = platform::FindTopLevelWindow(nullptr, name))
+            platform::BringToForeground(running);
+        return false;
     }
 
     RegisterWindowClass();

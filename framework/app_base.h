@@ -40,5 +40,3 @@ platform::Instance ProgramModule();
 
 // The name under which the program guards against a second copy.
 inline constexpr char16_t StartMutexName[] = u"ZLibStartMutext";
-// The string that names the program and titles its top-level windows.
-inline constexpr uint32_t ProgramNameStringId = 100;

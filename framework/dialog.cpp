@@ -14,11 +14,11 @@ Dialog::~Dialog() {
 }
 
 void Dialog::OnCancel() {
-    platform::EndDialog(handle, 2);
+    platform::EndDialog(handle, DialogCancelId);
 }
 
 void Dialog::OnOK() {
-    platform::EndDialog(handle, 1);
+    platform::EndDialog(handle, DialogOkId);
 }
 
 platform::LResult Dialog::DoModal(uint16_t id, platform::WindowHandle owner) {

@@ -11,9 +11,9 @@ public:
     // A modeless dialog leaves ModelessList here.
     ~Dialog() override;
 
-    // Ends the dialog with 2.
+    // Ends the dialog with DialogCancelId.
     virtual void OnCancel();
-    // Ends the dialog with 1.
+    // Ends the dialog with DialogOkId.
     virtual void OnOK();
 
     platform::LResult DoModal(uint16_t templateId, platform::WindowHandle owner);
@@ -26,6 +26,15 @@ public:
     int32_t mainPage = 0;
 };
 
+// The procedure of every dialog the program runs: it hands messages to the attached object.
+// Direct-result messages (platform::IsDialogDirectResult) return the handler's answer, the
+// others store it as the dialog's message result.
 platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
                              platform::WParam wParam, platform::LParam lParam);
-bool IsDirectResultMessage(uint32_t message);
+
+// The ids of OK and Cancel, which end a dialog with themselves.
+inline constexpr uint16_t DialogOkId = 1;
+inline constexpr uint16_t DialogCancelId = 2;
+// Besides a button's click (code 0), the other notification code that makes a command OK or
+// Cancel.
+inline constexpr uint16_t AlternateClickCode = 4096;

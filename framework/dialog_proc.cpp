@@ -5,6 +5,7 @@
 #include "platform/deviceshell/dialog_init.h"
 #include "platform/deviceshell/input_panel.h"
 #include "platform/deviceshell/shell_services.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ platform::LResult Dispatch(Dialog& object, platform::WindowHandle dialog, uint32
     case platform::Msg::Command: {
         const uint16_t id = platform::LowWord(wParam);
         const uint16_t code = platform::HighWord(wParam);
-        if (code == 0 || code == 4096) {
-            if (id == 2) {
+        if (code == platform::ButtonClicked || code == AlternateClickCode) {
+            if (id == DialogCancelId) {
                 *handled = true;
                 object.OnCancel();
-            } else if (id == 1) {
+            } else if (id == DialogOkId) {
                 *handled = true;
                 object.OnOK();
             }
@@ -68,17 +69,10 @@ platform::LResult Dispatch(Dialog& object, platform::WindowHandle dialog, uint32
         result = object.OnMessage(dialog, message, wParam, lParam, handled);
         break;
     }
-    return IsDirectResultMessage(message) ? result : (*handled ? 1 : 0);
+    return platform::IsDialogDirectResult(message) ? result : (*handled ? 1 : 0);
 }
 
 } // namespace
-
-bool IsDirectResultMessage(uint32_t message) {
-    return message == 46 || message == 47 || message == 55 || message == 57 ||
-           message == platform::Msg::InitDialog ||
-           (message >= platform::Msg::CtlColorMessageBox &&
-            message <= platform::Msg::CtlColorStatic);
-}
 
 platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) {
@@ -95,7 +89,7 @@ platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
 
     bool handled = false;
     const platform::LResult result = Dispatch(*object, dialog, message, wParam, lParam, &handled);
-    if (IsDirectResultMessage(message))
+    if (platform::IsDialogDirectResult(message))
         return result;
 
     if (object->GetHandle() != nullptr)

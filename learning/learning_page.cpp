@@ -1,9 +1,8 @@
 #include "learning/learning_page.h"
 
-#include "app/app.h"
-#include "app/course_browser.h"
 #include "editing/add_entries_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "learning/page_host.h"
 #include "learning/page_status.h"
 #include "model/course.h"
 #include "model/lesson.h"
@@ -14,15 +13,18 @@
 #include "platform/core/messages.h"
 #include "platform/core/paint.h"
 #include "platform/core/styles.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/help_viewer.h"
 #include "platform/deviceshell/menu_bar.h"
 #include "platform/deviceshell/menu_state.h"
 #include "platform/deviceshell/shell_services.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
-#include "session/new_course.h"
+#include "session/session.h"
 
 int32_t ProgramExiting = 0;
 
@@ -30,14 +32,6 @@ namespace {
 
 constexpr char16_t HelpFile[] = u"varnok.htm";
 constexpr int HelpCommandLineCapacity = 256;
-
-Course& ApplicationCourse() {
-    return *TheProgram()->course;
-}
-
-CourseBrowser& Browser() {
-    return *TheProgram()->browser;
-}
 
 // Appends text to the buffer, cut at its capacity, and keeps it terminated.
 void Append(char16_t* buffer, int capacity, const char16_t* text) {
@@ -51,7 +45,9 @@ void Append(char16_t* buffer, int capacity, const char16_t* text) {
 
 } // namespace
 
-LearningPage::LearningPage() : course(ApplicationCourse()), selection(course) {
+LearningPage::LearningPage(Session& session, PageHost& host, AddEntriesDialog& addEntries)
+    : session(session), course(session.course), host(host), addEntries(addEntries),
+      selection(course) {
     pageBrush = platform::MakeSolidBrush(PageColour);
     buttonBrush = platform::MakeSolidBrush(ButtonColour);
 }
@@ -74,14 +70,33 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
         platform::PostQuit(0);
         *handled = true;
         return 0;
+    case platform::Msg::KeyDown:
+        // PgUp and PgDn scroll a long question and answer, a row at a time.
+        if (wParam == platform::VirtualKey::Prior || wParam == platform::VirtualKey::Next) {
+            const auto turn =
+                static_cast<uint16_t>(wParam == platform::VirtualKey::Prior ? 120 : -120);
+            for (const platform::WindowHandle field : {questionField, answerField})
+                platform::SendMessage(field, platform::Msg::MouseWheel,
+                                      platform::MakeWParam(0, turn), 0);
+            *handled = true;
+        }
+        return 0;
+    case platform::Msg::Close:
+        // The window's close button: Exit, which stays when the save fails.
+        OnExit();
+        *handled = true;
+        return 0;
     case platform::Msg::Paint:
         OnPaint();
         *handled = true;
         return 0;
-    case platform::Msg::Help:
-        ShowHelp(nullptr);
+    case platform::Msg::Help: {
+        // The section of the page or dialog in use; the page's own otherwise.
+        const std::u16string topic = platform::HelpTopic();
+        ShowHelp(topic.empty() ? u"learning" : topic.c_str());
         *handled = true;
         return 0;
+    }
     case platform::Msg::CtlColorButton:
         // The caption is drawn on the button's own fill.
         platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
@@ -162,10 +177,10 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
         OnNew();
         break;
     case SaveCommand:
-        ReportSave(course, course.Save(false));
+        ReportSave(course, session.Save(false));
         break;
     case SaveAsCommand:
-        ReportSave(course, course.Save(true));
+        ReportSave(course, session.Save(true));
         break;
     case ExitCommand:
         OnExit();
@@ -191,20 +206,16 @@ platform::LResult LearningPage::OnCommand(uint16_t id, uint16_t notifyCode, plat
 }
 
 void LearningPage::OnDone() {
-    if (!course.Save(false)) {
+    if (!session.Save(false)) {
         ReportSave(course, false);
         return;
     }
-    CourseBrowser& browser = Browser();
-    browser.SetVisible(true);
+    // Said on the course list's bottom row: the learner sees where the marks went.
+    if (course.path[0] != 0)
+        ReportSave(course, true);
+    host.SetCourseListVisible(true);
     platform::ShowWindow(handle, platform::ShowCommand::Hide);
-    const platform::WindowHandle frame = browser.frame.GetHandle();
-    platform::BringToForeground(frame);
-    // Activating the list: on a terminal that means the list takes the keys.
-    platform::ActivateWindow(browser.GetHandle());
-    platform::SetFocus(browser.GetHandle());
-    platform::PlaceWindow(frame, platform::InsertAtTop, 0, 0, 0, 0,
-                          platform::PositionFlag::NoSize | platform::PositionFlag::NoMove);
+    host.BringCourseListForward();
 }
 
 void LearningPage::OnLessonBoxChange() {
@@ -220,14 +231,13 @@ void LearningPage::OnLessonBoxChange() {
 
 void LearningPage::TakeOverFromBrowser() {
     platform::ShowWindow(handle, platform::ShowCommand::Show);
-    Browser().SetVisible(false);
+    host.SetCourseListVisible(false);
     platform::BringToForeground(handle);
 }
 
 void LearningPage::OnNew() {
     TakeOverFromBrowser();
-    if (course.Save(false))
-        course.Reset(true);
+    session.New();
     // A fresh course has asked nothing yet (an entry index of the old one would make its only
     // entry look exhausted).
     selection.Initialise();
@@ -235,7 +245,7 @@ void LearningPage::OnNew() {
 }
 
 void LearningPage::OnExit() {
-    if (!course.Save(false))
+    if (!session.Save(false))
         return;
     ProgramExiting = 1;
     if (platform::DestroyWindow(handle))
@@ -244,23 +254,28 @@ void LearningPage::OnExit() {
 
 void LearningPage::OnAbout() {
     Dialog about;
-    about.DoModal(AboutTemplateId, nullptr);
+    about.DoModal(DialogId::About, nullptr);
 }
 
 void LearningPage::OnEditLessons() {
+    const Lesson* before = course.CurrentLesson();
+    const int32_t indexBefore = course.currentLesson;
     EditLessonsDialog editLessons;
     editLessons.course = &course;
-    editLessons.DoModal(EditLessonsTemplateId, handle);
+    editLessons.addEntries = &addEntries;
+    editLessons.DoModal(DialogId::EditLessons, handle);
+    // A lesson chosen there starts afresh, as one chosen in the lesson box does.
+    if (course.CurrentLesson() != before || course.currentLesson != indexBefore)
+        selection.Initialise();
     RefreshLessons();
 }
 
 void LearningPage::OnAddEntries() {
-    AddEntriesDialog& addEntries = TheAddEntriesDialog();
     addEntries.course = &course;
     const int32_t lessonsBefore = course.LessonCount();
     const int32_t entriesBefore = CourseEntryCount(course);
-    addEntries.DoModal(AddEntriesTemplateId, handle);
-    ReportAdded(CourseEntryCount(course) - entriesBefore);
+    addEntries.DoModal(DialogId::AddEntries, handle);
+    ReportAdded(CourseEntryCount(course) - entriesBefore, addEntries.skipped);
     platform::ShowInputPanel(0);
     // The dialog makes a lesson for entries typed into a course without one; the lesson box
     // then lists it. Otherwise the box is unchanged and only a new question is picked.
@@ -282,7 +297,7 @@ platform::LResult LearningPage::OnNotify(int32_t code, void* header, bool* handl
 
 void LearningPage::OpenDocument(const char16_t* path) {
     TakeOverFromBrowser();
-    course.Open(path);
+    session.Open(path);
     selection.Initialise(); // as for New: no entry of the previous course is avoided
     RefreshLessons();
     UpdateControls();
@@ -290,7 +305,7 @@ void LearningPage::OpenDocument(const char16_t* path) {
 
 void LearningPage::StartNamedCourse(const char16_t* path) {
     TakeOverFromBrowser();
-    StartCourseNamed(course, path);
+    session.StartNamed(path);
     selection.Initialise();
     RefreshLessons();
     UpdateControls();
@@ -348,6 +363,12 @@ void LearningPage::ShowQuestion() {
 
 void LearningPage::ShowAnswerText() {
     platform::SetWindowText(answerField, selection.answerText.c_str());
+    // The legend names the scroll keys while a field holds more than it shows.
+    bool longText = false;
+    for (const platform::WindowHandle field : {questionField, answerField})
+        longText =
+            longText || platform::SendMessage(field, platform::EditMsg::HiddenRows, 0, 0) != 0;
+    platform::SetLegendKeys(handle, longText ? u"PgUp PgDn:scroll" : u"");
 }
 
 void LearningPage::PickNextQuestion() {

@@ -7,10 +7,15 @@
 #include "learning/question_selection.h"
 #include "platform/base/handle.h"
 #include "platform/gdi/colour.h"
+#include "resources/dialog_ids.h"
+#include "resources/menu_ids.h"
 
 #include <cstdint>
 
+class AddEntriesDialog;
 class Course;
+class PageHost;
+class Session;
 
 // Set once Exit may leave the course; from then on no command updates the page or marks the
 // course modified.
@@ -18,41 +23,38 @@ extern int32_t ProgramExiting;
 
 class LearningPage : public Dialog {
 public:
-    static constexpr uint16_t TemplateId = 108;
-    static constexpr uint32_t MenuBarId = 106;
+    static constexpr uint16_t TemplateId = DialogId::LearningPage;
+    static constexpr uint32_t MenuBarId = MenuId::LearningPage;
 
     // Dialog items.
-    static constexpr int LessonBoxId = 1056;
-    static constexpr int QuestionFieldId = 1007;
-    static constexpr int AnswerFieldId = 1008;
-    static constexpr int ShowAnswerId = 1009;
-    static constexpr int BadId = 1010;
-    static constexpr int AverageId = 1011;
-    static constexpr int ExcellentId = 1017;
+    static constexpr int LessonBoxId = PageItem::LessonBox;
+    static constexpr int QuestionFieldId = PageItem::QuestionField;
+    static constexpr int AnswerFieldId = PageItem::AnswerField;
+    static constexpr int ShowAnswerId = PageItem::ShowAnswer;
+    static constexpr int BadId = PageItem::Bad;
+    static constexpr int AverageId = PageItem::Average;
+    static constexpr int ExcellentId = PageItem::Excellent;
 
     // Commands of the menu bar and of the course browser.
-    static constexpr uint16_t DoneCommand = 1;
-    static constexpr uint16_t AboutCommand = 40004;
-    static constexpr uint16_t EditLessonsCommand = 40007;
-    static constexpr uint16_t AToBCommand = 40008;
-    static constexpr uint16_t BToACommand = 40009;
-    static constexpr uint16_t AddEntriesCommand = 40014;
-    static constexpr uint16_t NewCommand = 40015;
-    static constexpr uint16_t SaveCommand = 40022;
-    static constexpr uint16_t SaveAsCommand = 40023;
-    static constexpr uint16_t ExitCommand = 40024;
-    static constexpr uint16_t ResetCommand = 40029;
-
-    static constexpr uint16_t AboutTemplateId = 105;
-    static constexpr uint16_t EditLessonsTemplateId = 107;
-    static constexpr uint16_t AddEntriesTemplateId = 109;
+    static constexpr uint16_t DoneCommand = CommandId::Done;
+    static constexpr uint16_t AboutCommand = CommandId::About;
+    static constexpr uint16_t EditLessonsCommand = CommandId::EditLessons;
+    static constexpr uint16_t AToBCommand = CommandId::AToB;
+    static constexpr uint16_t BToACommand = CommandId::BToA;
+    static constexpr uint16_t AddEntriesCommand = CommandId::AddEntries;
+    static constexpr uint16_t NewCommand = CommandId::New;
+    static constexpr uint16_t SaveCommand = CommandId::Save;
+    static constexpr uint16_t SaveAsCommand = CommandId::SaveAs;
+    static constexpr uint16_t ExitCommand = CommandId::Exit;
+    static constexpr uint16_t ResetCommand = CommandId::Reset;
 
     // The page and button colours.
     static constexpr platform::ColorRef PageColour = platform::MakeRgb(204, 204, 255);
     static constexpr platform::ColorRef ButtonColour = platform::MakeRgb(192, 176, 176);
 
-    // Reaches the application's course; the brushes are made here.
-    LearningPage();
+    // The page of the session's course, switching with the host's course list and adding
+    // entries through the run's one Add Entries dialog; the brushes are made here.
+    LearningPage(Session& session, PageHost& host, AddEntriesDialog& addEntries);
     ~LearningPage() override;
 
     platform::LResult OnNotify(int32_t code, void* header, bool* handled) override;
@@ -83,7 +85,10 @@ public:
     void ResetLesson();
     void SetDirection(int32_t direction);
 
-    Course& course;              // the application's one course
+    Session& session;
+    Course& course; // the session's course
+    PageHost& host;
+    AddEntriesDialog& addEntries;
     QuestionSelection selection; // holds currentEntry and previousEntry
     platform::WindowHandle questionField = nullptr;
     platform::WindowHandle answerField = nullptr;
@@ -100,7 +105,7 @@ private:
     void OnAbout();
     void OnEditLessons();
     void OnAddEntries();
-    // Shows the page in place of the browser.
+    // Shows the page in place of the course list.
     void TakeOverFromBrowser();
     void ShowQuestion();
     void ShowAnswerText();

@@ -1,9 +1,8 @@
 #include "learning/page_status.h"
 
-#include "learning/question_selection.h"
 #include "model/course.h"
-#include "model/entry.h"
 #include "model/lesson.h"
+#include "platform/core/message_loop.h"
 #include "platform/deviceshell/status_line.h"
 
 namespace {
@@ -29,20 +28,19 @@ std::u16string Entries(int32_t count) {
 } // namespace
 
 std::u16string CourseProgressText(const Course& course) {
-    std::u16string text = FileName(course) + u"  ";
+    std::u16string text =
+        FileName(course) + (course.direction != 0 ? u"  A -> B  " : u"  B -> A  ");
     const Lesson* lesson = course.CurrentLesson();
     if (lesson == nullptr)
         return text + u"no lesson";
-    int32_t known = 0;
-    for (int32_t i = 0; i < lesson->EntryCount(); ++i)
-        if (lesson->EntryAt(i)->score >= ScoreExcellent)
-            ++known;
+    const int32_t known = lesson->KnownCount();
     return text + Entries(lesson->EntryCount()) + u": " + Number(known) + u" known, " +
            Number(lesson->EntryCount() - known) + u" to learn";
 }
 
 void ShowCourseProgress(platform::WindowHandle page, const Course& course) {
     platform::SetWindowNote(page, CourseProgressText(course));
+    platform::SetDesktopTitle(FileName(course) + u" - Varnok");
 }
 
 void ReportSave(const Course& course, bool saved) {
@@ -54,9 +52,13 @@ void ReportSave(const Course& course, bool saved) {
         platform::ShowBriefMessage(u"Saved " + FileName(course));
 }
 
-void ReportAdded(int32_t count) {
-    platform::ShowBriefMessage(count == 0 ? std::u16string(u"No entries added")
-                                          : u"Added " + Entries(count));
+void ReportAdded(int32_t count, int32_t skipped) {
+    std::u16string text =
+        count == 0 ? std::u16string(u"No entries added") : u"Added " + Entries(count);
+    if (skipped > 0)
+        text += u", skipped " + Number(skipped) + (skipped == 1 ? u" line" : u" lines") +
+                u" without A|B or A<Tab>B";
+    platform::ShowBriefMessage(text);
 }
 
 void ReportReset(const Course& course) {

@@ -16,7 +16,7 @@ void ShowCourseProgress(platform::WindowHandle page, const Course& course);
 
 // After Save or Save As: "Saved tiere.vkc", or "Not saved" when it failed or was cancelled.
 void ReportSave(const Course& course, bool saved);
-void ReportAdded(int32_t count);
+void ReportAdded(int32_t count, int32_t skipped);
 void ReportReset(const Course& course);
 
 // Entries over all lessons.

@@ -63,10 +63,9 @@ Entry* QuestionSelection::CurrentEntry() const {
 }
 
 void QuestionSelection::MarkCurrent(int32_t score) {
-    Entry* entry = CurrentEntry();
-    if (entry == nullptr)
+    if (CurrentEntry() == nullptr)
         return; // the buttons are disabled in this state; nothing to mark
-    entry->SetScore(score);
+    course.CurrentLesson()->SetEntryScore(currentEntry, score);
     PickNextQuestion();
 }
 
@@ -80,8 +79,7 @@ void QuestionSelection::ResetLesson() {
     Lesson* lesson = course.CurrentLesson();
     if (lesson == nullptr)
         return;
-    for (int32_t i = 0; i < lesson->EntryCount(); ++i)
-        lesson->EntryAt(i)->SetScore(0);
+    lesson->ResetScores();
     PickNextQuestion();
 }
 

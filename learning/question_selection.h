@@ -4,6 +4,7 @@
 // direction. The learning page owns one and shows its two texts.
 
 #include "model/course.h"
+#include "model/lesson.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ struct Entry;
 constexpr int32_t ScoreBad = 0;
 constexpr int32_t ScoreAverage = 50;
 constexpr int32_t ScoreExcellent = 100;
+static_assert(ScoreExcellent == KnownScore);
 
 // At most this many draws per pick.
 constexpr int32_t PickTries = 1000;

@@ -20,7 +20,8 @@ void Course::ReleaseLessons() {
 void Course::Reset(bool withDefaultLesson) {
     ReleaseLessons();
     path[0] = 0;
-    hold.Release();
+    if (store != nullptr)
+        store->Untitled();
     modified = 0;
     direction = DirectionAToB;
     if (withDefaultLesson) {
@@ -41,6 +42,16 @@ void Course::RemoveLesson(int32_t index) {
     delete removed;
 }
 
+Lesson* Course::TakeLesson(int32_t index) {
+    auto* taken = static_cast<Lesson*>(lessons.data[index]);
+    lessons.RemoveAt(index, 1);
+    return taken;
+}
+
+void Course::InsertLesson(int32_t index, Lesson* lesson) {
+    InsertSlot(lessons, index, lesson);
+}
+
 Lesson* Course::CurrentLesson() const {
     if (currentLesson < 0 || currentLesson >= lessons.size)
         return nullptr;
@@ -55,4 +66,12 @@ const char16_t* Course::QuestionText(int32_t entryIndex) const {
 const char16_t* Course::AnswerText(int32_t entryIndex) const {
     const Entry* entry = CurrentLesson()->EntryAt(entryIndex);
     return direction != 0 ? entry->textB : entry->textA;
+}
+
+bool Course::Save(bool askName) {
+    return store != nullptr && store->Save(askName);
+}
+
+bool Course::Open(const char16_t* filePath) {
+    return store != nullptr && store->Open(filePath);
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The one course in memory: its lessons in list order, its file, its direction and the lesson
-// being learned. The course owns its lessons, a lesson its entries; every text lives in the
-// string heap, which must exist before a course is made.
+// The one course in memory: its lessons in list order, its file's path, its direction and the
+// lesson being learned. The course owns its lessons, a lesson its entries; every text lives in
+// the string heap, which must exist before a course is made. Data only: the rules of saving and
+// opening, with their questions, are the session's (session/session.h).
 
 #include "model/ptr_array.h"
 #include "platform/system/file.h"
-#include "platform/system/file_hold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,16 @@ constexpr size_t CoursePathCapacity = 260;
 
 enum class ReadResult { NotOpened, Failed, Loaded };
 
+// Where a course's Save and Open go: the session that has it open.
+class CourseStore {
+public:
+    virtual ~CourseStore() = default;
+    virtual bool Save(bool askName) = 0;
+    virtual bool Open(const char16_t* path) = 0;
+    // Reset made the course untitled: it has no file to hold any more.
+    virtual void Untitled() = 0;
+};
+
 class Course {
 public:
     Course();
@@ -26,13 +36,17 @@ public:
     Course(const Course&) = delete;
     Course& operator=(const Course&) = delete;
 
-    // Releases every lesson; makes the course untitled, unmodified, direction A -> B, and
-    // either with one empty lesson "Lesson1" (current) or with no lesson (none current).
+    // Releases every lesson; makes the course untitled (telling its store), unmodified,
+    // direction A -> B, and either with one empty lesson "Lesson1" (current) or with no lesson
+    // (none current).
     void Reset(bool withDefaultLesson);
     // Appends a lesson; returns its index. The current lesson stays.
     int32_t AddLesson(const char16_t* name);
     // Removes and destroys the lesson at index. The current lesson index stays as it is.
     void RemoveLesson(int32_t index);
+    // Removes the lesson at index and hands it to the caller; InsertLesson takes it back.
+    Lesson* TakeLesson(int32_t index);
+    void InsertLesson(int32_t index, Lesson* lesson);
 
     int32_t LessonCount() const { return lessons.size; }
     Lesson* LessonAt(int32_t index) const { return static_cast<Lesson*>(lessons.data[index]); }
@@ -44,7 +58,8 @@ public:
     const char16_t* QuestionText(int32_t entryIndex) const;
     const char16_t* AnswerText(int32_t entryIndex) const;
 
-    // Saving and opening with their dialogs and messages (session/course_save.cpp).
+    // Saving and opening: handed to the store (the session, session/course_save.cpp); false
+    // without one.
     bool Save(bool askName);
     bool Open(const char16_t* path);
     // The course file itself (files/course_file.cpp). Write replaces the file atomically.
@@ -57,11 +72,10 @@ public:
     char16_t path[CoursePathCapacity] = {};
     int32_t modified = 0;
     platform::FileHandle fileHandle = platform::InvalidFile;
-    // The file at path while the course is open from it or saved to it: tools refuse to
-    // replace it meanwhile, and a change made on disk anyway is noticed before a save.
-    platform::FileHold hold;
     int32_t direction = DirectionAToB;
     int32_t currentLesson = -1;
+    // The session that saves and opens this course; set and cleared by the session.
+    CourseStore* store = nullptr;
 
 private:
     void ReleaseLessons();

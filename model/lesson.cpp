@@ -15,11 +15,37 @@ Lesson::~Lesson() {
 }
 
 int32_t Lesson::AddEntry(Entry* entry) {
+    if (entry->score >= KnownScore)
+        ++knownCount_;
     return entries.Add(entry);
+}
+
+Entry* Lesson::TakeEntry(int32_t index) {
+    auto* taken = static_cast<Entry*>(entries.data[index]);
+    entries.RemoveAt(index, 1);
+    return taken;
+}
+
+void Lesson::InsertEntry(int32_t index, Entry* entry) {
+    InsertSlot(entries, index, entry);
 }
 
 void Lesson::RemoveEntry(int32_t index) {
     auto* removed = static_cast<Entry*>(entries.data[index]);
+    if (removed->score >= KnownScore)
+        --knownCount_;
     entries.RemoveAt(index, 1);
     delete removed;
+}
+
+void Lesson::SetEntryScore(int32_t index, int32_t score) {
+    Entry* entry = EntryAt(index);
+    knownCount_ += int32_t(score >= KnownScore) - int32_t(entry->score >= KnownScore);
+    entry->SetScore(score);
+}
+
+void Lesson::ResetScores() {
+    for (int32_t i = 0; i < entries.size; ++i)
+        EntryAt(i)->SetScore(0);
+    knownCount_ = 0;
 }

@@ -94,3 +94,11 @@ void PtrArray::Remove(void* value) {
         if (data[index] == value)
             RemoveAt(index, 1);
 }
+
+void InsertSlot(PtrArray& array, int32_t index, void* value) {
+    index = index < 0 ? 0 : (index > array.size ? array.size : index);
+    array.Add(nullptr);
+    for (int32_t i = array.size - 1; i > index; --i)
+        array.data[i] = array.data[i - 1];
+    array.data[index] = value;
+}

@@ -32,3 +32,6 @@ private:
     // clearTo to newSize are left for the caller to write.
     void Resize(int32_t newSize, int32_t clearTo);
 };
+
+// Puts value into the array at index (clamped to 0..size), the later slots moving up.
+void InsertSlot(PtrArray& array, int32_t index, void* value);

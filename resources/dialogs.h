@@ -1,6 +1,6 @@
 #pragma once
-// The program's dialog templates (105 About, 107 Edit Lessons, 108 the learning page,
-// 109 Add Entries, 112 Edit Entry) and its icon 104.
+// The program's dialog templates (About, Edit Lessons, the learning page, Add Entries, Edit
+// Entry) and its icon; their numbers are in resources/dialog_ids.h.
 
 #include "platform/system/module.h"
 

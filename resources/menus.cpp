@@ -1,6 +1,8 @@
 #include "resources/menus.h"
 
 #include "platform/deviceshell/menu_template.h"
+#include "resources/menu_ids.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -15,18 +17,24 @@ constexpr MenuItemTemplate SeparatorItem{0, u"", true, false};
 
 // The learning page: File, Course and Lesson.
 constexpr MenuItemTemplate FileItems[] = {
-    {40015, u"New"}, SeparatorItem,     {40022, u"Save"}, {40023, u"Save As..."},
-    SeparatorItem,   {40004, u"About"}, SeparatorItem,    {40024, u"Exit"},
+    {CommandId::New, u"New"},
+    SeparatorItem,
+    {CommandId::Save, u"Save"},
+    {CommandId::SaveAs, u"Save As..."},
+    SeparatorItem,
+    {CommandId::About, u"About"},
+    SeparatorItem,
+    {CommandId::Exit, u"Exit"},
 };
 constexpr MenuItemTemplate CourseItems[] = {
-    {40007, u"Edit Lessons..."},
+    {CommandId::EditLessons, u"Edit Lessons..."},
     SeparatorItem,
-    {40008, u"A -> B"},
-    {40009, u"B -> A"},
+    {CommandId::AToB, u"A -> B"},
+    {CommandId::BToA, u"B -> A"},
 };
 constexpr MenuItemTemplate LessonItems[] = {
-    {40014, u"Add Entries..."},
-    {40029, u"Reset"},
+    {CommandId::AddEntries, u"Add Entries..."},
+    {CommandId::Reset, u"Reset"},
 };
 constexpr MenuPopupTemplate LearningPopups[] = {
     {u"", 0, FileItems},
@@ -38,30 +46,32 @@ constexpr MenuTemplate LearningMenu{LearningPopups};
 // Every button: no image, enabled, a caption from the string table.
 constexpr uint8_t DropDown = Button::StyleDropDown | Button::StyleAutoSize;
 constexpr MenuBarButtonTemplate LearningButtons[] = {
-    {Button::NoImage, 40001, Button::StateEnabled, DropDown, 40003, 0, 0},
-    {Button::NoImage, 40016, Button::StateEnabled, DropDown, 40017, 0, 1},
-    {Button::NoImage, 40026, Button::StateEnabled, DropDown, 40028, 0, 2},
+    {Button::NoImage, MenuButtonId::File, Button::StateEnabled, DropDown, StringId::FileMenu, 0, 0},
+    {Button::NoImage, MenuButtonId::Course, Button::StateEnabled, DropDown, StringId::CourseMenu, 0,
+     1},
+    {Button::NoImage, MenuButtonId::Lesson, Button::StateEnabled, DropDown, StringId::LessonMenu, 0,
+     2},
 };
-constexpr MenuBarTemplate LearningBar{106, LearningButtons};
+constexpr MenuBarTemplate LearningBar{MenuId::LearningPage, LearningButtons};
 
 // The course browser: one "New" button that sends its command itself.
 constexpr MenuPopupTemplate BrowserEntries[] = {
-    {u"New", 40015, {}},
+    {u"New", CommandId::New, {}},
 };
 constexpr MenuTemplate BrowserMenu{BrowserEntries};
 constexpr MenuBarButtonTemplate BrowserButtons[] = {
-    {Button::NoImage, 40015, Button::StateEnabled, Button::StyleAutoSize, 40018, 0,
-     Button::NoSubmenu},
+    {Button::NoImage, CommandId::New, Button::StateEnabled, Button::StyleAutoSize,
+     StringId::NewButton, 0, Button::NoSubmenu},
 };
-constexpr MenuBarTemplate BrowserBar{107, BrowserButtons};
+constexpr MenuBarTemplate BrowserBar{MenuId::Browser, BrowserButtons};
 
 constexpr platform::MenuResource MenuTable[] = {
-    {106, &LearningMenu},
-    {107, &BrowserMenu},
+    {MenuId::LearningPage, &LearningMenu},
+    {MenuId::Browser, &BrowserMenu},
 };
 constexpr platform::MenuBarResource MenuBarTable[] = {
-    {106, &LearningBar},
-    {107, &BrowserBar},
+    {MenuId::LearningPage, &LearningBar},
+    {MenuId::Browser, &BrowserBar},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The program's menus and menu-bar records: 106 for the learning page, 107 for the course
-// browser.
+// The program's menus and menu-bar records, for the learning page and the course browser; their
+// numbers are in resources/menu_ids.h.
 
 #include "platform/system/module.h"
 

@@ -1,17 +1,18 @@
 // The program's string table.
 
 #include "resources/program_module.h"
+#include "resources/string_ids.h"
 
 namespace {
 
 constexpr platform::StringResource ProgramStringTable[] = {
-    {100, u"Varnok"},
-    {2000, u"Course loading error"},
-    {2001, u"Course save error"},
-    {40003, u"File"},
-    {40017, u"Course"},
-    {40018, u"New"},
-    {40028, u"Lesson"},
+    {StringId::ProgramName, u"Varnok"},
+    {StringId::CourseLoadingError, u"Course loading error"},
+    {StringId::CourseSaveError, u"Course save error"},
+    {StringId::FileMenu, u"File"},
+    {StringId::CourseMenu, u"Course"},
+    {StringId::NewButton, u"New"},
+    {StringId::LessonMenu, u"Lesson"},
 };
 
 } // namespace

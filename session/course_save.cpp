@@ -1,96 +1,94 @@
-// Course::Save and Course::Open: when the course is written, under which name, and how another
+// Session::Save and Session::Open: when the course is written, under which name, and how another
 // course file replaces it.
 
-#include "app/save_dialog_owner.h"
-#include "app/show_error.h"
 #include "files/failure_reason.h"
 #include "files/pristine.h"
 #include "files/text_limits.h"
-#include "model/course.h"
 #include "model/lesson.h"
 #include "model/text.h"
-#include "platform/commdlg/message_box.h"
-#include "platform/commdlg/save_file.h"
+#include "session/session.h"
+#include "session/session_prompts.h"
 
-#include <string>
-
-namespace {
-
-constexpr char16_t CourseFilter[] = u"Course files (*.vkc)\0*.vkc\0";
-
-// A course file that changed on disk since it was opened or saved here (another program wrote
-// it) is replaced only when the user says so.
-bool MayReplace(const Course& course, const char16_t* name) {
-    if (!TextEqual(name, course.path) || !course.hold.ChangedOnDisk(name))
-        return true;
-    std::u16string fileName(name);
-    fileName.erase(0, fileName.rfind(u'/') + 1); // npos + 1 keeps it all
-    const std::u16string question =
-        fileName + u" was changed on disk by another program.\nReplace it with this course?";
-    return platform::ShowMessageBox(nullptr, question.c_str(), u"Varnok", platform::BoxYesNo) ==
-           platform::BoxAnswerYes;
+Session::Session(SessionPrompts& prompts) : prompts(prompts) {
+    course.store = this;
 }
 
-} // namespace
+Session::~Session() {
+    course.store = nullptr;
+}
 
-bool Course::Save(bool askName) {
-    if (!askName && modified == 0)
+void Session::Untitled() {
+    hold.Release();
+}
+
+bool Session::Save(bool askName) {
+    if (!askName && course.modified == 0)
         return true;
-    if (!askName && path[0] == 0 && IsPristine(*this))
+    if (!askName && course.path[0] == 0 && IsPristine(course))
         return true;
     char16_t name[CoursePathCapacity];
-    CopyText(name, CoursePathCapacity, path);
+    CopyText(name, CoursePathCapacity, course.path);
     if (name[0] == 0 || askName) {
-        platform::SaveFileRecord record;
-        record.owner = SaveDialogOwner();
-        record.filter = CourseFilter; // the literal's own NUL ends the list
-        record.fileName = name;
-        record.fileNameCapacity = CoursePathCapacity;
-        record.title = u"Save Course As";
-        record.flags = platform::SaveFlagHideReadOnly;
-        record.defaultExtension = u"vkc";
-        if (!platform::AskSaveFileName(&record))
+        if (!prompts.AskFileName(name, CoursePathCapacity))
             return false;
         name[CoursePathCapacity - 1] = 0;
     }
-    if (!MayReplace(*this, name))
+    // A course file that changed on disk since it was opened or saved here (another program
+    // wrote it) is replaced only when the user says so.
+    if (TextEqual(name, course.path) && hold.ChangedOnDisk(name) &&
+        !prompts.MayReplaceChanged(name))
         return false; // not saved: the course stays modified, nothing is shown
-    if (!Write(name)) {
-        ShowFileError(StringCourseSaveError, name, SaveFailureReason());
+    if (!course.Write(name)) {
+        prompts.ShowError(SessionError::CourseSave, name, SaveFailureReason());
         return false;
     }
-    CopyText(path, CoursePathCapacity, name);
-    hold.Take(path);
-    modified = 0;
+    CopyText(course.path, CoursePathCapacity, name);
+    hold.Take(course.path);
+    course.modified = 0;
     return true;
 }
 
-bool Course::Open(const char16_t* filePath) {
+bool Session::Open(const char16_t* filePath) {
     if (!Save(false))
         return false;
-    Reset(false);
-    switch (Read(filePath)) {
+    course.Reset(false);
+    switch (course.Read(filePath)) {
     case ReadResult::NotOpened:
-        ShowFileError(StringCourseLoadingError, filePath, OpenFailureReason());
+        prompts.ShowError(SessionError::CourseLoading, filePath, OpenFailureReason());
         return false;
     case ReadResult::Failed:
         // Untitled, so the file that failed to load is never overwritten without the dialog.
-        ShowFileError(StringCourseLoadingError, filePath, LoadFailureReason(filePath));
+        prompts.ShowError(SessionError::CourseLoading, filePath, LoadFailureReason(filePath));
         return true;
     case ReadResult::Loaded:
         // Texts longer than a file stores are cut so that the course can be saved again; as
         // after a failed read it stays untitled, so the file is not replaced without the dialog.
-        if (CutTextsToFileLimits(*this)) {
-            ShowFileError(StringCourseLoadingError, filePath, CutTextsReason());
+        if (CutTextsToFileLimits(course)) {
+            prompts.ShowError(SessionError::CourseLoading, filePath, CutTextsReason());
             return true;
         }
         // A path that the course cannot hold whole stays untitled rather than cut, so no save
         // ever goes to a different file.
         if (TextLength(filePath) < CoursePathCapacity) {
-            CopyText(path, CoursePathCapacity, filePath);
-            hold.Take(path);
+            CopyText(course.path, CoursePathCapacity, filePath);
+            hold.Take(course.path);
         }
         return true;
     }
     return true;
+}
+
+bool Session::New() {
+    if (!Save(false))
+        return false;
+    course.Reset(true);
+    return true;
+}
+
+void Session::StartNamed(const char16_t* path) {
+    course.Reset(true);
+    if (TextLength(path) >= CoursePathCapacity)
+        return;
+    CopyText(course.path, CoursePathCapacity, path);
+    hold.TakeAbsent();
 }

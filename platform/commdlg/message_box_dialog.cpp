@@ -43,22 +43,35 @@ BoxRun* RunOf(WindowHandle box) {
     return reinterpret_cast<BoxRun*>(GetWindowSlot(box, DialogLong::User));
 }
 
+// A button of the box: one row on the terminal; on pixels as tall as the templates' push
+// buttons, reaching into the blank row above and the frame row below.
+WindowHandle MakeButton(WindowHandle box, const char16_t* caption, uint32_t style, int id, int left,
+                        int row) {
+    const WindowHandle button =
+        CreateChildInCells(box, ControlClass::Button, caption, style | Style::TabStop, id,
+                           Rect{left, row, left + ButtonWidth, row + 1});
+    if (button && ScreenShowsPixels()) {
+        constexpr int Grow = 5; // pixels above and below: 22 in all, as a template's button
+        Rect place;
+        WindowRect(button, &place);
+        Rect boxPlace;
+        WindowRect(box, &boxPlace);
+        MoveWindow(button, place.left - boxPlace.left, place.top - boxPlace.top - Grow,
+                   place.Width(), place.Height() + 2 * Grow, false);
+    }
+    return button;
+}
+
 // The buttons, centred in the button row; the last one is the default and takes the focus.
 WindowHandle MakeButtons(WindowHandle box, const BoxRun& run, int row) {
-    if (!run.yesNo) {
-        const int left = (BoxColumns - ButtonWidth) / 2;
-        return CreateChildInCells(box, ControlClass::Button, u"OK",
-                                  ButtonStyle::DefaultPushButton | Style::TabStop, BoxAnswerOk,
-                                  Rect{left, row, left + ButtonWidth, row + 1});
-    }
+    if (!run.yesNo)
+        return MakeButton(box, u"OK", ButtonStyle::DefaultPushButton, BoxAnswerOk,
+                          (BoxColumns - ButtonWidth) / 2, row);
     constexpr int Gap = 2;
     const int left = (BoxColumns - 2 * ButtonWidth - Gap) / 2;
-    CreateChildInCells(box, ControlClass::Button, u"Yes", ButtonStyle::PushButton | Style::TabStop,
-                       BoxAnswerYes, Rect{left, row, left + ButtonWidth, row + 1});
-    const int right = left + ButtonWidth + Gap;
-    return CreateChildInCells(box, ControlClass::Button, u"No",
-                              ButtonStyle::DefaultPushButton | Style::TabStop, BoxAnswerNo,
-                              Rect{right, row, right + ButtonWidth, row + 1});
+    MakeButton(box, u"Yes", ButtonStyle::PushButton, BoxAnswerYes, left, row);
+    return MakeButton(box, u"No", ButtonStyle::DefaultPushButton, BoxAnswerNo,
+                      left + ButtonWidth + Gap, row);
 }
 
 void DrawFrame(WindowHandle box) {

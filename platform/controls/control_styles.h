@@ -16,15 +16,6 @@ constexpr uint32_t TypeMask = 0x000F;
 constexpr uint32_t NoPrefix = 0x0080;
 } // namespace StaticStyle
 
-namespace EditBoxStyle {
-constexpr uint32_t Left = 0x0000;
-constexpr uint32_t MultiLine = 0x0004;
-constexpr uint32_t AutoVScroll = 0x0040;
-constexpr uint32_t AutoHScroll = 0x0080;
-constexpr uint32_t ReadOnly = 0x0800;
-constexpr uint32_t WantReturn = 0x1000;
-} // namespace EditBoxStyle
-
 namespace ComboBoxStyle {
 constexpr uint32_t DropDownList = 0x0003;
 constexpr uint32_t Sort = 0x0100;

@@ -201,10 +201,11 @@ void DrawText(PaintContext dc, std::u16string_view text, int x, int y, int room,
               ColumnAlign align) {
     if (room <= 0)
         return;
-    const int width = TextWidthUnits(text);
+    const std::u16string shown = CutToWidth(text, room);
+    const int width = TextWidthUnits(shown);
     if (align == ColumnAlign::Right && width < room)
         x += room - width;
-    TextOutCells(dc, x, y, text, room);
+    TextOutCells(dc, x, y, shown, room);
 }
 
 LResult DocPaint(WindowHandle window) {
@@ -218,20 +219,26 @@ LResult DocPaint(WindowHandle window) {
     }
     const Rect cells = GetClientCells(dc);
     const int width = cells.Width();
+    // On pixels the text keeps off the screen's edges, as on the terminal it has a cell.
+    const int inset = ScreenShowsPixels() ? 3 : 0;
     int y = 0;
     if (const int length = WindowTextLength(window); length > 0) {
         std::u16string title(static_cast<size_t>(length) + 1, u'\0');
         title.resize(static_cast<size_t>(GetWindowText(window, title.data(), length + 1)));
         CellAttributesScope attributes(dc, AttrBold);
-        TextOutCells(dc, 0, y++, title, width);
+        TextOutCells(dc, inset, y++, CutToWidth(title, width - 2 * inset), width - inset);
     }
     const ListViewModel& model = state->model;
     const std::vector<ColumnSpan> spans = model.ColumnSpans(1);
+    // A column's text: moved in by the inset; the last one also ends an inset before the edge.
+    const auto room = [&](size_t c) {
+        return spans[c].width - 1 - (c + 1 == spans.size() ? 2 * inset : 0);
+    };
     {
         CellAttributesScope attributes(dc, AttrUnderline);
         for (size_t c = 0; c < spans.size(); ++c)
-            DrawText(dc, model.Column(static_cast<int32_t>(c))->text, spans[c].x, y,
-                     spans[c].width - 1, spans[c].align);
+            DrawText(dc, model.Column(static_cast<int32_t>(c))->text, inset + spans[c].x, y,
+                     room(c), spans[c].align);
         ++y;
     }
     if (model.RowCount() == 0) {
@@ -247,8 +254,8 @@ LResult DocPaint(WindowHandle window) {
         if (selected)
             TextOutCells(dc, 0, y, std::u16string(static_cast<size_t>(width), u' '), width);
         for (size_t c = 0; c < spans.size(); ++c)
-            DrawText(dc, model.RowText(row, static_cast<int32_t>(c)), spans[c].x, y,
-                     spans[c].width - 1, spans[c].align);
+            DrawText(dc, model.RowText(row, static_cast<int32_t>(c)), inset + spans[c].x, y,
+                     room(c), spans[c].align);
     }
     // Marks where more rows lie.
     if (range.first > 0)

@@ -19,6 +19,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/cell_grid.h"
+#include "platform/render/screen_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -49,9 +50,19 @@ int PixelCharWidth(char32_t ch) {
     return std::max(1, CharWidthUnits(ch));
 }
 
+// The rows in view: on pixels only the whole rows of text that fit, so that neither a row nor
+// the arrow on the last one reaches past the frame.
+int ViewRows(WindowHandle window) {
+    if (!ScreenShowsPixels())
+        return GetClientCells(window).Height();
+    Rect client;
+    ClientRect(window, &client);
+    return std::max(1, client.Height() / LineHeightPixels);
+}
+
 void Layout(WindowHandle window, EditState& state) {
     const Rect cells = GetClientCells(window);
-    state.model.SetViewSize(cells.Width() - 2 * Inset(state), cells.Height());
+    state.model.SetViewSize(cells.Width() - 2 * Inset(state), ViewRows(window));
 }
 
 // Tells the parent that the user changed the text. Nothing of the box is used afterwards.
@@ -118,11 +129,12 @@ void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cell
     if (!model.Style().multiLine || cells.Width() < 1 || cells.Height() < 1)
         return;
     const int width = TextWidthUnits(u"\u25B2");
-    const int column = cells.Width() - width;
+    // On pixels inside the frame's line.
+    const int column = cells.Width() - width - (ScreenShowsPixels() ? 2 : 0);
     if (model.FirstRow() > 0)
         TextOutCells(dc, column, 0, u"\u25B2", width);
     if (model.FirstRow() + model.ViewRows() < model.RowCount())
-        TextOutCells(dc, column, cells.Height() - 1, u"\u25BC", width);
+        TextOutCells(dc, column, std::min(cells.Height(), model.ViewRows()) - 1, u"\u25BC", width);
 }
 
 LResult EditPaint(WindowHandle window) {
@@ -139,7 +151,8 @@ LResult EditPaint(WindowHandle window) {
     Rect client;
     ClientRect(window, &client);
     FillRect(dc, &client, brush);
-    if (!enabled)
+    // A read-only box keeps the text colour when disabled too: it shows text, asks for none.
+    if (!enabled && !(state && state->model.ReadOnly()))
         SetTextColour(dc, SystemColour(SysColour::GrayText));
     if (!state) {
         FinishPainting(window, &paint);
@@ -147,9 +160,7 @@ LResult EditPaint(WindowHandle window) {
     }
     const Rect cells = GetClientCells(dc);
     const int inset = Inset(*state);
-    if (state->border && ScreenShowsPixels())
-        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
-    else if (state->border && cells.Width() >= 2)
+    if (state->border && !ScreenShowsPixels() && cells.Width() >= 2)
         for (int y = 0; y < cells.Height(); ++y) {
             TextOutCells(dc, 0, y, u"│", 1);
             TextOutCells(dc, cells.Width() - 1, y, u"│", 1);
@@ -191,6 +202,9 @@ LResult EditPaint(WindowHandle window) {
         CellAttributesScope attributes(dc, AttrReverse);
         TextOutCells(dc, inset + caret.x, caret.y, under, limit - inset - caret.x);
     }
+    // On pixels the frame comes last: a row of text that reaches the edge never breaks it.
+    if (state->border && ScreenShowsPixels())
+        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
     FinishPainting(window, &paint);
     return 0;
 }
@@ -397,6 +411,13 @@ LResult EditProc(WindowHandle window, uint32_t message, WParam wParam, LParam lP
         return EditWheel(window, wParam);
     case Msg::GetDialogCode:
         return EditDialogCode(window, lParam);
+    case EditMsg::HiddenRows:
+        if (const EditState* state = State(window)) {
+            const EditModel& model = state->model;
+            const int below = model.RowCount() - model.FirstRow() - model.ViewRows();
+            return static_cast<LResult>(MakeLParam(model.FirstRow(), std::max(0, below)));
+        }
+        return 0;
     case EditMsg::SetSelection:
         return EditSetSelection(window, wParam, lParam);
     case Msg::Enable:

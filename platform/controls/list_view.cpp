@@ -300,9 +300,6 @@ LResult ListPaint(WindowHandle window) {
         spans.push_back({0, limit - inset + 1, ColumnAlign::Left});
     const RowRange range = model.VisibleRange();
     if (state->border && ScreenShowsPixels()) {
-        Rect client;
-        ClientRect(window, &client);
-        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
         if (header && range.first > 0)
             TextOutBefore(dc, cells.Width() - 1, header, u"▲");
         if (range.last < model.RowCount())
@@ -346,6 +343,12 @@ LResult ListPaint(WindowHandle window) {
                                                                             : uint8_t{AttrNone});
             DrawCellText(dc, model.RowText(row, c), spans[static_cast<size_t>(c)], inset, y, limit);
         }
+    }
+    // On pixels the frame comes last: a row that reaches the edge never breaks it.
+    if (state->border && ScreenShowsPixels()) {
+        Rect client;
+        ClientRect(window, &client);
+        FrameRect(dc, &client, SystemColourBrush(SysColour::WindowText));
     }
     FinishPainting(window, &paint);
     return 0;
@@ -485,7 +488,15 @@ LResult ListKeyDown(WindowHandle window, WParam key) {
     if (ListKeyOf(key, &move)) {
         state->model.Key(move);
         InvalidateArea(window, nullptr, true);
+        return 0;
     }
+    ListKeyRecord record;
+    record.header.source = window;
+    record.header.sourceId = static_cast<uintptr_t>(ControlId(window));
+    record.header.code = ListViewNotify::KeyDown;
+    record.virtualKey = static_cast<uint16_t>(key);
+    SendMessage(GetParent(window), Msg::Notify, record.header.sourceId,
+                reinterpret_cast<LParam>(&record));
     return 0;
 }
 

@@ -26,6 +26,8 @@ constexpr uint32_t SetTopRow = 4352; // wParam: the row to show first (kept in r
 namespace ListViewNotify {
 constexpr int32_t RowChanged = -101;
 constexpr int32_t EndLabelEdit = -176;
+// A key the list does not use (a chord such as Ctrl+Z), for its parent: ListKeyRecord.
+constexpr int32_t KeyDown = -155;
 } // namespace ListViewNotify
 
 // A row's state bits; the search flags of FindNextRow use the same values.

@@ -64,6 +64,11 @@ struct RowChangedRecord {
     uint32_t changed = 0; // which kind of change: RowChange::State
 };
 
+struct ListKeyRecord {
+    NotifyHeader header;
+    uint16_t virtualKey = 0;
+};
+
 namespace RowChange {
 constexpr uint32_t State = 0x0008;
 } // namespace RowChange

@@ -128,6 +128,9 @@ LResult ButtonMouseDown(WindowHandle window) {
 }
 
 LResult ButtonKeyDown(WindowHandle window, WParam key) {
+    // Page keys mean nothing to a button: they go to its dialog, whose text may scroll.
+    if (key == VirtualKey::Prior || key == VirtualKey::Next)
+        return SendMessage(GetParent(window), Msg::KeyDown, key, 0);
     if (key == VirtualKey::Space)
         if (ButtonState* state = State(window))
             state->pressed = true;

@@ -160,10 +160,12 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         const WindowRecord* record = system.Find(window);
         if (!record)
             return;
-        // A disabled window, or one in a disabled top-level window, takes no tap.
+        // A disabled window, or one in a disabled top-level window, takes no tap; nor does one
+        // not yet on the screen when the tap came (the second click of a double click that
+        // opened it).
         for (const WindowRecord* r = record; r && r->handle != system.Desktop();
              r = system.Find(r->parent))
-            if (r->style & Style::Disabled)
+            if ((r->style & Style::Disabled) || (event.frame != 0 && r->shownFrame > event.frame))
                 return;
         Point pixel = system.Layout().PixelOfUnit(cell);
         const Rect screen = ScreenRect(system, *record);
@@ -209,6 +211,10 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         system.endRequested = true;
         system.inputEnded = true;
         PostQuit(0);
+        return;
+    case InputEvent::Kind::Close:
+        if (system.Find(system.active) && !TopLevelDisabled(system, system.active))
+            Push(system, system.active, Msg::Close, 0, 0, 0, ModNone);
         return;
     case InputEvent::Kind::None:
         return;

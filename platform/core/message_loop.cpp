@@ -217,4 +217,10 @@ void SetClipboardText(std::u16string_view text) {
         frontend->OfferClipboard(ToUtf8(text));
 }
 
+void SetDesktopTitle(std::u16string_view title) {
+    WindowSystem* system = System();
+    if (Frontend* frontend = system ? system->GetFrontend() : nullptr)
+        frontend->SetTitle(ToUtf8(title));
+}
+
 } // namespace platform

@@ -44,5 +44,8 @@ const char16_t* GetClipboardText();
 // Puts text on the clipboard, and offers it to the front end's own clipboard (the terminal's,
 // where it takes one).
 void SetClipboardText(std::u16string_view text);
+// Names what the program shows (the open course) to a front end with a title of its own, the
+// window's; a terminal's front end has none.
+void SetDesktopTitle(std::u16string_view title);
 
 } // namespace platform

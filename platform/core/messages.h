@@ -26,7 +26,12 @@ constexpr uint32_t Close = 16;
 constexpr uint32_t Quit = 18;
 constexpr uint32_t EraseBackground = 20;
 constexpr uint32_t ShowWindow = 24;
+// Owner-drawn list queries, answered directly by a dialog procedure (no control here sends them).
+constexpr uint32_t VirtualKeyToItem = 46;
+constexpr uint32_t CharToItem = 47;
 constexpr uint32_t SetFont = 48;
+constexpr uint32_t QueryDragIcon = 55;
+constexpr uint32_t CompareItem = 57;
 constexpr uint32_t WindowPosChanged = 71;
 constexpr uint32_t Notify = 78;
 constexpr uint32_t Help = 83;

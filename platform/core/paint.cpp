@@ -257,6 +257,7 @@ void WindowSystem::FlushScreen() {
     PlaceCursor(*this);
     if (!frontend_)
         return;
+    ++flushes;
     if (PixelSurface* surface = frontend_->Surface(); surface && Layout().Pixels())
         frontend_->FlushPixels(*surface);
     else

@@ -46,6 +46,9 @@ struct WindowRecord {
     bool erase = false;
     Rect invalidRect; // client pixels
     bool destroying = false;
+    // The screen (counted as WindowSystem::flushes) that first showed it after it was last
+    // made visible: a tap that came before it was aimed at what was there before.
+    uint32_t shownFrame = 0;
 };
 
 struct ClassRecord {
@@ -124,7 +127,8 @@ public:
     };
     Caret caret;
     uint32_t tick = 0;
-    int depth = 0; // procedures running (sends and dispatches)
+    uint32_t flushes = 0; // screens handed to the front end
+    int depth = 0;        // procedures running (sends and dispatches)
 
     // The device shell, installed with the device; reset first when the system goes.
     std::unique_ptr<DeviceShellHooks> shell;

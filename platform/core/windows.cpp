@@ -367,6 +367,7 @@ bool ShowWindow(WindowHandle window, int command) {
         if (!record)
             return false;
         record->style |= Style::Visible;
+        record->shownFrame = system->flushes + 1;
         InvalidateTree(*system, window);
     }
     if (topLevel && !(record->exStyle & ExStyle::NoActivate) && system->active != window)

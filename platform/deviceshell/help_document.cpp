@@ -152,11 +152,15 @@ public:
             i = end;
         }
     }
-    // A preformatted line, kept as it is.
+    // A preformatted line, kept as it is; what the width cannot hold goes on in the next row.
     void Line(std::u16string_view text) {
-        Open(indent_, prefix_);
-        Piece(text);
-        EndRow();
+        do {
+            Open(indent_, prefix_);
+            const size_t fit = Fit(text, width_ - used_);
+            Piece(text.substr(0, fit));
+            text.remove_prefix(fit);
+            EndRow();
+        } while (!text.empty());
     }
 
     bool bold = false;
@@ -198,7 +202,27 @@ private:
             Piece(u" ", false);
         }
         space_ = false;
+        // A word longer than a row (an address, a path) goes on in the rows below.
+        while (used_ + TextWidthUnits(word) > width_) {
+            const size_t fit = Fit(word, width_ - used_);
+            Piece(word.substr(0, fit));
+            word.remove_prefix(fit);
+            Open(hang_, {});
+        }
         Piece(word);
+    }
+    // How much of text fits in room units: whole characters, at least one.
+    static size_t Fit(std::u16string_view text, int room) {
+        size_t fit = 0;
+        while (fit < text.size()) {
+            size_t next = fit + 1;
+            if (next < text.size() && text[fit] >= 0xD800 && text[fit] < 0xDC00)
+                ++next; // a surrogate pair is one character
+            if (fit > 0 && TextWidthUnits(text.substr(0, next)) > room)
+                break;
+            fit = next;
+        }
+        return fit;
     }
     void Piece(std::u16string_view text, bool styled = true) {
         HelpRow& row = document_.rows.back();

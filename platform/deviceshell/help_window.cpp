@@ -15,14 +15,19 @@
 #include "platform/deviceshell/shell.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/render/geometry.h"
+#include "platform/render/screen_layout.h"
 #include "platform/render/text_cells.h"
 #include "platform/system/help_file.h"
 #include "platform/system/utf.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -33,10 +38,13 @@ constexpr ColorRef TextColour = MakeRgb(0, 0, 0);
 constexpr ColorRef LinkColour = MakeRgb(0, 0, 160);
 constexpr ColorRef LegendBarColour = MakeRgb(224, 224, 224);
 constexpr ColorRef LegendColour = MakeRgb(80, 80, 80);
-constexpr int Margin = 1;    // columns left free at each side
+// Units left free at each side: a column, or a few pixels, so that no text touches the edge.
+int Margin() {
+    return ScreenShowsPixels() ? 4 : 1;
+}
 constexpr int WheelRows = 3; // rows a notch of the wheel scrolls
-constexpr char16_t Legend[] =
-    u"\u2191\u2193 PgUp PgDn:scroll  Tab:next link  Enter:follow  Esc/F2:close";
+constexpr std::u16string_view LegendKeys[] = {u"\u2191\u2193 PgUp PgDn:scroll", u"Tab:next link",
+                                              u"Enter:follow", u"Esc/F2:close"};
 
 struct HelpState : WindowData {
     HelpDocument document;
@@ -48,9 +56,16 @@ HelpState* State(WindowHandle window) {
     return dynamic_cast<HelpState*>(GetWindowData(window));
 }
 
-// Rows of text: the window's rows but the legend row.
+// Rows of text: the window's whole rows but the legend row. On pixels the window need not
+// be a whole number of rows tall: the legend row is the last whole one.
 int PageRows(WindowHandle window) {
-    return std::max(1, GetClientCells(window).Height() - 1);
+    int rows = GetClientCells(window).Height();
+    if (ScreenShowsPixels()) {
+        Rect client;
+        ClientRect(window, &client);
+        rows = client.Height() / LineHeightPixels;
+    }
+    return std::max(1, rows - 1);
 }
 
 int LastTop(WindowHandle window, const HelpState& state) {
@@ -164,7 +179,7 @@ LResult HelpTap(WindowHandle window, LParam where) {
     const int row = state->top + cell.y;
     if (row < 0 || row >= static_cast<int>(state->document.rows.size()))
         return 0;
-    int column = Margin;
+    int column = Margin();
     for (const HelpPiece& piece : state->document.rows[static_cast<size_t>(row)].pieces) {
         const int width = TextWidthUnits(piece.text);
         if (cell.x >= column && cell.x < column + width) {
@@ -183,23 +198,28 @@ LResult HelpPaint(WindowHandle window) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(window, &paint);
     const Rect cells = GetClientCells(dc);
-    FillCells(dc, cells, PageColour);
-    SetBackgroundMode(dc, BackgroundMode::Transparent);
     const HelpState* state = State(window);
     const int page = PageRows(window);
+    // Filled by pixels, within the window: nothing of it is left over when it closes.
+    Rect client;
+    ClientRect(window, &client);
+    const BrushHandle pageBrush = MakeSolidBrush(PageColour);
+    FillRect(dc, &client, pageBrush);
+    DeleteGraphicsObject(pageBrush);
+    SetBackgroundMode(dc, BackgroundMode::Transparent);
     if (state) {
         for (int y = 0; y < page; ++y) {
             const int row = state->top + y;
             if (row >= static_cast<int>(state->document.rows.size()))
                 break;
-            int x = Margin;
+            int x = Margin();
             for (const HelpPiece& piece : state->document.rows[static_cast<size_t>(row)].pieces) {
                 uint8_t attributes = piece.bold ? AttrBold : AttrNone;
                 if (piece.link >= 0)
                     attributes |= piece.link == state->link ? AttrReverse : AttrUnderline;
                 SetTextColour(dc, piece.link >= 0 ? LinkColour : TextColour);
                 CellAttributesScope scope(dc, attributes);
-                x += TextOutCells(dc, x, y, piece.text, cells.Width() - Margin - x);
+                x += TextOutCells(dc, x, y, piece.text, cells.Width() - Margin() - x);
             }
         }
         // Where the view stands in the page, for a page longer than the window.
@@ -212,12 +232,31 @@ LResult HelpPaint(WindowHandle window) {
                 TextOutBefore(dc, cells.Width(), page - 1, u"\u25BC");
         }
     }
-    const Rect bar{0, page, cells.Width(), cells.Height()};
-    FillCells(dc, bar, LegendBarColour);
+    if (ScreenShowsPixels()) {
+        Rect bar = client;
+        bar.top = page * LineHeightPixels;
+        const BrushHandle barBrush = MakeSolidBrush(LegendBarColour);
+        FillRect(dc, &bar, barBrush);
+        DeleteGraphicsObject(barBrush);
+        // The legend sits in the middle of the bar, which takes the rest of the window.
+        SetLineOffset(dc, (bar.Height() - LineHeightPixels) / 2);
+    } else {
+        FillCells(dc, Rect{0, page, cells.Width(), cells.Height()}, LegendBarColour);
+    }
     SetTextColour(dc, LegendColour);
-    const std::u16string_view legend = Legend;
+    // The keys that fit, the least needed (scrolling, which the marks show) left out first.
+    std::vector<std::u16string_view> keys(std::begin(LegendKeys), std::end(LegendKeys));
+    std::u16string legend;
+    for (;;) {
+        legend.clear();
+        for (const std::u16string_view key : keys)
+            legend += (legend.empty() ? u"" : u"  ") + std::u16string(key);
+        if (keys.size() == 1 || TextWidthUnits(legend) <= cells.Width() - 2 * Margin())
+            break;
+        keys.erase(keys.begin());
+    }
     const int width = TextWidthUnits(legend);
-    TextOutCells(dc, std::max(0, cells.Width() - 1 - width), page, legend, cells.Width());
+    TextOutCells(dc, std::max(0, cells.Width() - Margin() - width), page, legend, cells.Width());
     FinishPainting(window, &paint);
     return 0;
 }
@@ -286,8 +325,8 @@ WindowHandle OpenHelpWindow(const std::string& path, const std::string& name,
     if (!ok)
         html = MissingPage(name);
     auto state = std::make_unique<HelpState>();
-    state->document = LayOutHelp(html, ScreenShowsPixels() ? ScreenWidthPixels - 2 * Margin
-                                                           : ScreenColumns - 2 * Margin);
+    state->document =
+        LayOutHelp(html, (ScreenShowsPixels() ? ScreenWidthPixels : ScreenColumns) - 2 * Margin());
 
     WindowHandle window = FindTopLevelWindow(HelpWindowClassName, nullptr);
     if (!window) {

@@ -43,8 +43,9 @@ std::u16string KeyLegend(const LegendContext& context, int width) {
             {u"Tab:next", true},
             {EnterText(context.enter), true},
             {u"letter:button", context.letters},
+            {context.windowKeys, !context.windowKeys.empty()},
             {u"F1:help", true},
-            {u"Esc:cancel", context.cancel},
+            {u"Esc:" + context.escWord, context.cancel},
             {u"F10:menu", context.menu},
             {u"F2:" + context.doneWord, context.done},
         };

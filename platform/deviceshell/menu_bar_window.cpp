@@ -17,6 +17,7 @@
 #include "platform/deviceshell/shell.h"
 #include "platform/deviceshell/shell_services.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/dialogs/shortcuts.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
@@ -70,17 +71,24 @@ LegendContext LegendFor(const MenuBarData& data) {
     const Shell* shell = Shell::Current();
     const WindowHandle active = ActiveWindow();
     context.done = shell && shell->HasDoneButton(active);
-    if (shell)
+    if (shell) {
         context.doneWord = shell->DoneWord(active);
+        context.escWord = shell->EscWord(active);
+        context.windowKeys = shell->LegendKeys(active);
+    }
     const DialogState* dialog = FindDialogState(active);
     context.cancel = dialog && dialog->modal;
     WindowHandle focus = GetFocus();
     if (focus && GetTopLevelWindow(focus) != active)
         focus = nullptr;
     const LResult enter = FocusCode(focus, Msg::KeyDown, VirtualKey::Return);
-    if (enter & DialogCode::WantAllKeys)
-        context.enter =
-            (enter & DialogCode::HasSetSelection) ? EnterMeaning::NewLine : EnterMeaning::Choose;
+    // A one-line edit box that keeps Enter (a list's label editor) ends its edit with it.
+    const bool manyLines =
+        focus && (GetWindowSlot(focus, WindowLong::Style) & EditBoxStyle::MultiLine);
+    if ((enter & DialogCode::WantAllKeys) && (enter & DialogCode::HasSetSelection))
+        context.enter = manyLines ? EnterMeaning::NewLine : EnterMeaning::Ok;
+    else if (enter & DialogCode::WantAllKeys)
+        context.enter = EnterMeaning::Choose;
     else if (enter & (DialogCode::PushButton | DialogCode::DefaultPushButton))
         context.enter = EnterMeaning::Press;
     else
@@ -135,10 +143,12 @@ LResult BarPaint(WindowHandle window) {
         const Shell* shell = Shell::Current();
         const bool brief = shell && !shell->GetBriefMessage().empty();
         const std::u16string legend =
-            brief ? shell->GetBriefMessage() : KeyLegend(LegendFor(*data), room);
+            brief ? CutToWidth(shell->GetBriefMessage(), room) : KeyLegend(LegendFor(*data), room);
         SetTextColour(dc, brief ? TextColour : LegendColour);
         const int width = std::min(room, TextWidthUnits(legend));
-        CellAttributesScope attributes(dc, brief ? AttrBold : AttrNone);
+        // Bold on the terminal; on pixels the colour tells it, and the text keeps the width
+        // it was measured at.
+        CellAttributesScope attributes(dc, brief && !ScreenShowsPixels() ? AttrBold : AttrNone);
         TextOutCells(dc, cells.Width() - 1 - width, 0, legend, width);
     }
     FinishPainting(window, &paint);

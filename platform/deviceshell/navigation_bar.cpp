@@ -44,7 +44,7 @@ void PaintPixelBar(PaintContext dc, const Rect& client, const char16_t* title,
         const int start = DoneMargin + TextWidthUnits(title) + 3 * DoneMargin;
         Rect text{start, 0, doneLeft - DoneMargin, client.bottom};
         if (text.Width() > 0)
-            DrawText(dc, note.c_str(), -1, &text, Line);
+            DrawText(dc, CutToWidth(note, text.Width()).c_str(), -1, &text, Line);
     }
     if (done) {
         if (!IsWindowEnabled(active))
@@ -75,7 +75,9 @@ LResult NavigationBarPaint(WindowHandle window) {
     const int titleEnd = ScreenShowsPixels() && done ? DonePixelLeft() - DoneMargin
                                                      : DoneButtonTapColumn * PixelsPerColumn;
     Rect text{PixelsPerColumn, 0, titleEnd, client.bottom};
-    DrawText(dc, title, -1, &text,
+    const std::u16string shownTitle =
+        ScreenShowsPixels() ? CutToWidth(title, text.Width()) : std::u16string(title);
+    DrawText(dc, shownTitle.c_str(), -1, &text,
              TextFormat::Left | TextFormat::VCenter | TextFormat::SingleLine |
                  TextFormat::NoPrefix);
     // The window's note (where the learner is, which dialog shows) follows the title and ends
@@ -86,11 +88,11 @@ LResult NavigationBarPaint(WindowHandle window) {
     } else if (!note.empty()) {
         const int titleWidth = TextWidthUnits(title);
         const int start = titleWidth > 0 ? 1 + titleWidth + 2 : 1;
-        const int width =
-            std::min(TextWidthUnits(note), ColumnsToUnits(DoneButtonTapColumn - 1) - start);
-        if (width > 0) {
+        const std::u16string shown =
+            CutToWidth(note, ColumnsToUnits(DoneButtonTapColumn - 1) - start);
+        if (!shown.empty()) {
             SetTextColour(dc, TitleColour);
-            TextOutCells(dc, start, 0, note, width);
+            TextOutCells(dc, start, 0, shown, TextWidthUnits(shown));
         }
     }
     if (!ScreenShowsPixels() && done) {

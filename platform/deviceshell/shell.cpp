@@ -87,6 +87,37 @@ std::u16string Shell::DoneWord(WindowHandle topLevel) const {
     return found != doneWords_.end() && IsWindow(topLevel) ? found->second : u"ok";
 }
 
+void Shell::SetEscWord(WindowHandle topLevel, std::u16string_view word) {
+    escWords_[topLevel] = std::u16string(word);
+    if (shownBar_)
+        InvalidateArea(shownBar_, nullptr, true);
+}
+
+std::u16string Shell::EscWord(WindowHandle topLevel) const {
+    const auto found = escWords_.find(topLevel);
+    return found != escWords_.end() && IsWindow(topLevel) ? found->second : u"cancel";
+}
+
+void Shell::SetHelpTopic(WindowHandle topLevel, std::u16string_view topic) {
+    helpTopics_[topLevel] = std::u16string(topic);
+}
+
+std::u16string Shell::HelpTopic(WindowHandle topLevel) const {
+    const auto found = helpTopics_.find(topLevel);
+    return found != helpTopics_.end() && IsWindow(topLevel) ? found->second : u"";
+}
+
+void Shell::SetLegendKeys(WindowHandle topLevel, std::u16string_view keys) {
+    legendKeys_[topLevel] = std::u16string(keys);
+    if (shownBar_)
+        InvalidateArea(shownBar_, nullptr, true);
+}
+
+std::u16string Shell::LegendKeys(WindowHandle topLevel) const {
+    const auto found = legendKeys_.find(topLevel);
+    return found != legendKeys_.end() && IsWindow(topLevel) ? found->second : u"";
+}
+
 void Shell::AddBar(WindowHandle bar) {
     bars_.push_back(bar);
     SyncBars();
@@ -144,6 +175,12 @@ void Shell::SyncBars() {
         notes_, [](const auto& note) { return !IsWindow(note.first); });
     std::erase_if(
         doneWords_, [](const auto& word) { return !IsWindow(word.first); });
+    std::erase_if(
+        escWords_, [](const auto& word) { return !IsWindow(word.first); });
+    std::erase_if(
+        helpTopics_, [](const auto& topic) { return !IsWindow(topic.first); });
+    std::erase_if(
+        legendKeys_, [](const auto& keys) { return !IsWindow(keys.first); });
     std::erase_if(bars_, [](WindowHandle w) { return !IsWindow(w); });
     const WindowHandle active = ActiveWindow();
     if (active && active != lastActive_)

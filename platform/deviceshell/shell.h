@@ -53,6 +53,15 @@ public:
     const std::u16string& GetBriefMessage() const { return brief_; }
     void SetDoneWord(WindowHandle topLevel, std::u16string_view word);
     std::u16string DoneWord(WindowHandle topLevel) const;
+    // What Esc does in a modal dialog, as the legend names it ("cancel" unless told).
+    void SetEscWord(WindowHandle topLevel, std::u16string_view word);
+    std::u16string EscWord(WindowHandle topLevel) const;
+    // The help's section for a top-level window (empty: none of its own).
+    void SetHelpTopic(WindowHandle topLevel, std::u16string_view topic);
+    std::u16string HelpTopic(WindowHandle topLevel) const;
+    // Keys of a top-level window's own for the legend ("PgUp PgDn:scroll"; empty: none).
+    void SetLegendKeys(WindowHandle topLevel, std::u16string_view keys);
+    std::u16string LegendKeys(WindowHandle topLevel) const;
 
     void TopLevelChanged() override;
     bool TakeInput(const InputEvent& event) override;
@@ -71,6 +80,9 @@ private:
     bool syncing_ = false;
     std::map<WindowHandle, std::u16string> notes_;
     std::map<WindowHandle, std::u16string> doneWords_;
+    std::map<WindowHandle, std::u16string> escWords_;
+    std::map<WindowHandle, std::u16string> helpTopics_;
+    std::map<WindowHandle, std::u16string> legendKeys_;
     std::u16string brief_;
 };
 

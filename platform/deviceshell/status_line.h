@@ -21,5 +21,15 @@ std::u16string BriefMessage();
 
 // The word the legend gives the done key (F2) for window's top-level window.
 void SetDoneWord(WindowHandle window, std::u16string_view word);
+// The word the legend gives Esc in window's modal dialog ("close" where nothing is undone).
+void SetEscWord(WindowHandle window, std::u16string_view word);
+
+// The section of the help that F1 opens while window's top-level window is active (the
+// anchor of the help page); HelpTopic gives the active window's, empty when it has none.
+void SetHelpTopic(WindowHandle window, std::u16string_view topic);
+std::u16string HelpTopic();
+
+// Keys of window's top-level window's own that the legend names ("PgUp PgDn:scroll").
+void SetLegendKeys(WindowHandle window, std::u16string_view keys);
 
 } // namespace platform

@@ -30,7 +30,8 @@ WindowHandle FocusTarget(WindowHandle dialog) {
 } // namespace
 
 bool IsDialogDirectResult(uint32_t message) {
-    return message == 46 || message == 47 || message == 55 || message == 57 ||
+    return message == Msg::VirtualKeyToItem || message == Msg::CharToItem ||
+           message == Msg::QueryDragIcon || message == Msg::CompareItem ||
            message == Msg::InitDialog ||
            (message >= Msg::CtlColorMessageBox && message <= Msg::CtlColorStatic);
 }

@@ -21,7 +21,7 @@ constexpr char Usage[] =
     "Usage: varnok [--window] [FILE.vkc]\n"
     "       varnok --help | --version\n"
     "\n"
-    "A flashcard trainer. On a terminal (at least 80 x 24) it runs in the terminal; with\n"
+    "A flashcard trainer. On a terminal (at least 80 x 23) it runs in the terminal; with\n"
     "--window, or when started without a terminal on a desktop (DISPLAY or WAYLAND_DISPLAY\n"
     "set), it opens a window of its own. Without FILE it starts on the list of the course\n"
     "files in the current folder and in the folders one level below it; with FILE it opens\n"

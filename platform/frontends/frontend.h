@@ -61,6 +61,8 @@ struct InputEvent {
         Quit,   // the input source has ended (end of a test's script)
         End,    // the terminal closed or a termination signal came: end as Exit does, unasked
         Wheel,  // the mouse wheel turned over x, y (screen units): notches, > 0 away from the user
+        Close,  // the window's close button: the active window is asked to close, and the
+                // program's own window exits as its Exit does, error boxes included
     };
     Kind kind = Kind::None;
     Key key = Key::None;
@@ -72,6 +74,9 @@ struct InputEvent {
     int height = 0;
     int wheel = 0;
     std::string text;
+    // How many screens the front end had been handed (Flush calls) when the input came; 0 when
+    // it does not tell. A tap on a window shown only after that is dropped.
+    uint32_t frame = 0;
 };
 
 class Frontend {
@@ -85,6 +90,8 @@ public:
     // Text that the user copied or cut, in UTF-8, for a clipboard outside the program where
     // the front end has one. The program keeps its own copy either way.
     virtual void OfferClipboard(const std::string& text) { (void)text; }
+    // What the program shows now (the open course), in UTF-8, for a desktop window's title.
+    virtual void SetTitle(const std::string& title) { (void)title; }
 
     // A front end that shows pixels gives the window system its surface and text engine; the
     // window system then lays out in the device's pixels and draws into the surface instead of

@@ -44,6 +44,33 @@ int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text,
     return c->Text(x, line.top, limit, glyphs, 0, glyphs.size()) - x;
 }
 
+std::u16string CutToWidth(std::u16string_view text, int width) {
+    if (TextWidthUnits(text) <= width)
+        return std::u16string(text);
+    constexpr std::u16string_view Ellipsis = u"\u2026";
+    const int room = width - TextWidthUnits(Ellipsis);
+    if (room < 0)
+        return {};
+    // The longest run of whole characters (each with its marks) that leaves room for the mark.
+    size_t keep = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t next = i + 1;
+        if (next < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00)
+            ++next;
+        while (next < text.size()) {
+            const char32_t c = text[next];
+            if (CharWidth(c) != 0 || (c >= 0xD800 && c < 0xE000))
+                break;
+            ++next; // a combining mark rides on the character before it
+        }
+        if (TextWidthUnits(text.substr(0, next)) > room)
+            break;
+        keep = next;
+        i = next;
+    }
+    return std::u16string(text.substr(0, keep)) + std::u16string(Ellipsis);
+}
+
 int TextOutBefore(PaintContext dc, int end, int row, std::u16string_view text) {
     const int width = TextWidthUnits(text);
     return TextOutCells(dc, end - width, row, text, width);

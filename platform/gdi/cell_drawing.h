@@ -8,6 +8,7 @@
 #include "platform/gdi/colour.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -18,6 +19,9 @@ Rect GetClientCells(PaintContext dc);
 // Writes text on one row from the given cell, at most maxCells cells (-1: to the right edge),
 // in the context's text colour and background mode; returns the cells used.
 int TextOutCells(PaintContext dc, int column, int row, std::u16string_view text, int maxCells = -1);
+// The text as it fits in width units: whole, or cut after a whole character and ended with
+// "…", so that a cut name or message shows that it goes on.
+std::u16string CutToWidth(std::u16string_view text, int width);
 // Writes text on one row so that it ends before column end (a scroll mark at an edge).
 int TextOutBefore(PaintContext dc, int end, int row, std::u16string_view text);
 // Fills cells with spaces of the given colour.

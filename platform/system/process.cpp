@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -80,23 +81,29 @@ int ReapStartedProcesses() {
     return count;
 }
 
+namespace {
+
+// Starts file (searched on PATH when it holds no '/') with its one argument, if any.
+bool Spawn(const std::string& file, std::string argument, pid_t& pid) {
+    std::string name = file;
+    std::vector<char*> argv{name.data()};
+    if (!argument.empty())
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    SpawnSetup setup;
+    return setup.Prepare() && posix_spawnp(&pid, file.c_str(), setup.Actions(), setup.Attributes(),
+                                           argv.data(), environ) == 0;
+}
+
+} // namespace
+
 bool StartProcess(const char16_t* program, const char16_t* commandLine) {
     ReapStartedProcesses();
     if (program == nullptr || *program == u'\0')
         return false;
-    std::string file = NativeFromText(program);
-    std::string argument = commandLine != nullptr ? NativeFromText(commandLine) : std::string();
-    std::vector<char*> argv{file.data()};
-    if (!argument.empty())
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    SpawnSetup setup;
-    if (!setup.Prepare())
-        return false;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, file.c_str(), setup.Actions(), setup.Attributes(), argv.data(),
-                     environ) != 0)
+    if (!Spawn(NativeFromText(program),
+               commandLine != nullptr ? NativeFromText(commandLine) : std::string(), pid))
         return false;
     StartedProcesses().push_back(pid);
     return true;
@@ -109,30 +116,57 @@ bool Present(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-bool OnSearchPath(const std::string& program) {
+// The program in the first absolute folder of PATH that has it as an executable file; empty
+// when none has. Relative and empty entries (the working folder, perhaps a course folder that
+// someone else filled) are never searched.
+std::string FindOnSearchPath(const std::string& program) {
     const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
+    const std::string folders = path != nullptr ? path : "";
     size_t start = 0;
-    while (start <= folders.size()) {
+    while (start < folders.size()) {
         size_t end = folders.find(':', start);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/') {
+            const std::string candidate = folder + "/" + program;
+            struct stat info;
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
         start = end + 1;
     }
-    return false;
+    return {};
 }
+
+// How long the opener is given to fail before it counts as showing the file.
+constexpr int OpenerGraceMilliseconds = 1500;
 
 } // namespace
 
 bool StartDesktopViewer(const char16_t* target) {
-    constexpr char16_t Opener[] = u"xdg-open";
     if (target == nullptr || *target == u'\0' ||
-        (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")) || !OnSearchPath("xdg-open"))
+        (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")))
         return false;
-    return StartProcess(Opener, target);
+    const std::string opener = FindOnSearchPath("xdg-open");
+    pid_t pid = 0;
+    if (opener.empty() || !Spawn(opener, NativeFromText(target), pid))
+        return false;
+    ReapStartedProcesses();
+    // An opener that finds no viewer (a display named in a terminal session that cannot be
+    // reached, say) ends at once with a failure; the caller then shows the help itself.
+    for (int waited = 0; waited < OpenerGraceMilliseconds; waited += 20) {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
+        if (result == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (result < 0)
+            return true;
+        usleep(20 * 1000);
+    }
+    StartedProcesses().push_back(pid);
+    return true;
 }
 
 } // namespace platform

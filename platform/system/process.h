@@ -15,8 +15,10 @@ int ReapStartedProcesses();
 
 // Opens target (a file or a file: address) in the desktop's viewer. A desktop viewer exists
 // only when a window system display is named (DISPLAY or WAYLAND_DISPLAY set and not empty)
-// and the desktop's opener, xdg-open, is an executable file on PATH: in a bare terminal a
-// viewer would take over the screen or fail unseen, so nothing starts and false comes back.
+// and the desktop's opener, xdg-open, is an executable file in an absolute folder of PATH: in
+// a bare terminal a viewer would take over the screen or fail unseen, so nothing starts and
+// false comes back. False too when the opener fails (ends with a non-zero status) within a
+// moment of its start.
 bool StartDesktopViewer(const char16_t* target);
 
 } // namespace platform

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace platform {
@@ -194,20 +194,195 @@ size_t DecodeWith(std::string_view text, char16_t* units) {
     return written;
 }
 
-} // namespace
-
-namespace utf_paths {
-
-size_t DecodeUtf8Plain(std::string_view text, char16_t* units) {
-    return DecodeWith<WidenAsciiPlain>(text, units);
-}
-
 #if defined(__SSE2__)
-size_t DecodeUtf8Sse2(std::string_view text, char16_t* units) {
-    return DecodeWith<WidenAsciiSse2>(text, units);
+
+// Decodes characters one at a time from i until the byte at stop (or the end) is reached;
+// returns where it stopped, which may be a few bytes past stop.
+size_t DecodeBytes(std::string_view text, size_t i, size_t stop, char16_t* units, size_t& written) {
+    const size_t n = text.size();
+    if (stop > n)
+        stop = n;
+    while (i < stop) {
+        auto b0 = static_cast<unsigned char>(text[i]);
+        if (b0 < 0x80) {
+            units[written++] = b0;
+            ++i;
+            continue;
+        }
+        char32_t c;
+        bool valid;
+        size_t j = DecodeSequence(text, i, c, valid);
+        written = PutUtf16(units, written, valid ? c : Replacement);
+        i = j;
+    }
+    return i;
 }
 
-size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
+// The bytes a block reads: its sixteen and the continuation bytes of a letter that starts in
+// its last two.
+constexpr size_t BlockBytes = 18;
+
+inline __m128i LoadBytes(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+inline unsigned ByteBits(__m128i lanes) {
+    return unsigned(_mm_movemask_epi8(lanes));
+}
+
+// Bytes whose value lies in lo..hi, compared as signed bytes after moving 0x80 to 0.
+inline __m128i BytesIn(__m128i flipped, int lo, int hi) {
+    return _mm_and_si128(_mm_cmpgt_epi8(flipped, _mm_set1_epi8(char(lo - 0x80 - 1))),
+                         _mm_cmplt_epi8(flipped, _mm_set1_epi8(char(hi - 0x80 + 1))));
+}
+
+// The UTF-16 unit of the letter that would start at each of eight bytes, b the bytes as 16-bit
+// lanes, n1 and n2 the bytes one and two further on: ASCII, or the two- or three-byte form.
+inline __m128i LetterUnits(__m128i b, __m128i n1, __m128i n2) {
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i next = _mm_and_si128(n1, six);
+    const __m128i two =
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, _mm_set1_epi16(0x1F)), 6), next);
+    const __m128i three = _mm_or_si128(
+        _mm_slli_epi16(b, 12), _mm_or_si128(_mm_slli_epi16(next, 6), _mm_and_si128(n2, six)));
+    const __m128i isThree = _mm_cmpgt_epi16(b, _mm_set1_epi16(0xDF));
+    const __m128i isTwo = _mm_andnot_si128(isThree, _mm_cmpgt_epi16(b, _mm_set1_epi16(0x7F)));
+    const __m128i isOne = _mm_cmplt_epi16(b, _mm_set1_epi16(0x80));
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(isThree, three), _mm_and_si128(isTwo, two)),
+                        _mm_and_si128(isOne, b));
+}
+
+// Writes the lanes of letters (sixteen units) whose bit is set in keep, in order, at out;
+// returns the end of what it wrote. One unit at a time.
+struct GatherOneByOne {
+    static char16_t* Gather(char16_t* out, __m128i low, __m128i high, unsigned keep) {
+        alignas(16) char16_t letters[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(letters), low);
+        _mm_store_si128(reinterpret_cast<__m128i*>(letters + 8), high);
+        for (; keep != 0; keep &= keep - 1)
+            *out++ = letters[std::countr_zero(keep)];
+        return out;
+    }
+};
+
+// For eight 16-bit lanes, the byte shuffle that gathers those whose bit is set (index: the
+// bits), and how many they are.
+struct UnitShuffles {
+    alignas(16) unsigned char shuffle[256][16];
+    unsigned char count[256];
+};
+constexpr UnitShuffles UnitShuffleTable = [] {
+    UnitShuffles table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned at = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((mask >> lane) & 1) {
+                table.shuffle[mask][at++] = static_cast<unsigned char>(2 * lane);
+                table.shuffle[mask][at++] = static_cast<unsigned char>(2 * lane + 1);
+            }
+        }
+        for (; at < 16; ++at)
+            table.shuffle[mask][at] = 0x80;
+        table.count[mask] = static_cast<unsigned char>(std::popcount(mask));
+    }
+    return table;
+}();
+
+// Eight lanes at a time by one byte shuffle each (SSSE3); writes 16 bytes past what counts.
+[[gnu::target("ssse3")]] inline char16_t* GatherByShuffle(char16_t* out, __m128i low, __m128i high,
+                                                          unsigned keep) {
+    const unsigned first = keep & 0xFF;
+    const unsigned second = keep >> 8;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                               UnitShuffleTable.shuffle[first]))));
+    out += UnitShuffleTable.count[first];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                UnitShuffleTable.shuffle[second]))));
+    return out + UnitShuffleTable.count[second];
+}
+
+struct GatherShuffled {
+    static char16_t* Gather(char16_t* out, __m128i low, __m128i high, unsigned keep) {
+        return GatherByShuffle(out, low, high, keep);
+    }
+};
+
+// Decodes the letters that start among the sixteen bytes at p, of which left are the text's,
+// when each is ASCII or a valid two- or three-byte form that ends within the text; returns the
+// bytes taken (up to 18), or 0 with nothing written when some letter is not so. Reads 18 bytes
+// and may write sixteen units past what it counts.
+template <class Way>
+[[gnu::always_inline]] inline size_t DecodeBlock(const unsigned char* p, size_t left, char16_t* out,
+                                                 size_t& written) {
+    const __m128i b0 = LoadBytes(p);
+    const __m128i b1 = LoadBytes(p + 1);
+    const __m128i b2 = LoadBytes(p + 2);
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i f0 = _mm_xor_si128(b0, flip);
+    const unsigned lim = left < 16 ? unsigned(left) : 16;
+    const unsigned window = (1u << lim) - 1;
+    const unsigned ascii = ~ByteBits(b0) & 0xFFFF;
+    if ((ascii & window) == window) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                         _mm_unpacklo_epi8(b0, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + 8),
+                         _mm_unpackhi_epi8(b0, _mm_setzero_si128()));
+        written += lim;
+        return lim;
+    }
+    const unsigned cont = ByteBits(BytesIn(f0, 0x80, 0xBF)) |
+                          ((ByteBits(BytesIn(_mm_xor_si128(b2, flip), 0x80, 0xBF)) >> 14) << 16);
+    const unsigned lead2 = ByteBits(BytesIn(f0, 0xC2, 0xDF)) & window;
+    const unsigned lead3 = ByteBits(BytesIn(f0, 0xE0, 0xEF)) & window;
+    const unsigned starts = (ascii & window) | lead2 | lead3;
+    // The continuation bytes that the letters need: each must be one, and no other byte of the
+    // block may be one. E0 and ED limit their second byte (no overlong form, no surrogate).
+    const unsigned needed = ((lead2 | lead3) << 1) | (lead3 << 2);
+    const unsigned text = left >= 18 ? 0x3FFFF : (1u << left) - 1;
+    const __m128i f1 = _mm_xor_si128(b1, flip);
+    const unsigned badSecond =
+        ByteBits(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, _mm_set1_epi8(char(0xE0))),
+                                       _mm_cmplt_epi8(f1, _mm_set1_epi8(char(0xA0 - 0x80)))),
+                         _mm_and_si128(_mm_cmpeq_epi8(b0, _mm_set1_epi8(char(0xED))),
+                                       _mm_cmpgt_epi8(f1, _mm_set1_epi8(char(0x9F - 0x80)))))) &
+        window;
+    if ((starts | (cont & window)) != window || (needed & ~text) != 0 ||
+        (cont & needed) != needed || (cont & window & ~needed) != 0 || badSecond != 0)
+        return 0;
+    const __m128i zero = _mm_setzero_si128();
+    char16_t* o = Way::Gather(out + written,
+                              LetterUnits(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                                          _mm_unpacklo_epi8(b2, zero)),
+                              LetterUnits(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                                          _mm_unpackhi_epi8(b2, zero)),
+                              starts);
+    written = size_t(o - out);
+    // Past the window, only the continuation bytes of a letter that starts in its last two.
+    return lim + ((needed >> 16) & 1) + ((needed >> 17) & 1);
+}
+
+// Decodes blocks of the n bytes from i on while they are valid and start before startEnd;
+// returns where it stopped. Each block reads 18 bytes.
+template <class Way>
+[[gnu::always_inline]] inline size_t DecodeBlocks(const unsigned char* bytes, size_t i, size_t n,
+                                                  size_t startEnd, char16_t* units,
+                                                  size_t& written) {
+    while (i < startEnd) {
+        size_t taken = DecodeBlock<Way>(bytes + i, n - i, units, written);
+        if (taken == 0)
+            break;
+        i += taken;
+    }
+    return i;
+}
+
+// DecodeUtf8ReadingAhead with the given way of gathering a block's letters.
+template <class Way>
+[[gnu::always_inline]] inline size_t DecodeReadingAheadWith(std::string_view text,
+                                                            char16_t* units) {
     const __m128i zero = _mm_setzero_si128();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -232,21 +407,58 @@ size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
         written += ascii;
         if (ascii == 32)
             continue;
-        // Two bytes, the letters of most alphabets beside the Latin one, without the general
-        // decoder.
-        if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < n && (bytes[i + 1] & 0xC0) == 0x80) {
-            units[written++] =
-                static_cast<char16_t>(((bytes[i] & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
-            i += 2;
-            continue;
-        }
-        char32_t c;
-        bool valid;
-        size_t j = DecodeSequence(text, i, c, valid);
-        written = PutUtf16(units, written, valid ? c : Replacement);
-        i = j;
+        // Letters of other scripts, mixed with ASCII, sixteen bytes at a time while they are
+        // valid; the rest byte by byte until the block is passed.
+        i = DecodeBlocks<Way>(bytes, i, n, n, units, written);
+        if (i < n)
+            i = DecodeBytes(text, i, i + 16, units, written);
     }
     return written;
+}
+#endif
+
+} // namespace
+
+namespace utf_paths {
+
+size_t DecodeUtf8Plain(std::string_view text, char16_t* units) {
+    return DecodeWith<WidenAsciiPlain>(text, units);
+}
+
+#if defined(__SSE2__)
+size_t DecodeUtf8Sse2(std::string_view text, char16_t* units) {
+    // Blocks read 18 bytes: they start no later than that before the end, the rest goes the
+    // general way.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    const size_t blocksEnd = n >= BlockBytes ? n - BlockBytes + 1 : 0;
+    size_t written = 0;
+    size_t i = 0;
+    while (i < blocksEnd) {
+        if (bytes[i] < 0x80) {
+            size_t run = WidenAsciiSse2(text.data() + i, n - i, units + written);
+            i += run;
+            written += run;
+            continue;
+        }
+        i = DecodeBlocks<GatherOneByOne>(bytes, i, n, blocksEnd, units, written);
+        if (i < blocksEnd)
+            i = DecodeBytes(text, i, i + 16, units, written);
+    }
+    return i < n ? written + DecodeWith<WidenAsciiSse2>(text.substr(i), units + written) : written;
+}
+
+size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
+    return DecodeReadingAheadWith<GatherOneByOne>(text, units);
+}
+
+[[gnu::target("ssse3")]] size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units) {
+    return DecodeReadingAheadWith<GatherShuffled>(text, units);
+}
+
+bool ShufflesAvailable() {
+    static const bool available = __builtin_cpu_supports("ssse3");
+    return available;
 }
 #endif
 
@@ -268,7 +480,8 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
 
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
 #if defined(__SSE2__)
-    return utf_paths::DecodeReadingAheadSse2(text, units);
+    return utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3(text, units)
+                                          : utf_paths::DecodeReadingAheadSse2(text, units);
 #else
     return DecodeUtf8(text, units);
 #endif

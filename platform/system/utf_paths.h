@@ -11,10 +11,13 @@ namespace platform::utf_paths {
 // DecodeUtf8, an ASCII byte at a time.
 size_t DecodeUtf8Plain(std::string_view text, char16_t* units);
 #if defined(__SSE2__)
-// DecodeUtf8, ASCII runs sixteen bytes at a time.
+// DecodeUtf8, sixteen bytes at a time while they are ASCII or letters of two or three bytes.
 size_t DecodeUtf8Sse2(std::string_view text, char16_t* units);
-// DecodeUtf8ReadingAhead's own way (its plain way is DecodeUtf8).
+// DecodeUtf8ReadingAhead's own ways (its plain way is DecodeUtf8): blocks of sixteen bytes,
+// their letters gathered one by one, or by byte shuffles where ShufflesAvailable (SSSE3).
 size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units);
+size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units);
+bool ShufflesAvailable();
 #endif
 
 } // namespace platform::utf_paths

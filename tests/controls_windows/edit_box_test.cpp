@@ -220,6 +220,9 @@ TEST_F(EditBoxTest, DisabledAndReadOnlyBoxesAskForStaticColoursAndTakeNoText) {
          Rgb{128, 128, 128}},
         {"read-only", MultiWrap | EditBoxStyle::ReadOnly, Msg::CtlColorStatic, true, false,
          Rgb{0, 0, 0}},
+        // Shown text that takes no focus (the question and answer): plain ink, not grey.
+        {"disabled read-only", MultiWrap | EditBoxStyle::ReadOnly | Style::Disabled,
+         Msg::CtlColorStatic, false, false, Rgb{0, 0, 0}},
         {"editable", MultiWrap, Msg::CtlColorEdit, true, true, Rgb{0, 0, 0}},
     };
     for (const StateCase& c : cases) {

@@ -35,6 +35,16 @@ TEST(HelpDocument, BlocksListsAndTextBecomeRows) {
         {"<p>a<br>b <!-- gone --> c&#33; &#x263A;&nbsp;</p>", {"a", "b c! \u263A\u00A0"}},
         // Words wrap at the width; a list item's later rows hang under its text.
         {"<ul><li>aaaa bbbb cccc dddd eeee</li></ul>", {"\u2022 aaaa bbbb cccc", "  dddd eeee"}},
+        // Nothing is cut: a long preformatted line and a word longer than a row go on below.
+        {"<pre>vkc import words.vkc --lesson</pre>", {"vkc import words", ".vkc --lesson"}},
+        {"<p>see https://example.org/a/long/path end</p>",
+         {"see", "https://example.", "org/a/long/path", "end"}},
+        {"<ul><li>x 0123456789abcdefghij</li></ul>", {"\u2022 x", "  0123456789abcd", "  efghij"}},
+        {"<pre>\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+         "\U0001F600\U0001F600</pre>",
+         {"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+          "\U0001F600",
+          "\U0001F600"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rows(LayOutHelp(c.html, 16)), c.rows) << c.html;

@@ -97,3 +97,27 @@ TEST_F(EditKeysTest, ChordsNeverTypeAndCharactersStayWhole) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     EXPECT_EQ(saved.find("Katzea"), std::string::npos) << saved;
 }
+
+// A copy or a cut in an edit box reaches the terminal's clipboard (tmux takes it into a buffer
+// with set-clipboard on).
+TEST_F(EditKeysTest, CopyAndCutReachTheTerminalsClipboard) {
+    TmuxSession tmux(80, 24, Program());
+    tmux.Command("set-option -s set-clipboard on");
+    ASSERT_TRUE(tmux.WaitForText("words")) << tmux.ScreenText();
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    tmux.SendKeys({"F10", "Right", "Right", "Enter", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Add entries separated by")) << tmux.ScreenText();
+    const struct {
+        const char* text;
+        const char* chord;
+    } cases[] = {{"Eis|ice", "C-c"}, {"Schnee|snow", "C-x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chord);
+        tmux.SendKeys({c.text, "C-a", c.chord});
+        ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+            return tmux.Command("show-buffer") == c.text;
+        })) << tmux.Command("show-buffer");
+    }
+    tmux.SendKeys({"Escape"});
+}

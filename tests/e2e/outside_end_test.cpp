@@ -168,6 +168,69 @@ TEST_F(OutsideEndTest, AnUntitledCourseGoesToARecoveryFileInTheStartFolder) {
         << Read("one.err");
 }
 
+TEST_F(OutsideEndTest, ACourseChangedOnDiskIsLeftAloneAndTheMarksGoToARecoveryFile) {
+    // Listed after words, which stays the first course of the list.
+    std::ofstream(folder / "other.txt") << "sun|Sonne\n";
+    CommandOutput(Tool("import x-other.vkc --lesson Other < other.txt"));
+    const std::string theirs = CommandOutput(Tool("dump x-other.vkc"));
+    const struct {
+        const char* how;
+        int signal;
+        bool answeredNo; // the save's question about the change was answered No first
+        bool relinked;   // the course is a link, pointed at another file meanwhile
+    } cases[] = {
+        {"terminate signal after a copy over it", SIGTERM, false, false},
+        {"hang-up signal after a copy over it", SIGHUP, false, false},
+        {"interrupt signal after its link was re-pointed", SIGINT, false, true},
+        {"terminate signal after the learner said No", SIGTERM, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const std::string& name : RecoveryFiles())
+            std::filesystem::remove(folder / name);
+        CommandOutput("cd " + Quoted(folder) + " && rm -f words.vkc shared.vkc && " +
+                      Tool("import words.vkc --lesson Words < words.txt"));
+        if (c.relinked) {
+            std::filesystem::rename(folder / "words.vkc", folder / "own.data");
+            std::filesystem::create_symlink("own.data", folder / "words.vkc");
+        }
+        auto tmux = std::make_unique<TmuxSession>(80, 24, Program("one"));
+        ASSERT_TRUE(Ready(*tmux)) << tmux->ScreenText();
+        MarkTwo(*tmux);
+        if (c.relinked) {
+            std::filesystem::remove(folder / "words.vkc");
+            std::filesystem::create_symlink("x-other.vkc", folder / "words.vkc");
+        } else {
+            std::filesystem::copy_file(folder / "x-other.vkc", folder / "words.vkc",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        if (c.answeredNo) {
+            tmux->SendKeys({"F10", "Enter", "Down", "Enter"}); // File > Save
+            ASSERT_TRUE(tmux->WaitForText("was changed on disk")) << tmux->ScreenText();
+            tmux->SendKeys({"n"});
+            ASSERT_TRUE(tmux->WaitForText("1. Read the question")) << tmux->ScreenText();
+        }
+        const std::string ownBefore = c.relinked ? CommandOutput(Tool("dump own.data")) : "";
+        kill(std::stoi(Read("one.pid")), c.signal);
+        ASSERT_TRUE(Eventually([&] { return !Read("one.status").empty(); })) << tmux->ScreenText();
+        EXPECT_EQ(std::stoi(Read("one.status")), 128 + c.signal);
+        EXPECT_EQ(Dump(), theirs);
+        EXPECT_EQ(CommandOutput(Tool("dump x-other.vkc")), theirs);
+        if (c.relinked) {
+            EXPECT_EQ(CommandOutput(Tool("dump own.data")), ownBefore);
+        }
+        const std::vector<std::string> files = RecoveryFiles();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(Count(CommandOutput(Tool("dump " + files[0])), " 100\n"), 2);
+        EXPECT_NE(Read("one.err").find("was changed on disk by another program"), std::string::npos)
+            << Read("one.err");
+        EXPECT_NE(Read("one.err").find(folder.string() + "/" + files[0]), std::string::npos);
+        tmux.reset();
+        std::filesystem::remove(folder / "one.status");
+        std::filesystem::remove(folder / "own.data");
+    }
+}
+
 TEST_F(OutsideEndTest, ASecondCopySaysWhyItEndsAndLeavesTheTerminalAlone) {
     TmuxSession first(80, 24, Program("one"));
     ASSERT_TRUE(Ready(first)) << first.ScreenText();

@@ -42,9 +42,14 @@ TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
     TmuxSession tmux(80, 24, Program());
     ASSERT_TRUE(tmux.WaitForText("F2:quit")) << tmux.ScreenText();
     for (const char* close : {"Escape", "F2"}) {
+        // F1 opens the help at the section of the page in use; Home goes to its top.
         tmux.SendKeys({"F1"});
         ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
-            return RowHas(rows, 1, "Varnok Help") && RowHas(rows, 23, "Esc/F2:close");
+            return RowHas(rows, 1, "The course list") && RowHas(rows, 23, "Esc/F2:close");
+        })) << tmux.ScreenText();
+        tmux.SendKeys({"Home"});
+        ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+            return RowHas(rows, 1, "Varnok Help");
         })) << tmux.ScreenText();
         EXPECT_TRUE(ScreenIsGolden(tmux, "help_contents"));
         // A link of the contents, followed by Tab and Enter.
@@ -82,11 +87,32 @@ TEST_F(TerminalRowsTest, ATooSmallTerminalHoldsTheKeysUntilItGrows) {
     })) << tmux.ScreenText();
 }
 
+// A tmux pane of an 80 x 24 terminal has 23 rows: the page runs there, keeping its bottom row.
+TEST_F(TerminalRowsTest, AnEightyByTwentyThreePaneRunsThePage) {
+    TmuxSession tmux(80, 23, Program());
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        return RowHas(rows, 3, "tiere") && RowHas(rows, 22, "F2:quit");
+    })) << tmux.ScreenText();
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        return RowHas(rows, 12, "Show answer") && RowHas(rows, 22, "F10:menu");
+    })) << tmux.ScreenText();
+    EXPECT_EQ(tmux.ScreenText().find("needs a terminal"), std::string::npos);
+    tmux.SendKeys({"s"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        return RowHas(rows, 14, "one") || RowHas(rows, 14, "two") || RowHas(rows, 14, "three");
+    })) << tmux.ScreenText();
+    // A tap on a row below the one left out lands on the row it shows: the menu bar's File.
+    tmux.SendBytes("\x1b[<0;3;23M\x1b[<0;3;23m");
+    ASSERT_TRUE(tmux.WaitForText("Exit")) << tmux.ScreenText();
+}
+
 TEST_F(TerminalRowsTest, TheTopBarCountsTheMarks) {
     TmuxSession tmux(80, 24, Program());
     ASSERT_TRUE(tmux.WaitForText("tiere")) << tmux.ScreenText();
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitForText("tiere.vkc  3 entries: 0 known, 3 to learn")) << tmux.ScreenText();
+    ASSERT_TRUE(tmux.WaitForText("tiere.vkc  A -> B  3 entries: 0 known, 3 to learn"))
+        << tmux.ScreenText();
     tmux.SendKeys({"e"});
     ASSERT_TRUE(tmux.WaitForText("3 entries: 1 known, 2 to learn")) << tmux.ScreenText();
     tmux.SendKeys({"b"});

@@ -2,25 +2,15 @@
 
 #include "editing/edit_entry_dialog.h"
 #include "editing/edit_lessons_dialog.h"
+#include "platform/commdlg/scripted_dialogs.h"
 #include "platform/controls/list_view_calls.h"
 #include "platform/controls/list_view_messages.h"
 #include "platform/core/focus.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/deviceshell/status_line.h"
 #include "platform/render/geometry.h"
 
 #include <array>
-
-namespace test {
-namespace {
-
-AddEntriesDialog* addEntriesForTest = nullptr;
-
-} // namespace
-} // namespace test
-
-// The application's one Add Entries dialog; here the running test's.
-AddEntriesDialog& TheAddEntriesDialog() {
-    return *test::addEntriesForTest;
-}
 
 namespace test {
 namespace {
@@ -36,18 +26,16 @@ constexpr int ButtonIds[] = {E::DeleteLessonId, E::RenameLessonId, E::AddEntries
 class EditLessonsTest : public EditingTest {
 protected:
     EditLessonsTest() {
-        addEntriesForTest = &addEntries;
         Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}},
               {u"Colours", {{u"Red", u"Rot", 50}}},
               {u"Numbers", {{u"One", u"Eins", 0}}}},
              1);
     }
-    ~EditLessonsTest() override { addEntriesForTest = nullptr; }
-
     // Runs the dialog: the script queues what happens while it is open (steps and keys);
     // a last step ends it with OK.
     LResult Run(const std::function<void()>& script) {
         dialog.course = course.get();
+        dialog.addEntries = &addEntries;
         script();
         Step([this] {
             if (IsWindow(dialog.GetHandle()))
@@ -102,6 +90,7 @@ protected:
 
     EditLessonsDialog dialog;
     AddEntriesDialog addEntries;
+    ScriptedDialogs dialogs;
 };
 
 const Lines AnimalRows = {"A / B / R", "Dog / Der Hund / 0", "Cat / Die Katze / 100"};
@@ -228,6 +217,7 @@ TEST_F(EditLessonsTest, DeletingALessonSelectsTheOneThatTakesItsPlace) {
               {u"Numbers", {{u"One", u"Eins", 0}}}},
              c.row);
         const size_t blocks = StringHeap::BlockCount();
+        dialogs.AnswerQuestion(true);
         Run([&] {
             Step([&] {
                 Command(Dlg(), E::DeleteLessonId);
@@ -246,6 +236,7 @@ TEST_F(EditLessonsTest, DeletingALessonSelectsTheOneThatTakesItsPlace) {
 // current lesson behind that does not exist.
 TEST_F(EditLessonsTest, DeletingTheOnlyLessonLeavesNoCurrentLesson) {
     Fill({{u"Only", {{u"a", u"b"}}}}, 0);
+    dialogs.AnswerQuestion(true);
     Run([&] {
         Step([&] {
             Command(Dlg(), E::DeleteLessonId);
@@ -472,6 +463,83 @@ TEST_F(EditLessonsTest, WithoutALessonRowEditWorksAndEntryDeleteDoesNothing) {
     });
     EXPECT_EQ(Sides(1),
               (std::vector<std::pair<std::u16string, std::u16string>>{{u"Red", u"Rouge"}}));
+}
+
+// A lesson that holds entries goes only after a Yes (No is the default answer); an empty one
+// goes at once. Either way Ctrl+Z brings it back.
+TEST_F(EditLessonsTest, DeletingALessonWithEntriesAsksFirst) {
+    struct Case {
+        const char* name;
+        std::u16string lesson;
+        int32_t row;
+        std::vector<bool> answers; // the script's answers
+        size_t boxes;              // questions asked
+        std::vector<std::u16string> names;
+    };
+    const Case cases[] = {
+        {"No keeps it", u"Colours", 1, {false}, 1, {u"Animals", u"Colours", u"Empty"}},
+        {"no answer keeps it", u"Colours", 1, {}, 1, {u"Animals", u"Colours", u"Empty"}},
+        {"Yes deletes it", u"Colours", 1, {true}, 1, {u"Animals", u"Empty"}},
+        {"an empty lesson is not asked about", u"Empty", 2, {}, 0, {u"Animals", u"Colours"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}}},
+              {u"Colours", {{u"Red", u"Rot", 50}}},
+              {u"Empty", {}}},
+             c.row);
+        dialogs.Clear();
+        for (bool yes : c.answers)
+            dialogs.AnswerQuestion(yes);
+        Run([&] { Step([&] { Command(Dlg(), E::DeleteLessonId); }); });
+        EXPECT_EQ(LessonNames(), c.names);
+        ASSERT_EQ(dialogs.boxes.size(), c.boxes);
+        if (c.boxes == 1) {
+            EXPECT_EQ(dialogs.boxes[0].style, BoxYesNo);
+            EXPECT_NE(dialogs.boxes[0].text.find(u"\"" + c.lesson + u"\""), std::u16string::npos);
+        }
+    }
+}
+
+// Ctrl+Z in either list puts the last deleted lesson or entry back where it was, and the
+// bottom row says what went and how it comes back.
+TEST_F(EditLessonsTest, CtrlZBringsBackTheLastDeletionInItsPlace) {
+    struct Case {
+        const char* name;
+        int32_t lesson;
+        int deleteId;
+        std::u16string said;
+    };
+    const Case cases[] = {
+        {"a lesson", 1, E::DeleteLessonId, u"Deleted lesson \"Colours\"; Ctrl+Z brings it back"},
+        {"an entry", 0, E::DeleteEntryId, u"Deleted entry \"Dog\"; Ctrl+Z brings it back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{u"Animals", {{u"Dog", u"Der Hund", 0}, {u"Cat", u"Die Katze", 100}}},
+              {u"Colours", {{u"Red", u"Rot", 50}}},
+              {u"Numbers", {{u"One", u"Eins", 0}}}},
+             c.lesson);
+        dialogs.Clear();
+        dialogs.AnswerQuestion(true);
+        Run([&] {
+            Step([&] {
+                SetSelected(E::EntryListId, 0, true);
+                Command(Dlg(), c.deleteId);
+                EXPECT_EQ(BriefMessage(), c.said);
+                frontend.QueueChar(U'z', ModCtrl);
+                Step([&] {
+                    EXPECT_EQ(Selected(E::LessonListId), c.lesson);
+                    EXPECT_EQ(Shown(E::EntryListId), c.lesson == 0 ? AnimalRows : ColourRows);
+                });
+            });
+        });
+        EXPECT_EQ(LessonNames(), (std::vector<std::u16string>{u"Animals", u"Colours", u"Numbers"}));
+        EXPECT_EQ(course->currentLesson, c.lesson);
+        EXPECT_EQ(Sides(0), (std::vector<std::pair<std::u16string, std::u16string>>{
+                                {u"Dog", u"Der Hund"}, {u"Cat", u"Die Katze"}}));
+        EXPECT_EQ(course->LessonAt(0)->EntryAt(1)->score, 100);
+    }
 }
 
 } // namespace

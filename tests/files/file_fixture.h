@@ -1,12 +1,14 @@
 #pragma once
 // A fresh folder per test, the string heap, and helpers to build and compare course bytes.
 
+#include "app/dialog_prompts.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "model/string_heap.h"
 #include "model/text.h"
 #include "platform/system/file_faults.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 

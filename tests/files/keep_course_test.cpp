@@ -41,6 +41,7 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
         if (c.recoveryNameTaken)
             Store("rescue/varnok-recovered-20260307-090501.vkc", taken);
         Course course;
+        platform::FileHold hold;
         FillWorkedExample(course);
         course.modified = 1;
         switch (c.start) {
@@ -66,7 +67,7 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
                 ? std::vector<std::u16string>{PathOf("missing"), PathOf("missing too")}
                 : std::vector<std::u16string>{PathOf("missing"), PathOf("rescue")};
         std::u16string recoveryPath;
-        EXPECT_EQ(KeepCourseUnasked(course, folders, FixedNow, recoveryPath), c.result);
+        EXPECT_EQ(KeepCourseUnasked(course, hold, folders, FixedNow, recoveryPath), c.result);
 
         EXPECT_EQ(std::filesystem::exists(folder / "own.vkc"), c.result == KeepResult::Saved);
         if (c.result == KeepResult::Saved) {
@@ -127,10 +128,11 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
             ASSERT_EQ(::flock(tool, LOCK_EX), 0);
         }
         Course course;
+        platform::FileHold hold;
         course.Reset(false);
         ASSERT_EQ(course.Read(PathOf("link.vkc").c_str()), ReadResult::Loaded);
         CopyText(course.path, CoursePathCapacity, PathOf("link.vkc").c_str());
-        ASSERT_TRUE(course.hold.Take(course.path));
+        ASSERT_TRUE(hold.Take(course.path));
         course.modified = 1;
         const Bytes mine = Load("own.vkc");
         switch (c.change) {
@@ -153,7 +155,8 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
         const Bytes before = Load("own.vkc");
         const Bytes otherBefore = Load("other.vkc");
         std::u16string recoveryPath;
-        EXPECT_EQ(KeepCourseUnasked(course, {PathOf("rescue")}, FixedNow, recoveryPath), c.result);
+        EXPECT_EQ(KeepCourseUnasked(course, hold, {PathOf("rescue")}, FixedNow, recoveryPath),
+                  c.result);
         ::close(tool);
 
         if (c.result == KeepResult::Saved) {
@@ -176,10 +179,11 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
 TEST_F(FileTest, AnUntitledCourseIsRecoveredForItsUserAlone) {
     const mode_t mask = ::umask(0);
     Course course;
+    platform::FileHold hold;
     FillWorkedExample(course);
     course.modified = 1;
     std::u16string recoveryPath;
-    EXPECT_EQ(KeepCourseUnasked(course, {PathOf("")}, FixedNow, recoveryPath),
+    EXPECT_EQ(KeepCourseUnasked(course, hold, {PathOf("")}, FixedNow, recoveryPath),
               KeepResult::Recovered);
     ::umask(mask);
     struct stat info;

@@ -6,7 +6,6 @@
 #include "files/course_format.h"
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/file_hold.h"
-#include "session/new_course.h"
 
 #include <cstdio>
 #include <string_view>
@@ -58,7 +57,9 @@ protected:
     }
 
     platform::ScriptedDialogs dialogs;
-    Course course;
+    DialogPrompts prompts;
+    Session session{prompts};
+    Course& course = session.course;
     std::u16string path;
 };
 
@@ -108,7 +109,7 @@ TEST_F(OpenCourseTest, AChangeMadeOnDiskIsReplacedOnlyWhenTheUserSaysYes) {
 
 TEST_F(OpenCourseTest, ANewCourseNamedForAFileThatAppearsMeanwhileAsksBeforeReplacingIt) {
     const std::u16string named = PathOf("named.vkc");
-    StartCourseNamed(course, named.c_str());
+    session.StartNamed(named.c_str());
     EXPECT_EQ(Text(course.path), named);
     EXPECT_EQ(course.modified, 0);
     ASSERT_EQ(course.LessonCount(), 1);

@@ -38,6 +38,19 @@ TEST(Utf, Utf16ToUtf8) {
     EXPECT_EQ(platform::ToUtf8(static_cast<const char16_t*>(nullptr)), "");
 }
 
+using Decoder = size_t (*)(std::string_view, char16_t*);
+
+// The public reading-ahead decoder and each of its ways that this processor has.
+std::vector<Decoder> ReadingAheadDecoders() {
+    std::vector<Decoder> decoders = {platform::DecodeUtf8ReadingAhead};
+#if defined(__SSE2__)
+    decoders.push_back(platform::utf_paths::DecodeReadingAheadSse2);
+    if (platform::utf_paths::ShufflesAvailable())
+        decoders.push_back(platform::utf_paths::DecodeReadingAheadSsse3);
+#endif
+    return decoders;
+}
+
 TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
     const std::u16string r(1, char16_t(0xFFFD));
     struct Case {
@@ -74,9 +87,29 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
         {std::string(31, 'a') + "\xD0\xB6" + std::string(31, 'b'),
          std::u16string(31, u'a') + u"\u0436" + std::u16string(31, u'b')},
         {"\xD0" + std::string(40, 'c'), r + std::u16string(40, u'c')},
+        // Runs of two- and three-byte letters, decoded sixteen bytes at a time: letters that
+        // cross a block's end, the limits of E0 and ED, and forms cut short or broken inside
+        // a run.
+        {"\xD0\xB6\xD1\x8F z \xE6\x97\xA5\xE6\x9C\xAC \xC3\xBC\xC3\x9F "
+         "q\xE3\x81\x82\xD0\xB6\xE6\x97\xA5",
+         u"\u0436\u044F z \u65E5\u672C \u00FC\u00DF q\u3042\u0436\u65E5"},
+        {"abcdefghijklmn\xE6\x97\xA5\xE6\x97\xA5", u"abcdefghijklmn\u65E5\u65E5"},
+        {"abcdefghijklmno\xE6\x97\xA5z", u"abcdefghijklmno\u65E5z"},
+        {"\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6x\xE6\x97\xA5",
+         u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436x\u65E5"},
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xC2\x80\xDF\xBF", u"\u0800\uD7FF\uFFFF\u0080\u07FF"},
+        {"\xD0\xB6\xE0\x9F\xBF\xD0\xB6", u"\u0436" + r + r + r + u"\u0436"},
+        {"\xD0\xB6\xED\xA0\x80\xD0\xB6", u"\u0436" + r + r + r + u"\u0436"},
+        {"\xD0\xB6\xC1\xBF\xD0\xB6\xF5\x80", u"\u0436" + r + r + u"\u0436" + r + r},
+        {"\xD0\xB6\xD0\xB6\xF0\x9F\x98\x80\xD0\xB6", u"\u0436\u0436\U0001F600\u0436"},
+        {"\xD0\xB6\xD0\xB6\xD0", u"\u0436\u0436" + r},
+        {"\xD0\xB6\xD0\xB6\xE6\x97", u"\u0436\u0436" + r},
+        {"\xD0\xB6\xB6\xD0\xB6", u"\u0436" + r + u"\u0436"},
+        {"\xD0\xB6\xE6\xD0\xB6", u"\u0436" + r + u"\u0436"},
+        {"\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6",
+         std::u16string(9, u'\u0436')},
     };
     // Every way the decoder has on this processor, fast and plain, on the same cases.
-    using Decoder = size_t (*)(std::string_view, char16_t*);
     std::vector<Decoder> decoders = {platform::utf_paths::DecodeUtf8Plain};
 #if defined(__SSE2__)
     decoders.push_back(platform::utf_paths::DecodeUtf8Sse2);
@@ -90,15 +123,61 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
         }
         // With bytes to read ahead into behind the text, none of which may be decoded.
         std::string padded = c.in + std::string(platform::DecodeReadAhead, '\xC3');
-        std::u16string units(c.in.size() + 32, u'?');
-        units.resize(platform::DecodeUtf8ReadingAhead(
-            std::string_view(padded).substr(0, c.in.size()), units.data()));
-        EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
+        for (Decoder decode : ReadingAheadDecoders()) {
+            std::u16string units(c.in.size() + 32, u'?');
+            units.resize(decode(std::string_view(padded).substr(0, c.in.size()), units.data()));
+            EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
+        }
     }
     // Appending keeps what the text held before.
     std::u16string text = u"kept ";
     platform::AppendUtf16(text, "0123456789abcdefgh\xC3");
     EXPECT_EQ(text, u"kept 0123456789abcdefgh" + r);
+}
+
+// Random texts of valid and broken pieces: every fast way must decode them as the plain one.
+TEST(Utf, FastDecodersAgreeWithThePlainOneOnRandomTexts) {
+    const char* pieces[] = {"a",
+                            " ",
+                            "\xC3\xA4",
+                            "\xD0\xB6",
+                            "\xE6\x97\xA5",
+                            "\xE3\x81\x82",
+                            "\xF0\x9F\x98\x80",
+                            "\xE0\xA0\x80",
+                            "\xED\x9F\xBF",
+                            "\x80",
+                            "\xC3",
+                            "\xE6\x97",
+                            "\xE0\x80\x80",
+                            "\xED\xA0\x80",
+                            "\xC1",
+                            "\xF8",
+                            "\xDF\xBF",
+                            "\xEF\xBF\xBF",
+                            "0123456789abcdef"};
+    uint32_t state = 7;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const size_t count = (state = state * 1103515245u + 12345u) >> 27;
+        for (size_t k = 0; k < count; ++k) {
+            state = state * 1103515245u + 12345u;
+            // Mostly letters, now and then a broken piece.
+            size_t pick = (state >> 8) % 64;
+            text += pieces[pick < 9 ? pick : pick < 12 ? 18 : pick < 56 ? pick % 9 : 9 + pick % 9];
+        }
+        std::u16string expected(text.size() + 16, u'?');
+        expected.resize(platform::utf_paths::DecodeUtf8Plain(text, expected.data()));
+        std::u16string units(text.size() + 16, u'?');
+        units.resize(platform::DecodeUtf8(text, units.data()));
+        EXPECT_EQ(units, expected) << testing::PrintToString(text);
+        std::string padded = text + std::string(platform::DecodeReadAhead, '\xE6');
+        for (Decoder decode : ReadingAheadDecoders()) {
+            units.assign(text.size() + 32, u'?');
+            units.resize(decode(std::string_view(padded).substr(0, text.size()), units.data()));
+            EXPECT_EQ(units, expected) << testing::PrintToString(text);
+        }
+    }
 }
 
 TEST(Utf, RoundTripOfValidText) {

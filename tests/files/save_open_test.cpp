@@ -1,9 +1,8 @@
 #include "file_fixture.h"
 
-#include "app/save_dialog_owner.h"
 #include "app/show_error.h"
 #include "platform/commdlg/scripted_dialogs.h"
-#include "session/new_course.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -11,16 +10,14 @@ using platform::ScriptedDialogs;
 
 class SaveOpenTest : public FileTest {
 protected:
-    void TearDown() override {
-        SetSaveDialogOwner(nullptr);
-        FileTest::TearDown();
-    }
     void SetPath(const std::u16string& path) {
         CopyText(course.path, CoursePathCapacity, path.c_str());
     }
 
     ScriptedDialogs dialogs;
-    Course course;
+    DialogPrompts prompts;
+    Session session{prompts};
+    Course& course = session.course;
 };
 
 std::u16string ExpectedFilter() {
@@ -112,7 +109,7 @@ TEST_F(SaveOpenTest, SaveRules) {
 
 TEST_F(SaveOpenTest, TheDialogRecordHoldsTheGivenValues) {
     int owner = 0;
-    SetSaveDialogOwner([&owner] { return reinterpret_cast<platform::WindowHandle>(&owner); });
+    prompts.owner = [&owner] { return reinterpret_cast<platform::WindowHandle>(&owner); };
     SetPath(PathOf("current.vkc"));
     dialogs.CancelSave();
     EXPECT_FALSE(course.Save(true));
@@ -128,7 +125,7 @@ TEST_F(SaveOpenTest, TheDialogRecordHoldsTheGivenValues) {
     EXPECT_EQ(call.flags, 4u);
     EXPECT_EQ(call.defaultExtension, u"vkc");
 
-    SetSaveDialogOwner([] { return platform::WindowHandle{}; }); // the page's window is gone
+    prompts.owner = [] { return platform::WindowHandle{}; }; // the page's window is gone
     EXPECT_FALSE(course.Save(true));
     EXPECT_EQ(dialogs.saveCalls.at(1).owner, nullptr);
 }
@@ -257,14 +254,14 @@ TEST_F(SaveOpenTest, NewSavesFirstAndKeepsTheOldCourseWhenCancelled) {
     course.LessonAt(0)->AddEntry(new Entry(u"keep", u"me"));
     course.modified = 1;
     dialogs.CancelSave();
-    EXPECT_FALSE(NewCourse(course));
+    EXPECT_FALSE(session.New());
     EXPECT_EQ(course.LessonAt(0)->EntryCount(), 1);
     EXPECT_EQ(course.modified, 1);
 
     // Titled and unmodified: nothing is written, the new course is untitled.
     SetPath(PathOf("titled.vkc"));
     course.modified = 0;
-    EXPECT_TRUE(NewCourse(course));
+    EXPECT_TRUE(session.New());
     EXPECT_TRUE(Names().empty());
     ASSERT_EQ(course.LessonCount(), 1);
     EXPECT_EQ(Text(course.LessonAt(0)->name), u"Lesson1");
@@ -286,7 +283,7 @@ TEST_F(SaveOpenTest, AnOpenedPathTooLongForTheCourseStaysUntitled) {
 }
 
 TEST_F(SaveOpenTest, ShowErrorUsesTheStringTable) {
-    ShowError(StringCourseLoadingError);
+    ShowError(StringId::CourseLoadingError);
     ShowError(12345); // no such string: an empty text, still one box
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error");

@@ -65,7 +65,9 @@ protected:
 
     const Bytes old = Hex({0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00});
     platform::ScriptedDialogs dialogs;
-    Course course;
+    DialogPrompts prompts;
+    Session session{prompts};
+    Course& course = session.course;
 };
 
 TEST_F(SaveSafetyTest, ASaveOverTheFileSizeLimitFailsLikeAnyOtherWrite) {

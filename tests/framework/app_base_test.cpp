@@ -3,8 +3,10 @@
 #include "platform/core/focus.h"
 #include "platform/core/styles.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/system/exit_report.h"
 #include "platform/system/last_error.h"
 #include "platform/system/named_mutex.h"
+#include "platform/system/runtime_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +43,9 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-private:
     std::filesystem::path folder_;
+
+private:
     std::string oldRuntime_;
     bool hadRuntime_ = false;
 };
@@ -117,6 +120,23 @@ TEST_F(AppBaseTest, RunOffersMessagesToModelessDialogs) {
     });
     EXPECT_EQ(app.Run(), 7);
     EXPECT_EQ(Events(), (Log{"page OnOK", "page OnCommand 1 0 handled", "plain 3"}));
+}
+
+// A copy that cannot take the lock (here its name is a folder) would let a second one run: it
+// refuses to start and says why once the terminal is back.
+TEST_F(AppBaseTest, NoLockForTheOnlyCopyRefusesTheStartWithTheReason) {
+    std::filesystem::create_directory(folder_ / (RuntimeFileName(StartMutexName) + ".lock"));
+    (void)TakeExitReport();
+    fwtest::LoggingWindow page("page");
+    app.toCreate = &page;
+    EXPECT_FALSE(app.InitInstance(nullptr, nullptr, 5));
+    EXPECT_TRUE(Events().empty());
+    const std::vector<std::string> report = TakeExitReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_NE(report[0].find("not started: the lock that keeps a second copy from running"),
+              std::string::npos)
+        << report[0];
+    EXPECT_NE(report[0].find(folder_.string()), std::string::npos) << report[0];
 }
 
 } // namespace

@@ -20,17 +20,6 @@ protected:
     }
 };
 
-TEST_F(DialogTest, DirectResultMessages) {
-    const struct {
-        uint32_t message;
-        bool direct;
-    } cases[] = {{45, false}, {46, true},  {47, true},   {48, false},  {55, true},   {56, false},
-                 {57, true},  {58, false}, {272, true},  {273, false}, {305, false}, {306, true},
-                 {309, true}, {312, true}, {313, false}, {2, false},   {78, false},  {1024, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(IsDirectResultMessage(c.message), c.direct) << c.message;
-}
-
 // OnOK / OnCancel run first, and only for the button codes 0 and 4096; OnCommand then sees the
 // handled flag they set.
 TEST_F(DialogTest, CommandsOneAndTwo) {

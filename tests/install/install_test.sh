@@ -61,8 +61,13 @@ completions=$(cd "$work/courses" && bash -c '
     }
     complete_words vkc ""
     complete_words vkc import ""
-    complete_words vkc import a.vkc --' _ "$prefix/share/bash-completion/completions/vkc")
-expected=$'dump export import help --help -h\na.vkc sub\n--lesson --help'
+    complete_words vkc import a.vkc --
+    complete_words vkc import a.vkc --no-header --lesson x --
+    complete_words vkc import a.vkc --encoding W' _ "$prefix/share/bash-completion/completions/vkc")
+expected=$'dump export import help --help -h\na.vkc sub\n'
+expected+=$'--lesson --separator --columns --header --no-header --lesson-column --encoding '
+expected+=$'--duplicates --help\n--separator --columns --lesson-column --encoding --duplicates '
+expected+=$'--help\nWINDOWS-1252 WINDOWS-1251'
 [ "$completions" = "$expected" ] || fail "completion gave: $completions"
 
 if command -v desktop-file-validate > /dev/null; then

@@ -3,7 +3,10 @@
 
 #include "page_fixture.h"
 
+#include "editing/edit_lessons_dialog.h"
 #include "framework/modeless_list.h"
+#include "platform/controls/list_view_calls.h"
+#include "platform/core/session_end.h"
 
 #include <fstream>
 
@@ -250,6 +253,35 @@ TEST_F(PageTest, AFailingWriteShowsOneBoxAndKeepsThePage) {
     EXPECT_FALSE(std::filesystem::exists(folder / "full.vkc"));
 }
 
+// The window's close button is File > Exit: a save that fails shows its box and the page
+// stays (a signal instead keeps the course in a recovery file); one that works ends the run.
+TEST_F(PageTest, TheCloseButtonExitsOnlyWhenTheSaveWorks) {
+    Fill({Animals});
+    const std::u16string path = PathOf("closed.vkc");
+    std::copy(path.begin(), path.end() + 1, course().path);
+    platform::ShowWindow(Page(), platform::ShowCommand::Show);
+    platform::ActivateWindow(Page());
+    course().modified = 1;
+    platform::InjectFileFault(platform::FileOperation::Write, 1);
+    platform::InputEvent close;
+    close.kind = platform::InputEvent::Kind::Close;
+    frontend.Queue(close);
+    app.Run();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_TRUE(platform::IsWindow(Page()));
+    EXPECT_FALSE(platform::EndRequestedFromOutside());
+    EXPECT_FALSE(std::filesystem::exists(folder / "closed.vkc"));
+
+    platform::ClearFileFaults();
+    system.inputEnded = false;
+    system.quitPosted = false;
+    frontend.Queue(close);
+    app.Run();
+    EXPECT_TRUE(std::filesystem::exists(folder / "closed.vkc"));
+    EXPECT_EQ(ProgramExiting, 1);
+}
+
 TEST_F(PageTest, NewSavesFirstAndKeepsTheOldCourseWhenTheSaveIsCancelled) {
     Fill({Animals});
     course().modified = 1;
@@ -401,37 +433,57 @@ TEST_F(PageTest, EditLessonsRefreshesTheLessonBox) {
 }
 
 // The entry asked last is avoided only within its own lesson: after another course, New or
-// another lesson, a lesson of one entry asks that entry instead of saying it is exhausted.
+// another lesson (chosen in the lesson box or in Edit Lessons), a lesson of one entry asks
+// that entry instead of saying it is exhausted.
 TEST_F(PageTest, AOneEntryLessonIsAskedAfterAnotherCourseOrLesson) {
-    const auto askFirstEntryOfAnimals = [this] {
+    WriteCourse("one.vkc", {Food});
+    struct Case {
+        const char* route;
+        std::function<void()> go;
+        const char16_t* asked;
+    };
+    const Case cases[] = {
+        {"opened", [this] { ChooseDocument(PathOf("one.vkc")); }, u"bread"},
+        {"new",
+         [this] {
+             Command(LearningPage::NewCommand);
+             AnswerModal(1, [](platform::WindowHandle dialog) {
+                 platform::SetItemText(dialog, 1016, u"sun|Sonne");
+             });
+             Command(LearningPage::AddEntriesCommand);
+         },
+         u"sun"},
+        {"lesson box",
+         [this] {
+             platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
+                                       platform::ComboMsg::SetCurrentSelection, 1, 0);
+             Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
+         },
+         u"bread"},
+        {"edit lessons",
+         [this] {
+             AnswerModal(1, [](platform::WindowHandle dialog) {
+                 platform::ListSelectRow(
+                     platform::DialogItem(dialog, EditLessonsDialog::LessonListId), 1);
+             });
+             Command(LearningPage::EditLessonsCommand);
+         },
+         u"bread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
         Fill({Animals, Food});
         page().RefreshLessons();
         for (int i = 0; i < 50 && page().selection.currentEntry != 0; ++i)
             Command(LearningPage::AverageId);
         ASSERT_EQ(page().selection.currentEntry, 0);
         course().modified = 0;
-    };
-    WriteCourse("one.vkc", {Food});
-
-    askFirstEntryOfAnimals();
-    ChooseDocument(PathOf("one.vkc"));
-    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread") << "opened";
-
-    askFirstEntryOfAnimals();
-    Command(LearningPage::NewCommand);
-    AnswerModal(1, [](platform::WindowHandle dialog) {
-        platform::SetItemText(dialog, 1016, u"sun|Sonne");
-    });
-    Command(LearningPage::AddEntriesCommand);
-    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"sun") << "new";
-
-    askFirstEntryOfAnimals();
-    platform::SendItemMessage(Page(), LearningPage::LessonBoxId,
-                              platform::ComboMsg::SetCurrentSelection, 1, 0);
-    Command(LearningPage::LessonBoxId, platform::ComboNotify::SelectionChanged);
-    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), u"bread") << "other lesson";
-
-    // Within a lesson the entry just asked is still not asked again at once.
-    Command(LearningPage::AverageId);
-    EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+        c.go();
+        EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), c.asked);
+        // Within a lesson the entry just asked is still not asked again at once.
+        if (course().CurrentLesson() != nullptr && course().CurrentLesson()->EntryCount() == 1) {
+            Command(LearningPage::AverageId);
+            EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EntriesExhaustedText);
+        }
+    }
 }

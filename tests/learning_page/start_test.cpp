@@ -8,6 +8,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/system/named_mutex.h"
+#include "session/session.h"
 
 #include <sys/stat.h>
 
@@ -72,7 +73,7 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
     Command(LearningPage::ShowAnswerId);
     system.UpdateScreen();
     const std::vector<std::string> expected = {
-        " Varnok  words.vkc  1 entry: 0 known, 1 to learn                           [ok] ",
+        " Varnok  words.vkc  A -> B  1 entry: 0 known, 1 to learn                   [ok] ",
         "┌──────────────────────────────────────────────────────────────────────────────┐",
         "│                    Animals                             ▼                     │",
         "│                                                                              │",
@@ -107,14 +108,24 @@ TEST_F(PageTest, ScreenOfTheLearningPage) {
     EXPECT_EQ(system.Screen().At(70, 4).bg, platform::ToRgb(LearningPage::PageColour));
     EXPECT_EQ(system.Screen().At(4, 4).bg, platform::ToRgb(LearningPage::PageColour))
         << "static texts share the page's colour";
+    // The words learned are read-only text: as dark as the labels, on the page's colour.
+    for (const int row : {6, 14}) {
+        EXPECT_EQ(system.Screen().At(4, row).fg, (platform::Rgb{0, 0, 0})) << row;
+        EXPECT_EQ(system.Screen().At(4, row).fg, system.Screen().At(4, 4).fg) << row;
+        EXPECT_EQ(system.Screen().At(4, row).bg, platform::ToRgb(LearningPage::PageColour));
+    }
 }
 
 // ---- the whole run, in a child process: the program's name is held once per process ----
 
 namespace {
 
+// A process that WinMain returned from ends with its result plus this, so that a result is
+// never mistaken for a process that died on its way (the sanitizers end one with 1).
+constexpr int Returned = 100;
+
 // Runs WinMain on a headless window system whose script is the given steps, in a private
-// runtime folder, and ends the process with its result.
+// runtime folder, and ends the process with Returned + its result.
 [[noreturn]] void RunProgram(std::function<void(platform::HeadlessFrontend&)> script,
                              bool anotherCopyRuns) {
     std::string pattern = (std::filesystem::temp_directory_path() / "varnok-run-XXXXXX").string();
@@ -134,7 +145,7 @@ namespace {
         code = WinMain(ProgramInstance(), nullptr, u"", 0);
     }
     std::filesystem::remove_all(runtime);
-    std::exit(code);
+    std::exit(Returned + code);
 }
 
 } // namespace
@@ -155,18 +166,20 @@ TEST(ProgramRun, ExitFromTheBrowserEndsTheProcessWithZero) {
                         });
                     },
                     false),
-                testing::ExitedWithCode(0), "");
+                testing::ExitedWithCode(Returned + 0), "");
 }
 
 TEST(ProgramRun, WithoutACourseObjectStartUpIsRefused) {
     EXPECT_EXIT(RunProgram(
                     [](platform::HeadlessFrontend& frontend) {
-                        delete TheProgram()->course;
-                        TheProgram()->course = nullptr; // as if its allocation had failed
+                        App& app = *TheProgram();
+                        delete app.session; // as if its allocation had failed
+                        app.session = nullptr;
+                        app.course = nullptr;
                         frontend.QueueStep([] { std::_Exit(81); });
                     },
                     false),
-                testing::ExitedWithCode(1), "");
+                testing::ExitedWithCode(Returned + 1), "");
 }
 
 TEST(ProgramRun, ASecondCopyEndsWithOneAndMakesNoWindow) {
@@ -175,5 +188,5 @@ TEST(ProgramRun, ASecondCopyEndsWithOneAndMakesNoWindow) {
                         frontend.QueueStep([] { std::_Exit(81); });
                     },
                     true),
-                testing::ExitedWithCode(1), "");
+                testing::ExitedWithCode(Returned + 1), "");
 }

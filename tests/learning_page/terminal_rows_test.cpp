@@ -5,6 +5,7 @@
 #include "page_fixture.h"
 
 #include "platform/deviceshell/help_window.h"
+#include "platform/dialogs/item_messages.h"
 #include "platform/frontends/headless/headless_frontend.h"
 
 #include <cstdlib>
@@ -90,11 +91,17 @@ TEST_F(RowsTest, TheLegendNamesWhatTheKeysDoWhereTheFocusIs) {
     CheckModalLegend({}, {"Enter:new line", "Esc:cancel", "F2:ok"},
                      {"Enter:press", "letter:button"});
     Command(LearningPage::AddEntriesCommand);
+    // Edit Lessons undoes nothing on Esc: it closes. Renaming ends with Enter.
+    CheckModalLegend([this] { frontend.QueueKey(Key::Tab); }, {"Esc:close", "F2:ok"},
+                     {"Esc:cancel"});
+    Command(LearningPage::EditLessonsCommand);
+    CheckModalLegend([this] { frontend.QueueChar(U'r'); }, {"Enter:ok"}, {"Enter:new line"});
+    Command(LearningPage::EditLessonsCommand);
 }
 
 TEST_F(RowsTest, TheTopBarTellsTheCourseAndTheLessonsProgressAfterEveryChange) {
     OpenAnimals();
-    EXPECT_NE(Line(0).find("tiere.vkc  3 entries: 0 known, 3 to learn"), std::string::npos)
+    EXPECT_NE(Line(0).find("tiere.vkc  A -> B  3 entries: 0 known, 3 to learn"), std::string::npos)
         << Line(0);
     struct Step {
         uint16_t command;
@@ -117,12 +124,40 @@ TEST_F(RowsTest, TheTopBarTellsTheCourseAndTheLessonsProgressAfterEveryChange) {
     });
     Command(LearningPage::AddEntriesCommand);
     EXPECT_NE(Line(0).find("5 entries: 0 known, 5 to learn"), std::string::npos) << Line(0);
-    EXPECT_NE(Line(23).find("Added 2 entries"), std::string::npos) << Line(23);
+    EXPECT_NE(Line(23).find("Added 2 entries, skipped 1 line"), std::string::npos) << Line(23);
     // The next key puts the legend back.
     frontend.QueueKey(Key::Tab);
     Run();
     EXPECT_EQ(Line(23).find("Added"), std::string::npos) << Line(23);
     EXPECT_NE(Line(23).find("F1:help"), std::string::npos) << Line(23);
+}
+
+// A question longer than its field: the legend names PgUp and PgDn, which scroll it a row at
+// a time while the focus is on a button.
+TEST_F(RowsTest, PgUpAndPgDnScrollALongQuestion) {
+    const char16_t* text = u"one\r\ntwo\r\nthree\r\nfour\r\nfive";
+    WriteCourse("long.vkc", {{u"Long", {{text, text}}}});
+    ChooseDocument(PathOf("long.vkc"));
+    EXPECT_NE(Line(23).find("PgUp PgDn:scroll"), std::string::npos) << Line(23);
+    const auto hiddenAbove = [this] {
+        return platform::LowWord(static_cast<platform::WParam>(platform::SendMessage(
+            Item(LearningPage::QuestionFieldId), platform::EditMsg::HiddenRows, 0, 0)));
+    };
+    platform::SetFocus(Item(LearningPage::ShowAnswerId));
+    struct Step {
+        Key key;
+        int above;
+    };
+    for (const Step step : {Step{Key::PageDown, 1}, Step{Key::PageDown, 2}, Step{Key::PageUp, 1},
+                            Step{Key::PageUp, 0}, Step{Key::PageUp, 0}}) {
+        frontend.QueueKey(step.key);
+        Run();
+        EXPECT_EQ(hiddenAbove(), step.above);
+    }
+    EXPECT_EQ(platform::GetFocus(), Item(LearningPage::ShowAnswerId));
+
+    OpenAnimals(); // short entries: no scroll keys to name
+    EXPECT_EQ(Line(23).find("PgUp"), std::string::npos) << Line(23);
 }
 
 TEST_F(RowsTest, SavesSayWhatHappened) {
@@ -132,7 +167,7 @@ TEST_F(RowsTest, SavesSayWhatHappened) {
     dialogs.AnswerSave(PathOf("zoo.vkc"));
     Command(LearningPage::SaveAsCommand);
     EXPECT_NE(Line(23).find("Saved zoo.vkc"), std::string::npos) << Line(23);
-    EXPECT_NE(Line(0).find("zoo.vkc  3 entries"), std::string::npos) << Line(0);
+    EXPECT_NE(Line(0).find("zoo.vkc  A -> B  3 entries"), std::string::npos) << Line(0);
     dialogs.CancelSave();
     Command(LearningPage::SaveAsCommand);
     EXPECT_NE(Line(23).find("Not saved"), std::string::npos) << Line(23);
@@ -143,10 +178,11 @@ TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
         return platform::ActiveWindow() ==
                platform::FindTopLevelWindow(platform::HelpWindowClassName, nullptr);
     };
-    // The course list.
+    // The course list. Each place opens the help at its own section.
     frontend.QueueKey(Key::F1);
     Run();
     EXPECT_TRUE(helpShows());
+    EXPECT_NE(Line(1).find("The course list"), std::string::npos) << Line(1);
     frontend.QueueKey(Key::Escape);
     Run();
     EXPECT_EQ(platform::ActiveWindow(), Frame());
@@ -156,6 +192,7 @@ TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
     Run();
     EXPECT_TRUE(helpShows());
     EXPECT_NE(Line(0).find("Varnok Help"), std::string::npos) << Line(0);
+    EXPECT_NE(Line(1).find("The learning page"), std::string::npos) << Line(1);
     // Keys go to the help, not to the hidden page: s would show the answer.
     frontend.QueueChar(U's');
     frontend.QueueKey(Key::F2);
@@ -169,6 +206,7 @@ TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
         frontend.QueueKey(Key::F1);
         frontend.QueueStep([this, helpShows] {
             EXPECT_TRUE(helpShows());
+            EXPECT_NE(Line(1).find("Add Entries"), std::string::npos) << Line(1);
             frontend.QueueKey(Key::Escape);
             frontend.QueueStep([this] {
                 EXPECT_NE(Line(0).find("Add Entries"), std::string::npos) << Line(0);
@@ -178,6 +216,19 @@ TEST_F(RowsTest, F1ShowsTheHelpOverTheListThePageAndADialog) {
     });
     Command(LearningPage::AddEntriesCommand);
     EXPECT_EQ(course().LessonAt(0)->EntryCount(), 4);
+
+    frontend.QueueStep([this, helpShows] {
+        frontend.QueueKey(Key::F1);
+        frontend.QueueStep([this, helpShows] {
+            EXPECT_TRUE(helpShows());
+            EXPECT_NE(Line(1).find("Edit Lessons"), std::string::npos) << Line(1);
+            frontend.QueueKey(Key::Escape);
+            frontend.QueueStep([] {
+                platform::SendMessage(platform::ActiveWindow(), platform::Msg::Command, 1, 0);
+            });
+        });
+    });
+    Command(LearningPage::EditLessonsCommand);
 }
 
 } // namespace

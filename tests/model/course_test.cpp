@@ -216,6 +216,38 @@ TEST_F(ModelTest, RemoveEntryMovesLaterEntriesDown) {
     EXPECT_EQ(unnamed.name, nullptr);
 }
 
+// The known count is kept by the lesson as scores change; after any mix of additions, marks,
+// removals and resets it must equal a recount of the scores.
+TEST_F(ModelTest, KnownCountMatchesARecountAfterRandomOperations) {
+    Lesson lesson(u"L");
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    // Scores around the threshold, including far ones that an imported file may hold.
+    const int32_t scores[] = {0, 50, 99, 100, 101, 250, -5, INT32_MAX};
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t op = next() % 100;
+        const int32_t count = lesson.EntryCount();
+        if (op < 40 || count == 0) {
+            auto* entry = new Entry(u"a", u"b");
+            entry->SetScore(scores[next() % 8]);
+            lesson.AddEntry(entry);
+        } else if (op < 85) {
+            lesson.SetEntryScore(int32_t(next() % uint32_t(count)), scores[next() % 8]);
+        } else if (op < 99) {
+            lesson.RemoveEntry(int32_t(next() % uint32_t(count)));
+        } else {
+            lesson.ResetScores();
+        }
+        int32_t known = 0;
+        for (int32_t i = 0; i < lesson.EntryCount(); ++i)
+            known += lesson.EntryAt(i)->score >= KnownScore ? 1 : 0;
+        ASSERT_EQ(lesson.KnownCount(), known) << "after step " << step;
+    }
+}
+
 TEST(TextHelpers, LengthEqualityAndCopy) {
     EXPECT_EQ(TextLength(nullptr), 0u);
     EXPECT_EQ(TextLength(u"abc"), 3u);

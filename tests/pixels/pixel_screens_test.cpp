@@ -138,6 +138,14 @@ TEST_F(PixelScreenTest, LearningPageControlsSitOnTheirPixelsInThePagesColours) {
             // The question is asked: its text is drawn inside the field, over its fill.
             const Rgb fill = At(r.left + 2, r.bottom - 2);
             EXPECT_LT(Count(r, fill, 2), (r.Width() - 4) * (r.Height() - 4));
+            // In the ink of the labels, darker than the grey of disabled text anywhere.
+            int dark = 0;
+            for (int y = r.top + 2; y < r.bottom - 2; ++y)
+                for (int x = r.left + 2; x < r.right - 2; ++x) {
+                    const Rgb p = At(x, y);
+                    dark += p.r < 80 && p.g < 80 && p.b < 80;
+                }
+            EXPECT_GT(dark, 0);
         }
     }
     platform::WritePpm(frontend.Pixels(), std::string(VARNOK_BINARY_DIR) + "/pixel-page.ppm");

@@ -322,9 +322,14 @@ TEST_F(DialogTest, DirectResultMessagesReturnTheProcedureResult) {
     EXPECT_EQ(SendMessage(dialog, Msg::User + 2, 0, 0), 0);
     EXPECT_EQ(SetWindowSlot(dialog, DialogLong::User, 1234), 0);
     EXPECT_EQ(GetWindowSlot(dialog, DialogLong::User), 1234);
-    EXPECT_TRUE(IsDialogDirectResult(272));
-    EXPECT_TRUE(IsDialogDirectResult(312));
-    EXPECT_FALSE(IsDialogDirectResult(273));
+    const struct {
+        uint32_t message;
+        bool direct;
+    } cases[] = {{45, false}, {46, true},  {47, true},   {48, false},  {55, true},   {56, false},
+                 {57, true},  {58, false}, {272, true},  {273, false}, {305, false}, {306, true},
+                 {309, true}, {312, true}, {313, false}, {2, false},   {78, false},  {1024, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDialogDirectResult(c.message), c.direct) << c.message;
 }
 
 TEST_F(DialogTest, AHandlerMayDestroyTheDialogOfTheButtonThatCalledIt) {

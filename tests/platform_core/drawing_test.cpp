@@ -173,9 +173,10 @@ TEST(CharWidth, Table) {
         char32_t ch;
         int width;
     };
-    for (const Case& c : {Case{U'a', 1}, Case{U'ß', 1}, Case{U'Ж', 1}, Case{0x0301, 0},
-                          Case{0x200B, 0}, Case{U'日', 2}, Case{U'한', 2}, Case{0xFF21, 2},
-                          Case{0x1F600, 2}, Case{0x20000, 2}, Case{0x0007, 1}, Case{U'─', 1}})
+    for (const Case& c :
+         {Case{U'a', 1}, Case{U'ß', 1}, Case{U'Ж', 1}, Case{0x0301, 0}, Case{0x200D, 0},
+          Case{0x200B, 1}, Case{U'日', 2}, Case{U'한', 2}, Case{0xFF21, 2}, Case{0x1F600, 2},
+          Case{0x20000, 2}, Case{0x0007, 1}, Case{U'─', 1}})
         EXPECT_EQ(CharWidth(c.ch), c.width) << std::hex << static_cast<uint32_t>(c.ch);
     for (char32_t ch : {0x00u, 0x1Fu, 0x7Fu, 0x80u, 0x9Fu, 0xD800u, 0xDFFFu, 0x110000u})
         EXPECT_FALSE(IsControlOrInvalid(VisibleChar(ch))) << std::hex << static_cast<uint32_t>(ch);
@@ -185,10 +186,18 @@ TEST(CharWidth, Table) {
 // Bidirectional and other format characters would reorder or break a row on the terminal:
 // each shows as a placeholder in a cell of its own, never as a mark on the character before.
 TEST(TextToGlyphs, FormatCharactersBecomePlaceholders) {
-    const char16_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,
-                               0x2069, 0x200E, 0x200F, 0x061C, 0x2028, 0x2029, 0xFEFF};
-    for (char16_t ch : hidden) {
-        const std::u16string text = {u'a', ch, u'b'};
+    const char32_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,  0x2067,  0x2068,
+                               0x2069, 0x200E, 0x200F, 0x061C, 0x2028, 0x2029,  0xFEFF,  0x00AD,
+                               0x200B, 0x2060, 0x206E, 0xFFF9, 0xFFFB, 0xE0001, 0xE0041, 0xE007F};
+    for (char32_t ch : hidden) {
+        std::u16string text = u"a";
+        if (ch > 0xFFFF) {
+            text += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(ch);
+        }
+        text += u'b';
         const std::vector<Glyph> glyphs = TextToGlyphs(text);
         ASSERT_EQ(glyphs.size(), 3u) << std::hex << static_cast<uint32_t>(ch);
         EXPECT_EQ(glyphs[0].mark, 0u) << std::hex << static_cast<uint32_t>(ch);

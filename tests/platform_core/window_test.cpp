@@ -351,6 +351,45 @@ TEST_F(WindowTest, ATapActivatesAndReachesTheDeepestEnabledWindow) {
     EXPECT_EQ(ActiveWindow(), a);
 }
 
+// A tap that came while the screen showed the list reaches the list even when the list's
+// first tap opened a page over it: it never lands on the page, which was not yet drawn. Taps
+// that come after the page was shown reach it.
+TEST_F(WindowTest, ATapFromBeforeAWindowWasShownDoesNotReachIt) {
+    const WindowHandle list = TopLevel();
+    const WindowHandle page = TopLevel(0, 26, 240, 268, false);
+    Handler() = [page](WindowHandle window, uint32_t message, WParam, LParam, LResult*) {
+        if (message == Msg::LButtonUp && !IsWindowVisible(page) && window != page)
+            ShowWindow(page, ShowCommand::Show); // the first tap opens the page
+        return false;
+    };
+    system.FlushScreen();
+    const auto tapAt = [this](uint32_t frame) {
+        InputEvent tap;
+        tap.kind = InputEvent::Kind::Click;
+        tap.x = 10;
+        tap.y = 5;
+        tap.frame = frame;
+        frontend.Queue(tap);
+    };
+    const uint32_t seen = system.flushes;
+    tapAt(seen); // opens the page
+    tapAt(seen); // the double click's second tap, aimed at the list
+    Message m;
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
+    EXPECT_EQ(Count(page, Msg::LButtonUp), 0);
+    EXPECT_EQ(Count(list, Msg::LButtonUp), 1);
+
+    system.inputEnded = false;
+    system.quitPosted = false;
+    system.FlushScreen(); // the page shows
+    tapAt(system.flushes);
+    tapAt(0); // a front end that does not count its screens
+    while (WaitForMessage(&m, nullptr, 0, 0))
+        DispatchToWindow(&m);
+    EXPECT_EQ(Count(page, Msg::LButtonUp), 2);
+}
+
 TEST_F(WindowTest, NavigationBarShowsTheActiveTitle) {
     const WindowHandle a = TopLevel();
     SetWindowText(a, u"Varnok");

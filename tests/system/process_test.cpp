@@ -3,6 +3,7 @@
 #include "tests/system/system_test_support.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -139,6 +140,30 @@ TEST(Process, DesktopViewerNeedsADisplayAndTheOpener) {
     }
     EXPECT_NE(WaitForFile(dir / "record").find("args:1:file:///opt/varnok.htm#start\n"),
               std::string::npos);
+}
+
+// Only an opener in an absolute folder of PATH is run: an empty or relative entry would find
+// one planted in the working folder. An opener that fails leaves the help to the program.
+TEST(Process, DesktopViewerIsFoundOnlyInAbsoluteFoldersAndMustNotFail) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    WriteRecorder(dir / "xdg-open");
+    ScopedEnv record("RECORD_TO", (dir / "record").c_str());
+    ScopedEnv x("DISPLAY", ":5");
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    for (const char* searchPath : {"/nonexistent:", ":/nonexistent", "bin:.", "."}) {
+        ScopedEnv path("PATH", searchPath);
+        EXPECT_FALSE(StartDesktopViewer(u"varnok.htm")) << searchPath;
+    }
+    std::filesystem::current_path(here);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(dir / "record"));
+
+    std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nexit 3\n";
+    chmod((dir / "bin/xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", (dir / "bin").c_str());
+    EXPECT_FALSE(StartDesktopViewer(u"varnok.htm"));
 }
 
 } // namespace

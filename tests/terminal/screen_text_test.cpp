@@ -134,14 +134,30 @@ TEST(ScreenPlacement, CentresAndMapsClicksBack) {
     };
     const Case cases[] = {
         {80, 24, true, 0, 0},    {81, 25, true, 0, 0},  {100, 30, true, 10, 3},
-        {200, 60, true, 60, 18}, {79, 24, false, 0, 0}, {80, 23, false, 0, 0},
-        {0, 0, false, 0, 0},
+        {200, 60, true, 60, 18}, {79, 24, false, 0, 0}, {80, 23, true, 0, 0},
+        {80, 22, false, 0, 0},   {0, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         ScreenPlacement p = PlaceScreen(c.width, c.height, 80, 24);
         EXPECT_EQ(p.fits, c.fits) << c.width << "x" << c.height;
         EXPECT_EQ(p.left, c.left) << c.width << "x" << c.height;
         EXPECT_EQ(p.top, c.top) << c.width << "x" << c.height;
+        EXPECT_EQ(p.hiddenRow, c.fits && c.height < 24 ? 22 : -1) << c.width << "x" << c.height;
+    }
+
+    // One row short, the row above the bottom one gives way: clicks below it land one lower.
+    ScreenPlacement shortTerminal = PlaceScreen(80, 23, 80, 24);
+    struct Row {
+        int screen, terminal;
+    };
+    for (const Row& r : {Row{0, 0}, Row{21, 21}, Row{22, -1}, Row{23, 22}}) {
+        EXPECT_EQ(ScreenRowToTerminal(shortTerminal, r.screen), r.terminal) << r.screen;
+        if (r.terminal < 0)
+            continue;
+        int x = -1;
+        int y = -1;
+        EXPECT_TRUE(TerminalToScreen(shortTerminal, 5, r.terminal, x, y));
+        EXPECT_EQ(y, r.screen);
     }
 
     ScreenPlacement p = PlaceScreen(100, 30, 80, 24);
@@ -171,10 +187,10 @@ TEST(ScreenPlacement, CentresAndMapsClicksBack) {
 TEST(ScreenPlacement, NoticeFitsAnyWidth) {
     EXPECT_EQ(TooSmallNotice(79, 24, 80, 24),
               std::vector<std::string>{
-                  "Varnok needs a terminal of at least 80 x 24; this one is 79 x 24"});
+                  "Varnok needs a terminal of at least 80 x 23; this one is 79 x 24"});
     EXPECT_EQ(TooSmallNotice(30, 10, 80, 24),
               (std::vector<std::string>{"Varnok needs a terminal of at",
-                                        "least 80 x 24; this one is 30", "x 10"}));
+                                        "least 80 x 23; this one is 30", "x 10"}));
     EXPECT_EQ(TooSmallNotice(4, 3, 80, 24).front(), "Varn");
     EXPECT_TRUE(TooSmallNotice(0, 5, 80, 24).empty());
     for (int width = 1; width < 70; ++width) {

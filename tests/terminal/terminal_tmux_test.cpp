@@ -179,7 +179,7 @@ TEST_F(TerminalTest, CentresInALargeTerminalAndWaitsOutASmallOne) {
 
     tmux.Resize(70, 20);
     EXPECT_TRUE(
-        tmux.WaitForText("Varnok needs a terminal of at least 80 x 24; this one is 70 x 20"))
+        tmux.WaitForText("Varnok needs a terminal of at least 80 x 23; this one is 70 x 20"))
         << tmux.ScreenText();
     EXPECT_EQ(tmux.ScreenText().find("Scripts:"), std::string::npos) << tmux.ScreenText();
 
@@ -199,7 +199,7 @@ TEST_F(TerminalTest, StartsInATooSmallTerminalWithAWrappedNotice) {
         if (start != std::string::npos)
             joined += row.substr(start) + " ";
     }
-    EXPECT_NE(joined.find("Varnok needs a terminal of at least 80 x 24; this one is 40 x 10"),
+    EXPECT_NE(joined.find("Varnok needs a terminal of at least 80 x 23; this one is 40 x 10"),
               std::string::npos)
         << joined;
 }

@@ -30,6 +30,8 @@ public:
     void Resize(int width, int height) const;
     std::string Display(const std::string& format) const;
     std::string TempPath(const std::string& name) const;
+    // Runs a tmux command on this session's server and returns its output.
+    std::string Command(const std::string& arguments) const { return Tmux(arguments); }
 
 private:
     std::string Tmux(const std::string& arguments) const;

@@ -239,18 +239,22 @@ TEST_F(VkcTool, ImportFromATerminalSaysHowToEndTheLines) {
 }
 
 TEST_F(VkcTool, ExportsEntriesWithTheirLessonAndScoreQuotingWhereNeeded) {
-    std::string file = WriteCourse("small.vkc", {
-                                                    {u"Tiere", u"Dog", u"Der Hund", 100},
-                                                    {u"Tiere", u"say \"hi\"", u"a\tb", 50},
-                                                    {u"Zwei W\u00F6rter", u"#1", u"x\ny", 0},
-                                                });
+    std::string file = WriteCourse(
+        "small.vkc", {
+                         {u"Tiere", u"Dog", u"Der Hund", 100},
+                         {u"Tiere", u"say \"hi\"", u"a\tb", 50},
+                         {u"Zwei W\u00F6rter", u"#1", u"x\ny", 0},
+                         {u"Zwei W\u00F6rter", u"long \u65E5 text \"q\"", u"#2 cr\r", 0},
+                     });
     ToolRun run = RunTool({"export", file});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n"
-                       "#deck column:3\n"
-                       "Dog\tDer Hund\tTiere\t100\n"
-                       "\"say \"\"hi\"\"\"\t\"a\tb\"\tTiere\t50\n"
-                       "\"#1\"\t\"x\ny\"\tZwei W\xC3\xB6rter\t0\n");
+    EXPECT_EQ(run.out,
+              "#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n"
+              "#deck column:3\n"
+              "Dog\tDer Hund\tTiere\t100\n"
+              "\"say \"\"hi\"\"\"\t\"a\tb\"\tTiere\t50\n"
+              "\"#1\"\t\"x\ny\"\tZwei W\xC3\xB6rter\t0\n"
+              "\"long \xE6\x97\xA5 text \"\"q\"\"\"\t\"#2 cr\r\"\tZwei W\xC3\xB6rter\t0\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -268,14 +272,14 @@ TEST_F(VkcTool, ExportRefusesWhatDoesNotLoadAndWritesNothing) {
 TEST_F(VkcTool, ImportsBarLinesIntoANewCourseAndReportsSkippedLines) {
     std::string file = folder.File("new.vkc");
     ToolRun run = RunTool({"import", file},
-                          "Dog|Der Hund\r\n"        // 1
-                          "Cat|Die Katze|Mieze\r\n" // 2
-                          "|nothing before\n"       // 3
-                          "nothing after|\n"        // 4
-                          "\n"                      // 5: blank, not reported
-                          "no bar at all\n"         // 6
-                          " |x\n"                   // 7
-                          "caf\xC3\xA9|\xFF\n");    // 8: invalid byte
+                          "Dog|Der Hund\r\n"         // 1
+                          "Cat|Die Katze|Mieze\r\n"  // 2
+                          "|nothing before\n"        // 3
+                          "nothing after|\n"         // 4
+                          "\n"                       // 5: blank, not reported
+                          "no bar at all\n"          // 6
+                          " |x\n"                    // 7
+                          "caf\xC3\xA9|\xC3\xA9\n"); // 8
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "added 4, already there 0, skipped 3\n");
     EXPECT_EQ(run.err, "vkc: line 3: skipped: A is empty\n"
@@ -287,7 +291,7 @@ TEST_F(VkcTool, ImportsBarLinesIntoANewCourseAndReportsSkippedLines) {
                         "entry \"Dog\" \"Der Hund\" 0\n"
                         "entry \"Cat\" \"Die Katze|Mieze\" 0\n"
                         "entry \" \" \"x\" 0\n"
-                        "entry \"caf\xC3\xA9\" \"\xEF\xBF\xBD\" 0\n"
+                        "entry \"caf\xC3\xA9\" \"\xC3\xA9\" 0\n"
                         "current 0\ndirection 1\n");
 }
 
@@ -369,6 +373,11 @@ TEST_F(VkcTool, ImportErrorsLeaveTheFileAsItWas) {
         {"cut.vkc", "a|b\n", 1, "cut off"},
         {"text.vkc", "a|b\n", 1, "not a course file"},
         {"new.vkc", "#separator:dash\na b\n", 2, "unsupported separator"},
+        // Text in another encoding is refused, not stored with its letters replaced.
+        {"new3.vkc",
+         "Stra\xDF"
+         "e|street\n",
+         1, "line 1 is not UTF-8 text; it looks like"},
         {"new2.vkc", "#separator:tab\n#deck column:none\n", 2, "not a column number"},
     };
     for (const Case& c : cases) {

@@ -147,7 +147,7 @@ ImportOptions Columns(int32_t a, int32_t b) {
     return options;
 }
 
-ImportOptions Separator(char separator) {
+ImportOptions Separator(std::string separator) {
     ImportOptions options;
     options.separator = separator;
     return options;
@@ -193,12 +193,12 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"Lesson1\"\nentry \"word\" \"meaning, more\" 0\nentry \"x\" \"y;z\" 0\n",
          "added 2, already there 0, skipped 0\n"},
-        {"A|B lines as ever",
+        {"A|B lines as ever, a line repeated within the file",
          "Dog|Der Hund, der\nCat|Die \"Katze\"|Mieze, die\nDog|Der Hund, der\n",
          {},
          "lesson \"Lesson1\"\nentry \"Dog\" \"Der Hund, der\" 0\n"
-         "entry \"Cat\" \"Die \\\"Katze\\\"|Mieze, die\" 0\nentry \"Dog\" \"Der Hund, der\" 0\n",
-         "added 3, already there 0, skipped 0\n"},
+         "entry \"Cat\" \"Die \\\"Katze\\\"|Mieze, die\" 0\n",
+         "added 2, already there 1, skipped 0\n"},
         {"a list whose meaning is the third column",
          "会う,あう,to meet\n合う,あう,\"to fit, to suit\"\n", Columns(1, 3),
          "lesson \"Lesson1\"\nentry \"会う\" \"to meet\" 0\nentry \"合う\" \"to fit, to suit\" 0\n",
@@ -240,7 +240,7 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n",
          "added 1, already there 0, skipped 0\n"},
-        {"the option before the header", "#separator:tab\na;b,c\td\n", Separator(';'),
+        {"the option before the header", "#separator:tab\na;b,c\td\n", Separator(";"),
          "lesson \"Lesson1\"\nentry \"a\" \"b,c\\td\" 0\n",
          "added 1, already there 0, skipped 0\n"},
         {"lines that end with CR alone",
@@ -269,6 +269,214 @@ TEST(ImportFormats, BringsInTheRightTexts) {
     }
 }
 
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// The lists and exports of this round: header rows, named columns, lessons from the file,
+// separators of several characters, encodings, cloze, repeats. Each into a new course, whole
+// and in pieces of 3 bytes (a character of another encoding split across pieces).
+TEST(ImportFiles, BringsInTheRightEntriesAndSaysWhatItDecided) {
+    struct Case {
+        const char* what;
+        std::string input;
+        ImportOptions options;
+        std::string dump; // the lessons and entries
+        std::string out;
+    };
+    const std::string jlpt = "expression,reading,meaning\n会う,あう,to meet\n青い,あおい,blue\n";
+    const std::string oneEntry = "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n";
+    const Case cases[] = {
+        {"a header row, and the columns its names choose",
+         jlpt,
+         {},
+         "lesson \"Lesson1\"\nentry \"会う\" \"to meet\" 0\nentry \"青い\" \"blue\" 0\n",
+         "line 1 taken as column names: expression, reading, meaning; --no-header imports it\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"--no-header imports it",
+         "Front|Back\nHund|dog\n",
+         {.headerRow = HeaderRow::No},
+         "lesson \"Lesson1\"\nentry \"Front\" \"Back\" 0\nentry \"Hund\" \"dog\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"--header takes a row that names nothing known",
+         "Deutsch2;Englisch2\nHund;dog\n",
+         {.headerRow = HeaderRow::Yes},
+         oneEntry,
+         "line 1 taken as column names: Deutsch2, Englisch2\nadded 1, already there 0, skipped "
+         "0\n"},
+        {"names given by --columns",
+         jlpt,
+         {.columnNameA = "Reading", .columnNameB = "meaning"},
+         "lesson \"Lesson1\"\nentry \"あう\" \"to meet\" 0\nentry \"あおい\" \"blue\" 0\n",
+         "line 1 taken as column names: expression, reading, meaning\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"a numbered list with a header: the numbers are neither A nor B",
+         "No\tKanji\tKana\tEnglish\n1\t犬\tいぬ\tdog\n2\t猫\tねこ\tcat\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"犬\" \"dog\" 0\nentry \"猫\" \"cat\" 0\n",
+         "line 1 taken as column names: No, Kanji, Kana, English; --no-header imports it\n"
+         "added 2, already there 0, skipped 0\n"},
+        {"a numbered list without a header",
+         "1,Hund,dog\n2,Katze,cat\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a first row like the others is data",
+         "Hund,dog\nKatze,cat\nMaus,mouse\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n"
+         "entry \"Maus\" \"mouse\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"category lines start lessons; the same entry in two lessons is no repeat",
+         "//Book 1/Lesson 1\nHund|dog\n// Lesson 2 \nHund|dog\nHund|dog\n",
+         {},
+         "lesson \"Book 1/Lesson 1\"\nentry \"Hund\" \"dog\" 0\n"
+         "lesson \"Lesson 2\"\nentry \"Hund\" \"dog\" 0\n",
+         "added 2, already there 1, skipped 0\n"},
+        {"a lesson column by number",
+         "Hund\tdog\tN5\nKatze\tcat\tN4\n",
+         {.lessonColumn = 2},
+         "lesson \"N5\"\nentry \"Hund\" \"dog\" 0\nlesson \"N4\"\nentry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a lesson column by name",
+         "Word,Level,Meaning\nHund,A1,dog\n",
+         {.lessonColumnName = "level"},
+         "lesson \"A1\"\nentry \"Hund\" \"dog\" 0\n",
+         "line 1 taken as column names: Word, Level, Meaning\n"
+         "added 1, already there 0, skipped 0\n"},
+        {"a separator of several characters",
+         "Hund/////dog/////x\n",
+         {.separator = "/////"},
+         oneEntry,
+         "added 1, already there 0, skipped 0\n"},
+        {"word::translation lines",
+         "Hund::dog\nKatze::cat\n",
+         {},
+         oneEntry + "entry \"Katze\" \"cat\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a byte order mark of UTF-16, little end first",
+         Utf16(u"Hund\tdog\n", false),
+         {},
+         oneEntry,
+         "added 1, already there 0, skipped 0\n"},
+        {"a byte order mark of UTF-16, big end first",
+         Utf16(u"Stra\u00DFe\tstreet\r\n", true),
+         {},
+         "lesson \"Lesson1\"\nentry \"Stra\xC3\x9F"
+         "e\" \"street\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"Windows-1252 named",
+         "Stra\xDF"
+         "e\t\x93street\x94\n",
+         {.encoding = "windows-1252"},
+         "lesson \"Lesson1\"\nentry \"Stra\xC3\x9F"
+         "e\" \"\xE2\x80\x9Cstreet\xE2\x80\x9D\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"GBK named",
+         "\xC4\xE3\xBA\xC3,hello\n",
+         {.encoding = "GBK"},
+         "lesson \"Lesson1\"\nentry \"\xE4\xBD\xA0\xE5\xA5\xBD\" \"hello\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+        {"cloze: one entry a number, hints, and what B adds",
+         "{{c1::Paris::city}} is the capital of {{c2::France}}\tgeography\n",
+         {},
+         "lesson \"Lesson1\"\n"
+         "entry \"[city] is the capital of France\" \"Paris is the capital of France\\ngeography\" "
+         "0\n"
+         "entry \"Paris is the capital of [...]\" \"Paris is the capital of France\\ngeography\" "
+         "0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"cloze in HTML",
+         "#separator:tab\n#html:true\n{{c1::<b>der</b>}}&nbsp;Hund\t<i>m.</i>\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"[...] Hund\" \"der Hund\\nm.\" 0\n",
+         "added 1, already there 0, skipped 0\n"},
+    };
+    TempFolder folder;
+    int n = 0;
+    for (const Case& c : cases) {
+        Result whole =
+            Import(folder.File(std::to_string(n++) + ".vkc"), c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(whole.status, 0) << c.what << "\n" << whole.err;
+        EXPECT_EQ(whole.dump, c.dump + "current 0\ndirection 1\n") << c.what;
+        EXPECT_EQ(whole.out, c.out) << c.what;
+        EXPECT_EQ(whole.err, "") << c.what;
+        Result pieces = Import(folder.File(std::to_string(n++) + ".vkc"), c.input, 3, c.options);
+        EXPECT_EQ(pieces.dump, whole.dump) << c.what;
+        EXPECT_EQ(pieces.out, whole.out) << c.what;
+    }
+}
+
+// Text that cannot be read as it is refused as a whole: nothing is written, no letter is
+// replaced, and the message says what to do.
+TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::string input;
+        ImportOptions options;
+        int status;
+        std::string err;
+    };
+    std::string latin1 = "Hund|dog\n";
+    for (int i = 0; i < 20; ++i)
+        latin1 += "Gr\xF6\xDF"
+                  "e|size\nStra\xDF"
+                  "e|street\nM\xFC"
+                  "he|effort\n";
+    const Case cases[] = {
+        {"Windows-1252 as if UTF-8",
+         latin1,
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text; it looks like WINDOWS-1252: read it with --encoding "
+         "WINDOWS-1252 (or --encoding auto); nothing imported\n"},
+        {"an invalid byte in a lesson name",
+         "//Lektion \xFF\nHund|dog\n",
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text"},
+        {"a byte the named encoding does not have",
+         "a|b\nc|\x81\n",
+         {.encoding = "ASCII"},
+         1,
+         "vkc: line 2 is not ASCII text; nothing imported\n"},
+        {"an encoding nobody knows",
+         "a|b\n",
+         {.encoding = "no-such-code"},
+         2,
+         "vkc: --encoding: the system knows no encoding \"no-such-code\"; nothing imported\n"},
+        {"a column name that is not there",
+         "word,meaning\nHund,dog\n",
+         {.columnNameA = "word", .columnNameB = "sense"},
+         2,
+         "vkc: no column is named \"sense\" (the columns: word, meaning); nothing imported\n"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        std::string file = folder.File("refused.vkc");
+        Result result = Import(file, c.input, size_t(1) << 20, c.options);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_FALSE(FileExists(file)) << c.what;
+    }
+    // Told its encoding, or to guess it, the same text comes in.
+    for (std::string_view encoding : {"windows-1252", "auto"}) {
+        Result result = Import(folder.File(std::string(encoding) + ".vkc"), latin1, size_t(1) << 20,
+                               {.encoding = encoding});
+        EXPECT_EQ(result.status, 0) << encoding << result.err;
+        EXPECT_NE(result.dump.find("entry \"Gr\xC3\xB6\xC3\x9F"
+                                   "e\" \"size\" 0\n"),
+                  std::string::npos)
+            << encoding;
+    }
+}
+
 TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
     TempFolder folder;
     // A line short of a field; a quote never closed, after which the lines are read anew.
@@ -279,7 +487,16 @@ TEST(ImportFormats, ReportsWhatCannotBeReadAndGoesOn) {
                           "vkc: line 3: skipped: a quoted field is not closed before the end; "
                           "the lines after it are read on their own\n");
     EXPECT_EQ(result.dump, "lesson \"Lesson1\"\nentry \"a\" \"b\" 0\nentry \"f\" \"g\" 0\n"
-                           "current 0\ndirection 1\n");
+                           "current 0\ndirection 1\n"); // A text of more cloze numbers than anyone
+                                                        // makes cards of is skipped, not made into
+    // hundreds of copies of itself.
+    std::string many;
+    for (int i = 1; i <= 101; ++i)
+        many += "{{c" + std::to_string(i) + "::x}}";
+    Result cloze = Import(folder.File("cloze.vkc"), "a\tb\n" + many + "\tback\n", 1 << 20);
+    EXPECT_EQ(cloze.out, "added 1, already there 0, skipped 1\n");
+    EXPECT_EQ(cloze.err, "vkc: line 2: skipped: the text has 101 cloze numbers; at most 100 make "
+                         "entries\n");
 }
 
 // The summary, and a problem of one kind shown for its first lines only.
@@ -367,6 +584,35 @@ TEST(ImportDuplicates, SkipsAddsOrUpdatesWhatTheLessonHeld) {
     EXPECT_EQ(ReadBytes(file), held);
 }
 
+// Lines repeated within one import, far apart and in several lessons, into a course that held
+// one of them: each entry once, in the order of its first line, the rest already there.
+TEST(ImportDuplicates, RepeatsWithinTheImportAreAlreadyThere) {
+    TempFolder folder;
+    std::string file = folder.File("c.vkc");
+    ASSERT_EQ(Import(file, "w4|m4\n", 1 << 20, {.lesson = "L0"}).status, 0);
+    std::string input = "#separator:tab\n";
+    for (int i = 0; i < 3000; ++i) {
+        int word = (i * 7) % 1000;
+        input += "w" + std::to_string(word) + "\tm" + std::to_string(word) + "\tL" +
+                 std::to_string(word % 2) + "\n";
+    }
+    Result result = Import(file, "#deck column:3\n" + input, 1 << 16);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "added 999, already there 2001, skipped 0\n");
+    std::string expected = "lesson \"L0\"\nentry \"w4\" \"m4\" 0\n";
+    std::string second = "lesson \"L1\"\n";
+    for (int i = 0; i < 1000; ++i) {
+        int word = (i * 7) % 1000;
+        std::string entry =
+            "entry \"w" + std::to_string(word) + "\" \"m" + std::to_string(word) + "\" 0\n";
+        if (word % 2 == 1)
+            second += entry;
+        else if (word != 4)
+            expected += entry;
+    }
+    EXPECT_TRUE(result.dump == expected + second + "current 0\ndirection 1\n");
+}
+
 TEST(ImportTarget, RefusesALinkToNothing) {
     TempFolder folder;
     std::string link = folder.File("link.vkc");
@@ -411,7 +657,8 @@ TEST(ImportExamples, TheReadmeExamplesWorkAsWritten) {
                     word = word.substr(checkout.size(), word.size() - checkout.size() - 1);
                     input = ReadBytes(std::string(VARNOK_SOURCE_DIR) + "/" + word);
                 } else {
-                    args.push_back(word.ends_with(".vkc") ? folder.File(word) : word);
+                    bool file = word.ends_with(".vkc") || word.ends_with(".apkg");
+                    args.push_back(file ? folder.File(word) : word);
                 }
             }
         } else if (!args.empty() && line.starts_with("    ")) {

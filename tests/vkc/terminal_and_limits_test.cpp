@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -96,6 +97,13 @@ TEST(VisibleText, EscapesWhatWouldActOnATerminal) {
         {"other characters stay", "\xC3\xA4\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80",
          "\xC3\xA4\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"cut short at the end", "a\xE2\x80", "a\xE2\x80"},
+        {"soft hyphen, zero-width space, word joiner", "\xC2\xAD\xE2\x80\x8B\xE2\x81\xA0",
+         "\\u00ad\\u200b\\u2060"},
+        {"deprecated format, annotation", "\xE2\x81\xAE\xEF\xBF\xB9\xEF\xBF\xBB",
+         "\\u206e\\ufff9\\ufffb"},
+        {"tag characters", "a\xF3\xA0\x80\x81\xF3\xA0\x81\xBFz", "a\\U000e0001\\U000e007fz"},
+        {"joiners and a character past the tags stay", "\xE2\x80\x8D\xF3\xA0\x82\x80",
+         "\xE2\x80\x8D\xF3\xA0\x82\x80"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Visible(c.text), c.shown) << c.what;
@@ -165,6 +173,77 @@ TEST_F(ToolAndSystem, ExportEscapesControlCharactersOnATerminalOnly) {
     EXPECT_NE(shown.find(escaped), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\x1b'), std::string::npos);
     EXPECT_NE(shown.find("one\teins\tLesson1\t0\n"), std::string::npos) << shown;
+}
+
+// Messages quote what the input, a header or the command line gave: as text, never as
+// something the terminal would act on.
+TEST_F(ToolAndSystem, MessagesShowTheTextsTheyQuoteEscaped) {
+    const std::string attack = "\x1b]2;owned\x07\x1b[2J";
+    const std::string shown = "\\x1b]2;owned\\x07\\x1b[2J";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {"a score field",
+         {"import", folder.File("n.vkc")},
+         "#separator:tab\n#columns:A\tB\tLesson\tScore\na\tb\tL\t" + attack + "\nc\td\tL\t0\n"},
+        {"a separator header",
+         {"import", folder.File("n.vkc")},
+         "#separator:" + attack + "\na|b\n"},
+        {"an option's value", {"import", folder.File("n.vkc"), "--separator", attack}, "a|b\n"},
+        {"a file name", {"dump", folder.File("x" + attack + ".vkc")}, ""},
+        {"a file name on export", {"export", folder.File("x" + attack + ".vkc")}, ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args, c.input);
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(shown), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+// A pipe named like a course would be waited on for ever.
+TEST_F(ToolAndSystem, WhatIsNotARegularFileIsRefused) {
+    const std::string pipe = folder.File("pipe.vkc");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* command : {"import", "dump", "export"}) {
+        const ToolRun run = RunTool({command, pipe}, "a|b\n");
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_NE(run.err.find("pipe.vkc: is not a regular file"), std::string::npos)
+            << command << ": " << run.err;
+    }
+}
+
+// Two imports into one missing course: the second waits until the first has made the file,
+// then adds to it; neither is lost.
+TEST(ImportTogether, TheSecondImportIntoAMissingCourseWaitsForTheFirst) {
+    TempFolder folder;
+    std::string first;
+    // More than the import reads before it starts (a piece of 1 MiB).
+    for (int i = 0; i < 150000; ++i)
+        first += "a" + std::to_string(i) + "|x\n";
+    std::string second;
+    for (int i = 0; i < 50; ++i)
+        second += "b" + std::to_string(i) + "|y\n";
+    WriteBytes(folder.File("first.txt"), first);
+    WriteBytes(folder.File("second.txt"), second);
+    const std::string tool = "'" + std::string(VARNOK_BINARY_DIR) + "/vkc'";
+    // The first import reads from a pipe that stays open: it holds the folder, waiting for
+    // more lines, while the second one starts.
+    const std::string script =
+        "cd '" + folder.Path() + "' || exit 1\n" + "mkfifo slow\n" + "(" + tool +
+        " import c.vkc < slow > out1 2>&1; echo first >> order) &\n" + "exec 3> slow\n" +
+        "cat first.txt >&3\n" + "sleep 2\n" + "(" + tool +
+        " import c.vkc < second.txt > out2 2>&1; echo second >> order) 3>&- &\n" + "sleep 2\n" +
+        "exec 3>&-\n" + "wait\n";
+    WriteBytes(folder.File("run.sh"), script);
+    ASSERT_EQ(std::system(("sh '" + folder.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(ReadBytes(folder.File("order")), "first\nsecond\n");
+    EXPECT_EQ(ReadBytes(folder.File("out1")), "added 150000, already there 0, skipped 0\n");
+    EXPECT_EQ(ReadBytes(folder.File("out2")), "added 50, already there 0, skipped 0\n");
+    const std::string dump = RunTool({"dump", folder.File("c.vkc")}).out;
+    EXPECT_NE(dump.find("entry \"a149999\" \"x\" 0"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("entry \"b49\" \"y\" 0"), std::string::npos) << dump;
 }
 
 } // namespace

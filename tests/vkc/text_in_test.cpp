@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
 }
 
 // Every record of text, with "!" as the only field of a record whose quotes are not closed.
-std::vector<Record> Split(std::string_view text, char separator,
+std::vector<Record> Split(std::string_view text, std::string_view separator,
                           RecordReader::Scan scan = RecordReader::Scan::Fast) {
     RecordReader reader(text, separator, 1, scan);
     std::vector<Record> records;
@@ -47,31 +47,34 @@ std::vector<Record> Split(std::string_view text, char separator,
 TEST(RecordReader, SplitsFieldsAndRecords) {
     struct Case {
         const char* text;
-        char separator;
+        const char* separator;
         std::vector<Record> records;
     };
     const Case cases[] = {
-        {"a\tb\tc\n", '\t', {{1, {"a", "b", "c"}}}},
-        {"a\tb", '\t', {{1, {"a", "b"}}}},
-        {"a\tb\r\nc\td\r\n", '\t', {{1, {"a", "b"}}, {2, {"c", "d"}}}},
-        {"a\t\t\n", '\t', {{1, {"a", "", ""}}}},
-        {"\n\nx\n", '\t', {{1, {""}}, {2, {""}}, {3, {"x"}}}},
-        {"a;b,c\n", ';', {{1, {"a", "b,c"}}}},
-        {"\"a\tb\"\tc\n", '\t', {{1, {"a\tb", "c"}}}},
-        {"\"say \"\"hi\"\"\"\tx\n", '\t', {{1, {"say \"hi\"", "x"}}}},
-        {"\"two\nlines\"\tx\ny\tz\n", '\t', {{1, {"two\nlines", "x"}}, {3, {"y", "z"}}}},
-        {"\"keep\r\n\"\tx\r\n", '\t', {{1, {"keep\r\n", "x"}}}},
-        {"\"\"\t\"\"\n", '\t', {{1, {"", ""}}}},
-        {"\"q\"tail\tx\n", '\t', {{1, {"qtail", "x"}}}},
-        {"\"q\"\r\n", '\t', {{1, {"q"}}}},
-        {"mid\"quote\tx\n", '\t', {{1, {"mid\"quote", "x"}}}},
-        {"a\n\"open\tx\ny\n", '\t', {{1, {"a"}}, {2, {"!"}}}},
+        {"a\tb\tc\n", "\t", {{1, {"a", "b", "c"}}}},
+        {"a\tb", "\t", {{1, {"a", "b"}}}},
+        {"a\tb\r\nc\td\r\n", "\t", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
+        {"a\t\t\n", "\t", {{1, {"a", "", ""}}}},
+        {"\n\nx\n", "\t", {{1, {""}}, {2, {""}}, {3, {"x"}}}},
+        {"a;b,c\n", ";", {{1, {"a", "b,c"}}}},
+        {"\"a\tb\"\tc\n", "\t", {{1, {"a\tb", "c"}}}},
+        {"\"say \"\"hi\"\"\"\tx\n", "\t", {{1, {"say \"hi\"", "x"}}}},
+        {"\"two\nlines\"\tx\ny\tz\n", "\t", {{1, {"two\nlines", "x"}}, {3, {"y", "z"}}}},
+        {"\"keep\r\n\"\tx\r\n", "\t", {{1, {"keep\r\n", "x"}}}},
+        {"\"\"\t\"\"\n", "\t", {{1, {"", ""}}}},
+        {"\"q\"tail\tx\n", "\t", {{1, {"qtail", "x"}}}},
+        {"\"q\"\r\n", "\t", {{1, {"q"}}}},
+        {"mid\"quote\tx\n", "\t", {{1, {"mid\"quote", "x"}}}},
+        {"a\n\"open\tx\ny\n", "\t", {{1, {"a"}}, {2, {"!"}}}},
         {"a first field of some length\t\tthe \"third\" one\r\nnext\t\"quoted\"\n",
-         '\t',
+         "\t",
          {{1, {"a first field of some length", "", "the \"third\" one"}}, {2, {"next", "quoted"}}}},
-        {"0123456789abcde\t\"x\"\t\r\r\n", '\t', {{1, {"0123456789abcde", "x", "\r"}}}},
-        {"#note \"open\n#x\na\tb\n", '\t', {{3, {"a", "b"}}}},
-        {"a\tb\n# between\n\"#c\"\td\n", '\t', {{1, {"a", "b"}}, {3, {"#c", "d"}}}},
+        {"0123456789abcde\t\"x\"\t\r\r\n", "\t", {{1, {"0123456789abcde", "x", "\r"}}}},
+        {"#note \"open\n#x\na\tb\n", "\t", {{3, {"a", "b"}}}},
+        // Separators of several characters, also where their first character stands alone.
+        {"a::b:c:::d\n\"x::y\"::z\n", "::", {{1, {"a", "b:c", ":d"}}, {2, {"x::y", "z"}}}},
+        {"one/////two////three\n", "/////", {{1, {"one", "two////three"}}}},
+        {"a\tb\n# between\n\"#c\"\td\n", "\t", {{1, {"a", "b"}}, {3, {"#c", "d"}}}},
     };
     // A record far enough from the end of the text is split in one scan over its line; the
     // same records must come out of it, so each text is also read with a long line after it.
@@ -129,42 +132,44 @@ TEST(BarLine, SplitsAtTheFirstBarAsTheBulkAddDialogDoes) {
 TEST(ImportHeader, ReadsEveryHeaderAndFindsTheColumns) {
     struct Case {
         const char* text;
-        char separator; // the header's; the columns are resolved with tab where it has none
+        const char* separator; // the header's; the columns are resolved with tab where it has none
         int32_t a, b, lesson, score;
         int32_t lines;
     };
     const Case cases[] = {
-        {"Dog|Hund\n", 0, 0, 1, -1, -1, 0},
-        {"#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\nx", '\t', 0, 1,
+        {"Dog|Hund\n", "", 0, 1, -1, -1, 0},
+        {"#separator:tab\n#html:false\n#columns:A\tB\tLesson\tScore\n#deck column:3\nx", "\t", 0, 1,
          2, 3, 4},
-        {"#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\nx", '\t',
+        {"#separator:tab\n#html:false\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\nx", "\t",
          0, 1, 2, 3, 4},
-        {"#separator:Pipe\r\n#columns:Score|b|a\r\nx", '|', 2, 1, -1, 0, 2},
-        {"#separator:,\n#deck column:1\n#columns:lesson,A,B\n", ',', 1, 2, 0, -1, 3},
-        {"#separator:semicolon\n#tags column:1\n", ';', 1, 2, -1, -1, 2},
-        {"#separator:\t\n", '\t', 0, 1, -1, -1, 1},
-        {"#separator:Space\n", ' ', 0, 1, -1, -1, 1},
-        {"#separator:COLON\n", ':', 0, 1, -1, -1, 1},
-        {"#separator:comma\n#columns:Tags,Back,Front\n", ',', 2, 1, -1, -1, 2},
-        {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ',', 0, 1, -1, -1, 2},
+        {"#separator:Pipe\r\n#columns:Score|b|a\r\nx", "|", 2, 1, -1, 0, 2},
+        {"#separator:,\n#deck column:1\n#columns:lesson,A,B\n", ",", 1, 2, 0, -1, 3},
+        {"#separator:semicolon\n#tags column:1\n", ";", 1, 2, -1, -1, 2},
+        {"#separator:\t\n", "\t", 0, 1, -1, -1, 1},
+        {"#separator:Space\n", " ", 0, 1, -1, -1, 1},
+        {"#separator:COLON\n", ":", 0, 1, -1, -1, 1},
+        {"#separator:comma\n#columns:Tags,Back,Front\n", ",", 2, 1, -1, -1, 2},
+        {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ",", 0, 1, -1, -1, 2},
         // A notes export: GUID, note type and deck first, tags last.
         {"#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
          "#tags column:6\nx",
-         '\t', 3, 4, 2, -1, 6},
-        {"#separator:tab\n#tags column:2\n#deck column:4\n", '\t', 0, 2, 3, -1, 3},
+         "\t", 3, 4, 2, -1, 6},
+        {"#separator:tab\n#tags column:2\n#deck column:4\n", "\t", 0, 2, 3, -1, 3},
         // Unknown keys and other '#' lines are comments; blank lines among them belong to them.
         {"#name:My words\n# a test file\n\n#deck:Spanish::Verbs\n#notetype:Basic\n#tags:a b\n"
          "#if matches:keep current\n\nx\n",
-         0, 0, 1, -1, -1, 7},
-        {"#hash|Raute\nx|y\n", 0, 0, 1, -1, -1, 1},
+         "", 0, 1, -1, -1, 7},
+        {"#hash|Raute\nx|y\n", "", 0, 1, -1, -1, 1},
     };
     for (const Case& c : cases) {
         ImportLayout layout;
         std::string error;
         ASSERT_EQ(ParseImportHeader(c.text, layout, error), HeaderResult::Ok) << c.text;
         EXPECT_EQ(layout.separator, c.separator) << c.text;
-        ImportColumns columns =
-            ResolveColumns(layout, c.separator != 0 ? c.separator : '\t', -1, -1);
+        ColumnHints hints;
+        if (layout.hasColumnNames)
+            hints.names = SplitColumnNames(layout.columnNames, *c.separator ? c.separator : "\t");
+        ImportColumns columns = ResolveColumns(layout, hints);
         EXPECT_EQ(columns.a, c.a) << c.text;
         EXPECT_EQ(columns.b, c.b) << c.text;
         EXPECT_EQ(columns.lesson, c.lesson) << c.text;
@@ -186,7 +191,7 @@ TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
                                 "\xEF\xBB\xBFx\ty\n",
                                 layout, error),
               HeaderResult::Ok);
-    EXPECT_EQ(layout.separator, '\t');
+    EXPECT_EQ(layout.separator, "\t");
     EXPECT_TRUE(layout.html);
     EXPECT_EQ(layout.deck, "Spanish::Verbs");
     EXPECT_TRUE(layout.hasMatchRule);
@@ -200,7 +205,7 @@ TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
     // The user's columns come first; the rest are found around them.
     ASSERT_EQ(ParseImportHeader("#separator:tab\n#deck column:1\n", layout, error),
               HeaderResult::Ok);
-    ImportColumns columns = ResolveColumns(layout, '\t', 3, -1);
+    ImportColumns columns = ResolveColumns(layout, {.a = 3});
     EXPECT_EQ(columns.a, 3);
     EXPECT_EQ(columns.b, 1);
 }
@@ -214,10 +219,10 @@ TEST(ImportHeader, RejectsUnusableValuesWithTheLine) {
     const Case cases[] = {
         {"#html:false\n#separator:dash\n", HeaderResult::BadSeparator,
          "line 2: unsupported separator \"dash\" (use Tab, Comma, Semicolon, Space, Pipe, Colon "
-         "or one character)"},
+         "or the characters)"},
         {"#separator:\"\n", HeaderResult::BadSeparator,
          "line 1: unsupported separator \"\"\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or "
-         "one character)"},
+         "the characters)"},
         {"#separator:tab\n#deck column:0\n", HeaderResult::BadColumn,
          "line 2: the deck column \"0\" is not a column number"},
         {"#guid column:x3\n", HeaderResult::BadColumn,
@@ -278,12 +283,28 @@ TEST(ImportHtml, GivesTheTextACardShows) {
         {"x<!-- note -->y<style>p {}</style>z<script>1<2</script>!", "xyz!"},
         {"<div><br></div>", ""},
         {"unclosed <b tag", "unclosed <b tag"},
+        // Whitespace as a browser shows it: a run is one space, none at a line's ends.
+        {"a  \n\t b\r\n", "a b"},
+        {"<div>\n  first\n</div>\n<div> second </div>", "first\nsecond"},
+        {"line one\nstill one <br>\n line two", "line one still one\nline two"},
+        {"a&nbsp; b", "a b"},
+        // Ordered list items are numbered, from the list's start, lists within lists apart.
+        {"<ol><li>a</li><li>b</li></ol><ul><li>c</li></ul>", "1. a\n2. b\nc"},
+        {"<ol start=\"3\">\n<li>x<ol><li>y</li></ol></li>\n<li>z</li></ol>", "3. x\n1. y\n4. z"},
+        // A tag that never ends leaves the rest as text.
+        {"<a title=\"x> <b>y</b>", "<a title=\"x> <b>y</b>"},
     };
     for (const Case& c : cases) {
         std::string text = "kept:";
         AppendHtmlAsText(c.html, text);
         EXPECT_EQ(text, std::string("kept:") + c.text) << c.html;
-    }
+    } // Openers without an end, however many, are read once: the text as it was.
+    std::string openers;
+    for (int i = 0; i < 100000; ++i)
+        openers += "<a";
+    std::string text;
+    AppendHtmlAsText(openers, text);
+    EXPECT_EQ(text, openers);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/json.h"
 #include "tools/vkc/out_buffer.h"
+#include "tools/vkc/utf8.h"
 
 namespace {
 
@@ -113,8 +114,14 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
                                                                     "\xD0\xB6\xD0\xB6"
                                                                     "\xD0\xB6\\u2067\xD0\xB6\""},
         {u"\u0627\u061C\u0628\u061B\u061D", "\"\xD8\xA7\\u061C\xD8\xA8\xD8\x9B\xD8\x9D\""},
-        {u"\u200D\u2027\u202F\u2065\u206A\uFEFE",
-         "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\""},
+        {u"\u200D\u2027\u202F\u2065\uFEFE",
+         "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xEF\xBB\xBE\""},
+        // Invisible characters: none reaches a terminal raw.
+        {u"\u00AD\u200B\u2060\u2064\u206A\u206E\uFFF9\uFFFB",
+         R"("\u00AD\u200B\u2060\u2064\u206A\u206E\uFFF9\uFFFB")"},
+        // Tag characters are escaped half by half; the character after them is not one.
+        {u"a\U000E0001\U000E007F\U000E0080b", "\"a\\uDB40\\uDC01\\uDB40\\uDC7F\xF3\xA0\x82\x80"
+                                              "b\""},
     };
     for (JsonPath path : Paths())
         for (const Case& c : cases)
@@ -129,7 +136,8 @@ TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
     const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
                                     0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
                                     0x7FF,  0x800,  0x200E, 0x2010, 0x202E, 0x202F, 0x2069,
-                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF};
+                                    0x4E00, 0xD83D, 0xDE00, 0xDBFF, 0xE000, 0xFEFF, 0xFFFF,
+                                    0xAD,   0x200B, 0x206E, 0xFFFA, 0xDB40, 0xDC01};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
     for (int round = 0; round < 20000; ++round) {
@@ -170,6 +178,46 @@ TEST(Field, QuotesOnlyWhatWouldSplitOrBreakTheLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Field(c.text, c.separator, c.first), c.field) << c.field;
+}
+
+// The encoder of stored units, plain and fast, against the one of whole texts, on letters of
+// every width and on surrogates, placed across the fast way's groups of eight.
+TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
+    const std::u16string lone(1, char16_t(0xD83D));
+    const std::u16string cases[] = {
+        u"",
+        u"a",
+        u"abcdefgh",
+        u"abcdefghijklmnopq",
+        u"\u00E4\u00F6\u00FC\u00DF",
+        u"abc\u0436\u044F d\u65E5\u672C\u3042e",
+        u"abcdefg\U0001F600xyz",
+        u"abcdefgh\U0001F600",
+        u"\u07FF\u0800\uFFFF\u0080\u007F",
+        u"abcdefg" + lone,
+        lone + u"abcdefghijk",
+        std::u16string{char16_t(0xDE00), char16_t(0xD83D)} + u"\u0436",
+        u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436 long 17",
+    };
+    for (const std::u16string& text : cases) {
+        std::string expected(3 * text.size(), '\0');
+        expected.resize(
+            size_t(EncodeUtf8(text.data(), text.size(), expected.data()) - expected.data()));
+        std::vector<uint8_t> units;
+        for (char16_t c : text) {
+            units.push_back(uint8_t(c));
+            units.push_back(uint8_t(c >> 8));
+        }
+        units.resize(units.size() + EncodeStoredReadAhead, 0xD8);
+        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled}) {
+            if (!Utf8WayAvailable(way))
+                continue;
+            std::string got(3 * text.size() + EncodeStoredSlack, '\0');
+            got.resize(size_t(EncodeStoredUtf8On(way, units.data(), text.size(), got.data()) -
+                              got.data()));
+            EXPECT_EQ(got, expected) << testing::PrintToString(expected) << int(way);
+        }
+    }
 }
 
 TEST(OutBuffer, FlushesThroughTheStreamWhenFullAndKeepsOrder) {

@@ -98,6 +98,7 @@ public:
         status_ = status;
         return true;
     }
+    pid_t Pid() const { return pid_; }
     void Signal(int sig) const {
         if (pid_ > 0)
             kill(pid_, sig);
@@ -338,6 +339,54 @@ TEST_F(WindowDesktopTest, ASignalOrTheWindowOrDesktopGoingKeepsTheMarks) {
         const std::string dump = Output(Tool("dump words.vkc"));
         EXPECT_EQ(Count(dump, " 100\n"), 1) << dump;
     }
+}
+
+// Every thread's context switches so far: each wake-up of the process counts.
+long Wakeups(pid_t pid) {
+    long total = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+// Idle, the window sleeps in one wait until something happens; its title names the open
+// course, and it cannot be made smaller than the device's screen.
+TEST_F(WindowDesktopTest, AnIdleWindowSleepsNamesItsCourseAndKeepsItsLeastSize) {
+    StartProgram(program, "idle");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("idle.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    Keys("Return");
+    EXPECT_TRUE(Eventually([&] {
+        return !Output(Env() + " xdotool search --name '^words.vkc - Varnok$' 2> /dev/null")
+                    .empty();
+    })) << "the title names the course";
+
+    std::this_thread::sleep_for(1s); // the screen settles
+    const long before = Wakeups(program.Pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_LE(Wakeups(program.Pid()) - before, 6) << "wake-ups in two idle seconds";
+
+    Run("xdotool windowsize --sync " + window + " 100 100 > /dev/null 2>&1");
+    std::this_thread::sleep_for(500ms);
+    const std::string geometry =
+        Output(Env() + " xdotool getwindowgeometry --shell " + window + " 2> /dev/null");
+    const auto number = [&](const std::string& key) {
+        const size_t at = geometry.find(key + "=");
+        return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + key.size() + 1));
+    };
+    EXPECT_GE(number("WIDTH"), 240) << geometry;
+    EXPECT_GE(number("HEIGHT"), 320) << geometry;
+
+    // The signal path still wakes the loop at once.
+    program.Signal(SIGTERM);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("idle.err");
+    EXPECT_EQ(status, 128 + SIGTERM);
 }
 
 // The mouse alone: a tap on the course in the list opens it, a tap on Excellent marks the

@@ -204,7 +204,49 @@ TEST(WindowInput, AChordTypesNoTextAndPasteTakesTheDesktopClipboard) {
     EXPECT_EQ(out[0].modifiers, ModCtrl);
 }
 
-TEST(WindowInput, TheCloseButtonEndsAsExitDoes) {
+// Right Alt is AltGr on many layouts and a plain Alt on others: what the layout types with it
+// decides. Each row is one press: its key, its modifiers, the text SDL sends (null: none, the
+// key is released next) and what arrives.
+TEST(WindowInput, AltGrTypesWhatTheLayoutGivesAndRightAltStaysAlt) {
+    struct Case {
+        const char* layout;
+        SDL_Keycode sym;
+        uint16_t mod;
+        const char* text;
+        char32_t ch;
+        uint8_t modifiers;
+    };
+    const Case cases[] = {
+        {"German AltGr+Q", SDLK_q, KMOD_RALT, "@", U'@', ModNone},
+        {"German AltGr+<", SDLK_LESS, KMOD_RALT, "|", U'|', ModNone},
+        {"German AltGr+E", SDLK_e, KMOD_RALT, "€", U'€', ModNone},
+        {"German AltGr+7", SDLK_7, KMOD_RALT, "{", U'{', ModNone},
+        {"Polish AltGr+Shift+A", SDLK_a, KMOD_RALT | KMOD_LSHIFT, "Ą", U'Ą', ModNone},
+        {"French AltGr+à", 0xE0, KMOD_RALT, "@", U'@', ModNone},
+        {"US Right Alt+B", SDLK_b, KMOD_RALT, "b", U'b', ModAlt},
+        {"US Right Alt+Shift+B", SDLK_b, KMOD_RALT | KMOD_LSHIFT, "B", U'B', ModAlt},
+        {"US Right Alt+B, no text", SDLK_b, KMOD_RALT, nullptr, U'b', ModAlt},
+        {"German Left Alt+Q", SDLK_q, KMOD_LALT, "q", U'q', ModAlt},
+        {"Ctrl+Right Alt+Q", SDLK_q, KMOD_RALT | KMOD_LCTRL, "@", U'q', ModCtrl | ModAlt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        WindowInput input([] { return std::string(); });
+        std::vector<InputEvent> out;
+        input.Map(KeyDown(c.sym, c.mod), Place(480, 640), c.mod, out);
+        if (c.text != nullptr)
+            input.Map(Text(SDL_TEXTINPUT, c.text), Place(480, 640), c.mod, out);
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        input.Map(up, Place(480, 640), c.mod, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].key, Key::Char);
+        EXPECT_EQ(out[0].ch, c.ch);
+        EXPECT_EQ(out[0].modifiers, c.modifiers);
+    }
+}
+
+TEST(WindowInput, TheCloseButtonAsksToCloseAsExitDoes) {
     WindowInput input([] { return std::string(); });
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -215,7 +257,7 @@ TEST(WindowInput, TheCloseButtonEndsAsExitDoes) {
         std::vector<InputEvent> out;
         input.Map(event, Place(480, 640), KMOD_NONE, out);
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].kind, InputEvent::Kind::End);
+        EXPECT_EQ(out[0].kind, InputEvent::Kind::Close);
     }
 }
 

@@ -56,6 +56,11 @@ LoadOutcome Load(std::string_view file, std::string& reason, ReadAt read) {
         reason = "is a folder, not a course file";
         return LoadOutcome::NotOpened;
     }
+    // A pipe or a device would be waited on, perhaps for ever.
+    if (status.type() != std::filesystem::file_type::regular) {
+        reason = "is not a regular file";
+        return LoadOutcome::NotOpened;
+    }
     switch (read(path.c_str())) {
     case ReadResult::Loaded:
         return LoadOutcome::Loaded;

@@ -91,8 +91,18 @@ void WriteField(OutBuffer& out, const char16_t* text, char separator, bool first
     out.Commit(o);
 }
 
-RecordReader::RecordReader(std::string_view text, char separator, int32_t firstLine, Scan scan)
+RecordReader::RecordReader(std::string_view text, std::string_view separator, int32_t firstLine,
+                           Scan scan)
     : text_(text), separator_(separator), scan_(scan), line_(firstLine) {}
+
+size_t RecordReader::FieldEnd(size_t pos) const {
+    for (;;) {
+        size_t at = FindEither(text_, pos, separator_[0], '\n', scan_);
+        if (at >= text_.size() || text_[at] == '\n' || SeparatorAt(at))
+            return at;
+        pos = at + 1;
+    }
+}
 
 bool RecordReader::ReadQuoted() {
     // pos_ is just past the opening quote.
@@ -119,7 +129,7 @@ bool RecordReader::ReadQuoted() {
         break;
     }
     // Anything between the closing quote and the field's end is kept as written.
-    size_t tail = FindEither(text_, pos_, separator_, '\n', scan_);
+    size_t tail = FieldEnd(pos_);
     size_t keep = tail;
     if (keep > pos_ && (tail == text_.size() || text_[tail] == '\n') && text_[keep - 1] == '\r')
         --keep;
@@ -155,7 +165,7 @@ RecordReader::Result RecordReader::Next() {
             if (!ReadQuoted())
                 unclosed = true;
         } else {
-            size_t end = FindEither(text_, pos_, separator_, '\n', scan_);
+            size_t end = FieldEnd(pos_);
             size_t keep = end;
             if (keep > pos_ && (end == text_.size() || text_[end] == '\n') &&
                 text_[keep - 1] == '\r')
@@ -165,11 +175,12 @@ RecordReader::Result RecordReader::Next() {
         }
         if (pos_ >= text_.size())
             break;
-        char at = text_[pos_++];
-        if (at == '\n') {
+        if (text_[pos_] == '\n') {
+            ++pos_;
             ++line_;
             break;
         }
+        pos_ += separator_.size();
     }
     fields_.reserve(spans_.size());
     for (const Span& span : spans_) {
@@ -187,7 +198,7 @@ bool RecordReader::SplitPlainLine() {
 #if defined(__SSE2__)
     const char* data = text_.data();
     const size_t n = text_.size();
-    const __m128i separator = _mm_set1_epi8(separator_);
+    const __m128i separator = _mm_set1_epi8(separator_[0]);
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i quote = _mm_set1_epi8('"');
     size_t fieldStart = pos_;
@@ -198,6 +209,8 @@ bool RecordReader::SplitPlainLine() {
             _mm_cmpeq_epi8(bytes, quote))));
         for (; marks != 0; marks &= marks - 1) {
             size_t at = block + size_t(std::countr_zero(marks));
+            if (at < fieldStart)
+                continue; // within a separator of several characters
             char c = data[at];
             if (c == '"') {
                 if (at == fieldStart) {
@@ -207,8 +220,10 @@ bool RecordReader::SplitPlainLine() {
                 continue; // a quote inside a field is kept as written
             }
             if (c != '\n') {
+                if (!SeparatorAt(at))
+                    continue;
                 fields_.emplace_back(data + fieldStart, at - fieldStart);
-                fieldStart = at + 1;
+                fieldStart = at + separator_.size();
                 continue;
             }
             size_t keep = at;
@@ -244,7 +259,7 @@ char DetectSeparator(std::string_view sample) {
         counts.clear();
         RecordReader reader(sample, candidate);
         while (counts.size() < SampleRecordCount && reader.Next() == RecordReader::Result::Record) {
-            if (!reader.Blank()) {
+            if (!reader.Blank() && !(reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0)))) {
                 // A|B lines split at their first '|' only: further ones belong to B.
                 counts.push_back(candidate == '|' ? std::min<size_t>(reader.FieldCount(), 2)
                                                   : reader.FieldCount());
@@ -268,4 +283,17 @@ char DetectSeparator(std::string_view sample) {
         }
     }
     return best;
+}
+
+bool IsCategoryLine(std::string_view field) {
+    return field.size() > 2 && field.starts_with("//") && !CategoryName(field).empty();
+}
+
+std::string_view CategoryName(std::string_view field) {
+    field.remove_prefix(std::min<size_t>(field.size(), 2));
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t' || field.back() == '\r'))
+        field.remove_suffix(1);
+    return field;
 }

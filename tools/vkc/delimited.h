@@ -15,8 +15,9 @@
 // header line. A lone surrogate becomes U+FFFD.
 void WriteField(OutBuffer& out, const char16_t* text, char separator, bool firstOnLine);
 
-// Splits UTF-8 text into records of fields. A record ends at a line feed outside quotes; a
-// carriage return right before that line feed is dropped. A field that starts with " runs to the
+// Splits UTF-8 text into records of fields. The separator is a string of any length (without
+// quotes and line breaks). A record ends at a line feed outside quotes; a carriage return
+// right before that line feed is dropped. A field that starts with " runs to the
 // next lone " and may hold separators and line breaks; "" inside stands for one ". A line that
 // starts with '#' is a comment and no record.
 class RecordReader {
@@ -26,8 +27,11 @@ public:
     // the same records (the tests hold them to it).
     enum class Scan { Fast, Plain };
 
-    RecordReader(std::string_view text, char separator, int32_t firstLine = 1,
+    RecordReader(std::string_view text, std::string_view separator, int32_t firstLine = 1,
                  Scan scan = Scan::Fast);
+    RecordReader(std::string_view text, char separator, int32_t firstLine = 1,
+                 Scan scan = Scan::Fast)
+        : RecordReader(text, std::string_view(&separator, 1), firstLine, scan) {}
 
     // Reads the next record. Unclosed: a quoted field ran to the end of the text.
     Result Next();
@@ -49,10 +53,15 @@ private:
     // Fills fields_ straight from the text; false (nothing taken) when the general way must
     // read the record.
     bool SplitPlainLine();
+    // The offset of the next separator or line feed from pos on; text_.size() when none.
+    size_t FieldEnd(size_t pos) const;
+    bool SeparatorAt(size_t pos) const {
+        return separator_.size() == 1 || text_.compare(pos, separator_.size(), separator_) == 0;
+    }
 
     std::string_view text_;
     size_t pos_ = 0;
-    char separator_;
+    std::string separator_;
     Scan scan_;
     int32_t line_;
     int32_t recordLine_ = 0;
@@ -77,4 +86,10 @@ BarLine SplitBarLine(std::string_view line);
 // or more, shared by at least half of them ('|' as A|B lines do: at the first '|' only).
 // Where several are as steady, the one that is rarer in ordinary text wins (in that order): a
 // common character is more often steady by chance. 0 when none is.
+// Lines that start with "//" (category lines) count for none.
 char DetectSeparator(std::string_view sample);
+
+// A category line (a line of one field that starts with "//") names the lesson of the lines
+// after it: its name, the text after the slashes without spaces around it.
+bool IsCategoryLine(std::string_view field);
+std::string_view CategoryName(std::string_view field);

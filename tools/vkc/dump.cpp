@@ -9,6 +9,7 @@
 #include "model/lesson.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/json.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -102,14 +103,14 @@ int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err) {
     LoadOutcome outcome = LoadCourseRecords(sink, file, reason);
     if (outcome == LoadOutcome::NotOpened) {
         err.Write("vkc: ");
-        err.Write(file);
+        WriteVisible(file, err);
         err.Write(": " + reason + "\n");
         return 2;
     }
     sink.Finish();
     if (outcome == LoadOutcome::Failed) {
         err.Write("vkc: ");
-        err.Write(file);
+        WriteVisible(file, err);
         err.Write(": " + reason + "; printed what was read\n");
         return 1;
     }

@@ -6,12 +6,7 @@
 
 #include "tools/vkc/out_buffer.h"
 
-class Course;
-
 // The header lines, then one line per entry in course order: A, B, the lesson's name and the
-// score, separated by tabs.
-void WriteExport(const Course& course, OutBuffer& out);
-
-// Returns the exit status: 0 written; 1 the file failed to load, 2 it cannot be opened (then
-// nothing goes to out and the reason goes to err).
-int RunExport(Course& course, std::string_view file, OutBuffer& out, OutBuffer& err);
+// score, separated by tabs (text_export.h). Returns the exit status: 0 written; 1 the file
+// failed to load, 2 it cannot be opened (then nothing goes to out and the reason goes to err).
+int RunExport(std::string_view file, OutBuffer& out, OutBuffer& err);

@@ -3,9 +3,9 @@
 #include "tools/vkc/export.h"
 #include "tools/vkc/visible_text.h"
 
-int RunExportToTerminal(Course& course, std::string_view file, OutBuffer& out, OutBuffer& err) {
+int RunExportToTerminal(std::string_view file, OutBuffer& out, OutBuffer& err) {
     OutBuffer text(nullptr);
-    const int status = RunExport(course, file, text, err);
+    const int status = RunExport(file, text, err);
     WriteVisible(text.Pending(), out);
     return status;
 }

@@ -7,7 +7,5 @@
 
 #include "tools/vkc/out_buffer.h"
 
-class Course;
-
 // As RunExport, the text made visible on its way to out.
-int RunExportToTerminal(Course& course, std::string_view file, OutBuffer& out, OutBuffer& err);
+int RunExportToTerminal(std::string_view file, OutBuffer& out, OutBuffer& err);

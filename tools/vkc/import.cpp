@@ -14,23 +14,37 @@
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_entries.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
+#include "tools/vkc/text_encoding.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
-// Lines by the bulk-add rule; returns the number of the line after them.
-int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t line) {
+bool MayHoldCloze(std::string_view text) {
+    return text.find("{{") != std::string_view::npos;
+}
+
+// Lines by the bulk-add rule; returns the number of the line after them. The line headerRow
+// (0 for none) names the columns.
+int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t line,
+                       int32_t headerRow) {
     size_t pos = 0;
     while (pos < text.size()) {
         const char* at =
             static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
         size_t end = at == nullptr ? text.size() : size_t(at - text.data());
         std::string_view content = text.substr(pos, end - pos);
-        if (content.empty() || content == "\r" || content.front() == '#') {
+        if (content.empty() || content == "\r" || content.front() == '#' || line == headerRow) {
             // An empty line is no entry, as in the bulk-add dialog; a '#' line is a comment.
         } else if (content.find('|') == std::string_view::npos) {
-            importer.Skip(line, Problem::NoBar, "no | between A and B");
+            if (IsCategoryLine(content))
+                importer.SetCategory(CategoryName(content));
+            else if (MayHoldCloze(content))
+                importer.Add(line, {SplitBarLine(content).a, {}, {}, {}});
+            else
+                importer.Skip(line, Problem::NoBar, "no | between A and B");
         } else {
             BarLine parts = SplitBarLine(content);
             importer.Add(line, {parts.a, parts.b, {}, {}});
@@ -41,11 +55,16 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
     return line;
 }
 
+// A quoted field runs on for at most this much: a quote left open by mistake must neither hold
+// the rest of the input in memory nor make it be read again and again.
+constexpr size_t MaxQuotedBytes = size_t(4) << 20;
+
 // Records of whole lines; returns how much of text was used. A record whose quotes are still
-// open at the end of text is left for the next call unless the input has ended: then it is
-// reported, and the lines after its first are read on their own.
-size_t ImportRecords(EntryImporter& importer, std::string_view text, char separator,
-                     const ImportColumns& columns, bool last, int32_t& line) {
+// open at the end of text is left for the next call unless the input has ended or the record
+// is longer than MaxQuotedBytes: then it is reported, and the lines after its first are read
+// on their own. The record on line headerRow (0 for none) names the columns.
+size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string_view separator,
+                     const ImportColumns& columns, bool last, int32_t headerRow, int32_t& line) {
     size_t base = 0;
     RecordReader reader(text, separator, line);
     int32_t needed = std::max(columns.a, columns.b) + 1;
@@ -56,7 +75,7 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, char separa
             return text.size();
         }
         if (result == RecordReader::Result::Unclosed) {
-            if (!last) {
+            if (!last && text.size() - (base + reader.RecordStart()) <= MaxQuotedBytes) {
                 line = reader.Line();
                 return base + reader.RecordStart();
             }
@@ -72,14 +91,19 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, char separa
             reader = RecordReader(text.substr(base), separator, reader.Line() + 1);
             continue;
         }
-        if (reader.Blank())
+        if (reader.Blank() || reader.Line() == headerRow)
             continue;
+        if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
+            importer.SetCategory(CategoryName(reader.Field(0)));
+            continue;
+        }
         auto field = [&](int32_t column) {
             return column >= 0 && size_t(column) < reader.FieldCount()
                        ? reader.Field(size_t(column))
                        : std::string_view();
         };
-        if (reader.FieldCount() < size_t(needed)) {
+        if (reader.FieldCount() < size_t(needed) &&
+            !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
             importer.Skip(reader.Line(), Problem::MissingColumn,
                           "the line has " + std::to_string(reader.FieldCount()) +
                               (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
@@ -122,6 +146,39 @@ void FindLineEnds(LineInput& input) {
     std::string_view start = input.Pending().substr(0, LookBytes);
     if (start.find('\n') == std::string_view::npos && start.find('\r') != std::string_view::npos)
         input.EndLinesAtCarriageReturns();
+}
+
+// The encoding of the input: the one asked for (auto: the one it looks like), else UTF-16 where
+// it starts with that byte order mark, else UTF-8. From then on the input is UTF-8. read names
+// the encoding read where it is not UTF-8.
+bool SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter& converter,
+                   std::string& read, std::string& error) {
+    while (!input.AtEnd() && input.Pending().size() < 4)
+        input.ReadMore();
+    std::string_view start = input.Pending();
+    if (wanted == "auto") {
+        constexpr size_t GuessBytes = size_t(1) << 20;
+        while (!input.AtEnd() && input.Pending().size() < GuessBytes)
+            input.ReadMore();
+        read = GuessEncoding(input.Pending().substr(0, GuessBytes));
+    } else if (!wanted.empty()) {
+        read = IsUtf8Name(wanted) ? std::string() : std::string(wanted);
+    } else if (start.starts_with("\xFF\xFE") &&
+               !start.starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
+        read = "UTF-16LE";
+        input.Consume(2);
+    } else if (start.starts_with("\xFE\xFF")) {
+        read = "UTF-16BE";
+        input.Consume(2);
+    }
+    if (read.empty())
+        return true;
+    if (!converter.Open(read)) {
+        error = "--encoding: the system knows no encoding \"" + read + "\"";
+        return false;
+    }
+    input.ConvertWith(converter);
+    return true;
 }
 
 // Reads the header lines; the input is then at the first data line.
@@ -169,12 +226,55 @@ std::string_view SampleLines(LineInput& input) {
     }
 }
 
+// The first records of the data (blank and category lines left out), to find a header row and
+// the columns of numbers from; line is the number of the first line of sample.
+Rows SampleRows(std::string_view sample, std::string_view separator, int32_t line,
+                int32_t& firstLine) {
+    constexpr size_t SampleRowCount = 50;
+    Rows rows;
+    RecordReader reader(sample, separator, line);
+    while (rows.size() < SampleRowCount && reader.Next() == RecordReader::Result::Record) {
+        if (reader.Blank() || (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))))
+            continue;
+        if (rows.empty())
+            firstLine = reader.Line();
+        rows.emplace_back();
+        for (size_t i = 0; i < reader.FieldCount(); ++i)
+            rows.back().emplace_back(reader.Field(i));
+    }
+    return rows;
+}
+
+// Word lists of "word::translation" lines: every line holds "::" (and no cloze markup).
+bool DoubleColonLines(std::string_view sample) {
+    size_t lines = 0;
+    size_t pos = 0;
+    while (pos < sample.size()) {
+        size_t end = std::min(sample.find('\n', pos), sample.size());
+        std::string_view line = sample.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line == "\r" || line.front() == '#' || IsCategoryLine(line))
+            continue;
+        if (line.find("::") == std::string_view::npos || MayHoldCloze(line))
+            return false;
+        ++lines;
+    }
+    return lines > 0;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
 } // namespace
 
 int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutBuffer& err) {
     auto fail = [&](std::string_view what, int status) {
         err.Write("vkc: ");
-        err.Write(what);
+        WriteVisible(what, err); // names and values from the input are quoted in it
         err.Write("; nothing imported\n");
         return status;
     };
@@ -183,6 +283,11 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     if (!CoursePath(request.file, path))
         return fail(std::string(request.file) + ": the path is too long for a course", 2);
     LineInput input(request.input, request.pieceSize);
+    EncodingConverter converter;
+    std::string encoding;
+    std::string encodingError;
+    if (!SetUpEncoding(input, options.encoding, converter, encoding, encodingError))
+        return fail(encodingError, 2);
     ImportLayout layout;
     std::string headerError;
     if (!ReadHeader(input, layout, headerError))
@@ -190,19 +295,68 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
 
     // The separator: the user's, the header's, else the one the data shows. Lines without any
     // of these say, as ever, A|B: split at the first '|' unless columns are named.
-    char separator = options.separator != 0 ? options.separator : layout.separator;
-    bool columnsNamed = options.columnA >= 0 || layout.hasColumnNames || layout.deckColumn >= 0 ||
-                        layout.guidColumn >= 0 || layout.notetypeColumn >= 0 ||
-                        layout.tagsColumn >= 0;
-    bool barLines = false;
-    if (separator == 0) {
-        separator = DetectSeparator(SampleLines(input));
-        barLines = (separator == 0 || separator == '|') && !columnsNamed;
-        if (separator == 0)
-            separator = '\t';
+    std::string separator = !options.separator.empty() ? options.separator : layout.separator;
+    bool detected = separator.empty();
+    std::string_view sample = SampleLines(input);
+    if (detected) {
+        char found = DetectSeparator(sample);
+        separator = found != 0 ? std::string(1, found) : DoubleColonLines(sample) ? "::" : "";
     }
-    ImportColumns columns = ResolveColumns(layout, separator, options.columnA, options.columnB);
 
+    // Column names: the header's, or the first row's where it names the columns.
+    ColumnHints hints;
+    int32_t firstRowLine = 0;
+    Rows rows = SampleRows(sample, separator.empty() ? "\t" : separator, layout.headerLines + 1,
+                           firstRowLine);
+    bool namesWanted = !options.columnNameA.empty() || !options.columnNameB.empty() ||
+                       !options.lessonColumnName.empty();
+    bool headerRow = false;
+    bool guessed = false;
+    if (layout.hasColumnNames)
+        hints.names = SplitColumnNames(layout.columnNames, separator.empty() ? "\t" : separator);
+    else if (options.headerRow == HeaderRow::Yes ||
+             (options.headerRow == HeaderRow::Guess && namesWanted))
+        headerRow = !rows.empty();
+    else if (options.headerRow == HeaderRow::Guess)
+        headerRow = guessed = LooksLikeHeaderRow(rows);
+    if (headerRow)
+        hints.names = rows.front();
+    hints.numeric = NumericColumns(rows, headerRow ? 1 : 0);
+    auto named = [&](std::string_view name, int32_t& column, std::string& problem) {
+        if (name.empty())
+            return true;
+        column = ColumnNamed(hints.names, name);
+        if (column >= 0)
+            return true;
+        problem = hints.names.empty()
+                      ? "no column has a name; the first line names them with --header"
+                      : "no column is named \"" + std::string(name) +
+                            "\" (the columns: " + JoinNames(hints.names) + ")";
+        return false;
+    };
+    hints.a = options.columnA;
+    hints.b = options.columnB;
+    hints.lesson = options.lessonColumn;
+    std::string problem;
+    if (!named(options.columnNameA, hints.a, problem) ||
+        !named(options.columnNameB, hints.b, problem) ||
+        !named(options.lessonColumnName, hints.lesson, problem))
+        return fail(problem, 2);
+    if (hints.a >= 0 && hints.a == hints.b)
+        return fail("--columns names one column twice", 2);
+
+    bool columnsNamed = options.columnA >= 0 || !hints.names.empty() || hints.a >= 0 ||
+                        hints.lesson >= 0 || layout.deckColumn >= 0 || layout.guidColumn >= 0 ||
+                        layout.notetypeColumn >= 0 || layout.tagsColumn >= 0;
+    bool barLines = detected && (separator.empty() || separator == "|") && !columnsNamed;
+    if (separator.empty())
+        separator = "\t";
+    ImportColumns columns = ResolveColumns(layout, hints);
+
+    // Another import making the same missing course: this one waits, then adds to its file.
+    platform::FolderHold making;
+    if (!PathExists(request.file))
+        making.Take(std::string(request.file).c_str());
     // While the program has the course open, its next save would undo the import.
     platform::ExclusiveFileHold hold;
     if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy)
@@ -233,22 +387,42 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     ImportTarget target(course, path.c_str());
     EntryImporter importer(course, target, options, layout, duplicates, err);
     int32_t line = layout.headerLines + 1;
+    int32_t headerLine = headerRow ? firstRowLine : 0;
     for (;;) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
         importer.SetPiece(text);
         if (barLines) {
-            line = ImportBarLines(importer, text, line);
+            line = ImportBarLines(importer, text, line, headerLine);
             input.Consume(text.size());
         } else {
-            input.Consume(ImportRecords(importer, text, separator, columns, last, line));
+            input.Consume(
+                ImportRecords(importer, text, separator, columns, last, headerLine, line));
+        }
+        if (importer.InvalidLine() > 0) {
+            // Named after what the text looks like, so that the user can say it.
+            std::string guess = GuessEncoding(text);
+            std::string at = "line " + std::to_string(importer.InvalidLine());
+            return fail(guess.empty()
+                            ? at + " is not UTF-8 text, and its encoding cannot be told; name it "
+                                   "with --encoding NAME"
+                            : at + " is not UTF-8 text; it looks like " + guess +
+                                  ": read it with --encoding " + guess + " (or --encoding auto)",
+                        1);
         }
         if (last)
             break;
         input.ReadMore();
     }
+    if (input.Unconvertible()) {
+        return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +
+                        " text",
+                    1);
+    }
     if (input.Failed())
         return fail("cannot read the input", 2);
+    if (!importer.Finish())
+        return fail(std::string(request.file) + ": cannot be saved", 1);
     importer.ReportUnshown();
     bool changed = importer.Added() > 0 || importer.Updated() > 0;
     if (isNew)
@@ -257,6 +431,20 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         return fail(std::string(request.file) + ": cannot be saved", 1);
     // The skipped lines come before the summary on a terminal that shows both.
     err.Flush();
+    if (options.encoding == "auto") {
+        out.Write("read as ");
+        out.Write(encoding.empty() ? std::string_view("UTF-8") : std::string_view(encoding));
+        out.Put('\n');
+    }
+    if (headerRow) {
+        out.Write("line ");
+        out.WriteInt(firstRowLine);
+        out.Write(" taken as column names: ");
+        WriteVisible(JoinNames(hints.names), out); // the input's text, never the terminal's orders
+        if (guessed)
+            out.Write("; --no-header imports it");
+        out.Put('\n');
+    }
     out.Write("added ");
     out.WriteInt(importer.Added());
     if (duplicates == DuplicateRule::Update) {
@@ -270,7 +458,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     out.Put('\n');
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no line gave an entry; ");
-        err.Write(request.file);
+        WriteVisible(request.file, err);
         err.Write(isNew ? " is not made\n" : " stays as it was\n");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "tools/vkc/import_duplicates.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -69,4 +70,63 @@ bool LessonEntryIndex::Holds(std::u16string_view a, std::u16string_view b) const
 int32_t LessonEntryIndex::FindTextA(std::u16string_view a) const {
     auto found = byTextA_.find(a);
     return found == byTextA_.end() ? -1 : found->second;
+}
+
+uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+    uint64_t hash = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
+    for (std::string_view text : {a, b}) {
+        const char* bytes = text.data();
+        size_t size = text.size();
+        size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, bytes + at, 8);
+            hash = Mix(hash ^ chunk, 0x9E3779B97F4A7C15ull);
+        }
+        uint64_t chunk = 0;
+        for (size_t i = at; i < size; ++i)
+            chunk |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * (i - at));
+        // The length ends each text, so that "ab" "c" and "a" "bc" differ.
+        hash = Mix(hash ^ chunk ^ (uint64_t(size) << 56), 0xD6E8FEB86659FD93ull);
+    }
+    return hash;
+}
+
+std::vector<ImportedEntries::Candidate> ImportedEntries::Candidates() const {
+    std::vector<Candidate> candidates;
+    if (noted_.size() < 2)
+        return candidates;
+    // Parts of about 4096 fingerprints by their top bits, each kept in its order.
+    int bits = std::max(0, int(std::bit_width(noted_.size())) - 12);
+    size_t parts = size_t(1) << bits;
+    auto partOf = [&](uint64_t key) { return bits == 0 ? size_t(0) : size_t(key >> (64 - bits)); };
+    std::vector<size_t> starts(parts + 1, 0);
+    for (const Noted& noted : noted_)
+        ++starts[partOf(noted.key) + 1];
+    for (size_t part = 0; part < parts; ++part)
+        starts[part + 1] += starts[part];
+    std::vector<Noted> grouped(noted_.size());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (const Noted& noted : noted_)
+        grouped[next[partOf(noted.key)]++] = noted;
+    std::vector<uint32_t> table; // one part's: 1 + its index in grouped, 0 for empty
+    for (size_t part = 0; part < parts; ++part) {
+        size_t begin = starts[part], end = starts[part + 1];
+        size_t size = std::bit_ceil((end - begin) * 2 + 2);
+        table.assign(size, 0);
+        for (size_t i = begin; i < end; ++i) {
+            uint64_t key = grouped[i].key;
+            size_t slot = size_t(key) & (size - 1);
+            for (; table[slot] != 0; slot = (slot + 1) & (size - 1)) {
+                const Noted& first = grouped[table[slot] - 1];
+                if (first.key == key) {
+                    candidates.push_back({grouped[i].lesson, first.position, grouped[i].position});
+                    break;
+                }
+            }
+            if (table[slot] == 0)
+                table[slot] = uint32_t(i + 1);
+        }
+    }
+    return candidates;
 }

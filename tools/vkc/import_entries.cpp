@@ -1,16 +1,23 @@
 #include "tools/vkc/import_entries.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "files/course_format.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/system/utf.h"
-#include "tools/vkc/import_duplicates.h"
+#include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/import_target.h"
+#include "tools/vkc/visible_text.h"
 
 namespace {
 
@@ -31,6 +38,7 @@ constexpr const char* ProblemNames[] = {
     "the lesson name is too long for a course file",
     "the lesson name holds a NUL character",
     "a quoted field is not closed before the end",
+    "too many cloze numbers",
 };
 static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
@@ -43,6 +51,23 @@ void Utf16Text::Decode(std::string_view text, bool readAhead) {
         room_.resize(text.size() + 32);
     length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
                         : platform::DecodeUtf8(text, room_.data());
+}
+
+bool Utf16Text::HasReplacement() const {
+    const char16_t* units = room_.data();
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi16(short(0xFFFD));
+    for (; at + 8 <= length_; at += 8) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, mark)) != 0)
+            return true;
+    }
+#endif
+    for (; at < length_; ++at)
+        if (units[at] == 0xFFFD)
+            return true;
+    return false;
 }
 
 EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
@@ -66,8 +91,46 @@ EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportO
 EntryImporter::~EntryImporter() = default;
 
 void EntryImporter::Add(int32_t line, const LineFields& fields) {
+    if (invalidLine_ > 0)
+        return;
     std::string_view a = fields.a;
-    std::string_view b = fields.b;
+    // Cloze markup is read before HTML is made text: its braces may hold tags. Each card is
+    // the whole text again: a text far beyond what a course file holds, or more cards than
+    // anyone makes of one text, must not cost time that grows with their product.
+    constexpr size_t MaxClozeText = size_t(1) << 20;
+    constexpr size_t MaxClozeCards = 100;
+    if (a.find("{{") != std::string_view::npos && a.size() <= MaxClozeText) {
+        std::vector<int> numbers = ClozeNumbers(a);
+        if (numbers.size() > MaxClozeCards) {
+            Skip(line, Problem::ManyClozes,
+                 "the text has " + std::to_string(numbers.size()) + " cloze numbers; at most " +
+                     std::to_string(MaxClozeCards) + " make entries");
+            return;
+        }
+        if (!numbers.empty()) {
+            // The answer side is the whole text, then what B adds to it.
+            clozeB_ = ClozeAnswer(a);
+            if (!fields.b.empty())
+                clozeB_.append(html_ ? "<br>" : "\n").append(fields.b);
+            for (int number : numbers) {
+                clozeA_ = ClozeQuestion(a, number);
+                AddTexts(line, clozeA_, clozeB_, fields);
+            }
+            return;
+        }
+    }
+    AddTexts(line, a, fields.b, fields);
+}
+
+bool EntryImporter::NotUtf8(int32_t line, const Utf16Text& text, std::string_view source) {
+    if (!text.HasReplacement() || platform::ValidUtf8Length(source) == source.size())
+        return false;
+    invalidLine_ = line;
+    return true;
+}
+
+void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view b,
+                             const LineFields& fields) {
     if (html_) {
         htmlA_.clear();
         htmlB_.clear();
@@ -97,6 +160,9 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     }
     a_.Decode(a, InPieceWithReadAhead(a));
     b_.Decode(b, InPieceWithReadAhead(b));
+    // Text in another encoding is refused, never stored with its letters replaced.
+    if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
+        return;
     if (!EntryTextsFit(a_.size(), b_.size())) {
         Skip(line, Problem::TextTooLong,
              "the texts are too long for a course file (" + std::to_string(a_.size()) + " and " +
@@ -105,14 +171,48 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
         return;
     }
 
-    int32_t index = LessonFor(line, fields.lesson);
+    int32_t index = LessonFor(line, fields.lesson.empty() ? category_ : fields.lesson);
     if (index < 0)
         return;
-    if (index < int32_t(heldBefore_.size()) && heldBefore_[size_t(index)] > 0 &&
-        duplicates_ != DuplicateRule::Add && FoundAlready(index))
+    if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
+        heldBefore_[size_t(index)] > 0 && FoundAlready(index))
         return;
     target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
+    if (duplicates_ == DuplicateRule::Add)
+        return;
+    if (size_t(index) >= addedTo_.size())
+        addedTo_.resize(size_t(index) + 1, 0);
+    int32_t held = index < int32_t(heldBefore_.size()) ? heldBefore_[size_t(index)] : 0;
+    imported_.Note(ImportedEntries::KeyOf(index, a, b), index, held + addedTo_[size_t(index)]++);
+}
+
+bool EntryImporter::Finish() {
+    std::vector<ImportedEntries::Candidate> candidates = imported_.Candidates();
+    if (candidates.empty())
+        return true;
+    // Rare: the entries are compared, and the repeats taken out, in memory.
+    if (!target_.HoldInMemory())
+        return false;
+    std::vector<std::pair<int32_t, int32_t>> repeats;
+    for (const ImportedEntries::Candidate& candidate : candidates) {
+        const Lesson* lesson = course_.LessonAt(candidate.lesson);
+        const Entry* first = lesson->EntryAt(candidate.first);
+        const Entry* later = lesson->EntryAt(candidate.later);
+        auto text = [](const char16_t* t) {
+            return t != nullptr ? std::u16string_view(t) : std::u16string_view();
+        };
+        if (first != nullptr && later != nullptr && text(first->textA) == text(later->textA) &&
+            text(first->textB) == text(later->textB))
+            repeats.emplace_back(candidate.lesson, candidate.later);
+    }
+    // The last first, so that the positions of the others stay.
+    std::sort(repeats.begin(), repeats.end(), std::greater<>());
+    for (const auto& [lesson, position] : repeats)
+        course_.LessonAt(lesson)->RemoveEntry(position);
+    added_ -= int64_t(repeats.size());
+    alreadyThere_ += int64_t(repeats.size());
+    return true;
 }
 
 void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
@@ -123,7 +223,7 @@ void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
     err_.Write("vkc: line ");
     err_.WriteInt(line);
     err_.Write(": skipped: ");
-    err_.Write(why);
+    WriteVisible(why, err_);
     err_.Put('\n');
 }
 
@@ -194,6 +294,10 @@ int32_t EntryImporter::LessonFor(int32_t line, std::string_view name) {
         return lastIndex_;
     if (name.find('\0') != std::string_view::npos) {
         Skip(line, Problem::LessonNul, "the lesson name holds a NUL character");
+        return -1;
+    }
+    if (platform::ValidUtf8Length(name) != name.size()) {
+        invalidLine_ = line;
         return -1;
     }
     name_.clear();

@@ -10,13 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/vkc/import_duplicates.h"
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
 
 class Course;
 class ImportTarget;
-class LessonEntryIndex;
 
 // A text's UTF-16 form in room that is reused from line to line.
 class Utf16Text {
@@ -25,6 +25,9 @@ public:
     void Decode(std::string_view text, bool readAhead);
     std::u16string_view View() const { return {room_.data(), length_}; }
     size_t size() const { return length_; }
+    // Whether the text holds U+FFFD: the decoder's mark of an invalid sequence, or the
+    // character itself.
+    bool HasReplacement() const;
 
 private:
     std::vector<char16_t> room_;
@@ -43,6 +46,7 @@ enum class Problem : int8_t {
     LessonTooLong,
     LessonNul,
     UnclosedQuote,
+    ManyClozes,
     Count
 };
 
@@ -62,11 +66,23 @@ public:
     EntryImporter(const EntryImporter&) = delete;
     EntryImporter& operator=(const EntryImporter&) = delete;
 
-    // Adds the entry of a line, or counts it as already there, or skips and reports it.
+    // Adds the entry of a line, or counts it as already there, or skips and reports it. Cloze
+    // markup in A gives an entry for each of its numbers.
     void Add(int32_t line, const LineFields& fields);
+
+    // A category line: the lines after it that name no lesson go to the lesson name.
+    void SetCategory(std::string_view name) { category_.assign(name); }
+
+    // The first line whose text is not UTF-8, 0 while there is none; nothing is added after it.
+    int32_t InvalidLine() const { return invalidLine_; }
 
     // Counts a line as skipped; reports it unless its kind of problem was reported enough.
     void Skip(int32_t line, Problem problem, std::string_view why);
+
+    // Counts the entries that repeat an earlier line of the import as already there, and
+    // takes them out again; call after the last line. False when the course could not be
+    // taken back into memory for it (the save then fails).
+    bool Finish();
 
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
@@ -81,6 +97,12 @@ public:
     int64_t Skipped() const { return skipped_; }
 
 private:
+    void AddTexts(int32_t line, std::string_view a, std::string_view b, const LineFields& fields);
+
+    // Whether the decoded text of source holds U+FFFD that source does not: then source is no
+    // UTF-8, and the import stops at line.
+    bool NotUtf8(int32_t line, const Utf16Text& text, std::string_view source);
+
     // Whether field lies in the piece with bytes of it after its end to read ahead into;
     // fields of quoted text or made from HTML lie elsewhere.
     bool InPieceWithReadAhead(std::string_view field) const;
@@ -111,7 +133,12 @@ private:
     std::string lastName_;
     int32_t lastIndex_ = -1;
     Utf16Text a_, b_;
+    std::vector<int32_t> addedTo_; // entries this import added to each lesson
     std::string htmlA_, htmlB_;
+    std::string clozeA_, clozeB_;
+    std::string category_;
+    ImportedEntries imported_;
+    int32_t invalidLine_ = 0;
     std::u16string name_;
     int64_t added_ = 0;
     int64_t updated_ = 0;

@@ -1,5 +1,6 @@
 #include "tools/vkc/import_header.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -50,25 +51,147 @@ DuplicateRule MatchRuleFrom(std::string_view value) {
 
 } // namespace
 
-char SeparatorFromName(std::string_view name) {
-    if (name.size() == 1) {
-        char c = name[0];
-        return c == '"' || c == '\r' || c == '\n' || c == 0 ? 0 : c;
-    }
+std::string SeparatorFromName(std::string_view name) {
     std::string word = Lower(Trim(name));
     if (word == "tab" || word == "\\t")
-        return '\t';
+        return "\t";
     if (word == "comma")
-        return ',';
+        return ",";
     if (word == "semicolon")
-        return ';';
+        return ";";
     if (word == "space")
-        return ' ';
+        return " ";
     if (word == "pipe")
-        return '|';
+        return "|";
     if (word == "colon")
-        return ':';
-    return word.size() == 1 ? SeparatorFromName(word) : 0;
+        return ":";
+    // The characters as given; a lone space or tab is no name to trim. A word of letters is a
+    // name misspelt.
+    std::string_view chars = Trim(name).empty() ? name : Trim(name);
+    if (chars.size() > 1 && std::all_of(chars.begin(), chars.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        }))
+        return {};
+    for (char c : chars)
+        if (c == '"' || c == '\r' || c == '\n' || c == 0)
+            return {};
+    return std::string(chars);
+}
+
+ColumnRole RoleOfName(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        ColumnRole role;
+    };
+    static constexpr Named Names[] = {
+        {"a", ColumnRole::A},
+        {"front", ColumnRole::A},
+        {"question", ColumnRole::A},
+        {"word", ColumnRole::A},
+        {"words", ColumnRole::A},
+        {"term", ColumnRole::A},
+        {"expression", ColumnRole::A},
+        {"vocabulary", ColumnRole::A},
+        {"vocab", ColumnRole::A},
+        {"kanji", ColumnRole::A},
+        {"hanzi", ColumnRole::A},
+        {"simplified", ColumnRole::A},
+        {"phrase", ColumnRole::A},
+        {"sentence", ColumnRole::A},
+        {"text", ColumnRole::A},
+        {"wort", ColumnRole::A},
+        {"b", ColumnRole::B},
+        {"back", ColumnRole::B},
+        {"answer", ColumnRole::B},
+        {"meaning", ColumnRole::B},
+        {"meanings", ColumnRole::B},
+        {"definition", ColumnRole::B},
+        {"translation", ColumnRole::B},
+        {"english", ColumnRole::B},
+        {"gloss", ColumnRole::B},
+        {"bedeutung", ColumnRole::B},
+        {"übersetzung", ColumnRole::B},
+        {"Übersetzung", ColumnRole::B},
+        {"lesson", ColumnRole::Lesson},
+        {"deck", ColumnRole::Lesson},
+        {"score", ColumnRole::Score},
+        {"reading", ColumnRole::Aside},
+        {"readings", ColumnRole::Aside},
+        {"kana", ColumnRole::Aside},
+        {"hiragana", ColumnRole::Aside},
+        {"katakana", ColumnRole::Aside},
+        {"furigana", ColumnRole::Aside},
+        {"pinyin", ColumnRole::Aside},
+        {"romaji", ColumnRole::Aside},
+        {"romanization", ColumnRole::Aside},
+        {"pronunciation", ColumnRole::Aside},
+        {"ipa", ColumnRole::Aside},
+        {"traditional", ColumnRole::Aside},
+        {"notes", ColumnRole::Aside},
+        {"note", ColumnRole::Aside},
+        {"example", ColumnRole::Aside},
+        {"examples", ColumnRole::Aside},
+        {"audio", ColumnRole::Aside},
+        {"sound", ColumnRole::Aside},
+        {"image", ColumnRole::Aside},
+        {"pos", ColumnRole::Aside},
+        {"part of speech", ColumnRole::Aside},
+        {"level", ColumnRole::Aside},
+        {"id", ColumnRole::Aside},
+        {"no", ColumnRole::Aside},
+        {"no.", ColumnRole::Aside},
+        {"#", ColumnRole::Aside},
+        {"number", ColumnRole::Aside},
+        {"rank", ColumnRole::Aside},
+        {"frequency", ColumnRole::Aside},
+        {"category", ColumnRole::Aside},
+        {"chapter", ColumnRole::Aside},
+        {"unit", ColumnRole::Aside},
+        {"english", ColumnRole::Language},
+        {"german", ColumnRole::Language},
+        {"french", ColumnRole::Language},
+        {"spanish", ColumnRole::Language},
+        {"italian", ColumnRole::Language},
+        {"portuguese", ColumnRole::Language},
+        {"russian", ColumnRole::Language},
+        {"japanese", ColumnRole::Language},
+        {"chinese", ColumnRole::Language},
+        {"korean", ColumnRole::Language},
+        {"deutsch", ColumnRole::Language},
+        {"englisch", ColumnRole::Language},
+        {"tags", ColumnRole::Left},
+        {"guid", ColumnRole::Left},
+        {"notetype", ColumnRole::Left},
+        {"note type", ColumnRole::Left},
+    };
+    std::string lower = Lower(Trim(name));
+    for (const Named& named : Names)
+        if (named.name == lower)
+            return named.role;
+    return ColumnRole::Other;
+}
+
+std::vector<std::string> SplitColumnNames(std::string_view names, std::string_view separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = separator.empty() ? std::string_view::npos : names.find(separator, start);
+        std::string_view field = Trim(names.substr(start, end - start));
+        if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+            field = field.substr(1, field.size() - 2);
+        out.emplace_back(field);
+        if (end == std::string_view::npos)
+            return out;
+        start = end + separator.size();
+    }
+}
+
+int32_t ColumnNamed(const std::vector<std::string>& names, std::string_view name) {
+    std::string wanted = Lower(Trim(name));
+    for (size_t i = 0; i < names.size(); ++i)
+        if (Lower(Trim(names[i])) == wanted)
+            return int32_t(i);
+    return -1;
 }
 
 HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std::string& error) {
@@ -110,10 +233,10 @@ HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std:
         };
         if (key == "separator") {
             layout.separator = SeparatorFromName(value);
-            if (layout.separator == 0) {
+            if (layout.separator.empty()) {
                 error = "line " + std::to_string(line) + ": unsupported separator \"" +
                         std::string(Trim(value)) +
-                        "\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or one character)";
+                        "\" (use Tab, Comma, Semicolon, Space, Pipe, Colon or the characters)";
                 return HeaderResult::BadSeparator;
             }
         } else if (key == "html") {
@@ -148,60 +271,82 @@ HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std:
     return HeaderResult::Ok;
 }
 
-ImportColumns ResolveColumns(const ImportLayout& layout, char separator, int32_t pickA,
-                             int32_t pickB) {
+ImportColumns ResolveColumns(const ImportLayout& layout, const ColumnHints& hints) {
     ImportColumns columns;
     columns.a = -1;
     columns.b = -1;
     std::vector<int32_t> meta;
+    std::vector<int32_t> aside; // readings, notes, numbers: A or B only when nothing else is left
     auto addMeta = [&](int32_t column) {
         if (column >= 0)
             meta.push_back(column);
     };
-    if (layout.hasColumnNames) {
-        std::string_view names = layout.columnNames;
-        int32_t index = 0;
-        size_t start = 0;
-        for (;; ++index) {
-            size_t end = separator == 0 ? std::string_view::npos : names.find(separator, start);
-            std::string_view field = Trim(names.substr(start, end - start));
-            if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
-                field = field.substr(1, field.size() - 2);
-            std::string name = Lower(field);
-            if ((name == "a" || name == "front") && columns.a < 0)
+    for (size_t i = 0; i < hints.names.size(); ++i) {
+        int32_t index = int32_t(i);
+        switch (RoleOfName(hints.names[i])) {
+        case ColumnRole::A:
+            if (columns.a < 0)
                 columns.a = index;
-            else if ((name == "b" || name == "back") && columns.b < 0)
+            break;
+        case ColumnRole::B:
+            if (columns.b < 0)
                 columns.b = index;
-            else if ((name == "lesson" || name == "deck") && columns.lesson < 0)
+            break;
+        case ColumnRole::Lesson:
+            if (columns.lesson < 0)
                 columns.lesson = index;
-            else if (name == "score" && columns.score < 0)
+            break;
+        case ColumnRole::Score:
+            if (columns.score < 0)
                 columns.score = index;
-            else if (name == "tags" || name == "guid" || name == "notetype" || name == "note type")
-                meta.push_back(index);
-            if (end == std::string_view::npos)
-                break;
-            start = end + 1;
+            break;
+        case ColumnRole::Left:
+            meta.push_back(index);
+            break;
+        case ColumnRole::Aside:
+            aside.push_back(index);
+            break;
+        case ColumnRole::Other:
+        case ColumnRole::Language:
+            break;
         }
     }
     if (layout.deckColumn >= 0)
         columns.lesson = layout.deckColumn;
+    if (hints.lesson >= 0)
+        columns.lesson = hints.lesson;
     addMeta(layout.guidColumn);
     addMeta(layout.notetypeColumn);
     addMeta(layout.tagsColumn);
     addMeta(columns.lesson);
     addMeta(columns.score);
-    if (pickA >= 0)
-        columns.a = pickA;
-    if (pickB >= 0)
-        columns.b = pickB;
-    auto isFree = [&](int32_t column) {
+    if (hints.a >= 0)
+        columns.a = hints.a;
+    if (hints.b >= 0)
+        columns.b = hints.b;
+    // A column named for a role the user gave elsewhere is free again.
+    if (columns.a == columns.b)
+        (hints.a >= 0 ? columns.b : columns.a) = -1;
+    auto isFree = [&](int32_t column, bool numbersToo) {
         for (int32_t taken : meta)
             if (taken == column)
                 return false;
+        if (!numbersToo &&
+            ((size_t(column) < hints.numeric.size() && hints.numeric[size_t(column)]) ||
+             std::find(aside.begin(), aside.end(), column) != aside.end()))
+            return false;
         return column != columns.a && column != columns.b;
     };
+    // Numbers alone (a rank, an id) and readings or notes are no side of a card, unless
+    // nothing else is left.
+    size_t width = std::max(hints.names.size(), hints.numeric.size());
+    int32_t freeTexts = 0;
+    for (size_t column = 0; column < width; ++column)
+        freeTexts += isFree(int32_t(column), false);
+    int32_t missing = (columns.a < 0) + (columns.b < 0);
+    bool numbersToo = freeTexts < missing;
     for (int32_t column = 0; columns.a < 0 || columns.b < 0; ++column) {
-        if (!isFree(column))
+        if (!isFree(column, numbersToo))
             continue;
         (columns.a < 0 ? columns.a : columns.b) = column;
     }

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What becomes of an entry whose A and B (or, to update, whose A) a lesson already holds.
 enum class DuplicateRule { Skip, Add, Update };
 
 struct ImportLayout {
-    char separator = 0; // from '#separator:'; 0 when not given
+    std::string separator; // from '#separator:'; empty when not given
     bool html = false;
     bool hasColumnNames = false;
     std::string columnNames; // the '#columns:' value, split once the separator is known
@@ -39,9 +40,20 @@ struct ImportColumns {
 
 enum class HeaderResult { Ok, BadSeparator, BadColumn };
 
-// The separator a name stands for: Tab, Comma, Semicolon, Space, Pipe, Colon (any case), or a
-// single character that is none of '"', CR and LF. 0 when it stands for none.
-char SeparatorFromName(std::string_view name);
+// The separator a name stands for: Tab, Comma, Semicolon, Space, Pipe, Colon (any case), or the
+// characters themselves (any number, none of them '"', CR, LF or NUL). Empty when it stands
+// for none.
+std::string SeparatorFromName(std::string_view name);
+
+// What a column's name says it holds: front/back, question/answer, word/meaning, term/
+// definition, expression/meaning and the like name A and B; Aside: a reading, a note, a number
+// (A or B only when no other column is left); Left: tags, GUID, note type (never A or B);
+// Language: a language's name (any side). Other: an unknown name.
+enum class ColumnRole { Other, A, B, Lesson, Score, Aside, Left, Language };
+ColumnRole RoleOfName(std::string_view name);
+
+// Splits the '#columns:' value at the separator; a name in quotes loses them.
+std::vector<std::string> SplitColumnNames(std::string_view names, std::string_view separator);
 
 // Reads the header lines at the start of text into layout: every line that starts with '#'
 // (a byte order mark before it is ignored), and blank lines among them. Lines with a known key
@@ -49,10 +61,20 @@ char SeparatorFromName(std::string_view name);
 // order mark at its start is left out. On a bad value, error names the line and the problem.
 HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std::string& error);
 
-// Which columns hold A, B, the lesson and the score, once separator splits the fields. pickA and
-// pickB (zero-based, -1 for none) are the user's choice and come first; then the '#columns:'
-// names (A or Front, B or Back, Lesson or Deck, Score); else A and B are the first two columns
-// that hold no GUID, note type, deck, tags or score. A '#deck column:' line names the lesson
-// column even where the names say otherwise.
-ImportColumns ResolveColumns(const ImportLayout& layout, char separator, int32_t pickA,
-                             int32_t pickB);
+// What the user and the data say about the columns, besides the header lines.
+struct ColumnHints {
+    std::vector<std::string> names; // from '#columns:' or a header row; empty when none
+    std::vector<bool> numeric;      // columns that hold numbers only
+    int32_t a = -1;                 // the user's columns, zero-based; -1 for none
+    int32_t b = -1;
+    int32_t lesson = -1;
+};
+
+// Which columns hold A, B, the lesson and the score. The user's choice comes first; then what
+// the names say (RoleOfName); else A and B are the first two columns that hold no GUID, note
+// type, deck, tags, lesson or score, nor numbers only (where two others are left). A
+// '#deck column:' line names the lesson column even where the names say otherwise.
+ImportColumns ResolveColumns(const ImportLayout& layout, const ColumnHints& hints);
+
+// The zero-based column of names called name (any case); -1 when none is.
+int32_t ColumnNamed(const std::vector<std::string>& names, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 #include "platform/system/utf.h"
 
@@ -154,7 +155,9 @@ bool IsBlockTag(std::string_view name) {
     return false;
 }
 
-// Builds the text: a block boundary becomes one line break, and only where text follows it.
+// Builds the text as a browser lays it out: a run of spaces and line breaks in the source is
+// one space, none at the start or end of a line; a block boundary becomes one line break, and
+// only where text follows it.
 class TextBuilder {
 public:
     explicit TextBuilder(std::string& out) : out_(out), start_(out.size()) {}
@@ -162,18 +165,40 @@ public:
     void Text(std::string_view text) {
         if (text.empty())
             return;
-        if (pendingBreak_ && out_.size() > start_ && out_.back() != '\n')
-            out_.push_back('\n');
+        if (out_.size() > start_ && out_.back() != '\n') {
+            if (pendingBreak_)
+                out_.push_back('\n');
+            else if (pendingSpace_ && out_.back() != ' ')
+                out_.push_back(' ');
+        }
         pendingBreak_ = false;
+        pendingSpace_ = false;
         out_.append(text);
     }
     void Character(char32_t c) {
-        std::string bytes;
-        platform::AppendUtf8(bytes, c);
-        Text(bytes);
+        char bytes[4];
+        size_t n = 0;
+        if (c < 0x80) {
+            bytes[n++] = char(c);
+        } else if (c < 0x800) {
+            bytes[n++] = char(0xC0 | (c >> 6));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes[n++] = char(0xE0 | (c >> 12));
+            bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+        } else {
+            bytes[n++] = char(0xF0 | (c >> 18));
+            bytes[n++] = char(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+        }
+        Text(std::string_view(bytes, n));
     }
+    void Space() { pendingSpace_ = true; }
     void LineBreak() {
         pendingBreak_ = false;
+        pendingSpace_ = false;
         out_.push_back('\n');
     }
     void BlockBoundary() { pendingBreak_ = true; }
@@ -194,18 +219,21 @@ private:
     std::string& out_;
     size_t start_;
     bool pendingBreak_ = false;
+    bool pendingSpace_ = false;
 };
 
 // Reads a reference at html[pos] ('&'); returns the offset after it, or pos when there is none.
 size_t TakeReference(std::string_view html, size_t pos, TextBuilder& text) {
-    size_t semicolon = html.find(';', pos + 1);
-    if (semicolon == std::string_view::npos || semicolon - pos > 33)
+    // The longest name is short: look no further for its ';'.
+    std::string_view near = html.substr(pos + 1, 33);
+    size_t semicolon = near.find(';');
+    if (semicolon == std::string_view::npos)
         return pos;
     char32_t value = 0;
-    if (!DecodeReference(html.substr(pos + 1, semicolon - pos - 1), value))
+    if (!DecodeReference(near.substr(0, semicolon), value))
         return pos;
     text.Character(value);
-    return semicolon + 1;
+    return pos + semicolon + 2;
 }
 
 void AppendDecoded(std::string_view text, std::string& out) {
@@ -243,64 +271,166 @@ size_t TagEnd(std::string_view html, size_t pos) {
     return std::string_view::npos;
 }
 
-// Reads a tag, comment or declaration at html[pos] ('<'); returns the offset after it, or pos
-// when the '<' starts none (it is then text).
-size_t TakeTag(std::string_view html, size_t pos, TextBuilder& text) {
-    std::string_view rest = html.substr(pos);
-    if (rest.starts_with("<!--")) {
-        size_t end = html.find("-->", pos + 4);
-        return end == std::string_view::npos ? html.size() : end + 3;
-    }
-    if (rest.size() < 2 ||
-        !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?'))
-        return pos;
-    size_t end = TagEnd(html, pos);
-    if (end == std::string_view::npos)
-        return pos;
-    std::string_view inside = html.substr(pos + 1, end - pos - 2);
-    bool closing = !inside.empty() && inside.front() == '/';
-    if (closing)
-        inside.remove_prefix(1);
-    size_t nameLength = 0;
-    std::string name;
-    while (nameLength < inside.size() && (IsAsciiLetter(inside[nameLength]) ||
-                                          (inside[nameLength] >= '0' && inside[nameLength] <= '9')))
-        name.push_back(LowerAscii(inside[nameLength++]));
-    if (name == "br") {
-        text.LineBreak();
-    } else if (IsBlockTag(name)) {
-        text.BlockBoundary();
-    } else if (name == "img" && !closing) {
-        std::string source = AttributeValue(inside.substr(nameLength), "src");
-        text.Text("[image: " + (source.empty() ? std::string("?") : source) + "]");
-    } else if ((name == "script" || name == "style") && !closing) {
-        // Their content is no text of the card.
-        std::string close = "</" + name;
-        for (size_t at = end; at < html.size(); ++at) {
-            if (html[at] == '<' && at + close.size() <= html.size()) {
-                bool same = true;
-                for (size_t i = 0; same && i < close.size(); ++i)
-                    same = LowerAscii(html[at + i]) == close[i];
-                if (same) {
-                    size_t closeEnd = TagEnd(html, at);
-                    return closeEnd == std::string_view::npos ? html.size() : closeEnd;
+// Reads the markup of one field in a single pass.
+class HtmlReader {
+public:
+    HtmlReader(std::string_view html, TextBuilder& text) : html_(html), text_(text) {}
+
+    void Read() {
+        size_t pos = 0;
+        const size_t n = html_.size();
+        while (pos < n) {
+            char c = html_[pos];
+            if (c == '<' || c == '&') {
+                size_t after = c == '<' ? TakeTag(pos) : TakeReference(html_, pos, text_);
+                if (after == pos) {
+                    text_.Text(html_.substr(pos, 1));
+                    after = pos + 1;
                 }
+                pos = after;
+            } else if (IsSpace(c)) {
+                while (pos < n && IsSpace(html_[pos]))
+                    ++pos;
+                text_.Space();
+            } else {
+                size_t end = pos + 1;
+                while (end < n && !IsSpecial(html_[end]))
+                    ++end;
+                text_.Text(html_.substr(pos, end - pos));
+                pos = end;
             }
         }
-        return html.size();
     }
-    return end;
-}
 
-// "[sound:FILE]" as "[sound: FILE]", like the image's placeholder.
+private:
+    static bool IsSpecial(char c) { return c == '<' || c == '&' || IsSpace(c); }
+
+    // Reads a tag, comment or declaration at html_[pos] ('<'); returns the offset after it, or
+    // pos when the '<' starts none (it is then text).
+    size_t TakeTag(size_t pos) {
+        std::string_view rest = html_.substr(pos);
+        if (rest.size() < 2 ||
+            !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?'))
+            return pos;
+        if (rest.starts_with("<!--")) {
+            size_t end = html_.find("-->", pos + 4);
+            return end == std::string_view::npos ? html_.size() : end + 3;
+        }
+        // A tag that does not end leaves no tag after it: the rest is text. Looking for the
+        // end of each later '<' again would take time that grows with the square of the text.
+        if (tagsEnded_)
+            return pos;
+        size_t end = TagEnd(html_, pos);
+        if (end == std::string_view::npos) {
+            tagsEnded_ = true;
+            return pos;
+        }
+        std::string_view inside = html_.substr(pos + 1, end - pos - 2);
+        bool closing = !inside.empty() && inside.front() == '/';
+        if (closing)
+            inside.remove_prefix(1);
+        char name[12];
+        size_t length = 0;
+        while (length < inside.size() && (IsAsciiLetter(inside[length]) ||
+                                          (inside[length] >= '0' && inside[length] <= '9'))) {
+            if (length < sizeof name)
+                name[length] = LowerAscii(inside[length]);
+            ++length;
+        }
+        std::string_view tag = length <= sizeof name ? std::string_view(name, length) : "";
+        if (tag == "br") {
+            text_.LineBreak();
+        } else if (tag == "li" && !closing) {
+            text_.BlockBoundary();
+            if (!lists_.empty() && lists_.back() >= 0)
+                NumberItem();
+        } else if (tag == "ol" || tag == "ul") {
+            text_.BlockBoundary();
+            // Lists nested deeper than anyone writes them are counted, not kept.
+            if (closing && deeper_ > 0)
+                --deeper_;
+            else if (closing && !lists_.empty())
+                lists_.pop_back();
+            else if (!closing && lists_.size() >= MaxListDepth)
+                ++deeper_;
+            else if (!closing)
+                lists_.push_back(tag == "ol" ? StartOf(inside.substr(length)) - 1 : -1);
+        } else if (IsBlockTag(tag)) {
+            text_.BlockBoundary();
+        } else if (tag == "img" && !closing) {
+            std::string source = AttributeValue(inside.substr(length), "src");
+            text_.Text("[image: ");
+            text_.Text(source.empty() ? std::string_view("?") : std::string_view(source));
+            text_.Text("]");
+        } else if ((tag == "script" || tag == "style") && !closing) {
+            return SkipContent(end, tag);
+        }
+        return end;
+    }
+
+    // The number of an ordered list's first item: its start attribute, else 1.
+    static int32_t StartOf(std::string_view attributes) {
+        std::string start = AttributeValue(attributes, "start");
+        int32_t value = 1;
+        auto [ptr, ec] = std::from_chars(start.data(), start.data() + start.size(), value);
+        return ec == std::errc() && ptr == start.data() + start.size() && value >= 0 &&
+                       value < 1000000
+                   ? value
+                   : 1;
+    }
+
+    void NumberItem() {
+        char number[16];
+        auto [end, ec] = std::to_chars(number, number + sizeof number - 2, ++lists_.back());
+        (void)ec;
+        *end++ = '.';
+        *end++ = ' ';
+        text_.Text(std::string_view(number, size_t(end - number)));
+    }
+
+    // The content of a script or style is no text of the card: skips to its closing tag.
+    size_t SkipContent(size_t from, std::string_view tag) {
+        for (size_t at = html_.find("</", from); at != std::string_view::npos;
+             at = html_.find("</", at + 2)) {
+            std::string_view name = html_.substr(at + 2, tag.size());
+            bool same = name.size() == tag.size();
+            for (size_t i = 0; same && i < tag.size(); ++i)
+                same = LowerAscii(name[i]) == tag[i];
+            if (same) {
+                size_t closeEnd = TagEnd(html_, at);
+                return closeEnd == std::string_view::npos ? html_.size() : closeEnd;
+            }
+        }
+        return html_.size();
+    }
+
+    static constexpr size_t MaxListDepth = 32;
+
+    std::string_view html_;
+    TextBuilder& text_;
+    bool tagsEnded_ = false;
+    std::vector<int32_t> lists_; // the open lists: the last item's number, -1 when unordered
+    size_t deeper_ = 0;
+};
+
+// "[sound:FILE]" as "[sound: FILE]", like the image's placeholder; in one pass, however many
+// there are.
 void SpaceSoundTags(std::string& text, size_t from) {
     constexpr std::string_view Sound = "[sound:";
-    for (size_t at = text.find(Sound, from); at != std::string::npos;
-         at = text.find(Sound, at + Sound.size())) {
+    size_t at = text.find(Sound, from);
+    if (at == std::string::npos)
+        return;
+    std::string spaced = text.substr(0, at);
+    while (at != std::string::npos) {
         size_t after = at + Sound.size();
+        size_t next = text.find(Sound, after);
+        spaced.append(Sound);
         if (after < text.size() && text[after] != ' ')
-            text.insert(after, 1, ' ');
+            spaced.push_back(' ');
+        spaced.append(text, after, (next == std::string::npos ? text.size() : next) - after);
+        at = next;
     }
+    text.swap(spaced);
 }
 
 } // namespace
@@ -308,22 +438,7 @@ void SpaceSoundTags(std::string& text, size_t from) {
 void AppendHtmlAsText(std::string_view html, std::string& out) {
     size_t start = out.size();
     TextBuilder text(out);
-    size_t pos = 0;
-    while (pos < html.size()) {
-        size_t special = html.find_first_of("<&", pos);
-        if (special == std::string_view::npos) {
-            text.Text(html.substr(pos));
-            break;
-        }
-        text.Text(html.substr(pos, special - pos));
-        size_t after = html[special] == '<' ? TakeTag(html, special, text)
-                                            : TakeReference(html, special, text);
-        if (after == special) {
-            text.Text(html.substr(special, 1));
-            after = special + 1;
-        }
-        pos = after;
-    }
+    HtmlReader(html, text).Read();
     text.Finish();
     SpaceSoundTags(out, start);
 }

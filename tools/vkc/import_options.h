@@ -7,13 +7,23 @@
 
 #include "tools/vkc/import_header.h"
 
+// Whether the first line of the data names the columns.
+enum class HeaderRow { Guess, Yes, No };
+
 struct ImportOptions {
-    std::string_view lesson; // --lesson NAME; empty when not given
-    char separator = 0;      // --separator; 0 when not given
-    int32_t columnA = -1;    // --columns N,M, zero-based; -1 when not given
+    std::string_view lesson{}; // --lesson NAME; empty when not given
+    std::string separator{};   // --separator; empty when not given
+    int32_t columnA = -1;      // --columns N,M, zero-based; -1 when not given
     int32_t columnB = -1;
-    bool hasDuplicateRule = false; // --duplicates
+    std::string_view columnNameA{}; // --columns NAME,NAME; empty when not given
+    std::string_view columnNameB{};
+    int32_t lessonColumn = -1;              // --lesson-column N, zero-based; -1 when not given
+    std::string_view lessonColumnName{};    // --lesson-column NAME
+    HeaderRow headerRow = HeaderRow::Guess; // --header, --no-header
+    std::string_view encoding{};            // --encoding NAME or auto; empty when not given
+    bool hasDuplicateRule = false;          // --duplicates
     DuplicateRule duplicates = DuplicateRule::Skip;
+    std::string_view fields = {}; // --fields NAME,NAME for deck packages; empty when not given
 };
 
 enum class OptionTaken { No, Yes, Bad };

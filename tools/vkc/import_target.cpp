@@ -86,6 +86,12 @@ void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b
     changed->textB = HeapText(b.data(), b.size());
 }
 
+bool ImportTarget::HoldInMemory() {
+    if (streaming_ && !TakeBack())
+        failed_ = true;
+    return !failed_;
+}
+
 bool ImportTarget::Save() {
     if (failed_)
         return false;

@@ -28,6 +28,9 @@ public:
     // Keeps the entries in the course from the start, for an import that changes entries the
     // course held; call before Add.
     void KeepInMemory() { streaming_ = false; }
+    // Turns the import over to the course in memory now (the entries written so far are read
+    // back), for changes to entries it added; false when that failed.
+    bool HoldInMemory();
     // Sets the B of the entry at index entry of the lesson at index lesson (in memory only).
     void SetTextB(int32_t lesson, int32_t entry, std::u16string_view b);
     // Appends an entry to the lesson at index lesson of the course; the texts fit the format.

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "tools/vkc/utf8.h"
+#include "tools/vkc/utf8_lanes.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -27,19 +28,29 @@ char16_t UnitAt(const uint8_t* units, size_t index) {
     return static_cast<char16_t>(units[2 * index] | (units[2 * index + 1] << 8));
 }
 
-// Characters that reorder or break the text around them on a terminal: the Arabic letter mark,
-// the left-to-right and right-to-left marks, the line and paragraph separators, the embeddings
-// and overrides, the isolates, and the byte order mark (a zero-width no-break space).
+// Characters that reorder, break or hide the text around them on a terminal: the soft hyphen,
+// the Arabic letter mark, the zero-width space, the left-to-right and right-to-left marks, the
+// line and paragraph separators, the embeddings and overrides, the word joiner and invisible
+// operators, the isolates and the deprecated shaping controls, the byte order mark (a
+// zero-width no-break space) and the interlinear annotation controls. (The joiners stay: emoji
+// sequences and scripts need them.)
 constexpr bool IsFormatControl(char16_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    return c == 0x00AD || c == 0x061C || c == 0x200B || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// The high half of the tag characters U+E0000..U+E007F, and whether low completes one.
+constexpr char16_t TagHigh = 0xDB40;
+constexpr bool IsTagLow(char16_t low) {
+    return low >= 0xDC00 && low <= 0xDC7F;
 }
 
 // Units that do not go out as their plain UTF-8 form: controls (DEL and C1 too), the quote,
 // the backslash, surrogates (a pair is one letter, a lone one is escaped) and format controls.
 inline bool NeedsCare(char16_t c) {
     return c < 0x20 || c == '"' || c == '\\' || (c >= 0x7F && c <= 0x9F) ||
-           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x061C && IsFormatControl(c));
+           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x00AD && IsFormatControl(c));
 }
 
 // Writes the unit at units[i] that NeedsCare and returns how many units it took (1, or 2 for a
@@ -71,6 +82,12 @@ size_t PutCaredFor(char*& o, const uint8_t* units, size_t i, size_t length) {
         // Control and format characters never reach a terminal raw.
         o = PutEscape(o, c);
         return 1;
+    }
+    if (c == TagHigh && i + 1 < length && IsTagLow(UnitAt(units, i + 1))) {
+        // Tag characters are invisible: both halves as escapes.
+        o = PutEscape(o, c);
+        o = PutEscape(o, UnitAt(units, i + 1));
+        return 2;
     }
     if (IsHighSurrogate(c) && i + 1 < length && IsLowSurrogate(UnitAt(units, i + 1))) {
         const char16_t pair[2] = {c, UnitAt(units, i + 1)};
@@ -125,143 +142,25 @@ char* PutJsonPlain(char* o, const uint8_t* units, size_t length) {
 
 #if defined(VARNOK_JSON_VECTOR)
 
-using Shuffle = std::array<uint8_t, 16>;
-
-// For eight 16-bit lanes that each hold a letter's UTF-8 form, one byte or two: the shuffle
-// that gathers the bytes in order. Index: bit j set when lane j takes two bytes.
-constexpr std::array<Shuffle, 256> PairShuffles = [] {
-    std::array<Shuffle, 256> table{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        Shuffle& s = table[mask];
-        s.fill(0x80); // a byte the shuffle clears
-        size_t at = 0;
-        for (unsigned lane = 0; lane < 8; ++lane) {
-            s[at++] = uint8_t(2 * lane);
-            if ((mask >> lane) & 1) {
-                s[at++] = uint8_t(2 * lane + 1);
-            }
-        }
-    }
-    return table;
-}();
-
-// The same for four 32-bit lanes of one to three bytes. Index: bits 0-3 set for lanes of two
-// bytes or more, bits 4-7 for lanes of three.
-struct TripleShuffles {
-    std::array<Shuffle, 256> shuffle{};
-    std::array<uint8_t, 256> length{};
-};
-constexpr TripleShuffles TripleShuffleTable = [] {
-    TripleShuffles table{};
-    for (unsigned index = 0; index < 256; ++index) {
-        Shuffle& s = table.shuffle[index];
-        s.fill(0x80);
-        size_t at = 0;
-        for (unsigned lane = 0; lane < 4; ++lane) {
-            unsigned bytes = 1 + ((index >> lane) & 1) + ((index >> (lane + 4)) & 1);
-            for (unsigned b = 0; b < bytes; ++b)
-                s[at++] = uint8_t(4 * lane + b);
-        }
-        table.length[index] = uint8_t(at);
-    }
-    return table;
-}();
-
-// Set bits of a byte, without the library call that std::popcount becomes on processors
-// without the instruction.
-constexpr std::array<uint8_t, 256> BitCounts = [] {
-    std::array<uint8_t, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        table[byte] = uint8_t(std::popcount(byte));
-    }
-    return table;
-}();
-
-inline __m128i Load(const void* at) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
-
-// Eight bits, one for each lane of a compare result.
-inline unsigned LaneBits(__m128i lanes) {
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
-}
-
-// Lanes whose unit lies in lo..hi.
-inline __m128i InRange(__m128i v, uint16_t lo, uint16_t hi) {
-    __m128i above =
-        _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(short(lo))), _mm_set1_epi16(short(hi - lo)));
-    return _mm_cmpeq_epi16(above, _mm_setzero_si128());
-}
-
-// Lanes whose unit is at most limit.
-inline __m128i AtMost(__m128i v, uint16_t limit) {
-    return _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(short(limit))), _mm_setzero_si128());
-}
-
-inline __m128i Is(__m128i v, uint16_t unit) {
-    return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(unit)));
-}
-
-// Sixteen bits, one for each lane of low and then of high.
-inline unsigned LaneBits(__m128i low, __m128i high) {
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-}
+using namespace utf8_lanes;
 
 // The lanes that NeedsCare. The rarer kinds are looked for only when a unit is high enough to
 // be one of them.
 inline __m128i CareLanes(__m128i v) {
     __m128i care = _mm_or_si128(_mm_or_si128(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
                                 _mm_or_si128(Is(v, '"'), Is(v, '\\')));
-    if (_mm_movemask_epi8(AtMost(v, 0x061B)) != 0xFFFF) {
+    if (_mm_movemask_epi8(AtMost(v, 0x00AC)) != 0xFFFF) {
         __m128i format =
             _mm_or_si128(_mm_or_si128(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
-                         _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x2069)));
-        care = _mm_or_si128(
-            care, _mm_or_si128(format, _mm_or_si128(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
+                         _mm_or_si128(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x206F)));
+        __m128i hidden =
+            _mm_or_si128(_mm_or_si128(Is(v, 0x00AD), Is(v, 0x200B)),
+                         _mm_or_si128(InRange(v, 0x2060, 0x2064), InRange(v, 0xFFF9, 0xFFFB)));
+        care = _mm_or_si128(care,
+                            _mm_or_si128(_mm_or_si128(format, hidden),
+                                         _mm_or_si128(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
     }
     return care;
-}
-
-// Picks a where mask is set, else b.
-inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-
-// Eight units below U+0800, one or two bytes each, gathered by one shuffle into one 16-byte
-// store. Bit j of wide: lane j takes two bytes.
-[[gnu::target("ssse3")]] inline void PutPairs(char* out, __m128i v, unsigned wide) {
-    __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
-    __m128i trail = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
-    __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
-    __m128i lanes = Select(AtMost(v, 0x7F), v, pair);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_shuffle_epi8(lanes, Load(PairShuffles[wide].data())));
-}
-
-// Eight units of one to three bytes each, four to a 32-bit lane: one store for each half, the
-// second only when count (the units that count) reaches it. Bits of wide and wider: the lanes
-// of two bytes or more and of three.
-[[gnu::target("ssse3")]] inline void PutTriples(char* out, __m128i v, unsigned wide, unsigned wider,
-                                                size_t count) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i six = _mm_set1_epi32(0x3F);
-    const __m128i cont = _mm_set1_epi32(0x80);
-    for (unsigned half = 0; half < 2 && 4 * half < count; ++half) {
-        __m128i w = half == 0 ? _mm_unpacklo_epi16(v, zero) : _mm_unpackhi_epi16(v, zero);
-        __m128i tail = _mm_or_si128(_mm_and_si128(w, six), cont);
-        __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 6), six), cont);
-        __m128i three =
-            _mm_or_si128(_mm_or_si128(_mm_srli_epi32(w, 12), _mm_set1_epi32(0xE0)),
-                         _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(tail, 16)));
-        __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(w, 6), _mm_set1_epi32(0xC0)),
-                                   _mm_slli_epi32(tail, 8));
-        __m128i lanes = Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7FF)), three,
-                               Select(_mm_cmpgt_epi32(w, _mm_set1_epi32(0x7F)), two, w));
-        unsigned index = ((wide >> (4 * half)) & 0xF) | (((wider >> (4 * half)) & 0xF) << 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_shuffle_epi8(lanes, Load(TripleShuffleTable.shuffle[index].data())));
-        out += TripleShuffleTable.length[index];
-    }
 }
 
 // The literal on the vector path: sixteen units a step while they are ASCII, else eight, each

@@ -3,10 +3,14 @@
 // import of any size needs only a piece's worth of memory for its input.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/system/heap.h"
+
+class EncodingConverter;
 
 class LineInput {
 public:
@@ -24,11 +28,21 @@ public:
     // From now on a carriage return ends a line as a line feed does (for text whose lines end
     // with CR alone): each becomes a line feed, in what is held and in what comes.
     void EndLinesAtCarriageReturns();
+    // From now on the text not yet consumed, and all that comes, is in the encoding that
+    // converter reads, and is handed out in UTF-8. converter must outlive the input.
+    void ConvertWith(EncodingConverter& converter);
     bool AtEnd() const { return end_; }
     bool Failed() const { return failed_; }
+    // The stream held bytes that are no text in the converter's encoding (Failed is then set);
+    // the number of the line they are on, counted from the first converted one.
+    bool Unconvertible() const { return unconvertible_; }
+    int32_t UnconvertibleLine() const { return unconvertibleLine_; }
 
 private:
     const char* Text() const { return reinterpret_cast<const char*>(buffer_.Data()); }
+    bool MakeRoom(size_t bytes);
+    // Converts what raw_ holds onto the end of the buffer.
+    bool ConvertRaw();
 
     std::FILE* stream_;
     size_t pieceSize_;
@@ -40,4 +54,9 @@ private:
     bool end_ = false;
     bool carriageReturnsEndLines_ = false;
     bool failed_ = false;
+    EncodingConverter* converter_ = nullptr;
+    std::string raw_;            // read but not yet converted
+    int32_t convertedLines_ = 0; // line feeds converted so far
+    bool unconvertible_ = false;
+    int32_t unconvertibleLine_ = 0;
 };

@@ -13,10 +13,13 @@
 #include "platform/system/stream_kind.h"
 #include "tools/vkc/dump.h"
 #include "tools/vkc/export.h"
+#include "tools/vkc/export_options.h"
 #include "tools/vkc/export_terminal.h"
-#include "tools/vkc/import.h"
+#include "tools/vkc/import_files.h"
 #include "tools/vkc/import_options.h"
 #include "tools/vkc/out_buffer.h"
+#include "tools/vkc/package_export.h"
+#include "tools/vkc/visible_text.h"
 
 #ifndef VARNOK_VERSION
 #define VARNOK_VERSION "1.0"
@@ -30,8 +33,11 @@ constexpr std::string_view UsageText =
     "\n"
     "Commands:\n"
     "  dump FILE...                 print what each course FILE holds, one line per item\n"
-    "  export FILE                  write FILE's entries to stdout as tab-separated text\n"
-    "  import FILE [OPTIONS]        add entries from stdin to FILE (a new course if missing)\n"
+    "  export FILE [OPTIONS]        write FILE's entries to stdout as tab-separated text,\n"
+    "                               or as a deck package (--format apkg, --output F.apkg)\n"
+    "  import FILE [OPTIONS] [IN...]\n"
+    "                               add entries from text or deck packages (IN, else stdin)\n"
+    "                               to FILE (a new course if missing)\n"
     "  help [COMMAND]               show this help, or the help of one command\n";
 
 constexpr std::string_view DumpHelpText =
@@ -51,7 +57,7 @@ constexpr std::string_view DumpHelpText =
     "are wrong. The other files are dumped all the same.\n";
 
 constexpr std::string_view ExportHelpText =
-    "Usage: vkc export FILE\n"
+    "Usage: vkc export FILE [--format text|apkg] [--output OUT]\n"
     "\n"
     "Writes FILE's entries to stdout as tab-separated text that spreadsheets and flashcard\n"
     "tools read: the header lines #separator:tab, #html:false, #columns:Front Back Deck Score\n"
@@ -62,8 +68,19 @@ constexpr std::string_view ExportHelpText =
     "line. On a terminal, control, bidirectional and format characters in the texts show as\n"
     "escapes (\\x1b, \\u202e; a backslash as \\\\); into a file or a pipe all goes as it is.\n"
     "\n"
-    "Exit status: 0 when written; 1 when FILE is not a course file or is cut off; 2 when it\n"
-    "cannot be opened or the arguments are wrong. On an error nothing is written.\n";
+    "--output OUT writes to the file OUT instead (replaced only once complete). With\n"
+    "--format apkg, or an OUT ending in .apkg, the course becomes a deck package that the\n"
+    "common flashcard programs import (the oldest generation, which all their versions\n"
+    "read): one note type with the fields Front and Back, one deck per lesson named as the\n"
+    "lesson, one note per entry with its texts HTML-escaped and line breaks as <br>, and no\n"
+    "media. The score is kept in the card's state (0: new; 50: reviewed; 100: reviewed with\n"
+    "an interval of 21 days) and, for any other score, in a tag varnok-score:N, so that\n"
+    "`vkc import` of the package gives the same lessons, texts and scores. A package is not\n"
+    "written to a terminal.\n"
+    "\n"
+    "Exit status: 0 when written; 1 when FILE is not a course file or is cut off, or the\n"
+    "package cannot be made or written; 2 when it cannot be opened or the arguments are\n"
+    "wrong. On an error nothing is written.\n";
 
 std::string_view HelpFor(std::string_view command) {
     if (command == "dump")
@@ -77,7 +94,9 @@ std::string_view HelpFor(std::string_view command) {
     return {};
 }
 
-int Usage(std::string_view problem) {
+int Usage(std::string_view given) {
+    // The problem quotes the arguments as they were typed.
+    const std::string problem = VisibleText(given);
     std::fprintf(stderr, "vkc: %.*s\n%.*s", int(problem.size()), problem.data(),
                  int(UsageText.size()), UsageText.data());
     return 2;
@@ -85,7 +104,8 @@ int Usage(std::string_view problem) {
 
 // A wrong argument to a command: the command's own usage lines (its help up to the first
 // empty line), and where the rest is.
-int CommandUsage(std::string_view command, std::string_view problem) {
+int CommandUsage(std::string_view command, std::string_view given) {
+    const std::string problem = VisibleText(given); // quotes the arguments as typed
     std::string_view help = HelpFor(command);
     std::string_view synopsis = help.substr(0, help.find("\n\n") + 1);
     std::fprintf(stderr, "vkc: %.*s\n%.*sMore: vkc help %.*s\n", int(problem.size()),
@@ -137,23 +157,31 @@ int Run(int argc, char** argv) {
     if (HelpFor(command).empty())
         return Usage("no such command: " + std::string(command));
 
-    // The command's own arguments: its FILEs and, for import, its options in any order.
+    // The command's own arguments: its FILEs and, for import, its inputs and options in any
+    // order.
     std::vector<std::string_view> files;
     ImportOptions options;
+    std::vector<std::string_view> inputs;
+    ExportChoice exportChoice;
     for (int i = 2; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (IsHelpFlag(arg))
             return PrintHelp(HelpFor(command));
         std::string problem;
         OptionTaken taken = command == "import" ? TakeImportOption(argc, argv, i, options, problem)
-                                                : OptionTaken::No;
+                            : command == "export"
+                                ? TakeExportOption(argc, argv, i, exportChoice, problem)
+                                : OptionTaken::No;
         if (taken == OptionTaken::Bad)
             return CommandUsage(command, problem);
         if (taken == OptionTaken::Yes)
             continue;
         if (arg.starts_with("-") && arg != "-")
             return CommandUsage(command, "unknown option: " + std::string(arg));
-        files.push_back(arg);
+        if (!files.empty() && command == "import")
+            inputs.push_back(arg);
+        else
+            files.push_back(arg);
     }
     if (files.empty() || std::ranges::find(files, "") != files.end())
         return CommandUsage(command, std::string(command) + " needs a FILE");
@@ -168,7 +196,7 @@ int Run(int argc, char** argv) {
         for (size_t i = 0; i < files.size(); ++i) {
             if (files.size() > 1) {
                 out.Write(i == 0 ? "==> " : "\n==> ");
-                out.Write(files[i]);
+                WriteVisible(files[i], out);
                 out.Write(" <==\n");
             }
             // Prints as it reads: no course in memory.
@@ -179,16 +207,24 @@ int Run(int argc, char** argv) {
         }
     } else {
         Model model;
-        if (command == "export") {
-            status = platform::IsTerminal(stdout)
-                         ? RunExportToTerminal(*model.course, file, out, err)
-                         : RunExport(*model.course, file, out, err);
+        if (command == "export" && exportChoice.package) {
+            if (exportChoice.output.empty() && platform::IsTerminal(stdout))
+                return Usage("a deck package is not written to a terminal: use --output FILE "
+                             "or a pipe");
+            status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
+        } else if (command == "export" && !exportChoice.output.empty()) {
+            status = RunExportToFile(file, exportChoice.output, err);
+        } else if (command == "export") {
+            // Streams as the dump does.
+            status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
+                                                  : RunExport(file, out, err);
         } else {
             // Someone who types the lines must know how to end them.
-            if (platform::IsTerminal(stdin))
+            const bool readsStdin =
+                inputs.empty() || std::ranges::find(inputs, "-") != inputs.end();
+            if (readsStdin && platform::IsTerminal(stdin))
                 std::fputs("vkc: reading lines from the terminal until Ctrl+D\n", stderr);
-            ImportRequest request{file, options, stdin};
-            status = RunImport(*model.course, request, out, err);
+            status = RunImportFiles(*model.course, file, inputs, options, stdin, out, err);
         }
     }
     if (!out.Flush()) {

@@ -1,18 +1,33 @@
 #include "platform/frontends/terminal/screen_placement.h"
 
+#include <algorithm>
+
 namespace platform {
+
+int LeastTerminalRows(int screenHeight) {
+    return screenHeight > 2 ? screenHeight - 1 : screenHeight;
+}
 
 ScreenPlacement PlaceScreen(int terminalWidth, int terminalHeight, int screenWidth,
                             int screenHeight) {
     ScreenPlacement placement;
     placement.width = screenWidth;
     placement.height = screenHeight;
-    placement.fits = terminalWidth >= screenWidth && terminalHeight >= screenHeight;
+    placement.fits =
+        terminalWidth >= screenWidth && terminalHeight >= LeastTerminalRows(screenHeight);
     if (placement.fits) {
         placement.left = (terminalWidth - screenWidth) / 2;
-        placement.top = (terminalHeight - screenHeight) / 2;
+        placement.top = std::max(0, (terminalHeight - screenHeight) / 2);
+        if (terminalHeight < screenHeight)
+            placement.hiddenRow = screenHeight - 2;
     }
     return placement;
+}
+
+int ScreenRowToTerminal(const ScreenPlacement& placement, int y) {
+    if (placement.hiddenRow < 0 || y < placement.hiddenRow)
+        return placement.top + y;
+    return y == placement.hiddenRow ? -1 : placement.top + y - 1;
 }
 
 bool TerminalToScreen(const ScreenPlacement& placement, int terminalX, int terminalY, int& x,
@@ -21,6 +36,8 @@ bool TerminalToScreen(const ScreenPlacement& placement, int terminalX, int termi
         return false;
     int sx = terminalX - placement.left;
     int sy = terminalY - placement.top;
+    if (placement.hiddenRow >= 0 && sy >= placement.hiddenRow)
+        ++sy;
     if (sx < 0 || sy < 0 || sx >= placement.width || sy >= placement.height)
         return false;
     x = sx;
@@ -31,7 +48,7 @@ bool TerminalToScreen(const ScreenPlacement& placement, int terminalX, int termi
 std::vector<std::string> TooSmallNotice(int terminalWidth, int terminalHeight, int screenWidth,
                                         int screenHeight) {
     std::string text = "Varnok needs a terminal of at least " + std::to_string(screenWidth) +
-                       " x " + std::to_string(screenHeight) + "; this one is " +
+                       " x " + std::to_string(LeastTerminalRows(screenHeight)) + "; this one is " +
                        std::to_string(terminalWidth) + " x " + std::to_string(terminalHeight);
     std::vector<std::string> lines;
     if (terminalWidth < 1)

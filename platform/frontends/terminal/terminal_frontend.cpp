@@ -91,9 +91,27 @@ std::string DirectColourTerm(std::string_view term, std::string_view colorterm) 
     return std::string(family) + "-direct";
 }
 
-std::string ClipboardSequence(std::string_view text) {
+std::string ClipboardText(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
+            continue;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            ++i; // a C1 control character, two bytes in UTF-8
+            continue;
+        }
+        kept += text[i];
+    }
+    return kept;
+}
+
+std::string ClipboardSequence(std::string_view given) {
     static constexpr char Base64Digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string text = ClipboardText(given);
     std::string out = "\x1b]52;c;";
     out.reserve(out.size() + (text.size() + 2) / 3 * 4 + 1);
     for (size_t i = 0; i < text.size(); i += 3) {
@@ -279,6 +297,9 @@ int TerminalFrontend::PairFor(const Cell& cell, bool fallback) {
 }
 
 bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
+    const int row = ScreenRowToTerminal(placement_, y);
+    if (row < 0)
+        return true;
     for (int x = 0; x < grid.Width(); ++x) {
         ShownChar shown = ShowCell(grid, x, y, TerminalCharWidth);
         if (shown.width == 0)
@@ -298,7 +319,7 @@ bool TerminalFrontend::DrawRow(const CellGrid& grid, int y, bool fallback) {
             attrs |= A_DIM;
         cchar_t cc;
         setcchar(&cc, text, attrs, 0, &pair);
-        mvadd_wch(placement_.top + y, placement_.left + x, &cc);
+        mvadd_wch(row, placement_.left + x, &cc);
     }
     return true;
 }

@@ -86,8 +86,13 @@ private:
 // Empty when there is none to try.
 std::string DirectColourTerm(std::string_view term, std::string_view colorterm);
 
-// The escape sequence that puts text on the terminal's clipboard: OSC 52 with the text in
-// base64, ended by BEL.
+// Text as it may go to the terminal's clipboard: without control characters (C0 but tab and
+// line feed, DEL, C1), so that a pasted copy cannot end a bracketed paste or act on the
+// terminal it is pasted into.
+std::string ClipboardText(std::string_view text);
+
+// The escape sequence that puts text on the terminal's clipboard: OSC 52 with ClipboardText of
+// the text in base64, ended by BEL.
 std::string ClipboardSequence(std::string_view text);
 
 } // namespace platform

@@ -26,6 +26,11 @@ void TerminalOnDemand::Flush(CellGrid& grid) {
         terminal_->Flush(grid);
 }
 
+void TerminalOnDemand::OfferClipboard(const std::string& text) {
+    if (terminal_) // a copy needs a shown screen: nothing to open for it
+        terminal_->OfferClipboard(text);
+}
+
 void TerminalOnDemand::WatchDescriptor(int fd) {
     watchFd_ = fd;
     if (terminal_)

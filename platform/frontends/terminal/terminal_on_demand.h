@@ -14,6 +14,7 @@ class TerminalOnDemand : public Frontend {
 public:
     bool NextEvent(InputEvent& event, bool wait) override;
     void Flush(CellGrid& grid) override;
+    void OfferClipboard(const std::string& text) override;
 
     // As TerminalFrontend::WatchDescriptor; kept until the terminal is taken over.
     void WatchDescriptor(int fd);

@@ -5,32 +5,45 @@
 
 #include <atomic>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 std::atomic<bool> g_displayLost{false};
+std::atomic<int> g_wakeFd{-1};
+
+// The wait for window events may spin inside SDL on the dead connection: the wake pipe ends it.
+void MarkLost() {
+    g_displayLost = true;
+    const int fd = g_wakeFd;
+    if (fd >= 0) {
+        const char lost = 'x';
+        [[maybe_unused]] const ssize_t written = write(fd, &lost, 1);
+    }
+}
 
 int OnBrokenConnection(Display*) {
-    g_displayLost = true;
+    MarkLost();
     return 0;
 }
 
 void OnDisplayLost(Display*, void*) {
-    g_displayLost = true;
+    MarkLost();
 }
 
 // A protocol error that SDL did not expect (another program destroyed the window, say) would
 // end the process in Xlib's default handler: it ends the program as the lost display does.
 int OnProtocolError(Display*, XErrorEvent*) {
-    g_displayLost = true;
+    MarkLost();
     return 0;
 }
 
 } // namespace
 
-void WatchForDisplayLoss(SDL_Window* window) {
+void WatchForDisplayLoss(SDL_Window* window, int wakeFd) {
+    g_wakeFd = wakeFd;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -53,6 +66,10 @@ void WatchForDisplayLoss(SDL_Window* window) {
         reinterpret_cast<SetErrorHandler>(setError)(OnProtocolError);
     }
     dlclose(xlib);
+}
+
+void StopWakingOnDisplayLoss() {
+    g_wakeFd = -1;
 }
 
 bool DisplayLost() {

@@ -71,6 +71,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string& error) {
 bool WindowFrontend::Start(std::string& error) {
     // The termination signals are the front end's own, handled as the terminal's are.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The close button is the program's to answer (it may stay); no quit event follows it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Long compositions of an input method (a sentence of Chinese) arrive whole.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -111,6 +113,8 @@ WindowFrontend::~WindowFrontend() {
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
     }
+    StopWaker();
+    StopWakingOnDisplayLoss();
     if (g_open) {
         EndRequests::Disarm();
         g_open = false;
@@ -128,15 +132,16 @@ bool WindowFrontend::EnsureWindow() {
         return true;
     if (!error_.empty())
         return false; // tried once; the run ends as without input
-    window_ =
-        SDL_CreateWindow(Title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, DefaultWidth,
-                         DefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               DefaultWidth, DefaultHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    WatchForDisplayLoss(window_);
-    SDL_SetWindowMinimumSize(window_, DeviceWidth / 2, DeviceHeight / 2);
+    WatchForDisplayLoss(window_, wakeWrite_);
+    // Below the device's own size the screen's text cannot be read.
+    SDL_SetWindowMinimumSize(window_, DeviceWidth, DeviceHeight);
     SDL_StartTextInput();
     Refit();
     presenter_.ShowAllNext();
@@ -194,12 +199,14 @@ void WindowFrontend::UpdateTextInputPlace() {
 }
 
 void WindowFrontend::Flush(CellGrid& grid) {
+    ++flushes_;
     grid.ClearDirty();
     if (EnsureWindow())
         Present();
 }
 
 void WindowFrontend::FlushPixels(PixelSurface& surface) {
+    ++flushes_;
     if (&surface != &surface_ || !EnsureWindow())
         return;
     Present();
@@ -208,6 +215,12 @@ void WindowFrontend::FlushPixels(PixelSurface& surface) {
 void WindowFrontend::OfferClipboard(const std::string& text) {
     if (videoStarted_ && !DisplayLost())
         SDL_SetClipboardText(text.c_str());
+}
+
+void WindowFrontend::SetTitle(const std::string& title) {
+    title_ = title.empty() ? std::string(Title) : title;
+    if (window_ && !DisplayLost())
+        SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void WindowFrontend::BringForward() {
@@ -219,6 +232,10 @@ void WindowFrontend::BringForward() {
 }
 
 void WindowFrontend::Handle(const SDL_Event& event) {
+    if (wakerEvent_ != 0 && event.type == wakerEvent_) {
+        wakerParked_ = true; // the loop looks at the pipe and the descriptor itself
+        return;
+    }
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -243,11 +260,78 @@ void WindowFrontend::Handle(const SDL_Event& event) {
     for (InputEvent& e : mapped) {
         if (e.kind == InputEvent::Kind::End)
             ended_ = true;
+        // Taken from the desktop now: what the window showed is the last screen handed over.
+        e.frame = flushes_;
         queue_.push_back(std::move(e));
     }
     // The composition shows at once: the window system draws nothing for it.
     if (input_.Composition() != composition_)
         Present();
+}
+
+bool WindowFrontend::StartWaker() {
+    if (waker_.joinable())
+        return true;
+    wakerEvent_ = SDL_RegisterEvents(1);
+    int control[2];
+    if (wakerEvent_ == static_cast<uint32_t>(-1) || pipe2(control, O_CLOEXEC) != 0)
+        return false;
+    wakerRead_ = control[0];
+    wakerWrite_ = control[1];
+    wakerWatchFd_ = watchFd_;
+    waker_ = std::thread([this] { RunWaker(); });
+    return true;
+}
+
+void WindowFrontend::StopWaker() {
+    if (waker_.joinable()) {
+        const char quit = 'q';
+        while (write(wakerWrite_, &quit, 1) < 0 && errno == EINTR) {
+        }
+        waker_.join();
+    }
+    if (wakerRead_ >= 0)
+        close(wakerRead_);
+    if (wakerWrite_ >= 0)
+        close(wakerWrite_);
+    wakerRead_ = wakerWrite_ = -1;
+}
+
+void WindowFrontend::RunWaker() {
+    const int watch = wakerWatchFd_;
+    for (;;) {
+        pollfd fds[3] = {{wakerRead_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watch, POLLIN, 0}};
+        if (poll(fds, watch >= 0 ? 3 : 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        char command = 'g';
+        if (!(fds[0].revents & POLLIN)) {
+            // Readable until the loop drains it: one event, then wait to be let go again.
+            SDL_Event event{};
+            event.type = wakerEvent_;
+            SDL_PushEvent(&event);
+            command = 0;
+        }
+        while (command == 0 || (fds[0].revents & POLLIN)) {
+            fds[0].revents = 0;
+            const ssize_t n = read(wakerRead_, &command, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || command == 'q')
+                return;
+        }
+    }
+}
+
+void WindowFrontend::RearmWaker() {
+    if (!wakerParked_)
+        return;
+    wakerParked_ = false;
+    const char again = 'g';
+    while (write(wakerWrite_, &again, 1) < 0 && errno == EINTR) {
+    }
 }
 
 bool WindowFrontend::DrainWake() {
@@ -299,7 +383,14 @@ bool WindowFrontend::NextEvent(InputEvent& event, bool wait) {
             event.kind = InputEvent::Kind::None;
             return true;
         }
-        if (SDL_WaitEventTimeout(&sdl, WaitSliceMs))
+        // A watched descriptor named after the waker started is looked at in slices.
+        if (!StartWaker() || wakerWatchFd_ != watchFd_) {
+            if (SDL_WaitEventTimeout(&sdl, 15))
+                Handle(sdl);
+            continue;
+        }
+        RearmWaker();
+        if (SDL_WaitEvent(&sdl))
             Handle(sdl);
     }
 }

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 
 struct SDL_Window;
 
@@ -20,13 +21,11 @@ namespace platform {
 
 class WindowFrontend : public Frontend {
 public:
-    // The window's title and its first size (twice the device's screen).
+    // The window's title (until the program names what it shows) and its first size (twice
+    // the device's screen).
     static constexpr const char* Title = "Varnok";
     static constexpr int DefaultWidth = 2 * DeviceWidth;
     static constexpr int DefaultHeight = 2 * DeviceHeight;
-    // The longest the wait for window events goes without looking at the wake pipe and the
-    // watched descriptor.
-    static constexpr int WaitSliceMs = 15;
 
     // Connects to the desktop's display. Null, with the reason in error, when there is none.
     // Only one may be open at a time.
@@ -41,6 +40,7 @@ public:
     void Flush(CellGrid& grid) override;
     // Puts the text on the desktop's clipboard.
     void OfferClipboard(const std::string& text) override;
+    void SetTitle(const std::string& title) override;
     PixelSurface* Surface() override { return &surface_; }
     TextEngine* Text() override { return text_.get(); }
     void FlushPixels(PixelSurface& surface) override;
@@ -70,10 +70,18 @@ private:
     void Present();
     void UpdateTextInputPlace();
     bool DrainWake();
+    // The waker: a thread blocked on the wake pipe and the watched descriptor that turns either
+    // becoming readable into a window event, so that the wait for window events needs no
+    // timeout (an idle window never wakes the processor).
+    bool StartWaker();
+    void StopWaker();
+    void RunWaker();
+    void RearmWaker();
 
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     std::string error_;
+    std::string title_ = Title;
     PixelSurface surface_;
     std::unique_ptr<TextEngine> text_;
     ScreenFit fit_;
@@ -87,6 +95,13 @@ private:
     int wakeWrite_ = -1;
     int watchFd_ = -1;
     bool ended_ = false;
+    uint32_t flushes_ = 0; // Flush and FlushPixels calls, as the window system counts them
+    std::thread waker_;
+    int wakerRead_ = -1; // the waker's control pipe: 'g' looks again, 'q' ends it
+    int wakerWrite_ = -1;
+    uint32_t wakerEvent_ = 0;  // the event type it pushes
+    bool wakerParked_ = false; // it pushed an event and waits for 'g'
+    int wakerWatchFd_ = -1;    // the descriptor it watches besides the wake pipe
 };
 
 // Null when no window can be opened (no display).

@@ -10,9 +10,9 @@ namespace platform {
 
 namespace {
 
-InputEvent EndEvent() {
+InputEvent CloseEvent() {
     InputEvent event;
-    event.kind = InputEvent::Kind::End;
+    event.kind = InputEvent::Kind::Close;
     return event;
 }
 
@@ -31,16 +31,39 @@ bool IsPasteChord(const SDL_Keysym& key) {
 
 } // namespace
 
+void WindowInput::SettleAltGr(std::vector<InputEvent>& out) {
+    if (!altGrPending_)
+        return;
+    altGrPending_ = false;
+    out.push_back(altGrChord_);
+}
+
 void WindowInput::Map(const SDL_Event& event, const PointerPlace& place, uint16_t modifiers,
                       std::vector<InputEvent>& out) {
+    if (altGrPending_ && event.type == SDL_TEXTINPUT) {
+        altGrPending_ = false;
+        char32_t ch = 0;
+        const std::string_view text = event.text.text;
+        const bool ownLetter = DecodeUtf8(text, ch) == text.size() && ch < 0x80 &&
+                               (ch | 0x20) == (altGrChord_.ch | 0x20);
+        if (ownLetter) {
+            out.push_back(altGrChord_);
+            swallowText_ = false;
+            return;
+        }
+        swallowText_ = false;
+        MapText(event.text.text, out);
+        return;
+    }
+    SettleAltGr(out);
     switch (event.type) {
     case SDL_QUIT:
-        out.push_back(EndEvent());
+        out.push_back(CloseEvent());
         return;
     case SDL_WINDOWEVENT:
-        // The close button does what Exit does.
+        // The close button does what Exit does: a save that fails says so, and Varnok stays.
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            out.push_back(EndEvent());
+            out.push_back(CloseEvent());
         return;
     case SDL_KEYDOWN:
         swallowText_ = false;
@@ -105,6 +128,12 @@ void WindowInput::MapKeyDown(const SDL_Keysym& key, std::vector<InputEvent>& out
     if (event.kind == InputEvent::Kind::None)
         return;
     swallowText_ = event.key == Key::Char;
+    const uint16_t others = KMOD_CTRL | KMOD_LALT | KMOD_GUI;
+    if (event.key == Key::Char && (key.mod & KMOD_RALT) && !(key.mod & others)) {
+        altGrPending_ = true;
+        altGrChord_ = event;
+        return;
+    }
     out.push_back(event);
 }
 

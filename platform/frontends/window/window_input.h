@@ -47,6 +47,12 @@ private:
     // The key press just delivered was a chord: the text SDL may send for the same press
     // (Alt+letter types the letter on some systems) is not typed.
     bool swallowText_ = false;
+    // A press with Right Alt alone waits for the text of the same press: where the layout
+    // makes Right Alt its AltGr, the text is a character of its own (`@` on German Q) and types;
+    // where Right Alt is a plain Alt, the text is the key's own letter and the chord goes on.
+    bool altGrPending_ = false;
+    InputEvent altGrChord_;
+    void SettleAltGr(std::vector<InputEvent>& out);
     float wheelRest_ = 0; // a smooth scroll's part of a notch, kept for the next turn
 };
 

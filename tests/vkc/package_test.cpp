@@ -1,0 +1,317 @@
+// Deck packages: each generation imported with its lessons, texts and scores, card templates and
+// clozes rendered, damaged and hostile packages refused without a trace, and a course exported
+// as a package and imported back unchanged.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/vkc/package_fixture.h"
+#include "tests/vkc/run_tool.h"
+#include "tools/vkc/package_template.h"
+
+namespace {
+
+// Types: a basic one with a reversed card, a cloze, and one of four fields with sections.
+FixtureCollection Sample() {
+    FixtureCollection c;
+    c.types = {
+        {10,
+         "Basic-ab12",
+         false,
+         {"Front", "Back"},
+         {{"{{Front}}", "{{FrontSide}}<hr id=answer>{{Back}}"},
+          {"{{Back}}", "{{FrontSide}}<hr id=answer>{{Front}}"}}},
+        {20, "Cloze", true, {"Text", "Extra"}, {{"{{cloze:Text}}", "{{cloze:Text}}<br>{{Extra}}"}}},
+        {30,
+         "Vocab",
+         false,
+         {"Word", "Reading", "Meaning", "Audio"},
+         {{"{{Word}}{{#Reading}}<br>({{Reading}}){{/Reading}}{{tts de_DE voices=x:Word}}",
+           "{{FrontSide}}<hr id=answer>{{Meaning}}{{^Reading}} (no reading){{/Reading}}<br>"
+           "{{Audio}}{{type:Word}}"}}},
+    };
+    c.decks = {{1, "Default"},
+               {100, "Chinese::HSK 1::Verbs"},
+               {200, "C++ prep"},
+               {300, "Custom Study Session", true}};
+    c.notes = {
+        {1001, 10, {"Hund", "dog<br>&amp; more"}, " B1 "},
+        {1002, 10, {"Katze", "cat"}},
+        {1003, 20, {"{{c1::Paris}} is in {{c2::France::country}}", "Extra info"}},
+        {1004, 30, {"laufen", "", "to run", "[sound:laufen.mp3]"}},
+        {1005, 30, {"gehen", "geh-en", "to go", ""}},
+        {1006, 20, {"no cloze here", ""}},
+        {1007, 10, {"<img src=\"a.png\">", "x"}},
+        {1008, 30, {"", "", "nothing asked", ""}},
+    };
+    c.cards = {
+        {1001, 100, 0, 2, 30},     // mature
+        {1002, 100, 1},            // only the reversed card: it is the first
+        {1003, 200, 0, 2, 5},      // reviewed, young
+        {1003, 200, 1},            // new
+        {1003, 200, 3, 2, 40},     // stale: c4 is no longer in the text
+        {1004, 300, 0, 0, 0, 200}, // in a filtered deck; its home is "C++ prep"
+        {1005, 200},
+        {1007, 100},
+        {1008, 200},
+    };
+    return c;
+}
+
+const char* const SampleDump = R"dump(lesson "Chinese::HSK 1::Verbs"
+entry "Hund" "dog\n& more" 100
+entry "cat" "Katze" 0
+entry "[image: a.png]" "x" 0
+lesson "C++ prep"
+entry "[...] is in France" "Paris is in France\nExtra info" 50
+entry "Paris is in [country]" "Paris is in France\nExtra info" 0
+entry "laufen" "to run (no reading)\n[sound: laufen.mp3]" 0
+entry "gehen\n(geh-en)" "to go" 0
+current 0
+direction 1
+)dump";
+
+std::string Dump(const std::string& course) {
+    return RunTool({"dump", course}).out;
+}
+
+TEST(PackageImport, EachGenerationGivesTheSameCourse) {
+    const Generation generations[] = {Generation::Oldest, Generation::Plain21, Generation::Zstd21b};
+    for (Generation generation : generations) {
+        SCOPED_TRACE(int(generation));
+        TempFolder folder;
+        // The name says nothing: the content makes it a package.
+        std::string package = folder.File("deck.bin");
+        WriteBytes(package, Package(Sample(), generation));
+        std::string course = folder.File("c.vkc");
+        ToolRun run = RunTool({"import", course, package});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
+        EXPECT_NE(run.err.find("note 1006: skipped: it has no cards"), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("note 1008: skipped: its question shows no text"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(Dump(course), SampleDump);
+        // Again: every entry is there already; with add, they come twice.
+        run = RunTool({"import", course, package});
+        EXPECT_EQ(run.out, "added 0, already there 7, skipped 2\n");
+        run = RunTool({"import", course, package, "--duplicates", "add"});
+        EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
+    }
+}
+
+TEST(PackageImport, FromStandardInputAndBesideText) {
+    TempFolder folder;
+    std::string course = folder.File("c.vkc");
+    std::string words = folder.File("words.txt");
+    WriteBytes(words, "eins|one\n");
+    std::string package = Package(Sample(), Generation::Zstd21b);
+    ToolRun run = RunTool({"import", course, words, "-"}, package);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, words + ": added 1, already there 0, skipped 0\n"
+                               "-: added 7, already there 0, skipped 2\n");
+    // Text from a pipe, which cannot be read twice, still comes in whole.
+    std::string pipeCourse = folder.File("p.vkc");
+    std::string command = "printf 'zwei|two\\ndrei|three\\n' | '" + std::string(VARNOK_BINARY_DIR) +
+                          "/vkc' import '" + pipeCourse + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Dump(pipeCourse), "lesson \"Lesson1\"\nentry \"zwei\" \"two\" 0\n"
+                                "entry \"drei\" \"three\" 0\ncurrent 0\ndirection 1\n");
+}
+
+TEST(PackageImport, FieldsChosenByNameOrNumber) {
+    FixtureCollection c = Sample();
+    c.notes = {{1005, 30, {"gehen", "geh-en", "to <b>go</b>", ""}}};
+    c.cards = {{1005, 200}};
+    TempFolder folder;
+    std::string package = folder.File("p.apkg");
+    WriteBytes(package, Package(c, Generation::Oldest));
+    for (const char* fields : {"Reading,Meaning", "2,3"}) {
+        std::string course = folder.File(std::string(fields) + ".vkc");
+        ToolRun run = RunTool({"import", course, package, "--fields", fields});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Dump(course),
+                  "lesson \"C++ prep\"\nentry \"geh-en\" \"to go\" 0\ncurrent 0\ndirection 1\n");
+    }
+    ToolRun run = RunTool({"import", folder.File("x.vkc"), package, "--fields", "Word,Nope"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("has no field \"Nope\""), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(folder.File("x.vkc")));
+}
+
+struct TemplateCase {
+    const char* tmpl;
+    CardSide side;
+    int cloze;
+    const char* rendered;
+};
+
+TEST(PackageTemplates, Render) {
+    std::vector<std::string> names = {"Front", "Back", "Empty", "Text"};
+    CardFields card;
+    card.names = &names;
+    card.values = {"F", "B", " <br> ", "{{c1::one::hint}} {{c2::two}}"};
+    card.tags = " t1 t2 ";
+    card.noteType = "Basic";
+    card.deck = "Top::Sub";
+    card.cardName = "Card 1";
+    const TemplateCase cases[] = {
+        {"{{Front}}", CardSide::Question, 0, "F"},
+        {"{{ Front }}/{{front}}", CardSide::Question, 0, "F/F"},
+        {"{{FrontSide}}<hr id=answer>{{Back}}", CardSide::Answer, 0, "<hr id=answer>B"},
+        {"{{#Front}}yes {{Back}}{{/Front}}{{#Empty}}no{{/Empty}}", CardSide::Question, 0, "yes B"},
+        {"{{^Empty}}shown{{/Empty}}{{^Front}}hidden{{/Front}}", CardSide::Question, 0, "shown"},
+        {"{{#Front}}{{#Empty}}x{{/Empty}}y{{/Front}}", CardSide::Question, 0, "y"},
+        {"{{#Missing}}x{{/Missing}}z", CardSide::Question, 0, "z"},
+        {"{{text:Front}} {{hint:Back}} {{unknownfilter:Front}}", CardSide::Question, 0, "F B F"},
+        {"{{type:Back}}{{tts en_US:Front}}{{tts en_US voices=a:Front}}", CardSide::Answer, 0, ""},
+        {"{{Tags}}|{{Type}}|{{Deck}}|{{Subdeck}}|{{Card}}", CardSide::Question, 0,
+         "t1 t2|Basic|Top::Sub|Sub|Card 1"},
+        {"{{Missing}}{{}}after", CardSide::Question, 0, "after"},
+        {"open {{Front", CardSide::Question, 0, "open {{Front"},
+        {"{{#Front}}never closed", CardSide::Question, 0, "never closed"},
+        {"stray {{/Front}}end", CardSide::Question, 0, "stray end"},
+        {"{{cloze:Text}}", CardSide::Question, 1, "[hint] two"},
+        {"{{cloze:Text}}", CardSide::Question, 2, "one [...]"},
+        {"{{cloze:Text}}", CardSide::Answer, 2, "one two"},
+        {"{{type:cloze:Text}}", CardSide::Answer, 1, ""},
+        {"{{#c2}}second{{/c2}}{{#c1}}first{{/c1}}", CardSide::Question, 1, "first"},
+        {"{{kanji:Front}}", CardSide::Question, 0, "F"},
+    };
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(c.tmpl);
+        card.cloze = c.cloze;
+        EXPECT_EQ(RenderCardSide(c.tmpl, card, c.side), c.rendered);
+    }
+    names.push_back("Ruby");
+    card.values.push_back("日本[にほん] 語[ご]です");
+    card.cloze = 0;
+    EXPECT_EQ(
+        RenderCardSide("{{kana:Ruby}}|{{kanji:Ruby}}|{{furigana:Ruby}}", card, CardSide::Question),
+        "にほんごです|日本語です|日本(にほん)語(ご)です");
+    EXPECT_EQ(TemplateClozeNumbers("{{cloze:Text}} {{Front}}", card), (std::vector<int>{1, 2}));
+}
+
+// Damaged and hostile packages: a clear message, status 1, no course made or changed, and no
+// temporary file left.
+TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
+    std::string good = Package(Sample(), Generation::Oldest);
+    std::string database = OlderDatabase(Sample());
+    std::string corrupt = database;
+    for (size_t i = 100; i < corrupt.size(); i += 7)
+        corrupt[i] = char(corrupt[i] ^ 0x5A);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() / 2), "not a complete ZIP archive"},
+        {"not a ZIP", "just some text\n", "is not a deck package"},
+        {"no collection", ZipArchive({{"media", "{}"}, {"0", "x"}}), "without a collection"},
+        {"not SQLite", ZipArchive({{"collection.anki2", "hello"}}), "no SQLite database"},
+        {"corrupt database", ZipArchive({{"collection.anki2", corrupt}}), "damaged"},
+        {"damaged zstd",
+         ZipArchive({{"collection.anki21b", ZstdFrame(database).substr(0, 200)}}, false),
+         "damaged compressed collection"},
+        {"deflate bomb", ZipArchive({{"collection.anki2", std::string(70 << 20, '\0')}}),
+         "far larger than the package"},
+        {"zstd bomb",
+         ZipArchive({{"collection.anki21b", ZstdFrame(std::string(70 << 20, '\0'))}}, false),
+         "far larger than the package"},
+        {"dot-dot name", ZipArchive({{"collection.anki2", database}, {"..", "x"}}),
+         "points into a folder"},
+        {"folder name", ZipArchive({{"collection.anki2", database}, {"../../evil", "x"}}),
+         "points into a folder"},
+    };
+    TempFolder folder;
+    std::string temporary = folder.File("tmp");
+    std::filesystem::create_directory(temporary);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    std::string existing = folder.File("existing.vkc");
+    WriteBytes(folder.File("w.txt"), "a|b\n");
+    ASSERT_EQ(RunTool({"import", existing, folder.File("w.txt")}).status, 0);
+    std::string before = ReadBytes(existing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string package = folder.File("bad.apkg");
+        WriteBytes(package, c.bytes);
+        std::string fresh = folder.File("fresh.vkc");
+        ToolRun run = RunTool({"import", fresh, package});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing imported"), std::string::npos) << run.err;
+        EXPECT_FALSE(FileExists(fresh));
+        run = RunTool({"import", existing, package});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(ReadBytes(existing), before);
+        EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    }
+    unsetenv("TMPDIR");
+}
+
+TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
+    TempFolder folder;
+    std::string course = folder.File("c.vkc");
+    std::string words = folder.File("w.txt");
+    WriteBytes(words, "#separator:tab\n#columns:A\tB\tLesson\tScore\n"
+                      "Hund\tdog\tGerman::Nouns\t100\n"
+                      "\"two\nlines\"\t<b> & \"x\"\tGerman::Nouns\t50\n"
+                      "  spaced  \t[sound:x.mp3]\tOther\t0\n"
+                      "odd\t\xF0\xA0\x80\x80 beyond\tOther\t73\n"
+                      "neg\tative\tOther\t-5\n");
+    ASSERT_EQ(RunTool({"import", course, words}).status, 0);
+    std::string package = folder.File("out.apkg");
+    ToolRun run = RunTool({"export", course, "--output", package});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Through a pipe with --format: the same package.
+    ToolRun piped = RunTool({"export", course, "--format", "apkg"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(ZipMembers(piped.out).size(), 2u);
+
+    std::string back = folder.File("back.vkc");
+    run = RunTool({"import", back, package});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "added 5, already there 0, skipped 0\n");
+    EXPECT_EQ(Dump(back), Dump(course));
+
+    auto members = ZipMembers(ReadBytes(package));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].first, "collection.anki2");
+    EXPECT_EQ(members[1], (std::pair<std::string, std::string>{"media", "{}"}));
+    const std::string& db = members[0].second;
+    EXPECT_EQ(db.substr(18, 2), std::string("\x01\x01", 2)); // no WAL
+    EXPECT_EQ(QueryRows(db, "SELECT ver FROM col"), (std::vector<std::string>{"11"}));
+    EXPECT_EQ(QueryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (std::vector<std::string>{"cards", "col", "graves", "notes", "revlog"}));
+    EXPECT_EQ(QueryRows(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"),
+              (std::vector<std::string>{"7"}));
+    EXPECT_EQ(QueryRows(db, "SELECT replace(flds, char(31), '|'), tags FROM notes ORDER BY id"),
+              (std::vector<std::string>{
+                  "Hund|dog|",
+                  "two<br>lines|&lt;b&gt; &amp; &quot;x&quot;|",
+                  "  spaced  |[sound:x.mp3]|",
+                  "odd|\xF0\xA0\x80\x80 beyond| varnok-score:73 ",
+                  "neg|ative| varnok-score:-5 ",
+              }));
+    EXPECT_EQ(QueryRows(db, "SELECT c.type, c.ivl FROM cards c JOIN notes n ON n.id = c.nid "
+                            "ORDER BY n.id"),
+              (std::vector<std::string>{"2|21", "2|1", "0|0", "2|1", "0|0"}));
+    // One deck per lesson, by name, beside the default deck.
+    std::vector<std::string> decks = QueryRows(db, "SELECT decks FROM col");
+    ASSERT_EQ(decks.size(), 1u);
+    EXPECT_NE(decks[0].find("\"name\": \"German::Nouns\""), std::string::npos);
+    EXPECT_NE(decks[0].find("\"name\": \"Other\""), std::string::npos);
+
+    // A package goes to no terminal; a course that does not load exports nothing.
+    run = RunTool({"export", folder.File("missing.vkc"), "--output", folder.File("m.apkg")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(FileExists(folder.File("m.apkg")));
+}
+
+} // namespace

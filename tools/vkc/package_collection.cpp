@@ -1,0 +1,246 @@
+#include "tools/vkc/package_collection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "tools/vkc/package_json.h"
+#include "tools/vkc/package_protobuf.h"
+
+namespace {
+
+// Names in the newer layout are declared with this collation; queries that compare them need
+// it registered. It folds ASCII case only, which is all a reader here relies on.
+int CompareUnicase(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    int n = std::min(lengthA, lengthB);
+    for (int i = 0; i < n; ++i) {
+        int cx = x[i] >= 'A' && x[i] <= 'Z' ? x[i] + 32 : x[i];
+        int cy = y[i] >= 'A' && y[i] <= 'Z' ? y[i] + 32 : y[i];
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return lengthA == lengthB ? 0 : lengthA < lengthB ? -1 : 1;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
+            statement_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ready() const { return statement_ != nullptr; }
+    // True on a row; false at the end, or on an error (then Failed()).
+    bool Step() {
+        int code = sqlite3_step(statement_);
+        failed_ = code != SQLITE_ROW && code != SQLITE_DONE;
+        return code == SQLITE_ROW;
+    }
+    bool Failed() const { return failed_; }
+    int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string_view Text(int column) const {
+        const auto* text = sqlite3_column_blob(statement_, column);
+        int size = sqlite3_column_bytes(statement_, column);
+        return text != nullptr ? std::string_view(static_cast<const char*>(text), size_t(size))
+                               : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    bool failed_ = false;
+};
+
+} // namespace
+
+PackageCollection::~PackageCollection() {
+    if (db_ != nullptr)
+        sqlite3_close(db_);
+}
+
+std::string PackageCollection::Failure() const {
+    return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
+}
+
+bool PackageCollection::Open(std::string& database, std::string& problem) {
+    // A copy in memory, never a file: nothing is written beside the learner's files, and no
+    // temporary file can be left behind. The newest packages' databases are marked for WAL
+    // mode, which a database in memory cannot be; there is no log to read anyway.
+    if (database.size() > 19 && database[18] == 2 && database[19] == 2)
+        database[18] = database[19] = 1;
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
+                            sqlite3_int64(database.size()), sqlite3_int64(database.size()),
+                            SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        problem = db_ != nullptr ? Failure() : "its collection database cannot be opened";
+        return false;
+    }
+    sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
+    Statement probe(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                         "('notetypes', 'fields', 'templates', 'decks')");
+    if (!probe.Ready() || !probe.Step()) {
+        problem = Failure();
+        return false;
+    }
+    return probe.Int(0) == 4 ? ReadNewerLayout(problem) : ReadOlderLayout(problem);
+}
+
+bool PackageCollection::ReadOlderLayout(std::string& problem) {
+    Statement col(db_, "SELECT models, decks FROM col");
+    if (!col.Ready() || !col.Step()) {
+        problem = col.Ready() && !col.Failed() ? "its collection database has no collection row"
+                                               : Failure();
+        return false;
+    }
+    JsonValue models, decks;
+    if (!ParseJson(col.Text(0), models) || !ParseJson(col.Text(1), decks) ||
+        models.kind != JsonValue::Kind::Object || decks.kind != JsonValue::Kind::Object) {
+        problem = "its collection's note types or decks are damaged";
+        return false;
+    }
+    for (const auto& [key, model] : models.members) {
+        PackageNoteType type;
+        const JsonValue* name = model.Get("name");
+        type.name = name != nullptr ? std::string(name->String()) : key;
+        const JsonValue* kind = model.Get("type");
+        type.cloze = kind != nullptr && kind->Int() == 1;
+        std::map<int64_t, std::string> fields;
+        if (const JsonValue* list = model.Get("flds")) {
+            int64_t next = 0;
+            for (const JsonValue& field : list->items) {
+                const JsonValue* ord = field.Get("ord");
+                const JsonValue* fieldName = field.Get("name");
+                fields[ord != nullptr ? ord->Int(next) : next] =
+                    fieldName != nullptr ? fieldName->String() : "";
+                ++next;
+            }
+        }
+        for (auto& [ord, fieldName] : fields)
+            type.fields.push_back(std::move(fieldName));
+        std::map<int64_t, PackageTemplate> templates;
+        if (const JsonValue* list = model.Get("tmpls")) {
+            int64_t next = 0;
+            for (const JsonValue& tmpl : list->items) {
+                const JsonValue* ord = tmpl.Get("ord");
+                PackageTemplate& t = templates[ord != nullptr ? ord->Int(next) : next];
+                if (const JsonValue* v = tmpl.Get("name"))
+                    t.name = v->String();
+                if (const JsonValue* v = tmpl.Get("qfmt"))
+                    t.question = v->String();
+                if (const JsonValue* v = tmpl.Get("afmt"))
+                    t.answer = v->String();
+                ++next;
+            }
+        }
+        for (auto& [ord, t] : templates)
+            type.templates.push_back(std::move(t));
+        // The key is the id; the value's own "id" is a string in some files, a number in others.
+        const JsonValue keyValue{JsonValue::Kind::String, false, key, {}, {}};
+        noteTypes_[keyValue.Int(-1)] = std::move(type);
+    }
+    for (const auto& [key, deck] : decks.members) {
+        const JsonValue* name = deck.Get("name");
+        const JsonValue* id = deck.Get("id");
+        const JsonValue keyValue{JsonValue::Kind::String, false, key, {}, {}};
+        int64_t deckId = id != nullptr ? id->Int(keyValue.Int(-1)) : keyValue.Int(-1);
+        decks_[deckId] = name != nullptr ? std::string(name->String()) : "";
+    }
+    return true;
+}
+
+bool PackageCollection::ReadNewerLayout(std::string& problem) {
+    Statement types(db_, "SELECT id, name, config FROM notetypes");
+    Statement fields(db_, "SELECT ntid, ord, name FROM fields ORDER BY ntid, ord");
+    Statement templates(db_, "SELECT ntid, ord, name, config FROM templates ORDER BY ntid, ord");
+    Statement decks(db_, "SELECT id, name FROM decks");
+    if (!types.Ready() || !fields.Ready() || !templates.Ready() || !decks.Ready()) {
+        problem = Failure();
+        return false;
+    }
+    while (types.Step()) {
+        PackageNoteType& type = noteTypes_[types.Int(0)];
+        type.name = types.Text(1);
+        uint64_t kind = 0;
+        type.cloze = ProtoVarint(types.Text(2), 1, kind) && kind == 1;
+    }
+    // Field and template rows of note types the package left out are no concern.
+    while (fields.Step()) {
+        auto type = noteTypes_.find(fields.Int(0));
+        if (type != noteTypes_.end())
+            type->second.fields.emplace_back(fields.Text(2));
+    }
+    while (templates.Step()) {
+        auto type = noteTypes_.find(templates.Int(0));
+        if (type == noteTypes_.end())
+            continue;
+        PackageTemplate t;
+        t.name = templates.Text(2);
+        std::string_view text;
+        if (ProtoBytes(templates.Text(3), 1, text))
+            t.question = text;
+        if (ProtoBytes(templates.Text(3), 2, text))
+            t.answer = text;
+        type->second.templates.push_back(std::move(t));
+    }
+    while (decks.Step()) {
+        // Levels are kept apart by 0x1F here, by "::" in the older layout.
+        std::string name(decks.Text(1));
+        std::string joined;
+        for (char c : name)
+            if (c == '\x1F')
+                joined += "::";
+            else
+                joined.push_back(c);
+        decks_[decks.Int(0)] = std::move(joined);
+    }
+    if (types.Failed() || fields.Failed() || templates.Failed() || decks.Failed()) {
+        problem = Failure();
+        return false;
+    }
+    return true;
+}
+
+std::string_view PackageCollection::DeckName(int64_t deck) const {
+    auto found = decks_.find(deck);
+    return found != decks_.end() ? std::string_view(found->second) : std::string_view();
+}
+
+bool PackageCollection::ForEachNote(const std::function<void(const PackageNote&)>& visit,
+                                    std::string& problem) {
+    Statement notes(db_, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
+    Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl FROM cards ORDER BY nid, ord, id");
+    if (!notes.Ready() || !cards.Ready()) {
+        problem = Failure();
+        return false;
+    }
+    std::vector<PackageCard> noteCards;
+    bool haveCard = cards.Step();
+    while (notes.Step()) {
+        int64_t id = notes.Int(0);
+        noteCards.clear();
+        // Cards of notes that do not exist are passed over.
+        while (haveCard && cards.Int(0) < id)
+            haveCard = cards.Step();
+        while (haveCard && cards.Int(0) == id) {
+            PackageCard card;
+            card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
+            card.ord = int32_t(cards.Int(3));
+            card.type = int32_t(cards.Int(4));
+            card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
+            noteCards.push_back(card);
+            haveCard = cards.Step();
+        }
+        visit(PackageNote{id, notes.Int(1), notes.Text(2), notes.Text(3), noteCards});
+    }
+    if (notes.Failed() || cards.Failed()) {
+        problem = Failure();
+        return false;
+    }
+    return true;
+}

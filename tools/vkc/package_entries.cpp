@@ -1,0 +1,271 @@
+#include "tools/vkc/package_entries.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <unordered_map>
+#include <utility>
+
+#include "files/course_format.h"
+#include "tools/vkc/import_html.h"
+#include "tools/vkc/package_collection.h"
+#include "tools/vkc/package_template.h"
+#include "tools/vkc/package_text.h"
+#include "tools/vkc/package_zip.h"
+#include "tools/vkc/package_zstd.h"
+
+namespace {
+
+// No member may come out larger than this many times the package, nor larger than
+// MaxMemberBytes; small packages may still hold databases up to MinMemberLimit. Real databases
+// shrink a few times in a package; a bomb shrinks a thousand times and more.
+constexpr uint64_t MemberRatio = 200;
+constexpr uint64_t MinMemberLimit = uint64_t(64) << 20;
+constexpr uint64_t MaxMemberBytes = uint64_t(4) << 30;
+
+std::vector<std::string_view> SplitFields(std::string_view flds) {
+    std::vector<std::string_view> values;
+    size_t start = 0;
+    for (;;) {
+        size_t cut = flds.find('\x1F', start);
+        values.push_back(flds.substr(start, cut == std::string_view::npos ? cut : cut - start));
+        if (cut == std::string_view::npos)
+            return values;
+        start = cut + 1;
+    }
+}
+
+std::string PlainText(std::string_view html) {
+    std::string text;
+    AppendHtmlAsText(html, text);
+    return text;
+}
+
+int32_t CardScore(const PackageCard* card) {
+    if (card == nullptr || card->type == 0)
+        return 0;
+    return card->type == 2 && card->interval >= MatureDays ? 100 : 50;
+}
+
+// The score a tag of the note sets; false when it has none.
+bool TaggedScore(std::string_view tags, int32_t& score) {
+    size_t at = 0;
+    while ((at = tags.find(ScoreTag, at)) != std::string_view::npos) {
+        bool wordStart = at == 0 || tags[at - 1] == ' ';
+        size_t start = at + ScoreTag.size();
+        size_t end = tags.find(' ', start);
+        std::string_view digits =
+            tags.substr(start, end == std::string_view::npos ? end : end - start);
+        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), score);
+        if (wordStart && ec == std::errc() && ptr == digits.data() + digits.size())
+            return true;
+        at = start;
+    }
+    return false;
+}
+
+// A lesson name of at most MaxLessonNameLength UTF-16 units, cut between characters.
+std::string LessonName(std::string_view deck) {
+    if (deck.empty())
+        return "Default";
+    size_t units = 0;
+    size_t pos = 0;
+    while (pos < deck.size()) {
+        auto lead = uint8_t(deck[pos]);
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        size_t width = length == 4 ? 2 : 1;
+        if (units + width > MaxLessonNameLength)
+            break;
+        units += width;
+        pos += length;
+    }
+    return std::string(deck.substr(0, std::min(pos, deck.size())));
+}
+
+// Which field a --fields part names in a note type: its name, else its number from 1.
+int FieldIndex(const PackageNoteType& type, std::string_view part) {
+    for (size_t i = 0; i < type.fields.size(); ++i)
+        if (type.fields[i] == part)
+            return int(i);
+    int number = 0;
+    auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), number);
+    if (ec == std::errc() && ptr == part.data() + part.size() && number >= 1 &&
+        size_t(number) <= type.fields.size())
+        return number - 1;
+    return -1;
+}
+
+class EntryMaker {
+public:
+    EntryMaker(const PackageCollection& collection, std::string_view fields, PackageEntries& result)
+        : collection_(collection), result_(result) {
+        size_t comma = fields.find(',');
+        if (comma != std::string_view::npos) {
+            fieldA_ = fields.substr(0, comma);
+            fieldB_ = fields.substr(comma + 1);
+            byFields_ = true;
+        }
+    }
+
+    void Add(const PackageNote& note) {
+        auto type = collection_.NoteTypes().find(note.typeId);
+        if (type == collection_.NoteTypes().end())
+            return Skip(note, "its note type is missing from the package");
+        if (note.cards.empty())
+            return Skip(note, "it has no cards");
+        const PackageNoteType& noteType = type->second;
+        std::string_view deck = collection_.DeckName(note.cards.front().deck);
+        CardFields card;
+        card.names = &noteType.fields;
+        card.values = SplitFields(note.fields);
+        card.tags = note.tags;
+        card.noteType = noteType.name;
+        card.deck = deck;
+        PackageLesson& lesson = LessonFor(deck);
+        int32_t tagged = 0;
+        bool hasTag = TaggedScore(note.tags, tagged);
+
+        if (byFields_) {
+            int a = FieldIndex(noteType, fieldA_);
+            int b = FieldIndex(noteType, fieldB_);
+            if (a < 0 || b < 0)
+                return Skip(note, "its note type \"" + noteType.name + "\" has no field \"" +
+                                      std::string(a < 0 ? fieldA_ : fieldB_) + "\"");
+            auto value = [&](int i) {
+                return size_t(i) < card.values.size() ? card.values[size_t(i)] : std::string_view();
+            };
+            Push(lesson, note.id, PlainText(value(a)), PlainText(value(b)),
+                 hasTag ? tagged : CardScore(&note.cards.front()));
+            return;
+        }
+        // The notes an export wrote take their texts back exactly, spaces and all.
+        std::string a, b;
+        if (noteType.name == ExportNoteTypeName && card.values.size() == 2 &&
+            ExactFieldText(card.values[0], a) && ExactFieldText(card.values[1], b)) {
+            Push(lesson, note.id, std::move(a), std::move(b),
+                 hasTag ? tagged : CardScore(&note.cards.front()));
+            return;
+        }
+        if (noteType.templates.empty())
+            return Skip(note, "its note type \"" + noteType.name + "\" has no card template");
+        if (noteType.cloze) {
+            const PackageTemplate& tmpl = noteType.templates.front();
+            card.cardName = tmpl.name;
+            std::vector<int> numbers = TemplateClozeNumbers(tmpl.question, card);
+            if (numbers.empty())
+                return Skip(note, "it has no cloze deletion");
+            for (int number : numbers) {
+                card.cloze = number;
+                const PackageCard* state = nullptr;
+                for (const PackageCard& c : note.cards)
+                    if (c.ord == number - 1)
+                        state = &c;
+                Push(lesson, note.id,
+                     PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
+                     PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
+                     CardScore(state));
+            }
+            return;
+        }
+        const PackageCard& first = note.cards.front();
+        const PackageTemplate& tmpl =
+            first.ord >= 0 && size_t(first.ord) < noteType.templates.size()
+                ? noteType.templates[size_t(first.ord)]
+                : noteType.templates.front();
+        card.cardName = tmpl.name;
+        Push(lesson, note.id, PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
+             PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
+             hasTag ? tagged : CardScore(&first));
+    }
+
+private:
+    void Skip(const PackageNote& note, std::string why) {
+        result_.skipped.push_back({note.id, std::move(why)});
+    }
+
+    PackageLesson& LessonFor(std::string_view deck) {
+        if (!lastDeck_.empty() && deck == lastDeck_)
+            return result_.lessons[lastLesson_];
+        std::string name = LessonName(deck);
+        auto found = lessons_.find(name);
+        if (found == lessons_.end()) {
+            found = lessons_.emplace(name, result_.lessons.size()).first;
+            result_.lessons.push_back({name, {}});
+        }
+        lastDeck_.assign(deck);
+        lastLesson_ = found->second;
+        return result_.lessons[lastLesson_];
+    }
+
+    static void Push(PackageLesson& lesson, int64_t note, std::string a, std::string b,
+                     int32_t score) {
+        lesson.entries.push_back({std::move(a), std::move(b), score, note});
+    }
+
+    const PackageCollection& collection_;
+    PackageEntries& result_;
+    bool byFields_ = false;
+    std::string_view fieldA_, fieldB_;
+    std::unordered_map<std::string, size_t> lessons_;
+    std::string lastDeck_;
+    size_t lastLesson_ = 0;
+};
+
+// The collection database of the package, as bytes of an SQLite file.
+bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database,
+                  std::string& problem) {
+    // Newer packages also hold an old database whose only note asks to upgrade: the newest
+    // one present is the real one.
+    if (archive.Has("collection.anki21b")) {
+        std::string packed;
+        if (!archive.Read("collection.anki21b", limit, packed, problem))
+            return false;
+        if (!IsZstdFrame(packed)) {
+            database = std::move(packed); // a writer that left it plain
+            return true;
+        }
+        switch (ZstdDecode(packed, limit, database)) {
+        case ZstdResult::Ok:
+            return true;
+        case ZstdResult::TooLarge:
+            problem = "holds a collection far larger than the package (a bomb?); the package is "
+                      "refused";
+            return false;
+        case ZstdResult::Damaged:
+            problem = "holds a damaged compressed collection (cut short?)";
+            return false;
+        }
+    }
+    for (const char* name : {"collection.anki21", "collection.anki2"})
+        if (archive.Has(name))
+            return archive.Read(name, limit, database, problem);
+    problem = "is a ZIP archive without a collection (collection.anki2, collection.anki21 or "
+              "collection.anki21b); it is no deck package";
+    return false;
+}
+
+} // namespace
+
+bool ReadPackageEntries(const std::string& path, std::string_view fields, PackageEntries& result,
+                        std::string& problem) {
+    std::error_code error;
+    uint64_t packageBytes = std::filesystem::file_size(path, error);
+    if (error)
+        packageBytes = 0;
+    uint64_t limit = std::min(MaxMemberBytes, std::max(MinMemberLimit, packageBytes * MemberRatio));
+    PackageArchive archive;
+    if (!archive.Open(path, problem))
+        return false;
+    std::string database;
+    if (!ReadDatabase(archive, limit, database, problem))
+        return false;
+    if (!database.starts_with(std::string_view("SQLite format 3\0", 16))) {
+        problem = "holds a collection that is no SQLite database";
+        return false;
+    }
+    PackageCollection collection;
+    if (!collection.Open(database, problem))
+        return false;
+    EntryMaker maker(collection, fields, result);
+    return collection.ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+}

@@ -1,0 +1,66 @@
+#include "tools/vkc/package_text.h"
+
+#include <utility>
+
+#include "platform/system/utf.h"
+
+std::string ExportField(std::u16string_view text) {
+    std::string utf8 = platform::ToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    for (char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out.push_back(c);
+            break;
+        }
+    }
+    return out;
+}
+
+bool ExactFieldText(std::string_view html, std::string& text) {
+    static constexpr std::pair<std::string_view, char> Marks[] = {
+        {"&amp;", '&'},  {"&lt;", '<'},  {"&gt;", '>'},
+        {"&quot;", '"'}, {"<br>", '\n'}, {"&#13;", '\r'},
+    };
+    text.clear();
+    size_t pos = 0;
+    while (pos < html.size()) {
+        size_t special = html.find_first_of("&<>", pos);
+        if (special == std::string_view::npos) {
+            text.append(html.substr(pos));
+            return true;
+        }
+        text.append(html.substr(pos, special - pos));
+        bool known = false;
+        for (const auto& [mark, c] : Marks) {
+            if (html.substr(special).starts_with(mark)) {
+                text.push_back(c);
+                pos = special + mark.size();
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    return true;
+}

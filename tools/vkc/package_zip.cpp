@@ -1,0 +1,103 @@
+#include "tools/vkc/package_zip.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace {
+
+bool SafeName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string ArchiveError(zip_error_t& error) {
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+PackageArchive::~PackageArchive() {
+    if (zip_ != nullptr)
+        zip_discard(zip_);
+}
+
+bool PackageArchive::Open(const std::string& path, std::string& problem) {
+    int code = 0;
+    zip_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (zip_ == nullptr) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        problem = code == ZIP_ER_NOZIP ? "is not a complete ZIP archive (cut short?)"
+                                       : "is a damaged ZIP archive (" + ArchiveError(error) + ")";
+        if (code == ZIP_ER_NOZIP)
+            zip_error_fini(&error);
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        std::string_view text = name != nullptr ? name : "";
+        if (!SafeName(text)) {
+            problem = "holds a member named \"" + std::string(text) +
+                      "\", which points into a folder; the package is refused";
+            return false;
+        }
+        names_.emplace_back(text);
+    }
+    return true;
+}
+
+bool PackageArchive::Has(std::string_view name) const {
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+bool PackageArchive::Read(std::string_view name, uint64_t limit, std::string& bytes,
+                          std::string& problem) {
+    std::string member(name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(zip_, member.c_str(), 0, &stat) != 0) {
+        problem = "has no member \"" + member + "\"";
+        return false;
+    }
+    std::string tooLarge = "holds a member \"" + member +
+                           "\" far larger than the package (a ZIP bomb?); the package is refused";
+    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
+        problem = tooLarge;
+        return false;
+    }
+    zip_file_t* file = zip_fopen(zip_, member.c_str(), 0);
+    if (file == nullptr) {
+        problem = "cannot read its member \"" + member + "\" (" +
+                  std::string(zip_error_strerror(zip_get_error(zip_))) + ")";
+        return false;
+    }
+    bytes.clear();
+    if ((stat.valid & ZIP_STAT_SIZE) != 0)
+        bytes.reserve(size_t(stat.size));
+    // The declared size is the writer's word only: the limit holds for what comes out.
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        if (got < 0) {
+            problem = "has a damaged member \"" + member + "\" (" +
+                      std::string(zip_error_strerror(zip_file_get_error(file))) + ")";
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + uint64_t(got) > limit) {
+            problem = tooLarge;
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, size_t(got));
+    }
+    zip_fclose(file);
+    return ok;
+}
