@@ -10,6 +10,7 @@
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/shell_services.h"
+#include "platform/system/file.h"
 #include "resources/menu_ids.h"
 #include "session/session.h"
 
@@ -37,9 +38,14 @@ bool App::InitInstance(platform::Instance previous, const char16_t* commandLine,
     if (!AppBase::InitInstance(previous, commandLine, showCommand))
         return false;
     ShowCourseBrowser();
-    // A course named on the command line opens as if it had been chosen from the list.
-    if (commandLine != nullptr && *commandLine != u'\0' && page != nullptr)
-        page->OpenDocument(commandLine);
+    // A course named on the command line opens as if it had been chosen from the list; one
+    // that does not exist yet is started new, to be saved under that name.
+    if (commandLine != nullptr && *commandLine != u'\0' && page != nullptr) {
+        if (platform::FileExists(commandLine))
+            page->OpenDocument(commandLine);
+        else
+            page->StartNamedCourse(commandLine);
+    }
     return true;
 }
 

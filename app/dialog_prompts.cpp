@@ -34,7 +34,9 @@ bool DialogPrompts::MayReplaceChanged(const char16_t* path) {
            platform::BoxAnswerYes;
 }
 
-void DialogPrompts::ShowError(SessionError error) {
-    ::ShowError(error == SessionError::CourseSave ? StringId::CourseSaveError
-                                                  : StringId::CourseLoadingError);
+void DialogPrompts::ShowError(SessionError error, const char16_t* path,
+                              const std::u16string& reason) {
+    ShowFileError(error == SessionError::CourseSave ? StringId::CourseSaveError
+                                                    : StringId::CourseLoadingError,
+                  path, reason);
 }

@@ -11,7 +11,7 @@ class DialogPrompts : public SessionPrompts {
 public:
     bool AskFileName(char16_t* name, size_t capacity) override;
     bool MayReplaceChanged(const char16_t* path) override;
-    void ShowError(SessionError error) override;
+    void ShowError(SessionError error, const char16_t* path, const std::u16string& reason) override;
 
     // The save-file dialog's owner: the learning page's window, or none once it is gone.
     std::function<platform::WindowHandle()> owner;

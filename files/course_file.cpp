@@ -5,13 +5,16 @@
 #include "model/course.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/save_journal.h"
+#include "platform/system/system_error.h"
 
 bool Course::Write(const char16_t* path) {
     // The new content replaces the old file only once it is complete and on the storage; any
     // failure before that leaves the old file as it was.
+    platform::ForgetSystemError(); // so that a failure's reason is its own
     platform::AtomicFile target;
     if (!target.Begin(path))
         return false;
+    platform::ForgetSystemError(); // what Begin looked for and did not find is no failure
     fileHandle = target.Handle();
     bool ok = WriteCourseFile(*this, fileHandle) == WriteResult::Written && target.Commit();
     fileHandle = platform::InvalidFile;
@@ -21,6 +24,7 @@ bool Course::Write(const char16_t* path) {
 ReadResult Course::Read(const char16_t* path) {
     // A save cut off halfway while it wrote the file in place is finished first.
     platform::FinishInterruptedSave(path);
+    platform::ForgetSystemError();
     fileHandle = platform::OpenFileForReading(path);
     if (fileHandle == platform::InvalidFile)
         return ReadResult::NotOpened;

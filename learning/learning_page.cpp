@@ -302,6 +302,14 @@ void LearningPage::OpenDocument(const char16_t* path) {
     UpdateControls();
 }
 
+void LearningPage::StartNamedCourse(const char16_t* path) {
+    TakeOverFromBrowser();
+    session.StartNamed(path);
+    selection.Initialise();
+    RefreshLessons();
+    UpdateControls();
+}
+
 // ---- the lesson box, the buttons and the check marks ----
 
 void LearningPage::RefreshLessons() {

@@ -72,6 +72,9 @@ public:
     void UpdateControls();
     // Opens the course file at path in place of the browser, as choosing it from the list does.
     void OpenDocument(const char16_t* path);
+    // Starts a new course in place of the browser that is to be saved under path, a file that
+    // does not exist yet.
+    void StartNamedCourse(const char16_t* path);
     // Starts the help viewer on the help file, at anchor when one is given.
     void ShowHelp(const char16_t* anchor);
 

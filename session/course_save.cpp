@@ -1,6 +1,7 @@
 // Session::Save and Session::Open: when the course is written, under which name, and how another
 // course file replaces it.
 
+#include "files/failure_reason.h"
 #include "files/pristine.h"
 #include "files/text_limits.h"
 #include "model/lesson.h"
@@ -38,7 +39,7 @@ bool Session::Save(bool askName) {
         !prompts.MayReplaceChanged(name))
         return false; // not saved: the course stays modified, nothing is shown
     if (!course.Write(name)) {
-        prompts.ShowError(SessionError::CourseSave);
+        prompts.ShowError(SessionError::CourseSave, name, SaveFailureReason());
         return false;
     }
     CopyText(course.path, CoursePathCapacity, name);
@@ -53,17 +54,17 @@ bool Session::Open(const char16_t* filePath) {
     course.Reset(false);
     switch (course.Read(filePath)) {
     case ReadResult::NotOpened:
-        prompts.ShowError(SessionError::CourseLoading);
+        prompts.ShowError(SessionError::CourseLoading, filePath, OpenFailureReason());
         return false;
     case ReadResult::Failed:
         // Untitled, so the file that failed to load is never overwritten without the dialog.
-        prompts.ShowError(SessionError::CourseLoading);
+        prompts.ShowError(SessionError::CourseLoading, filePath, LoadFailureReason(filePath));
         return true;
     case ReadResult::Loaded:
         // Texts longer than a file stores are cut so that the course can be saved again; as
         // after a failed read it stays untitled, so the file is not replaced without the dialog.
         if (CutTextsToFileLimits(course)) {
-            prompts.ShowError(SessionError::CourseLoading);
+            prompts.ShowError(SessionError::CourseLoading, filePath, CutTextsReason());
             return true;
         }
         // A path that the course cannot hold whole stays untitled rather than cut, so no save
@@ -82,4 +83,12 @@ bool Session::New() {
         return false;
     course.Reset(true);
     return true;
+}
+
+void Session::StartNamed(const char16_t* path) {
+    course.Reset(true);
+    if (TextLength(path) >= CoursePathCapacity)
+        return;
+    CopyText(course.path, CoursePathCapacity, path);
+    hold.TakeAbsent();
 }

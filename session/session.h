@@ -29,6 +29,11 @@ public:
     // Save(false), and only when that succeeds an empty course with one lesson "Lesson1",
     // untitled and unmodified. False when the old course stays.
     bool New();
+    // A new course that is to be saved under path, a file that does not exist yet: one empty
+    // lesson "Lesson1", unmodified, so that nothing is written before the first save. A file
+    // that appears at path meanwhile is not replaced without a question. A path longer than
+    // the course holds leaves it untitled.
+    void StartNamed(const char16_t* path);
     // Lets the file go when the course's Reset made it untitled.
     void Untitled() override;
 

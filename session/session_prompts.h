@@ -4,6 +4,7 @@
 // (app/dialog_prompts.h); the tests hand it a script.
 
 #include <cstddef>
+#include <string>
 
 enum class SessionError {
     CourseLoading, // the file could not be opened or read whole
@@ -19,5 +20,8 @@ public:
     // Whether the course may replace the file at path, which another program changed since it
     // was opened or saved here.
     virtual bool MayReplaceChanged(const char16_t* path) = 0;
-    virtual void ShowError(SessionError error) = 0;
+    // Reports the failure with the file at path and why ("Permission denied", "not a course
+    // file").
+    virtual void ShowError(SessionError error, const char16_t* path,
+                           const std::u16string& reason) = 0;
 };

@@ -25,7 +25,9 @@ constexpr char Usage[] =
     "--window, or when started without a terminal on a desktop (DISPLAY or WAYLAND_DISPLAY\n"
     "set), it opens a window of its own. Without FILE it starts on the list of the course\n"
     "files in the current folder and in the folders one level below it; with FILE it opens\n"
-    "that course at once, as if it had been chosen from the list.\n"
+    "that course at once, as if it had been chosen from the list. A FILE that does not exist\n"
+    "yet starts a new course that is saved under that name (nothing is written before the\n"
+    "first save).\n"
     "\n"
     "Options:\n"
     "  --window       open a desktop window instead of using the terminal\n"
@@ -33,8 +35,9 @@ constexpr char Usage[] =
     "  --version      show the version and end\n"
     "\n"
     "Exit status: 0 after Exit, --help or --version; 1 when another copy already runs for\n"
-    "this user; 2 when the arguments are wrong, FILE cannot be read, no window can be opened\n"
-    "for --window, or standard input and output are no terminal and there is no desktop.\n";
+    "this user; 2 when the arguments are wrong, FILE cannot be read (or is missing with its\n"
+    "folder), no window can be opened for --window, or standard input and output are no\n"
+    "terminal and there is no desktop.\n";
 
 bool EndsWithCourseExtension(std::string_view name) {
     constexpr std::string_view extension = ".vkc";
@@ -66,11 +69,22 @@ CommandLine Course(std::string_view name) {
     return line;
 }
 
-// Why the named course cannot be read; empty when it can.
+// Whether the folder that path names a file in exists.
+bool FolderExists(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Why the named course cannot be read; empty when it can, and when it does not exist yet in a
+// folder that does: it is then a new course, written at its first save.
 std::string Unreadable(const std::string& path) {
     if (!IsExactNative(path))
         return "the file name is not UTF-8";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT && FolderExists(path))
+        return std::string();
     if (fd < 0)
         return std::strerror(errno);
     struct stat info {};

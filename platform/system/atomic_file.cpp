@@ -82,6 +82,12 @@ bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
     return ownerKept;
 }
 
+// A refusal of this code's own, told as the system would tell it.
+bool Refuse(int error) {
+    errno = error;
+    return false;
+}
+
 // Gives the new file every extended attribute of the old one: the access and default ACLs
 // (system.posix_acl_*), user attributes, security labels. False when one cannot be kept, so
 // that the file is written in place instead and keeps them all.
@@ -125,16 +131,27 @@ bool AtomicFile::Begin(const char16_t* target) {
     targetPath = NativeFromText(target);
     const std::string named = targetPath;
     bool throughLink = false;
-    if (targetPath.empty() || FollowLinks(targetPath, throughLink) != LinkWalk::Resolved ||
-        FileFaultDue(FileOperation::Create))
+    if (targetPath.empty())
+        return Refuse(ENOENT);
+    switch (FollowLinks(targetPath, throughLink)) {
+    case LinkWalk::Resolved:
+        break;
+    case LinkWalk::Refused:
+        return Refuse(EACCES);
+    case LinkWalk::Failed:
+        return Refuse(ELOOP);
+    }
+    if (FileFaultDue(FileOperation::Create))
         return false;
     struct stat old;
     const bool exists = ::stat(targetPath.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return Refuse(EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || !WritableInPlace(targetPath, old)))
-        return false;
+        return Refuse(EACCES);
     // A link that leads nowhere makes no file outside the folder it stands in.
     if (!exists && throughLink && !SameFolder(named, targetPath))
-        return false;
+        return Refuse(EACCES);
     const std::string folder = FolderOf(targetPath);
     RemoveStaleTemporaries(folder, NameOf(targetPath));
 
@@ -233,7 +250,7 @@ bool AtomicFile::CommitInPlace() {
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(size) > limit.rlim_cur)
-        return false;
+        return Refuse(EFBIG);
     int fd = ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -34,7 +34,9 @@ FileHandle OpenFileForReading(const char16_t* path) {
         return InvalidFile;
     struct stat info;
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = error;
         return InvalidFile;
     }
     return FileHandle{fd};

@@ -50,14 +50,24 @@ bool FileHold::Take(const char16_t* path) {
     return true;
 }
 
+void FileHold::TakeAbsent() {
+    Release();
+    absent_ = true;
+}
+
 void FileHold::Release() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    absent_ = false;
 }
 
 bool FileHold::ChangedOnDisk(const char16_t* path) const {
+    if (absent_) {
+        struct stat info;
+        return ::lstat(NativeFromText(path).c_str(), &info) == 0;
+    }
     if (fd_ < 0)
         return false;
     std::string now = NativeFromText(path);

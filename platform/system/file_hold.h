@@ -28,6 +28,9 @@ public:
     // Holds the file at path (releasing the one held before) and takes its stamp; false when
     // it cannot be opened. A tool that holds it just now does not stop this.
     bool Take(const char16_t* path);
+    // Holds the place of a file that does not exist yet (releasing the one held before): a
+    // file that appears there later counts as changed on disk.
+    void TakeAbsent();
     void Release();
     bool Held() const { return fd_ >= 0; }
     // Whether the file now at path is not the one taken, as it was: another file (also where
@@ -40,6 +43,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool absent_ = false; // TakeAbsent: no file was there
     bool shared_ = false; // the shared lock was taken (no tool held the file then)
     unsigned mode_ = 0;
     std::string resolved_; // the path with its links followed, as a save would

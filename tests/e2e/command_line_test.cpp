@@ -79,17 +79,21 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
         {"notes.txt", 2, "", "varnok: not a course file (FILE.vkc): 'notes.txt'\nUsage:"},
         {"words.vkc words.vkc", 2, "", "varnok: one course file at most\nUsage:"},
         {"--help --version", 2, "", "varnok: one course file at most\nUsage:"},
-        {"missing.vkc", 2, "", "varnok: cannot open 'missing.vkc': No such file or directory\n"},
+        // A course that does not exist yet is started new: accepted where its folder exists.
+        {"missing.vkc", 2, "", noTerminal},
+        {"nofolder/missing.vkc", 2, "",
+         "varnok: cannot open 'nofolder/missing.vkc': No such file or directory\n"},
         {"dir.vkc", 2, "", "varnok: cannot open 'dir.vkc': not a regular file\n"},
         {"", 2, "", noTerminal},
         {"words.vkc", 2, "", noTerminal},
-        {"WORDS.VKC", 2, "", "varnok: cannot open 'WORDS.VKC'"},
+        {"WORDS.VKC", 2, "", noTerminal}, // the extension in any case; a new course
         {"-- -dash.vkc", 2, "", noTerminal},
         // A window asked for where there is no desktop: refused, the arguments checked first.
         {"--window", 2, "", noWindow},
         {"--window words.vkc", 2, "", noWindow},
         {"words.vkc --window", 2, "", noWindow},
-        {"--window missing.vkc", 2, "", "varnok: cannot open 'missing.vkc'"},
+        {"--window missing.vkc", 2, "", noWindow},
+        {"--window nofolder/missing.vkc", 2, "", "varnok: cannot open 'nofolder/missing.vkc'"},
         {"-- --window", 2, "", "varnok: not a course file (FILE.vkc): '--window'"},
         // Without a terminal on a desktop the window is chosen (here a display that is none).
         {"DISPLAY=:4242", 2, "", noWindow},
@@ -135,5 +139,43 @@ TEST_F(CommandLineTest, ACourseNamedOnTheCommandLineOpensAtOnce) {
         return rows.size() > 4 && rows[4].rfind("words ", 0) == 0; // after "-dash"
     })) << tmux.ScreenText();
     EXPECT_TRUE(ScreenIsGolden(tmux, "named_course_list"));
+    tmux.SendKeys({"F2"});
+}
+
+TEST_F(CommandLineTest, ACourseThatDoesNotExistYetStartsNewAndIsWrittenAtItsFirstSave) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is not installed";
+    const std::string tool = ShellQuote(Binaries + "/vkc");
+    {
+        // Left at once: nothing was done, so nothing is written.
+        TmuxSession tmux(80, 24, Program() + " untouched.vkc; echo ENDED; sleep 60");
+        ASSERT_TRUE(tmux.WaitForText("Lesson1")) << tmux.ScreenText();
+        tmux.SendKeys({"F2"});
+        ASSERT_TRUE(tmux.WaitForText("words")) << tmux.ScreenText(); // the course list
+        tmux.SendKeys({"F2"});
+        ASSERT_TRUE(tmux.WaitForText("ENDED")) << tmux.ScreenText();
+        EXPECT_FALSE(fs::exists(folder / "untouched.vkc"));
+    }
+    TmuxSession tmux(80, 24, Program() + " new.vkc");
+    ASSERT_TRUE(tmux.WaitForText("Lesson1")) << tmux.ScreenText();
+    EXPECT_EQ(tmux.ScreenText().find("Course loading error"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "new.vkc"));
+    // Lesson > Add Entries..., then the done key saves under the name given.
+    tmux.SendKeys({"F10", "Right", "Right", "Enter", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Add entries separated by")) << tmux.ScreenText();
+    tmux.Paste("moon|Mond\n");
+    ASSERT_TRUE(tmux.WaitForText("moon|Mond")) << tmux.ScreenText();
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows) {
+            if (row.rfind("new ", 0) == 0)
+                return true;
+        }
+        return false;
+    })) << tmux.ScreenText();
+    EXPECT_EQ(CommandOutput("cd " + ShellQuote(folder) + " && " + tool + " dump new.vkc"),
+              "lesson \"Lesson1\"\nentry \"moon\" \"Mond\" 0\ncurrent 0\ndirection 1\n");
     tmux.SendKeys({"F2"});
 }

@@ -107,6 +107,31 @@ TEST_F(OpenCourseTest, AChangeMadeOnDiskIsReplacedOnlyWhenTheUserSaysYes) {
     }
 }
 
+TEST_F(OpenCourseTest, ANewCourseNamedForAFileThatAppearsMeanwhileAsksBeforeReplacingIt) {
+    const std::u16string named = PathOf("named.vkc");
+    session.StartNamed(named.c_str());
+    EXPECT_EQ(Text(course.path), named);
+    EXPECT_EQ(course.modified, 0);
+    ASSERT_EQ(course.LessonCount(), 1);
+    EXPECT_TRUE(course.Save(false)); // unchanged: nothing is written
+    EXPECT_FALSE(std::filesystem::exists(folder / "named.vkc"));
+
+    const Bytes theirs = CourseBytes(u"theirs", u"x", u"y");
+    Store("named.vkc", theirs); // another program made it
+    course.modified = 1;
+    dialogs.AnswerQuestion(false);
+    EXPECT_FALSE(course.Save(false));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].style, platform::BoxYesNo);
+    EXPECT_EQ(Load("named.vkc"), theirs);
+
+    // Gone again: written without a question, and from then on held as any saved course.
+    std::filesystem::remove(folder / "named.vkc");
+    EXPECT_TRUE(course.Save(false));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "named.vkc"));
+}
+
 TEST_F(OpenCourseTest, AFileWithTextsLongerThanAFileStoresOpensCutAndCanBeSavedAgain) {
     const std::u16string huge(40000, u'h');
     std::u16string pairEnd = std::u16string(MaxEntryTextsLength - 1, u'a') + u"\U0001F600";
@@ -127,7 +152,8 @@ TEST_F(OpenCourseTest, AFileWithTextsLongerThanAFileStoresOpensCutAndCanBeSavedA
         dialogs.Clear();
         EXPECT_TRUE(course.Open(PathOf("long.vkc").c_str()));
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error");
+        EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error\nlong.vkc: texts longer than a "
+                                         u"course file holds were cut to fit");
         EXPECT_EQ(course.path[0], 0); // untitled: the file is replaced only through the dialog
         ASSERT_EQ(course.LessonCount(), 1);
         EXPECT_EQ(TextLength(course.LessonAt(0)->name), c.lessonKept);

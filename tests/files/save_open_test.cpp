@@ -135,10 +135,10 @@ TEST_F(SaveOpenTest, AFailedWriteShowsOneBoxAndKeepsPathAndModified) {
     const std::u16string titled = PathOf("titled.vkc");
     SetPath(titled);
     course.modified = 1;
-    platform::InjectFileFault(platform::FileOperation::Write, 1);
+    platform::InjectFileFault(platform::FileOperation::Write, 1, ENOSPC);
     EXPECT_FALSE(course.Save(false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error\ntitled.vkc: No space left on device");
     EXPECT_EQ(dialogs.boxes[0].caption, u"Varnok");
     EXPECT_EQ(dialogs.boxes[0].owner, nullptr);
     EXPECT_EQ(dialogs.boxes[0].style, 0u);
@@ -150,9 +150,26 @@ TEST_F(SaveOpenTest, AFailedWriteShowsOneBoxAndKeepsPathAndModified) {
     course.path[0] = 0;
     dialogs.AnswerSave(PathOf("missing/chosen.vkc"));
     EXPECT_FALSE(course.Save(false));
-    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].text, u"Course save error\nchosen.vkc: No such file or directory");
     EXPECT_EQ(course.path[0], 0);
     EXPECT_EQ(course.modified, 1);
+
+    // What the system or the save itself refuses, with the reason as the system words it.
+    Store("protected.vkc", WorkedExample());
+    std::filesystem::permissions(folder / "protected.vkc", std::filesystem::perms(0444));
+    std::filesystem::create_directory(folder / "folder.vkc");
+    const std::pair<const char*, const char16_t*> refusals[] = {
+        {"protected.vkc", u"protected.vkc: Permission denied"},
+        {"folder.vkc", u"folder.vkc: Is a directory"},
+    };
+    for (const auto& [file, box] : refusals) {
+        dialogs.Clear();
+        SetPath(PathOf(file));
+        EXPECT_FALSE(course.Save(false));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text, u"Course save error\n" + std::u16string(box));
+    }
 }
 
 TEST_F(SaveOpenTest, OpenRules) {
@@ -161,19 +178,23 @@ TEST_F(SaveOpenTest, OpenRules) {
     Store("lesson-first.vkc", lessonFirst);
     Bytes cut(WorkedExample().begin(), WorkedExample().begin() + 0x24);
     Store("cut.vkc", cut);
+    Store("empty.vkc", {});
+    std::filesystem::create_directory(folder / "folder.vkc");
     struct Case {
         const char* file;
         bool result;
-        size_t boxes;
+        const char16_t* box; // null: none
         bool titled;
         int32_t lessons;
         int32_t currentLesson;
     };
     const Case cases[] = {
-        {"absent.vkc", false, 1, false, 0, -1},
-        {"lesson-first.vkc", true, 1, false, 0, -1},
-        {"cut.vkc", true, 1, false, 1, -1},
-        {"valid.vkc", true, 0, true, 1, 0},
+        {"absent.vkc", false, u"absent.vkc: No such file or directory", false, 0, -1},
+        {"folder.vkc", false, u"folder.vkc: Is a directory", false, 0, -1},
+        {"lesson-first.vkc", true, u"lesson-first.vkc: not a course file", false, 0, -1},
+        {"empty.vkc", true, u"empty.vkc: not a course file", false, 0, -1},
+        {"cut.vkc", true, u"cut.vkc: the file is cut off or damaged", false, 1, -1},
+        {"valid.vkc", true, nullptr, true, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -181,9 +202,10 @@ TEST_F(SaveOpenTest, OpenRules) {
         course.Reset(true);
         std::u16string path = PathOf(c.file);
         EXPECT_EQ(course.Open(path.c_str()), c.result);
-        ASSERT_EQ(local.boxes.size(), c.boxes);
-        if (c.boxes == 1) {
-            EXPECT_EQ(local.boxes[0].text, u"Course loading error");
+        ASSERT_EQ(local.boxes.size(), c.box != nullptr ? 1u : 0u);
+        if (c.box != nullptr) {
+            // The string, then the file's name and the reason below it.
+            EXPECT_EQ(local.boxes[0].text, u"Course loading error\n" + std::u16string(c.box));
             EXPECT_EQ(local.boxes[0].caption, u"Varnok");
         }
         EXPECT_TRUE(local.saveCalls.empty());
@@ -222,7 +244,7 @@ TEST_F(SaveOpenTest, OpenSavesTheOldCourseFirst) {
     platform::InjectFileFault(platform::FileOperation::Create, 1);
     EXPECT_FALSE(course.Open(PathOf("old.vkc").c_str()));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error\nvalid.vkc: Input/output error");
     EXPECT_EQ(Text(course.path), PathOf("valid.vkc"));
     EXPECT_EQ(course.modified, 1);
     EXPECT_EQ(Text(course.LessonAt(0)->name), u"L");

@@ -81,9 +81,9 @@ TEST_F(SaveSafetyTest, ASaveOverTheFileSizeLimitFailsLikeAnyOtherWrite) {
             ::setrlimit(RLIMIT_FSIZE, &limit);
             CopyText(course.path, CoursePathCapacity, PathOf("course.vkc").c_str());
             course.modified = 1;
-            bool failedAsUsual = !course.Save(false) && course.modified == 1 &&
-                                 dialogs.boxes.size() == 1 &&
-                                 dialogs.boxes[0].text == u"Course save error";
+            bool failedAsUsual =
+                !course.Save(false) && course.modified == 1 && dialogs.boxes.size() == 1 &&
+                dialogs.boxes[0].text == u"Course save error\ncourse.vkc: File too large";
             return failedAsUsual ? 0 : 1;
         });
         EXPECT_EQ(status, 0);

@@ -78,6 +78,11 @@ grep -qx 'Exec=varnok --window %f' "$prefix/share/applications/varnok.desktop" &
     grep -qx 'Terminal=false' "$prefix/share/applications/varnok.desktop" ||
     fail "the desktop entry does not start the window"
 
+# Removing what the install put in place, as the README says: no file is left.
+(cd "$build" && xargs -d '\n' rm -f -- < install_manifest.txt) || fail "removing the install"
+left=$(find "$prefix" ! -type d | head -n 3)
+[ -z "$left" ] || fail "left after removing the install: $left"
+
 # The package: its files, under /usr, and the libraries it depends on.
 (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }

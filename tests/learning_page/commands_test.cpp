@@ -253,7 +253,7 @@ TEST_F(PageTest, AFailingWriteShowsOneBoxAndKeepsThePage) {
 
     Command(LearningPage::DoneCommand);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error\nfull.vkc: Input/output error");
     EXPECT_EQ(dialogs.boxes[0].caption, u"Varnok");
     EXPECT_TRUE(platform::IsWindowVisible(Page()));
     EXPECT_EQ(std::u16string(course().path), path);
@@ -392,7 +392,8 @@ TEST_F(PageTest, AFileThatCannotBeOpenedLeavesAnEmptyPage) {
     Fill({Animals});
     ChooseDocument(PathOf("missing.vkc"));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, u"Course loading error");
+    EXPECT_EQ(dialogs.boxes[0].text,
+              u"Course loading error\nmissing.vkc: No such file or directory");
     EXPECT_EQ(course().LessonCount(), 0);
     EXPECT_EQ(LessonBoxSelection(), -1);
     EXPECT_EQ(ItemText(LearningPage::QuestionFieldId), EmptyCourseText);

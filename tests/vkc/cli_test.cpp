@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "model/course.h"
 #include "model/entry.h"
@@ -11,6 +19,8 @@
 #include "model/string_heap.h"
 #include "platform/system/utf.h"
 #include "tests/vkc/run_tool.h"
+
+extern char** environ;
 
 namespace {
 
@@ -104,7 +114,7 @@ TEST_F(VkcTool, DumpExitStatusTellsLoadedFailedAndNotOpened) {
         {{"dump", folder.File("missing.vkc")}, 2, "", "no such file"},
         {{"dump", folder.Path()}, 2, "", "folder"},
         {{"dump"}, 2, "", "needs a FILE"},
-        {{"dump", "a.vkc", "b.vkc"}, 2, "", "one FILE"},
+        {{"export", "a.vkc", "b.vkc"}, 2, "", "one FILE"},
         {{"dump", "--lesson", "x", "a.vkc"}, 2, "", "unknown option"},
         {{}, 2, "", "a command is missing"},
         {{"frobnicate", "a.vkc"}, 2, "", "no such command"},
@@ -131,6 +141,7 @@ TEST_F(VkcTool, HelpGoesToStdout) {
         {{"help", "export"}, 0, "Usage: vkc export FILE"},
         {{"help", "import"}, 0, "Usage: vkc import FILE [--lesson NAME]"},
         {{"import", "--help"}, 0, "Usage: vkc import FILE"},
+        {{"--version"}, 0, "vkc 1."},
     };
     for (const Case& c : cases) {
         ToolRun run = RunTool(c.args);
@@ -140,6 +151,93 @@ TEST_F(VkcTool, HelpGoesToStdout) {
     ToolRun unknown = RunTool({"help", "nope"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("no such command: nope"), std::string::npos);
+}
+
+TEST_F(VkcTool, AWrongArgumentShowsTheUsageOfItsCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+        std::string usage; // the first usage line on stderr
+    };
+    const Case cases[] = {
+        {{"dump"}, "dump needs a FILE", "Usage: vkc dump FILE...\n"},
+        {{"dump", "--lesson", "x", "a.vkc"}, "unknown option: --lesson", "Usage: vkc dump"},
+        {{"export", "a.vkc", "b.vkc"}, "export takes one FILE", "Usage: vkc export FILE\n"},
+        {{"import", "a.vkc", "--duplicates", "all"}, "--duplicates takes", "Usage: vkc import"},
+        {{"import", "a.vkc", "--columns"}, "--columns needs a value", "Usage: vkc import"},
+        {{"frobnicate"}, "no such command: frobnicate", "Usage: vkc COMMAND"},
+        {{"--version", "x"}, "no such command: --version", "Usage: vkc COMMAND"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = RunTool(c.args);
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("vkc: " + c.problem, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("\n" + c.usage), std::string::npos) << run.err;
+        // A command's own usage, not the list of every command.
+        bool general = c.usage.starts_with("Usage: vkc COMMAND");
+        EXPECT_EQ(run.err.find("Commands:") != std::string::npos, general) << run.err;
+    }
+}
+
+TEST_F(VkcTool, DumpsSeveralFilesEachUnderItsName) {
+    std::string worked = folder.File("worked.vkc");
+    WriteBytes(worked, WorkedExampleBytes);
+    std::string cut = folder.File("cut.vkc");
+    WriteBytes(cut, WorkedExampleBytes.substr(0, 0x24));
+    std::string missing = folder.File("missing.vkc");
+
+    ToolRun run = RunTool({"dump", worked, cut, missing, worked});
+    EXPECT_EQ(run.status, 2); // the worst of the files: one could not be opened
+    const std::string cutDump = "lesson \"L\"\nentry \"a\" \"b\" 50\ncurrent -1\ndirection 1\n";
+    auto heading = [](const std::string& name) { return "==> " + name + " <==\n"; };
+    EXPECT_EQ(run.out, heading(worked) + WorkedDump + "\n" + heading(cut) + cutDump + "\n" +
+                           heading(missing) + "\n" + heading(worked) + WorkedDump);
+    EXPECT_NE(run.err.find(cut + ": the file is cut off"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(missing + ": no such file"), std::string::npos) << run.err;
+
+    ToolRun loaded = RunTool({"dump", worked, worked});
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.err, "");
+    // One file alone has no heading.
+    EXPECT_EQ(RunTool({"dump", worked}).out, WorkedDump);
+}
+
+// Lines typed on a terminal: the tool says how to end them before it waits for them.
+TEST_F(VkcTool, ImportFromATerminalSaysHowToEndTheLines) {
+    int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    std::string err = folder.File("err"), course = folder.File("typed.vkc");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal), O_RDWR | O_NOCTTY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    std::string tool = std::string(VARNOK_BINARY_DIR) + "/vkc";
+    std::vector<std::string> args = {tool, "import", course};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 500 && ReadBytes(err).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ReadBytes(err), "vkc: reading lines from the terminal until Ctrl+D\n");
+    // Ctrl+D at a line's start ends the input; the import of several inputs reads once more
+    // after the end today, so a second one is typed (to be fixed there).
+    const char typed[] = "Dog|Der Hund\n\x04\x04";
+    EXPECT_EQ(write(terminal, typed, sizeof typed - 1), ssize_t(sizeof typed - 1));
+    int status = -1;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(err);
+    EXPECT_NE(RunTool({"dump", course}).out.find("entry \"Dog\" \"Der Hund\" 0"),
+              std::string::npos);
+    // From a file or a pipe there is nothing to say.
+    EXPECT_EQ(RunTool({"import", course}, "Cat|Die Katze\n").err, "");
 }
 
 TEST_F(VkcTool, ExportsEntriesWithTheirLessonAndScoreQuotingWhereNeeded) {

@@ -644,13 +644,17 @@ TEST(ImportExamples, TheReadmeExamplesWorkAsWritten) {
         expected.clear();
     };
     while (std::getline(readme, line)) {
-        if (line.starts_with("    $ build/vkc ")) {
+        if (line.starts_with("    $ vkc ")) {
             check();
-            std::istringstream words(line.substr(16));
+            std::istringstream words(line.substr(10));
             std::string word;
             while (words >> word) {
                 if (word == "<") {
+                    // "$checkout/examples/NAME", the checkout's file from the course folder.
+                    const std::string checkout = "\"$checkout/";
                     words >> word;
+                    EXPECT_TRUE(word.starts_with(checkout) && word.ends_with("\"")) << word;
+                    word = word.substr(checkout.size(), word.size() - checkout.size() - 1);
                     input = ReadBytes(std::string(VARNOK_SOURCE_DIR) + "/" + word);
                 } else {
                     bool file = word.ends_with(".vkc") || word.ends_with(".apkg");

@@ -1,6 +1,7 @@
 // vkc: the course tool. Reads and writes course files with the program's own model and file
 // code; UTF-8 on the terminal side.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,13 +21,18 @@
 #include "tools/vkc/package_export.h"
 #include "tools/vkc/visible_text.h"
 
+#ifndef VARNOK_VERSION
+#define VARNOK_VERSION "1.0"
+#endif
+
 namespace {
 
 constexpr std::string_view UsageText =
     "Usage: vkc COMMAND [ARGUMENTS]\n"
+    "       vkc --help | --version\n"
     "\n"
     "Commands:\n"
-    "  dump FILE                    print what the course FILE holds, one line per item\n"
+    "  dump FILE...                 print what each course FILE holds, one line per item\n"
     "  export FILE [OPTIONS]        write FILE's entries to stdout as tab-separated text,\n"
     "                               or as a deck package (--format apkg, --output F.apkg)\n"
     "  import FILE [OPTIONS] [IN...]\n"
@@ -35,18 +41,20 @@ constexpr std::string_view UsageText =
     "  help [COMMAND]               show this help, or the help of one command\n";
 
 constexpr std::string_view DumpHelpText =
-    "Usage: vkc dump FILE\n"
+    "Usage: vkc dump FILE...\n"
     "\n"
     "Reads FILE as the program does and prints what the course then holds, one line per\n"
     "item: lesson \"NAME\", then entry \"A\" \"B\" SCORE for each of its entries, then\n"
     "current N (the current lesson, -1 for none) and direction N (1: A is asked, 0: B).\n"
+    "With several files each dump is headed by a line ==> FILE <==, after an empty line\n"
+    "from the second on.\n"
     "Texts are JSON string literals in UTF-8; control characters and the characters that\n"
     "reorder text on a terminal (bidirectional controls, line and paragraph separators, the\n"
     "byte order mark) are written as \\uXXXX escapes.\n"
     "\n"
-    "Exit status: 0 when the file loaded; 1 when it failed to load (what was read is still\n"
-    "printed, the reason goes to stderr); 2 when it cannot be opened or the arguments are\n"
-    "wrong.\n";
+    "Exit status: 0 when every file loaded; 1 when one failed to load (what was read is\n"
+    "still printed, the reason goes to stderr); 2 when one cannot be opened or the arguments\n"
+    "are wrong. The other files are dumped all the same.\n";
 
 constexpr std::string_view ExportHelpText =
     "Usage: vkc export FILE [--format text|apkg] [--output OUT]\n"
@@ -94,6 +102,18 @@ int Usage(std::string_view given) {
     return 2;
 }
 
+// A wrong argument to a command: the command's own usage lines (its help up to the first
+// empty line), and where the rest is.
+int CommandUsage(std::string_view command, std::string_view given) {
+    const std::string problem = VisibleText(given); // quotes the arguments as typed
+    std::string_view help = HelpFor(command);
+    std::string_view synopsis = help.substr(0, help.find("\n\n") + 1);
+    std::fprintf(stderr, "vkc: %.*s\n%.*sMore: vkc help %.*s\n", int(problem.size()),
+                 problem.data(), int(synopsis.size()), synopsis.data(), int(command.size()),
+                 command.data());
+    return 2;
+}
+
 int PrintHelp(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
@@ -122,6 +142,8 @@ int Run(int argc, char** argv) {
     std::string_view command = argv[1];
     if (IsHelpFlag(command))
         return PrintHelp(UsageText);
+    if (command == "--version" && argc == 2)
+        return PrintHelp("vkc " VARNOK_VERSION "\n");
     if (command == "help") {
         if (argc == 2)
             return PrintHelp(UsageText);
@@ -135,9 +157,9 @@ int Run(int argc, char** argv) {
     if (HelpFor(command).empty())
         return Usage("no such command: " + std::string(command));
 
-    // The command's own arguments: FILE and, for import, its inputs and options in any order.
-    std::string_view file;
-    bool haveFile = false;
+    // The command's own arguments: its FILEs and, for import, its inputs and options in any
+    // order.
+    std::vector<std::string_view> files;
     ImportOptions options;
     std::vector<std::string_view> inputs;
     ExportChoice exportChoice;
@@ -151,28 +173,38 @@ int Run(int argc, char** argv) {
                                 ? TakeExportOption(argc, argv, i, exportChoice, problem)
                                 : OptionTaken::No;
         if (taken == OptionTaken::Bad)
-            return Usage(problem);
+            return CommandUsage(command, problem);
         if (taken == OptionTaken::Yes)
             continue;
-        if (arg.starts_with("-") && arg != "-") {
-            return Usage("unknown option: " + std::string(arg));
-        } else if (haveFile && command == "import") {
+        if (arg.starts_with("-") && arg != "-")
+            return CommandUsage(command, "unknown option: " + std::string(arg));
+        if (!files.empty() && command == "import")
             inputs.push_back(arg);
-        } else if (haveFile) {
-            return Usage(std::string(command) + " takes one FILE");
-        } else {
-            file = arg;
-            haveFile = true;
-        }
+        else
+            files.push_back(arg);
     }
-    if (!haveFile || file.empty())
-        return Usage(std::string(command) + " needs a FILE");
+    if (files.empty() || std::ranges::find(files, "") != files.end())
+        return CommandUsage(command, std::string(command) + " needs a FILE");
+    if (files.size() > 1 && command != "dump")
+        return CommandUsage(command, std::string(command) + " takes one FILE");
+    const std::string_view file = files.front();
 
     OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);
-    int status;
+    int status = 0;
     if (command == "dump") {
-        status = RunDump(file, out, err); // prints as it reads: no course in memory
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files.size() > 1) {
+                out.Write(i == 0 ? "==> " : "\n==> ");
+                WriteVisible(files[i], out);
+                out.Write(" <==\n");
+            }
+            // Prints as it reads: no course in memory.
+            status = std::max(status, RunDump(files[i], out, err));
+            // A file's complaint shows beside its own dump.
+            out.Flush();
+            err.Flush();
+        }
     } else {
         Model model;
         if (command == "export" && exportChoice.package) {
@@ -187,6 +219,11 @@ int Run(int argc, char** argv) {
             status = platform::IsTerminal(stdout) ? RunExportToTerminal(file, out, err)
                                                   : RunExport(file, out, err);
         } else {
+            // Someone who types the lines must know how to end them.
+            const bool readsStdin =
+                inputs.empty() || std::ranges::find(inputs, "-") != inputs.end();
+            if (readsStdin && platform::IsTerminal(stdin))
+                std::fputs("vkc: reading lines from the terminal until Ctrl+D\n", stderr);
             status = RunImportFiles(*model.course, file, inputs, options, stdin, out, err);
         }
     }
