@@ -317,8 +317,8 @@ void ImportHtmlAgainstPlain(benchmark::State& state) {
     static const std::string html = files.ready ? HtmlCards(files) : std::string();
     std::string htmlCourse = files.folder + "/imported-html.vkc";
     std::string plainCourse = files.folder + "/imported-plain.vkc";
-    MeasurePair(state, files, {{Vkc(), "import", htmlCourse}, html, htmlCourse},
-                {{Vkc(), "import", plainCourse}, files.tsv, plainCourse});
+    MeasurePair(state, files, Runs({{Vkc(), "import", htmlCourse}, html, htmlCourse}),
+                Runs({{Vkc(), "import", plainCourse}, files.tsv, plainCourse}));
 }
 
 // Peak resident memory of a dump against its budget: the file's size, 96 bytes per entry and
