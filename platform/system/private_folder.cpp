@@ -41,6 +41,10 @@ ssize_t ReadPrefixed(void* cookie, char* buffer, size_t size) {
         state->used += n;
         return ssize_t(n);
     }
+    // A terminal's end of input is one Ctrl+D: once seen, it is not read for again (a large
+    // fread past the stream's buffer would wait for a second one).
+    if (std::feof(state->rest))
+        return 0;
     size_t n = std::fread(buffer, 1, size, state->rest);
     if (n == 0 && std::ferror(state->rest))
         return -1;

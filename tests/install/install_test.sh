@@ -43,7 +43,7 @@ for page in varnok vkc; do
 done
 flat() { tr -s ' \n' ' ' < "$1"; }
 for command in dump export import help; do
-    usage=$("$prefix/bin/vkc" help "$command" | head -n 1 | sed 's/^Usage: //; s/COMMAND \[ARGUMENTS\]//')
+    usage=$("$prefix/bin/vkc" help "$command" | sed -n '1{s/^Usage: //; s/COMMAND \[ARGUMENTS\]//; p}')
     [ "$command" = help ] && usage="vkc help [COMMAND]"
     flat "$work/vkc.txt" | grep -qF "$usage" || fail "man vkc lacks \"$usage\""
 done

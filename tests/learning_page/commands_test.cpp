@@ -276,7 +276,7 @@ TEST_F(PageTest, TheCloseButtonExitsOnlyWhenTheSaveWorks) {
     frontend.Queue(close);
     app.Run();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, u"Course save error");
+    EXPECT_TRUE(dialogs.boxes[0].text.starts_with(u"Course save error\nclosed.vkc: "));
     EXPECT_TRUE(platform::IsWindow(Page()));
     EXPECT_FALSE(platform::EndRequestedFromOutside());
     EXPECT_FALSE(std::filesystem::exists(folder / "closed.vkc"));

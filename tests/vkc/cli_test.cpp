@@ -162,7 +162,7 @@ TEST_F(VkcTool, AWrongArgumentShowsTheUsageOfItsCommand) {
     const Case cases[] = {
         {{"dump"}, "dump needs a FILE", "Usage: vkc dump FILE...\n"},
         {{"dump", "--lesson", "x", "a.vkc"}, "unknown option: --lesson", "Usage: vkc dump"},
-        {{"export", "a.vkc", "b.vkc"}, "export takes one FILE", "Usage: vkc export FILE\n"},
+        {{"export", "a.vkc", "b.vkc"}, "export takes one FILE", "Usage: vkc export FILE "},
         {{"import", "a.vkc", "--duplicates", "all"}, "--duplicates takes", "Usage: vkc import"},
         {{"import", "a.vkc", "--columns"}, "--columns needs a value", "Usage: vkc import"},
         {{"frobnicate"}, "no such command: frobnicate", "Usage: vkc COMMAND"},
@@ -226,12 +226,22 @@ TEST_F(VkcTool, ImportFromATerminalSaysHowToEndTheLines) {
     for (int i = 0; i < 500 && ReadBytes(err).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(ReadBytes(err), "vkc: reading lines from the terminal until Ctrl+D\n");
-    // Ctrl+D at a line's start ends the input; the import of several inputs reads once more
-    // after the end today, so a second one is typed (to be fixed there).
-    const char typed[] = "Dog|Der Hund\n\x04\x04";
+    // One Ctrl+D at a line's start ends the input.
+    const char typed[] = "Dog|Der Hund\n\x04";
     EXPECT_EQ(write(terminal, typed, sizeof typed - 1), ssize_t(sizeof typed - 1));
     int status = -1;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+        ended = waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) {
+        ADD_FAILURE() << "one Ctrl+D did not end the input";
+        EXPECT_EQ(write(terminal, "\x04", 1), 1);
+        ended = waitpid(pid, &status, 0);
+    }
+    EXPECT_EQ(ended, pid);
     close(terminal);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(err);
     EXPECT_NE(RunTool({"dump", course}).out.find("entry \"Dog\" \"Der Hund\" 0"),
