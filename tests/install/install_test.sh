@@ -64,7 +64,7 @@ completions=$(cd "$work/courses" && bash -c '
     complete_words vkc import a.vkc --
     complete_words vkc import a.vkc --no-header --lesson x --
     complete_words vkc import a.vkc --encoding W' _ "$prefix/share/bash-completion/completions/vkc")
-expected=$'dump export import help --help -h\na.vkc sub\n'
+expected=$'dump export import help --help -h --version\na.vkc sub\n'
 expected+=$'--lesson --separator --columns --header --no-header --lesson-column --encoding '
 expected+=$'--duplicates --fields --help\n--separator --columns --lesson-column --encoding '
 expected+=$'--duplicates --fields --help\nWINDOWS-1252 WINDOWS-1251'
