@@ -37,9 +37,7 @@ int32_t Course::AddLesson(const char16_t* name) {
 }
 
 void Course::RemoveLesson(int32_t index) {
-    auto* removed = static_cast<Lesson*>(lessons.data[index]);
-    lessons.RemoveAt(index, 1);
-    delete removed;
+    delete TakeLesson(index);
 }
 
 Lesson* Course::TakeLesson(int32_t index) {

@@ -22,20 +22,20 @@ int32_t Lesson::AddEntry(Entry* entry) {
 
 Entry* Lesson::TakeEntry(int32_t index) {
     auto* taken = static_cast<Entry*>(entries.data[index]);
+    if (taken->score >= KnownScore)
+        --knownCount_;
     entries.RemoveAt(index, 1);
     return taken;
 }
 
 void Lesson::InsertEntry(int32_t index, Entry* entry) {
+    if (entry->score >= KnownScore)
+        ++knownCount_;
     InsertSlot(entries, index, entry);
 }
 
 void Lesson::RemoveEntry(int32_t index) {
-    auto* removed = static_cast<Entry*>(entries.data[index]);
-    if (removed->score >= KnownScore)
-        --knownCount_;
-    entries.RemoveAt(index, 1);
-    delete removed;
+    delete TakeEntry(index);
 }
 
 void Lesson::SetEntryScore(int32_t index, int32_t score) {

@@ -230,7 +230,7 @@ TEST_F(ModelTest, RemoveEntryMovesLaterEntriesDown) {
 }
 
 // The known count is kept by the lesson as scores change; after any mix of additions, marks,
-// removals and resets it must equal a recount of the scores.
+// removals, take-and-insert and resets it must equal a recount of the scores.
 TEST_F(ModelTest, KnownCountMatchesARecountAfterRandomOperations) {
     Lesson lesson(u"L");
     uint32_t state = 12345;
@@ -240,6 +240,12 @@ TEST_F(ModelTest, KnownCountMatchesARecountAfterRandomOperations) {
     };
     // Scores around the threshold, including far ones that an imported file may hold.
     const int32_t scores[] = {0, 50, 99, 100, 101, 250, -5, INT32_MAX};
+    auto recount = [&lesson] {
+        int32_t known = 0;
+        for (int32_t i = 0; i < lesson.EntryCount(); ++i)
+            known += lesson.EntryAt(i)->score >= KnownScore ? 1 : 0;
+        return known;
+    };
     for (int step = 0; step < 4000; ++step) {
         const uint32_t op = next() % 100;
         const int32_t count = lesson.EntryCount();
@@ -249,15 +255,17 @@ TEST_F(ModelTest, KnownCountMatchesARecountAfterRandomOperations) {
             lesson.AddEntry(entry);
         } else if (op < 85) {
             lesson.SetEntryScore(int32_t(next() % uint32_t(count)), scores[next() % 8]);
-        } else if (op < 99) {
+        } else if (op < 92) {
             lesson.RemoveEntry(int32_t(next() % uint32_t(count)));
+        } else if (op < 99) {
+            // Deleted and brought back elsewhere, as Edit Lessons' undo does.
+            Entry* taken = lesson.TakeEntry(int32_t(next() % uint32_t(count)));
+            ASSERT_EQ(lesson.KnownCount(), recount()) << "while taken, step " << step;
+            lesson.InsertEntry(int32_t(next() % uint32_t(count)), taken);
         } else {
             lesson.ResetScores();
         }
-        int32_t known = 0;
-        for (int32_t i = 0; i < lesson.EntryCount(); ++i)
-            known += lesson.EntryAt(i)->score >= KnownScore ? 1 : 0;
-        ASSERT_EQ(lesson.KnownCount(), known) << "after step " << step;
+        ASSERT_EQ(lesson.KnownCount(), recount()) << "after step " << step;
     }
 }
 
