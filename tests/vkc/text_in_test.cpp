@@ -205,7 +205,9 @@ TEST(ImportHeader, ReadsDeckHtmlMatchRuleAndByteOrderMarks) {
     // The user's columns come first; the rest are found around them.
     ASSERT_EQ(ParseImportHeader("#separator:tab\n#deck column:1\n", layout, error),
               HeaderResult::Ok);
-    ImportColumns columns = ResolveColumns(layout, {.a = 3});
+    ColumnHints hints;
+    hints.a = 3;
+    ImportColumns columns = ResolveColumns(layout, hints);
     EXPECT_EQ(columns.a, 3);
     EXPECT_EQ(columns.b, 1);
 }

@@ -23,25 +23,12 @@ bool EndsWithApkg(std::string_view name) {
 
 OptionTaken TakeExportOption(int argc, char** argv, int& i, ExportChoice& choice,
                              std::string& problem) {
-    std::string_view arg = argv[i];
     std::string_view name;
     std::string_view value;
-    for (std::string_view known : {std::string_view("--format"), std::string_view("--output")}) {
-        if (arg == known) {
-            if (i + 1 >= argc) {
-                problem = std::string(known) + " needs a value";
-                return OptionTaken::Bad;
-            }
-            name = known;
-            value = argv[++i];
-        } else if (arg.starts_with(known) && arg.size() > known.size() &&
-                   arg[known.size()] == '=') {
-            name = known;
-            value = arg.substr(known.size() + 1);
-        }
-    }
-    if (name.empty())
-        return OptionTaken::No;
+    OptionTaken taken =
+        TakeOptionValue(argc, argv, i, {"--format", "--output"}, name, value, problem);
+    if (taken != OptionTaken::Yes)
+        return taken;
     if (name == "--format") {
         if (choice.formatGiven) {
             problem = "--format is given twice";

@@ -445,17 +445,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             out.Write("; --no-header imports it");
         out.Put('\n');
     }
-    out.Write("added ");
-    out.WriteInt(importer.Added());
-    if (duplicates == DuplicateRule::Update) {
-        out.Write(", updated ");
-        out.WriteInt(importer.Updated());
-    }
-    out.Write(", already there ");
-    out.WriteInt(importer.AlreadyThere());
-    out.Write(", skipped ");
-    out.WriteInt(importer.Skipped());
-    out.Put('\n');
+    importer.WriteSummary(out);
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no line gave an entry; ");
         WriteVisible(request.file, err);

@@ -240,6 +240,20 @@ void EntryImporter::Skip(int32_t line, Problem problem, std::string_view why) {
     err_.Put('\n');
 }
 
+void EntryImporter::WriteSummary(OutBuffer& out, int64_t moreSkipped) const {
+    out.Write("added ");
+    out.WriteInt(added_);
+    if (duplicates_ == DuplicateRule::Update) {
+        out.Write(", updated ");
+        out.WriteInt(updated_);
+    }
+    out.Write(", already there ");
+    out.WriteInt(alreadyThere_);
+    out.Write(", skipped ");
+    out.WriteInt(skipped_ + moreSkipped);
+    out.Put('\n');
+}
+
 void EntryImporter::ReportUnshown() {
     for (size_t kind = 0; kind < size_t(Problem::Count); ++kind) {
         if (problemTimes_[kind] > ShownPerProblem) {

@@ -87,6 +87,10 @@ public:
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
 
+    // The summary line "added N[, updated N], already there N, skipped N"; moreSkipped counts
+    // what was skipped before reaching the importer.
+    void WriteSummary(OutBuffer& out, int64_t moreSkipped = 0) const;
+
     // The text that the next lines come from. When it holds no NUL byte, no field needs
     // looking at for one.
     void SetPiece(std::string_view text);

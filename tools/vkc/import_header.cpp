@@ -8,14 +8,6 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -35,13 +27,13 @@ bool ParseColumnNumber(std::string_view value, int32_t& column) {
 }
 
 bool ParseTruth(std::string_view value) {
-    std::string word = Lower(Trim(value));
+    std::string word = AsciiLower(Trim(value));
     return word == "true" || word == "yes" || word == "1" || word == "on";
 }
 
 // '#if matches:' says what to do with a line that matches a note already there.
 DuplicateRule MatchRuleFrom(std::string_view value) {
-    std::string words = Lower(Trim(value));
+    std::string words = AsciiLower(Trim(value));
     if (words.find("update") != std::string::npos)
         return DuplicateRule::Update;
     if (words.find("duplicate") != std::string::npos || words.find("both") != std::string::npos)
@@ -51,8 +43,16 @@ DuplicateRule MatchRuleFrom(std::string_view value) {
 
 } // namespace
 
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
 std::string SeparatorFromName(std::string_view name) {
-    std::string word = Lower(Trim(name));
+    std::string word = AsciiLower(Trim(name));
     if (word == "tab" || word == "\\t")
         return "\t";
     if (word == "comma")
@@ -166,7 +166,7 @@ ColumnRole RoleOfName(std::string_view name) {
         {"notetype", ColumnRole::Left},
         {"note type", ColumnRole::Left},
     };
-    std::string lower = Lower(Trim(name));
+    std::string lower = AsciiLower(Trim(name));
     for (const Named& named : Names)
         if (named.name == lower)
             return named.role;
@@ -189,9 +189,9 @@ std::vector<std::string> SplitColumnNames(std::string_view names, std::string_vi
 }
 
 int32_t ColumnNamed(const std::vector<std::string>& names, std::string_view name) {
-    std::string wanted = Lower(Trim(name));
+    std::string wanted = AsciiLower(Trim(name));
     for (size_t i = 0; i < names.size(); ++i)
-        if (Lower(Trim(names[i])) == wanted)
+        if (AsciiLower(Trim(names[i])) == wanted)
             return int32_t(i);
     return -1;
 }
@@ -226,7 +226,7 @@ HeaderResult ParseImportHeader(std::string_view text, ImportLayout& layout, std:
         size_t colon = content.find(':');
         if (colon == std::string_view::npos)
             continue; // a comment
-        std::string key = Lower(Trim(content.substr(1, colon - 1)));
+        std::string key = AsciiLower(Trim(content.substr(1, colon - 1)));
         std::string_view value = content.substr(colon + 1);
         auto badColumn = [&](std::string_view what) {
             error = "line " + std::to_string(line) + ": the " + std::string(what) + " \"" +

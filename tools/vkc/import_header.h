@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The text with its ASCII letters in lower case: names in headers are matched in any case.
+std::string AsciiLower(std::string_view text);
+
 // What becomes of an entry whose A and B (or, to update, whose A) a lesson already holds.
 enum class DuplicateRule { Skip, Add, Update };
 

@@ -51,14 +51,6 @@ bool HasLatinLetter(std::string_view text) {
     return false;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 // Characters, not bytes: lengths are compared across scripts.
 size_t Length(std::string_view text) {
     size_t n = 0;
@@ -87,7 +79,7 @@ bool LooksLikeHeaderRow(const Rows& rows) {
         std::string_view name = Trim(cell);
         if (name.empty() || IsNumber(name) || !IsNameLike(name))
             return false;
-        std::string lower = Lower(name);
+        std::string lower = AsciiLower(name);
         if (std::find(seen.begin(), seen.end(), lower) != seen.end())
             return false;
         seen.push_back(lower);
@@ -111,7 +103,7 @@ bool LooksLikeHeaderRow(const Rows& rows) {
             numbers &= IsNumber(cell);
             oneLength &= Length(cell) == length;
             latin |= HasLatinLetter(cell);
-            repeated |= Lower(cell) == Lower(name);
+            repeated |= AsciiLower(cell) == AsciiLower(name);
             cells = true;
         }
         if (!cells)

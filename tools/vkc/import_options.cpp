@@ -142,6 +142,29 @@ bool ParseColumns(std::string_view text, ImportOptions& options) {
 
 } // namespace
 
+OptionTaken TakeOptionValue(int argc, char** argv, int& i,
+                            std::initializer_list<std::string_view> names, std::string_view& name,
+                            std::string_view& value, std::string& problem) {
+    std::string_view arg = argv[i];
+    for (std::string_view known : names) {
+        if (arg == known) {
+            if (i + 1 >= argc) {
+                problem = std::string(known) + " needs a value";
+                return OptionTaken::Bad;
+            }
+            name = known;
+            value = argv[++i];
+            return OptionTaken::Yes;
+        }
+        if (arg.starts_with(known) && arg.size() > known.size() && arg[known.size()] == '=') {
+            name = known;
+            value = arg.substr(known.size() + 1);
+            return OptionTaken::Yes;
+        }
+    }
+    return OptionTaken::No;
+}
+
 OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& options,
                              std::string& problem) {
     std::string_view arg = argv[i];
@@ -153,27 +176,14 @@ OptionTaken TakeImportOption(int argc, char** argv, int& i, ImportOptions& optio
         options.headerRow = arg == "--header" ? HeaderRow::Yes : HeaderRow::No;
         return OptionTaken::Yes;
     }
-    static constexpr std::string_view OptionNames[] = {
-        "--lesson",   "--separator",     "--columns", "--duplicates",
-        "--encoding", "--lesson-column", "--fields"};
     std::string_view name;
     std::string_view value;
-    for (std::string_view known : OptionNames) {
-        if (arg == known) {
-            if (i + 1 >= argc) {
-                problem = std::string(known) + " needs a value";
-                return OptionTaken::Bad;
-            }
-            name = known;
-            value = argv[++i];
-        } else if (arg.starts_with(known) && arg.size() > known.size() &&
-                   arg[known.size()] == '=') {
-            name = known;
-            value = arg.substr(known.size() + 1);
-        }
-    }
-    if (name.empty())
-        return OptionTaken::No;
+    OptionTaken taken = TakeOptionValue(argc, argv, i,
+                                        {"--lesson", "--separator", "--columns", "--duplicates",
+                                         "--encoding", "--lesson-column", "--fields"},
+                                        name, value, problem);
+    if (taken != OptionTaken::Yes)
+        return taken;
     bool given = name == "--lesson"      ? !options.lesson.empty()
                  : name == "--separator" ? !options.separator.empty()
                  : name == "--columns"   ? options.columnA >= 0 || !options.columnNameA.empty()

@@ -2,6 +2,7 @@
 // The options of `vkc import` and its help text.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ struct ImportOptions {
 };
 
 enum class OptionTaken { No, Yes, Bad };
+
+// Reads an option of `names` that takes a value, as "--name VALUE" or "--name=VALUE", at
+// argv[i] (stepping i over a separate value). No when argv[i] is none of them; Bad, with the
+// problem said, when its value is missing.
+OptionTaken TakeOptionValue(int argc, char** argv, int& i,
+                            std::initializer_list<std::string_view> names, std::string_view& name,
+                            std::string_view& value, std::string& problem);
 
 // Reads the import option at argv[i], and its value (moving i past it when it is the next
 // argument). No: argv[i] is no import option. Bad: problem says what is wrong with it.

@@ -94,17 +94,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     if (changed && !target.Save())
         return fail(std::string(file) + ": cannot be saved", 1);
     err.Flush();
-    out.Write("added ");
-    out.WriteInt(importer.Added());
-    if (duplicates == DuplicateRule::Update) {
-        out.Write(", updated ");
-        out.WriteInt(importer.Updated());
-    }
-    out.Write(", already there ");
-    out.WriteInt(importer.AlreadyThere());
-    out.Write(", skipped ");
-    out.WriteInt(importer.Skipped() + int64_t(entries.skipped.size()));
-    out.Put('\n');
+    importer.WriteSummary(out, int64_t(entries.skipped.size()));
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no note of ");
         WriteVisible(shown, err);
