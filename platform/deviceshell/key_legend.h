@@ -23,7 +23,7 @@ struct LegendContext {
     bool menuOpen = false;              // the menu bar has the keys
     std::u16string doneWord = u"ok";    // what F2 does
     std::u16string escWord = u"cancel"; // what Esc does in the modal dialog
-    std::u16string windowKeys;          // the active window's own keys, when it has any
+    std::u16string windowKeys = {};     // the active window's own keys, when it has any
 };
 
 // The legend for the context, at most width cells; the least needed entries are left out
