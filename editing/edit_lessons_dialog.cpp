@@ -47,7 +47,10 @@ Entry* EntryOrNull(const Lesson* lesson, int32_t index) {
 }
 
 std::u16string Quoted(const char16_t* text) {
-    return u"\"" + std::u16string(OrEmpty(text)) + u"\"";
+    // Appended rather than "a" + b + "c": GCC 12 warns falsely (-Wrestrict) on that at -O2.
+    std::u16string quoted(u"\"");
+    quoted.append(OrEmpty(text)).append(u"\"");
+    return quoted;
 }
 
 std::u16string Number(int32_t value) {

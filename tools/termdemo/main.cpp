@@ -142,8 +142,10 @@ int main() {
         }
         ++count;
         Fill(grid, 23, Black, PushButtonStyle);
-        Put(grid, 1, 23, Ascii("#" + std::to_string(count) + " " + Describe(event)), Black,
-            PushButtonStyle);
+        Put(grid, 1, 23,
+            Ascii(
+                std::string("#").append(std::to_string(count)).append(" ").append(Describe(event))),
+            Black, PushButtonStyle);
         frontend->Flush(grid);
     }
     frontend.reset();
