@@ -26,10 +26,9 @@ bool DialogPrompts::AskFileName(char16_t* name, size_t capacity) {
 }
 
 bool DialogPrompts::MayReplaceChanged(const char16_t* path) {
-    std::u16string fileName(path);
-    fileName.erase(0, fileName.rfind(u'/') + 1); // npos + 1 keeps it all
     const std::u16string question =
-        fileName + u" was changed on disk by another program.\nReplace it with this course?";
+        FileNameForBox(path) +
+        u" was changed on disk by another program.\nReplace it with this course?";
     return platform::ShowMessageBox(nullptr, question.c_str(), u"Varnok", platform::BoxYesNo) ==
            platform::BoxAnswerYes;
 }

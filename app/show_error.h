@@ -11,3 +11,6 @@ void ShowError(uint32_t stringId);
 // The same box for a failure with a file: the string, and below it the file's name and why
 // ("words.vkc: Permission denied").
 void ShowFileError(uint32_t stringId, const char16_t* path, const std::u16string& reason);
+// The last part of path as a box names it: on one row, a control character (a line feed a
+// file name may hold) shown as its picture.
+std::u16string FileNameForBox(const char16_t* path);

@@ -179,6 +179,7 @@ TEST_F(SaveOpenTest, OpenRules) {
     Bytes cut(WorkedExample().begin(), WorkedExample().begin() + 0x24);
     Store("cut.vkc", cut);
     Store("empty.vkc", {});
+    Store("two\nlines.vkc", {});
     std::filesystem::create_directory(folder / "folder.vkc");
     struct Case {
         const char* file;
@@ -193,6 +194,8 @@ TEST_F(SaveOpenTest, OpenRules) {
         {"folder.vkc", false, u"folder.vkc: Is a directory", false, 0, -1},
         {"lesson-first.vkc", true, u"lesson-first.vkc: not a course file", false, 0, -1},
         {"empty.vkc", true, u"empty.vkc: not a course file", false, 0, -1},
+        // The name stays on its row: a line feed in it shows as its picture.
+        {"two\nlines.vkc", true, u"two\u240Alines.vkc: not a course file", false, 0, -1},
         {"cut.vkc", true, u"cut.vkc: the file is cut off or damaged", false, 1, -1},
         {"valid.vkc", true, nullptr, true, 1, 0},
     };

@@ -16,7 +16,7 @@ fail() {
 
 checkout=$work/checkout
 mkdir -p "$checkout/scripts" "$checkout/src" "$work/bin"
-cp "$source/scripts/setup" "$checkout/scripts/setup"
+cp "$source/scripts/setup" "$source/scripts/run" "$checkout/scripts/"
 echo 'project(x)' > "$checkout/CMakeLists.txt"
 echo 'int main() {}' > "$checkout/src/main.cpp"
 touch "$work/status" "$work/absent"
@@ -42,11 +42,17 @@ if [ -s "$WORK/locked" ]; then
 fi
 for p in "$@"; do sed -i "/^$p\$/d" "$WORK/absent"; done
 STUB
-# cmake: configures and builds nothing; "fail" makes the build fail.
+# cmake: configures nothing, and a build only makes the two programs as scripts that say how
+# they were called; "fail" makes the build fail.
 cat > "$work/bin/cmake" <<'STUB'
 #!/usr/bin/env bash
 echo "cmake $*" >> "$CALLS"
-[ "$1" != --build ] || [ ! -e "$WORK/fail" ]
+[ "$1" != --build ] && exit 0
+[ ! -e "$WORK/fail" ] || exit 1
+for program in varnok vkc; do
+    printf '#!/usr/bin/env bash\necho "%s $*"\n' "$program" > "$2/$program"
+    chmod +x "$2/$program"
+done
 STUB
 printf '#!/usr/bin/env bash\nexec "$@"\n' > "$work/bin/sudo"
 chmod +x "$work/bin/"*
@@ -111,6 +117,29 @@ run_setup -DX=2 && fail "a failed build was reported as success"
 rm "$work/fail"
 run_setup -DX=2 || fail "the run after a failed build failed"
 called "cmake --build" || fail "not built again after a failed build"
+
+# The start script: builds, then starts the program with its arguments; once up to date it
+# starts it without building, until one of the programs is gone from the build.
+run_start() {
+    : > "$calls"
+    PATH=$work/bin:$PATH WORK=$work CALLS=$calls VARNOK_DPKG_STATUS=$work/status \
+        bash "$checkout/scripts/run" "$@" > "$work/out" 2> "$work/err"
+}
+age_all
+run_start --version || fail "run: the first start failed: $(cat "$work/err")"
+called "cmake --build" || fail "run: not built"
+[ "$(cat "$work/out")" = "varnok --version" ] || fail "run: started $(cat "$work/out")"
+age_all
+run_start a.vkc || fail "run: the up-to-date start failed"
+[ -s "$calls" ] && fail "run: an up-to-date start called: $(tr '\n' ';' < "$calls")"
+[ "$(cat "$work/out")" = "varnok a.vkc" ] || fail "run: up to date, started $(cat "$work/out")"
+for program in varnok vkc; do
+    age_all
+    rm "$checkout/build/$program"
+    run_start || fail "run: $program gone: the start failed"
+    called "cmake --build" || fail "run: $program gone, not built again"
+    [ -x "$checkout/build/$program" ] || fail "run: $program not made again"
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures" >&2

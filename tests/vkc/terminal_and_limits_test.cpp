@@ -29,8 +29,9 @@ std::string Visible(std::string_view text) {
 }
 
 // Runs vkc with its stdout on a terminal (a pseudo-terminal that passes bytes unchanged) and
-// returns what reached the terminal.
-std::string RunToolOnTerminal(const std::vector<std::string>& args) {
+// returns what reached the terminal; its stderr goes to errPath.
+std::string RunToolOnTerminal(const std::vector<std::string>& args,
+                              const std::string& errPath = "/dev/null") {
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
         return "no terminal";
@@ -45,7 +46,7 @@ std::string RunToolOnTerminal(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, slave, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addclose(&actions, master);
     std::string tool = std::string(VARNOK_BINARY_DIR) + "/vkc";
     std::vector<std::string> copies(args);
@@ -173,6 +174,26 @@ TEST_F(ToolAndSystem, ExportEscapesControlCharactersOnATerminalOnly) {
     EXPECT_NE(shown.find(escaped), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\x1b'), std::string::npos);
     EXPECT_NE(shown.find("one\teins\tLesson1\t0\n"), std::string::npos) << shown;
+}
+
+// A package is binary: on a terminal it is refused as a wrong argument of export, with
+// export's own usage, and nothing reaches the terminal.
+TEST_F(ToolAndSystem, APackageIsNotWrittenToATerminal) {
+    const std::string err = folder.File("err");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", course, "--format", "apkg"},
+          std::vector<std::string>{"export", "--format", "apkg", course}}) {
+        std::filesystem::remove(err);
+        EXPECT_EQ(RunToolOnTerminal(args, err), "");
+        const std::string said = ReadBytes(err);
+        EXPECT_EQ(said.rfind("vkc: a deck package is not written to a terminal", 0), 0u) << said;
+        EXPECT_NE(said.find("\nUsage: vkc export FILE "), std::string::npos) << said;
+        EXPECT_EQ(said.find("Commands:"), std::string::npos) << said;
+    }
+    // Into a pipe it goes.
+    ToolRun piped = RunTool({"export", course, "--format", "apkg"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.substr(0, 2), "PK");
 }
 
 // Messages quote what the input, a header or the command line gave: as text, never as

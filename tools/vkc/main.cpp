@@ -209,8 +209,8 @@ int Run(int argc, char** argv) {
         Model model;
         if (command == "export" && exportChoice.package) {
             if (exportChoice.output.empty() && platform::IsTerminal(stdout))
-                return Usage("a deck package is not written to a terminal: use --output FILE "
-                             "or a pipe");
+                return CommandUsage(command, "a deck package is not written to a terminal: "
+                                             "use --output FILE or a pipe");
             status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
         } else if (command == "export" && !exportChoice.output.empty()) {
             status = RunExportToFile(file, exportChoice.output, err);
