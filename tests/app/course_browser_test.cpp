@@ -1,4 +1,4 @@
-#include "framework_support.h"
+#include "tests/framework/framework_support.h"
 
 #include "app/course_browser.h"
 #include "platform/controls/document_list_records.h"
