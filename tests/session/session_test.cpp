@@ -59,7 +59,7 @@ public:
     std::vector<std::string> asked;
 };
 
-class SessionTest : public testing::Test {
+class SessionRulesTest : public testing::Test {
 protected:
     void SetUp() override {
         StringHeap::Create();
@@ -98,7 +98,7 @@ protected:
     std::unique_ptr<Session> session;
 };
 
-TEST_F(SessionTest, SaveAsksForANameOrToReplaceAChangedFileAndReportsAFailedWrite) {
+TEST_F(SessionRulesTest, SaveAsksForANameOrToReplaceAChangedFileAndReportsAFailedWrite) {
     enum Before { Untitled, Titled, TitledChangedOnDisk };
     struct Case {
         const char* what;
@@ -190,7 +190,7 @@ TEST_F(SessionTest, SaveAsksForANameOrToReplaceAChangedFileAndReportsAFailedWrit
     }
 }
 
-TEST_F(SessionTest, OpenReportsWhatFailedWithThePathAndTheReason) {
+TEST_F(SessionRulesTest, OpenReportsWhatFailedWithThePathAndTheReason) {
     Write("notes.vkc", "not a course");
     struct Case {
         const char* name;
