@@ -81,8 +81,7 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
         record.flags = BrowserListFlags;
         const platform::WindowHandle list = platform::CreateDocumentList(&record);
         // The frame's window procedure reflects the list's notifications to this object.
-        platform::SetWindowSlot(list, platform::WindowLong::UserData,
-                                reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
+        AttachObject(list, this);
         handle = list;
 
         menuBar = CreateMenuBar(menuId, 0, 0, frame.GetHandle());
