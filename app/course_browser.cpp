@@ -16,7 +16,7 @@ namespace {
 constexpr char16_t BrowserTitle[] = u"Varnok";
 // The frame leaves the navigation bar at the top and the menu bar at the bottom uncovered.
 constexpr int32_t BarHeight = 26;
-constexpr uint32_t FrameStyle = 0x02000000; // clip children
+constexpr uint32_t FrameStyle = platform::Style::ClipChildren;
 constexpr uint32_t FrameExtraStyle = 0x00010000;
 
 // The folder the list shows, for the top bar: the home folder written "~".
@@ -33,7 +33,7 @@ std::u16string ShownFolder() {
 
 platform::LResult BrowserFrame::OnCommand(uint16_t id, uint16_t notifyCode,
                                           platform::WindowHandle control, bool* handled) {
-    if (id == 1)
+    if (id == CommandId::Done)
         id = BrowserExitCommand;
     if (commandTarget == nullptr)
         return 0;
@@ -81,8 +81,7 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
         record.flags = BrowserListFlags;
         const platform::WindowHandle list = platform::CreateDocumentList(&record);
         // The frame's window procedure reflects the list's notifications to this object.
-        platform::SetWindowSlot(list, platform::WindowLong::UserData,
-                                reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
+        AttachObject(list, this);
         handle = list;
 
         menuBar = CreateMenuBar(menuId, 0, 0, frame.GetHandle());
@@ -100,7 +99,7 @@ void CourseBrowser::CreateAndShow(Wnd* owner, uint32_t menuId, const char16_t* f
     platform::SetWindowNote(frame.GetHandle(), ShownFolder());
     platform::ShowWindow(frame.GetHandle(), platform::ShowCommand::Show);
     platform::ActivateWindow(frame.GetHandle());
-    platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
+    platform::RefreshDocumentList(GetHandle());
 }
 
 void CourseBrowser::SetVisible(bool visible) {
@@ -110,6 +109,6 @@ void CourseBrowser::SetVisible(bool visible) {
     if (visible) {
         platform::SetDesktopTitle(BrowserTitle);
         platform::SetWindowNote(frame.GetHandle(), ShownFolder());
-        platform::SendMessage(GetHandle(), platform::DocListMsg::Refresh, 0, 0);
+        platform::RefreshDocumentList(GetHandle());
     }
 }

@@ -41,9 +41,7 @@ int32_t Window::Create(uint32_t exStyle, const char16_t* className, const char16
             // unhandled: that would never end.
             if (className != nullptr && current != WindowProc) {
                 previousProc = current;
-                platform::SetWindowSlot(
-                    window, platform::WindowLong::UserData,
-                    reinterpret_cast<platform::LParam>(static_cast<Wnd*>(this)));
+                AttachObject(window, this);
                 handle = window;
                 platform::SetWindowSlot(window, platform::WindowLong::Procedure,
                                         reinterpret_cast<platform::LParam>(&WindowProc));

@@ -36,5 +36,8 @@ public:
 inline constexpr char16_t ProgramWindowClass[] = u"Z4WndLib";
 
 bool RegisterWindowClass();
+// Makes object the one that WindowProc hands the window's messages to, and the one a parent
+// of the program's class reflects the window's notifications to.
+void AttachObject(platform::WindowHandle window, Wnd* object);
 platform::LResult WindowProc(platform::WindowHandle window, uint32_t message,
                              platform::WParam wParam, platform::LParam lParam);

@@ -13,14 +13,18 @@ Wnd* AttachedObject(platform::WindowHandle window) {
 
 } // namespace
 
+void AttachObject(platform::WindowHandle window, Wnd* object) {
+    platform::SetWindowSlot(window, platform::WindowLong::UserData,
+                            reinterpret_cast<platform::LParam>(object));
+}
+
 platform::LResult WindowProc(platform::WindowHandle window, uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) {
     Wnd* object = nullptr;
     if (message == platform::Msg::Create) {
         const auto* record = reinterpret_cast<const platform::CreateRecord*>(lParam);
         object = record != nullptr ? static_cast<Wnd*>(record->createParam) : nullptr;
-        platform::SetWindowSlot(window, platform::WindowLong::UserData,
-                                reinterpret_cast<platform::LParam>(object));
+        AttachObject(window, object);
         if (object != nullptr)
             object->handle = window;
     } else {

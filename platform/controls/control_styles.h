@@ -29,9 +29,4 @@ constexpr uint32_t EditLabels = 0x0200;
 constexpr uint32_t NoColumnHeader = 0x4000;
 } // namespace ListViewStyle
 
-// Button messages.
-namespace ButtonMsg {
-constexpr uint32_t Click = 245;
-} // namespace ButtonMsg
-
 } // namespace platform

@@ -399,6 +399,10 @@ LResult DocMouseDown(WindowHandle window, LParam where) {
 
 } // namespace
 
+void RefreshDocumentList(WindowHandle list) {
+    SendMessage(list, DocListMsg::Refresh, 0, 0);
+}
+
 WindowHandle CreateDocumentList(const DocListCreateRecord* record) {
     if (!record ||
         (record->size != DocListCreateRecordSize && record->size != sizeof(DocListCreateRecord)) ||

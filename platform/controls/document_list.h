@@ -17,6 +17,8 @@ inline constexpr char16_t DocumentListClassName[] = u"DocumentList";
 // the creation record; null when the record is missing, its size is neither 24 nor the
 // record's own size, or the parent is no window.
 WindowHandle CreateDocumentList(const DocListCreateRecord* record);
+// Reads the folder again (DocListMsg::Refresh), for callers that name no message.
+void RefreshDocumentList(WindowHandle list);
 
 LResult DocumentListProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 

@@ -80,7 +80,7 @@ bool PressShortcut(WindowHandle dialog, const Message& message) {
         return false;
     for (WindowHandle item : Items(dialog))
         if (ButtonShortcut(item) == ch && Usable(item)) {
-            SendMessage(item, 245 /* click */, 0, 0);
+            SendMessage(item, ButtonMsg::Click, 0, 0);
             return true;
         }
     return false;

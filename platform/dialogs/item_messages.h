@@ -1,7 +1,8 @@
 #pragma once
 // The few control styles and messages that the dialog manager itself uses: it finds the push
-// buttons, gives a static its icon and selects an edit box's text when Tab brings the focus
-// there. They live here, below the controls, which include this header.
+// buttons and clicks one by its shortcut, gives a static its icon and selects an edit box's
+// text when Tab brings the focus there. They live here, below the controls, which include this
+// header.
 
 #include <cstdint>
 
@@ -23,6 +24,11 @@ constexpr uint32_t AutoHScroll = 0x0080;
 constexpr uint32_t ReadOnly = 0x0800;
 constexpr uint32_t WantReturn = 0x1000;
 } // namespace EditBoxStyle
+
+// Button messages.
+namespace ButtonMsg {
+constexpr uint32_t Click = 245;
+} // namespace ButtonMsg
 
 // Static messages.
 namespace StaticMsg {

@@ -3,6 +3,7 @@
 #include "platform/deviceshell/menu_bar.h"
 #include "platform/deviceshell/menu_bar_messages.h"
 #include "platform/deviceshell/menu_state.h"
+#include "resources/menu_ids.h"
 #include "resources/menus.h"
 #include "resources/program_module.h"
 
@@ -191,7 +192,7 @@ TEST_F(ShellTest, EmptyBarExistsAndShowsNoButtons) {
 
 TEST_F(ShellTest, ProgramMenuBarsWork) {
     const WindowHandle page = Page(u"Varnok");
-    const WindowHandle learning = Bar(page, 106, &ProgramMenusModule());
+    const WindowHandle learning = Bar(page, MenuId::LearningPage, &ProgramMenusModule());
     ASSERT_TRUE(learning);
     EXPECT_EQ(Line(23).substr(0, 21), " File  Course  Lesson");
     // Course > B -> A: Edit Lessons, line, A -> B, B -> A.
@@ -202,20 +203,20 @@ TEST_F(ShellTest, ProgramMenuBarsWork) {
         frontend.QueueKey(key);
     Run();
     ASSERT_EQ(Commands().size(), 2u);
-    EXPECT_EQ(Commands()[0].id, 40009);
-    EXPECT_EQ(Commands()[1].id, 40024);
+    EXPECT_EQ(Commands()[0].id, CommandId::BToA);
+    EXPECT_EQ(Commands()[1].id, CommandId::Exit);
 
     const auto menu =
         reinterpret_cast<MenuHandle>(SendMessage(learning, MenuBarMsg::GetMenu, 0, 0));
-    EXPECT_EQ(MarkMenuCommand(menu, 40008, MenuCheck::Checked), MenuCheck::Unchecked);
-    EXPECT_EQ(MarkMenuCommand(menu, 40009, MenuCheck::Unchecked), MenuCheck::Unchecked);
-    EXPECT_EQ(MarkMenuCommand(menu, 40008, MenuCheck::Unchecked), MenuCheck::Checked);
+    EXPECT_EQ(MarkMenuCommand(menu, CommandId::AToB, MenuCheck::Checked), MenuCheck::Unchecked);
+    EXPECT_EQ(MarkMenuCommand(menu, CommandId::BToA, MenuCheck::Unchecked), MenuCheck::Unchecked);
+    EXPECT_EQ(MarkMenuCommand(menu, CommandId::AToB, MenuCheck::Unchecked), MenuCheck::Checked);
 
     const WindowHandle frame = Page(u"Varnok");
-    ASSERT_TRUE(Bar(frame, 107, &ProgramMenusModule()));
+    ASSERT_TRUE(Bar(frame, MenuId::Browser, &ProgramMenusModule()));
     EXPECT_EQ(Line(23).substr(0, 5), " New ");
     frontend.QueueClick(2, 23);
     Run();
     ASSERT_EQ(Commands().size(), 3u);
-    EXPECT_EQ(Commands()[2], (Command{frame, 40015, 0}));
+    EXPECT_EQ(Commands()[2], (Command{frame, CommandId::New, 0}));
 }

@@ -1,4 +1,5 @@
 #include "platform/deviceshell/menu_bar_state.h"
+#include "resources/menu_ids.h"
 #include "tests/deviceshell_models/program_menus.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,11 @@ TEST(MenuBarState, KeysOnTheLearningPagesBar) {
         {"down wraps past the last", {Open, Up, Down}, HandledResult, {0, 0, true}},
         {"up wraps past the first", {Open, Down, Up}, HandledResult, {0, 7, true}},
         {"up skips a separator", {Open, Up, Up}, HandledResult, {0, 5, true}},
-        {"enter chooses New", {Open, Down, Enter}, Send(40015), {-1, -1, false}},
-        {"enter chooses Exit", {Open, Up, Enter}, Send(40024), {-1, -1, false}},
-        {"A -> B", {Open, Right, Down, Down, Enter}, Send(40008), {-1, -1, false}},
-        {"B -> A", {Open, Right, Up, Enter}, Send(40009), {-1, -1, false}},
-        {"Reset", {Open, Left, Down, Down, Enter}, Send(40029), {-1, -1, false}},
+        {"enter chooses New", {Open, Down, Enter}, Send(CommandId::New), {-1, -1, false}},
+        {"enter chooses Exit", {Open, Up, Enter}, Send(CommandId::Exit), {-1, -1, false}},
+        {"A -> B", {Open, Right, Down, Down, Enter}, Send(CommandId::AToB), {-1, -1, false}},
+        {"B -> A", {Open, Right, Up, Enter}, Send(CommandId::BToA), {-1, -1, false}},
+        {"Reset", {Open, Left, Down, Down, Enter}, Send(CommandId::Reset), {-1, -1, false}},
         {"esc closes the popup first", {Open, Down, Escape}, HandledResult, {0, -1, false}},
         {"then the bar", {Open, Down, Escape, Escape}, HandledResult, {-1, -1, false}},
         {"F10 in a popup closes all", {Open, Down, Open}, HandledResult, {-1, -1, false}},
@@ -71,7 +72,7 @@ TEST(MenuBarState, KeysOnTheLearningPagesBar) {
          {-1, -1, false}},
     };
     for (const Case& c : cases) {
-        MenuBarState bar = ProgramBar(106);
+        MenuBarState bar = ProgramBar(MenuId::LearningPage);
         MenuResult result;
         for (MenuKey key : c.keys)
             result = bar.Key(key);
@@ -96,14 +97,14 @@ TEST(MenuBarState, ButtonsWithoutAPopupSendTheirCommand) {
 
     struct Case {
         const char* name;
-        bool browser; // the program's bar 107 instead of the fixture
+        bool browser; // the program's browser bar instead of the fixture
         std::vector<MenuKey> keys;
         MenuResult last;
         Where where;
     };
     const Case cases[] = {
-        {"browser: enter sends New", true, {Open, Enter}, Send(40015), {-1, -1, false}},
-        {"browser: down sends New", true, {Open, Down}, Send(40015), {-1, -1, false}},
+        {"browser: enter sends New", true, {Open, Enter}, Send(CommandId::New), {-1, -1, false}},
+        {"browser: down sends New", true, {Open, Down}, Send(CommandId::New), {-1, -1, false}},
         {"browser: right stays on the one button",
          true,
          {Open, Right},
@@ -134,7 +135,7 @@ TEST(MenuBarState, ButtonsWithoutAPopupSendTheirCommand) {
         {"a missing popup sends the command", false, {Open, Left, Down}, Send(13), {-1, -1, false}},
     };
     for (const Case& c : cases) {
-        MenuBarState bar = c.browser ? ProgramBar(107) : MenuBarState(fixture, &menu);
+        MenuBarState bar = c.browser ? ProgramBar(MenuId::Browser) : MenuBarState(fixture, &menu);
         MenuResult result;
         for (MenuKey key : c.keys)
             result = bar.Key(key);
@@ -155,7 +156,7 @@ MenuBarState Arranged(uint32_t id) {
     MenuBarState bar = ProgramBar(id);
     const std::u16string_view learning[] = {u"File", u"Course", u"Lesson"};
     const std::u16string_view browser[] = {u"New"};
-    if (id == 106)
+    if (id == MenuId::LearningPage)
         bar.Arrange(learning, 80, 23);
     else
         bar.Arrange(browser, 80, 23);
@@ -173,33 +174,105 @@ TEST(MenuBarState, Taps) {
         Where where;
     };
     const Case cases[] = {
-        {"a button opens its popup", 106, false, false, {2, 23}, HandledResult, {0, 0, true}},
-        {"the second button", 106, false, false, {13, 23}, HandledResult, {1, 0, true}},
-        {"the bar's empty end", 106, false, false, {40, 23}, IgnoredResult, {-1, -1, false}},
-        {"the page", 106, false, false, {40, 10}, IgnoredResult, {-1, -1, false}},
-        {"an item chooses it", 106, true, false, {5, 14}, Send(40015), {-1, -1, false}},
-        {"the last item", 106, true, false, {13, 21}, Send(40024), {-1, -1, false}},
-        {"Save As...", 106, true, false, {5, 17}, Send(40023), {-1, -1, false}},
-        {"a separator does nothing", 106, true, false, {5, 15}, HandledResult, {0, 0, true}},
-        {"the frame does nothing", 106, true, false, {0, 13}, HandledResult, {0, 0, true}},
-        {"its own button closes it", 106, true, false, {0, 23}, HandledResult, {-1, -1, false}},
-        {"another button switches", 106, true, false, {20, 23}, HandledResult, {2, 0, true}},
-        {"next to the popup closes", 106, true, false, {15, 14}, HandledResult, {-1, -1, false}},
+        {"a button opens its popup",
+         MenuId::LearningPage,
+         false,
+         false,
+         {2, 23},
+         HandledResult,
+         {0, 0, true}},
+        {"the second button",
+         MenuId::LearningPage,
+         false,
+         false,
+         {13, 23},
+         HandledResult,
+         {1, 0, true}},
+        {"the bar's empty end",
+         MenuId::LearningPage,
+         false,
+         false,
+         {40, 23},
+         IgnoredResult,
+         {-1, -1, false}},
+        {"the page", MenuId::LearningPage, false, false, {40, 10}, IgnoredResult, {-1, -1, false}},
+        {"an item chooses it",
+         MenuId::LearningPage,
+         true,
+         false,
+         {5, 14},
+         Send(CommandId::New),
+         {-1, -1, false}},
+        {"the last item",
+         MenuId::LearningPage,
+         true,
+         false,
+         {13, 21},
+         Send(CommandId::Exit),
+         {-1, -1, false}},
+        {"Save As...",
+         MenuId::LearningPage,
+         true,
+         false,
+         {5, 17},
+         Send(CommandId::SaveAs),
+         {-1, -1, false}},
+        {"a separator does nothing",
+         MenuId::LearningPage,
+         true,
+         false,
+         {5, 15},
+         HandledResult,
+         {0, 0, true}},
+        {"the frame does nothing",
+         MenuId::LearningPage,
+         true,
+         false,
+         {0, 13},
+         HandledResult,
+         {0, 0, true}},
+        {"its own button closes it",
+         MenuId::LearningPage,
+         true,
+         false,
+         {0, 23},
+         HandledResult,
+         {-1, -1, false}},
+        {"another button switches",
+         MenuId::LearningPage,
+         true,
+         false,
+         {20, 23},
+         HandledResult,
+         {2, 0, true}},
+        {"next to the popup closes",
+         MenuId::LearningPage,
+         true,
+         false,
+         {15, 14},
+         HandledResult,
+         {-1, -1, false}},
         {"the page closes an active bar",
-         106,
+         MenuId::LearningPage,
          false,
          true,
          {40, 10},
          HandledResult,
          {-1, -1, false}},
         {"browser: New sends its command",
-         107,
+         MenuId::Browser,
          false,
          false,
          {0, 23},
-         Send(40015),
+         Send(CommandId::New),
          {-1, -1, false}},
-        {"browser: past New", 107, false, false, {5, 23}, IgnoredResult, {-1, -1, false}},
+        {"browser: past New",
+         MenuId::Browser,
+         false,
+         false,
+         {5, 23},
+         IgnoredResult,
+         {-1, -1, false}},
     };
     for (const Case& c : cases) {
         MenuBarState bar = Arranged(c.bar);
@@ -214,8 +287,8 @@ TEST(MenuBarState, Taps) {
 }
 
 TEST(MenuBarState, TheMenuItAnswersWithIsLive) {
-    MenuBarState bar = Arranged(106);
-    EXPECT_EQ(bar.Menu().CheckItem(40009, MenuCheck::Checked), MenuCheck::Unchecked);
+    MenuBarState bar = Arranged(MenuId::LearningPage);
+    EXPECT_EQ(bar.Menu().CheckItem(CommandId::BToA, MenuCheck::Checked), MenuCheck::Unchecked);
     // The popup that then opens shows the mark.
     bar.Tap({8, 23});
     ASSERT_TRUE(bar.PopupOpen());

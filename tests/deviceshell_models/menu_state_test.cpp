@@ -1,4 +1,5 @@
 #include "platform/deviceshell/menu_state.h"
+#include "resources/menu_ids.h"
 #include "tests/deviceshell_models/program_menus.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@ namespace platform {
 namespace {
 
 TEST(MenuState, CheckMarksByCommand) {
-    const MenuTemplate* menu = ProgramMenu(106);
+    const MenuTemplate* menu = ProgramMenu(MenuId::LearningPage);
     ASSERT_NE(menu, nullptr);
     MenuState state(*menu);
 
@@ -19,12 +20,13 @@ TEST(MenuState, CheckMarksByCommand) {
     };
     // Applied in order: each answer is the state the one before left.
     const Case cases[] = {
-        {40008, MenuCheck::Checked, MenuCheck::Unchecked, true},
-        {40008, MenuCheck::Checked, MenuCheck::Checked, true},
-        {40009, MenuCheck::Unchecked, MenuCheck::Unchecked, false},
-        {40008, MenuCheck::Unchecked, MenuCheck::Checked, false},
-        {40009, MenuCheck::Checked, MenuCheck::Unchecked, true},
-        {40024, MenuCheck::Checked | 0x1000, MenuCheck::Unchecked, true}, // other bits ignored
+        {CommandId::AToB, MenuCheck::Checked, MenuCheck::Unchecked, true},
+        {CommandId::AToB, MenuCheck::Checked, MenuCheck::Checked, true},
+        {CommandId::BToA, MenuCheck::Unchecked, MenuCheck::Unchecked, false},
+        {CommandId::AToB, MenuCheck::Unchecked, MenuCheck::Checked, false},
+        {CommandId::BToA, MenuCheck::Checked, MenuCheck::Unchecked, true},
+        {CommandId::Exit, MenuCheck::Checked | 0x1000, MenuCheck::Unchecked,
+         true}, // other bits ignored
     };
     for (const Case& c : cases) {
         EXPECT_EQ(state.CheckItem(c.command, c.flags), c.previous) << c.command;
@@ -32,11 +34,12 @@ TEST(MenuState, CheckMarksByCommand) {
         EXPECT_EQ(state.FindItem(c.command)->checked, c.checkedAfter) << c.command;
     }
     // Only the items named were touched.
-    EXPECT_FALSE(state.FindItem(40008)->checked);
-    EXPECT_FALSE(state.FindItem(40015)->checked);
+    EXPECT_FALSE(state.FindItem(CommandId::AToB)->checked);
+    EXPECT_FALSE(state.FindItem(CommandId::New)->checked);
 
     // Ids of no item: unknown ones, the separators' 0, and the bar's own button commands.
-    for (uint32_t command : {12345u, 0u, 40001u, 40016u, 40026u}) {
+    for (uint32_t command : {uint32_t{12345}, uint32_t{0}, uint32_t{MenuButtonId::File},
+                             uint32_t{MenuButtonId::Course}, uint32_t{MenuButtonId::Lesson}}) {
         EXPECT_EQ(state.CheckItem(command, MenuCheck::Checked), MenuCheck::NoItem) << command;
         EXPECT_EQ(state.FindItem(command), nullptr) << command;
     }

@@ -1,59 +1,37 @@
 // The program's command line as a user gives it: what each kind of argument does, and a course
 // named there opening in a real terminal.
 
+#include "tests/e2e/course_folder.h"
 #include "tests/terminal/golden_screen.h"
 #include "tests/terminal/tmux_session.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Binaries = VARNOK_BINARY_DIR;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class CommandLineTest : public testing::Test {
+class CommandLineTest : public CourseFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "varnok-args-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directory(folder / "run");
-        chmod((folder / "run").c_str(), 0700);
-        CommandOutput("cd " + ShellQuote(folder) + " && printf 'sun|Sonne\\n' | " +
-                      ShellQuote(Binaries + "/vkc") + " import words.vkc --lesson Sky" +
+        // Most cases need no terminal; the tests that do skip without tmux themselves.
+        MakeFolder(false);
+        CommandOutput("cd " + Quoted(folder) + " && printf 'sun|Sonne\\n' | " +
+                      Quoted(Binaries + "/vkc") + " import words.vkc --lesson Sky" +
                       " > /dev/null && cp words.vkc ./-dash.vkc && mkdir dir.vkc");
         ASSERT_TRUE(fs::exists(folder / "words.vkc"));
     }
-    void TearDown() override {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
 
-    std::string Program(const std::string& env = "") const {
-        // Without a desktop, so that a run without a terminal is refused rather than opening
-        // a window.
-        return "cd " + ShellQuote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY" +
-               " XDG_RUNTIME_DIR=" + ShellQuote(folder / "run") + " " + env + " " +
-               ShellQuote(Binaries + "/varnok");
+    // Without a desktop, so that a run without a terminal is refused rather than opening a
+    // window.
+    std::string ProgramWithoutDesktop(const std::string& env = "") const {
+        return "cd " + Quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY" +
+               " XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " + env + " " +
+               Quoted(Binaries + "/varnok");
     }
-
-    fs::path folder;
 };
 
 } // namespace
@@ -109,11 +87,11 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
             env = arguments;
             arguments.clear();
         }
-        const std::string status =
-            CommandOutput(Program(env) + " " + arguments + " < /dev/null > out 2> err; echo $?");
+        const std::string status = CommandOutput(ProgramWithoutDesktop(env) + " " + arguments +
+                                                 " < /dev/null > out 2> err; echo $?");
         EXPECT_EQ(std::stoi(status), c.status);
-        const std::string out = Contents(folder / "out");
-        const std::string err = Contents(folder / "err");
+        const std::string out = Read("out");
+        const std::string err = Read("err");
         EXPECT_EQ(out.substr(0, std::string(c.out).size()), c.out) << out;
         EXPECT_EQ(err.substr(0, std::string(c.err).size()), c.err) << err;
         if (c.out[0] == '\0') {
@@ -128,7 +106,7 @@ TEST_F(CommandLineTest, EachKindOfArgumentIsAnsweredOrRefused) {
 TEST_F(CommandLineTest, ACourseNamedOnTheCommandLineOpensAtOnce) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is not installed";
-    TmuxSession tmux(80, 24, Program() + " words.vkc");
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop() + " words.vkc");
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
     ASSERT_TRUE(tmux.WaitForText("sun")) << tmux.ScreenText();
     EXPECT_NE(tmux.ScreenText().find("Sky"), std::string::npos) << tmux.ScreenText();
@@ -145,10 +123,9 @@ TEST_F(CommandLineTest, ACourseNamedOnTheCommandLineOpensAtOnce) {
 TEST_F(CommandLineTest, ACourseThatDoesNotExistYetStartsNewAndIsWrittenAtItsFirstSave) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is not installed";
-    const std::string tool = ShellQuote(Binaries + "/vkc");
     {
         // Left at once: nothing was done, so nothing is written.
-        TmuxSession tmux(80, 24, Program() + " untouched.vkc; echo ENDED; sleep 60");
+        TmuxSession tmux(80, 24, ProgramWithoutDesktop() + " untouched.vkc; echo ENDED; sleep 60");
         ASSERT_TRUE(tmux.WaitForText("Lesson1")) << tmux.ScreenText();
         tmux.SendKeys({"F2"});
         ASSERT_TRUE(tmux.WaitForText("words")) << tmux.ScreenText(); // the course list
@@ -156,7 +133,7 @@ TEST_F(CommandLineTest, ACourseThatDoesNotExistYetStartsNewAndIsWrittenAtItsFirs
         ASSERT_TRUE(tmux.WaitForText("ENDED")) << tmux.ScreenText();
         EXPECT_FALSE(fs::exists(folder / "untouched.vkc"));
     }
-    TmuxSession tmux(80, 24, Program() + " new.vkc");
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop() + " new.vkc");
     ASSERT_TRUE(tmux.WaitForText("Lesson1")) << tmux.ScreenText();
     EXPECT_EQ(tmux.ScreenText().find("Course loading error"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "new.vkc"));
@@ -175,7 +152,7 @@ TEST_F(CommandLineTest, ACourseThatDoesNotExistYetStartsNewAndIsWrittenAtItsFirs
         }
         return false;
     })) << tmux.ScreenText();
-    EXPECT_EQ(CommandOutput("cd " + ShellQuote(folder) + " && " + tool + " dump new.vkc"),
+    EXPECT_EQ(Dump("new.vkc"),
               "lesson \"Lesson1\"\nentry \"moon\" \"Mond\" 0\ncurrent 0\ndirection 1\n");
     tmux.SendKeys({"F2"});
 }

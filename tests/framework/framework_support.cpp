@@ -36,11 +36,11 @@ const DialogTemplate Hidden{Style::Popup, 0, 0, 0, 160, 100, u"Hidden", 8, u"San
 
 const StringResource Strings[] = {{100, u"Varnok"}, {301, u"Go"}};
 const DialogResource Dialogs[] = {{VisibleDialog, &Visible}, {HiddenDialog, &Hidden}};
-const MenuPopupTemplate Popups[] = {{u"Go", 40015, {}}};
+const MenuPopupTemplate Popups[] = {{u"Go", GoCommand, {}}};
 const MenuTemplate Menu{Popups};
 const MenuResource Menus[] = {{TestMenuBar, &Menu}};
 const MenuBarButtonTemplate Buttons[] = {
-    {MenuBarButtonValue::NoImage, 40015, MenuBarButtonValue::StateEnabled,
+    {MenuBarButtonValue::NoImage, GoCommand, MenuBarButtonValue::StateEnabled,
      MenuBarButtonValue::StyleAutoSize, 301, 0, MenuBarButtonValue::NoSubmenu}};
 const MenuBarTemplate Bar{TestMenuBar, Buttons};
 const MenuBarResource Bars[] = {{TestMenuBar, &Bar}};

@@ -51,6 +51,8 @@ constexpr uint16_t HiddenDialog = 201;
 constexpr uint16_t MissingDialog = 299;
 // A menu-bar resource with one button.
 constexpr uint32_t TestMenuBar = 300;
+// The command of the test menu bar's one button, "Go".
+constexpr uint16_t GoCommand = 40015;
 platform::Instance TestModule();
 
 // The class of plain windows that record their messages and answer what a test asks.

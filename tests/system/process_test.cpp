@@ -30,14 +30,16 @@ std::string WaitForFile(const std::string& path) {
     return "(never written)";
 }
 
-// A stand-in program that records its arguments and how it was started, then renames its
-// record into place so that a reader never sees half of it.
+// A stand-in program that notes its first argument in the list of calls, records its arguments
+// and how it was started, then renames its record into place so that a reader never sees half
+// of it.
 void WriteRecorder(const std::string& path) {
     // The descriptors are read before any redirection of the script's own.
     std::ofstream(path) << "#!/bin/sh\n"
                            "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
                            "session=$(cut -d' ' -f6 /proc/$$/stat)\n"
                            "out=\"$RECORD_TO\"\n"
+                           "printf '%s\\n' \"$1\" >> \"$out.calls\"\n"
                            "printf 'args:%s:%s\\n%s\\npid:%s session:%s\\n' \"$#\" \"$1\" "
                            "\"$fds\" \"$$\" \"$session\" > \"$out.part\"\n"
                            "mv \"$out.part\" \"$out\"\n";
@@ -150,6 +152,7 @@ TEST(Process, DesktopViewerIsFoundOnlyInAbsoluteFoldersAndMustNotFail) {
     WriteRecorder(dir / "xdg-open");
     ScopedEnv record("RECORD_TO", (dir / "record").c_str());
     ScopedEnv x("DISPLAY", ":5");
+    const std::string systemPath = std::getenv("PATH");
     const std::string here = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.Path());
     for (const char* searchPath : {"/nonexistent:", ":/nonexistent", "bin:.", "."}) {
@@ -157,8 +160,15 @@ TEST(Process, DesktopViewerIsFoundOnlyInAbsoluteFoldersAndMustNotFail) {
         EXPECT_FALSE(StartDesktopViewer(u"varnok.htm")) << searchPath;
     }
     std::filesystem::current_path(here);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(std::filesystem::exists(dir / "record"));
+    {
+        // A later start that may run: once it has run, an opener started above would have run
+        // too, and the list of calls holds the later one alone.
+        const std::string found = dir.Path() + ":" + systemPath;
+        ScopedEnv path("PATH", found.c_str());
+        EXPECT_TRUE(StartDesktopViewer(u"later.htm"));
+        EXPECT_NE(WaitForFile(dir / "record").find("args:1:later.htm\n"), std::string::npos);
+        EXPECT_EQ(WaitForFile(dir / "record.calls"), "later.htm\n");
+    }
 
     std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nexit 3\n";
     chmod((dir / "bin/xdg-open").c_str(), 0755);

@@ -1,10 +1,11 @@
-#include "framework_support.h"
+#include "tests/framework/framework_support.h"
 
 #include "app/course_browser.h"
 #include "platform/controls/document_list_records.h"
 #include "platform/core/focus.h"
 #include "platform/core/styles.h"
 #include "platform/dialogs/dialogs.h"
+#include "resources/menu_ids.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,11 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr char16_t Filter[] = u"Course Files\0*.vkc\0";
+
+// What the page stub logs for a command.
+std::string PageCommand(uint16_t id, uint16_t code) {
+    return "page OnCommand " + std::to_string(id) + " " + std::to_string(code);
+}
 
 // Stands in for the learning page: logs what the browser passes on.
 class PageStub : public Wnd {
@@ -158,10 +164,10 @@ TEST_F(CourseBrowserTest, CommandsGoToThePageWithTheDoneButtonAsExit) {
         uint16_t code;
         std::string expected;
     } cases[] = {
-        {1, 0, "page OnCommand 40024 0"},
-        {40015, 0, "page OnCommand 40015 0"},
-        {2, 0, "page OnCommand 2 0"},
-        {1, 4096, "page OnCommand 40024 4096"},
+        {CommandId::Done, 0, PageCommand(BrowserExitCommand, 0)},
+        {fwtest::GoCommand, 0, PageCommand(fwtest::GoCommand, 0)},
+        {DialogCancelId, 0, PageCommand(DialogCancelId, 0)},
+        {CommandId::Done, AlternateClickCode, PageCommand(BrowserExitCommand, AlternateClickCode)},
     };
     for (const auto& c : cases) {
         Events().clear();
@@ -185,8 +191,9 @@ TEST_F(CourseBrowserTest, TheUserReachesThePage) {
     frontend.QueueKey(Key::Enter);
     frontend.QueueStep([] { PostQuit(0); });
     app.Run();
-    EXPECT_EQ(Events(), (Log{"page OnNotify 11000 alpha.vkc", "page OnNotify 11000 beta.vkc",
-                             "page OnCommand 40024 0", "page OnCommand 40015 0"}));
+    EXPECT_EQ(Events(),
+              (Log{"page OnNotify 11000 alpha.vkc", "page OnNotify 11000 beta.vkc",
+                   PageCommand(BrowserExitCommand, 0), PageCommand(fwtest::GoCommand, 0)}));
 }
 
 TEST_F(CourseBrowserTest, OnlyTheDocumentChoiceIsForwarded) {
