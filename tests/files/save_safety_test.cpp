@@ -3,6 +3,7 @@
 
 #include "file_fixture.h"
 
+#include "files/course_records.h"
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/temporary_names.h"
 
@@ -37,6 +38,15 @@ long EndedProcess() {
     ::waitpid(pid, nullptr, 0);
     return static_cast<long>(pid);
 }
+
+// A reader that keeps nothing, as the course tool's printing commands read.
+class IgnoringSink : public CourseRecordSink {
+public:
+    bool OnLesson(const StoredText&) override { return true; }
+    bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
+    void OnCurrentLesson(int32_t) override {}
+    void OnDirection(int32_t) override {}
+};
 
 struct stat StatOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -168,10 +178,17 @@ TEST_F(SaveSafetyTest, AnInPlaceSaveNeverTearsTheCourse) {
                 EXPECT_EQ(Journals(), 0u);
             } else {
                 kills += status == 128 + SIGKILL;
-                // The next open finishes what the killed save began.
-                Course back;
-                back.Reset(false);
-                ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+                // The next open finishes what the killed save began, also one that only reads
+                // the records to print them.
+                if (at % 2 == 0) {
+                    IgnoringSink sink;
+                    ASSERT_EQ(ReadCourseRecordsAt(sink, PathOf("other name.vkc").c_str()),
+                              ReadResult::Loaded);
+                } else {
+                    Course back;
+                    back.Reset(false);
+                    ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+                }
                 EXPECT_TRUE(Load("course.vkc") == old || Load("course.vkc") == fresh);
                 EXPECT_EQ(Journals(), 0u);
             }
