@@ -102,11 +102,17 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
         Change change;
         mode_t mode;
         KeepResult result;
+        mode_t narrowed = 0; // the mode the file at the path is given afterwards; 0: none
+        mode_t recovered = mode;
     } cases[] = {
         {"unchanged", Change::None, 0644, KeepResult::Saved},
         {"rewritten in place", Change::Rewritten, 0644, KeepResult::Diverted},
+        {"rewritten in place and made private", Change::Rewritten, 0644, KeepResult::Diverted, 0600,
+         0600},
         {"another file renamed over it", Change::RenamedOver, 0600, KeepResult::Diverted},
         {"its link now leads to another file", Change::LinkElsewhere, 0640, KeepResult::Diverted},
+        {"its link now leads to a private file", Change::LinkElsewhere, 0644, KeepResult::Diverted,
+         0600, 0600},
         {"its link now leads nowhere", Change::LinkToNothing, 0644, KeepResult::Diverted},
         {"a tool is replacing it", Change::ToolHolds, 0400, KeepResult::Diverted},
     };
@@ -152,6 +158,9 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
                 c.change == Change::LinkElsewhere ? "other.vkc" : "gone.vkc", folder / "link.vkc");
             break;
         }
+        if (c.narrowed != 0) {
+            ::chmod((folder / "link.vkc").c_str(), c.narrowed);
+        }
         const Bytes before = Load("own.vkc");
         const Bytes otherBefore = Load("other.vkc");
         std::u16string recoveryPath;
@@ -171,7 +180,7 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
         struct stat info;
         ASSERT_EQ(::stat((folder / "rescue/varnok-recovered-20260307-090501.vkc").c_str(), &info),
                   0);
-        EXPECT_EQ(info.st_mode & 0777, c.mode);
+        EXPECT_EQ(info.st_mode & 0777, c.recovered);
     }
     ::umask(mask);
 }
