@@ -96,7 +96,15 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
 // longer the one the course came from is left alone, and the course goes to a recovery file
 // no more open than its own file.
 TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
-    enum class Change { None, Rewritten, RenamedOver, LinkElsewhere, LinkToNothing, ToolHolds };
+    enum class Change {
+        None,
+        Rewritten,
+        RenamedOver,
+        LinkElsewhere,
+        LinkToNothing,
+        OtherUsersLink, // another user put a link of theirs in its place, to another file
+        ToolHolds,
+    };
     const struct {
         const char* name;
         Change change;
@@ -114,12 +122,15 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
         {"its link now leads to a private file", Change::LinkElsewhere, 0644, KeepResult::Diverted,
          0600, 0600},
         {"its link now leads nowhere", Change::LinkToNothing, 0644, KeepResult::Diverted},
+        {"another user's link in its place", Change::OtherUsersLink, 0644, KeepResult::Diverted},
         {"a tool is replacing it", Change::ToolHolds, 0400, KeepResult::Diverted},
     };
     const Bytes theirs = Hex({'t', 'h', 'e', 'i', 'r', 's'});
     const mode_t mask = ::umask(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.change == Change::OtherUsersLink && ::geteuid() != 0)
+            continue; // only the administrator can give a link to another user
         std::filesystem::remove_all(folder / "rescue");
         std::filesystem::create_directories(folder / "rescue");
         for (const char* name : {"link.vkc", "own.vkc", "other.vkc", "gone.vkc"})
@@ -156,6 +167,11 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
             std::filesystem::remove(folder / "link.vkc");
             std::filesystem::create_symlink(
                 c.change == Change::LinkElsewhere ? "other.vkc" : "gone.vkc", folder / "link.vkc");
+            break;
+        case Change::OtherUsersLink:
+            std::filesystem::remove(folder / "link.vkc");
+            std::filesystem::create_symlink("other.vkc", folder / "link.vkc");
+            ASSERT_EQ(::lchown((folder / "link.vkc").c_str(), 65534, 65534), 0);
             break;
         }
         if (c.narrowed != 0) {
