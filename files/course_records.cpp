@@ -132,8 +132,7 @@ ReadResult ReadCourseRecords(CourseRecordSink& sink, const uint8_t* bytes, size_
 
 ReadResult ReadCourseRecordsAt(CourseRecordSink& sink, const char16_t* path) {
     // As Course::Read: a reader that only prints must not show a save cut off halfway.
-    platform::FinishInterruptedSave(path);
-    platform::FileHandle file = platform::OpenFileForReading(path);
+    platform::FileHandle file = platform::OpenFinishingInterruptedSave(path);
     if (file == platform::InvalidFile)
         return ReadResult::NotOpened;
     ReadResult result = ReadCourseRecords(sink, file);
