@@ -23,9 +23,8 @@ bool Course::Write(const char16_t* path) {
 
 ReadResult Course::Read(const char16_t* path) {
     // A save cut off halfway while it wrote the file in place is finished first.
-    platform::FinishInterruptedSave(path);
     platform::ForgetSystemError();
-    fileHandle = platform::OpenFileForReading(path);
+    fileHandle = platform::OpenFinishingInterruptedSave(path);
     if (fileHandle == platform::InvalidFile)
         return ReadResult::NotOpened;
     ReadResult result = ReadCourseFile(*this, fileHandle);

@@ -39,8 +39,10 @@ bool WriteNewFile(const Course& course, const std::u16string& path, unsigned mod
 bool WriteRecoveryFile(const Course& course, const platform::FileHold& hold,
                        const std::vector<std::u16string>& folders, const platform::LocalTime& now,
                        std::u16string& recoveryPath) {
-    // The course's own file says who may read it; a course without one is the user's alone.
-    const unsigned mode = course.path[0] != 0 && hold.Held() ? hold.Mode() & 0666 : 0600;
+    // The course's own file says who may read it, as it was read and as it is now; a course
+    // without one is the user's alone.
+    const unsigned mode =
+        course.path[0] != 0 && hold.Held() ? hold.ModeNow(course.path) & 0666 : 0600;
     for (const std::u16string& folder : folders) {
         for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
             std::u16string path = folder.empty() ? std::u16string() : folder + u"/";

@@ -3,6 +3,7 @@
 #include "files/byte_input.h"
 #include "files/course_format.h"
 #include "model/string_heap.h"
+#include "platform/system/save_journal.h"
 
 #include <bit>
 #include <cstring>
@@ -130,7 +131,8 @@ ReadResult ReadCourseRecords(CourseRecordSink& sink, const uint8_t* bytes, size_
 }
 
 ReadResult ReadCourseRecordsAt(CourseRecordSink& sink, const char16_t* path) {
-    platform::FileHandle file = platform::OpenFileForReading(path);
+    // As Course::Read: a reader that only prints must not show a save cut off halfway.
+    platform::FileHandle file = platform::OpenFinishingInterruptedSave(path);
     if (file == platform::InvalidFile)
         return ReadResult::NotOpened;
     ReadResult result = ReadCourseRecords(sink, file);

@@ -46,5 +46,6 @@ public:
 // among them, ends the read as Failed; the records passed on before it stay passed on.
 ReadResult ReadCourseRecords(CourseRecordSink& sink, platform::FileHandle file);
 ReadResult ReadCourseRecords(CourseRecordSink& sink, const uint8_t* bytes, size_t size);
-// Opens the file at path, reads its records and closes it; NotOpened when it cannot be opened.
+// Finishes a save of the file at path that was cut off halfway (platform/system/save_journal.h),
+// opens the file, reads its records and closes it; NotOpened when it cannot be opened.
 ReadResult ReadCourseRecordsAt(CourseRecordSink& sink, const char16_t* path);

@@ -89,6 +89,13 @@ bool FileHold::ChangedOnDisk(const char16_t* path) const {
     return false;
 }
 
+unsigned FileHold::ModeNow(const char16_t* path) const {
+    struct stat info;
+    if (fd_ < 0 || ::stat(NativeFromText(path).c_str(), &info) != 0)
+        return Mode();
+    return mode_ & static_cast<unsigned>(info.st_mode & 07777);
+}
+
 ExclusiveFileHold::~ExclusiveFileHold() {
     if (fd_ >= 0)
         ::close(fd_);

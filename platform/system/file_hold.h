@@ -40,6 +40,9 @@ public:
     bool ChangedOnDisk(const char16_t* path) const;
     // The permission bits the file had when it was taken; 0 when none is held.
     unsigned Mode() const { return fd_ >= 0 ? mode_ : 0; }
+    // Those of them that the file now at path also has (all when nothing is there): access
+    // taken away since, by the user or by whoever replaced the file, stays away.
+    unsigned ModeNow(const char16_t* path) const;
 
 private:
     int fd_ = -1;

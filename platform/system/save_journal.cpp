@@ -185,7 +185,12 @@ void SaveJournal::Drop() {
     path_.clear();
 }
 
-bool FinishInterruptedSave(const char16_t* path) {
+namespace {
+
+// Finishes a save of the file at path that was cut off halfway, when a journal for it is
+// there; false only when one is there and the file cannot be written from it, and the journal
+// is then left open in kept, at its content.
+bool FinishInterruptedSave(const char16_t* path, int& kept) {
     // Looked up by name first: most opens find no journal and write nothing.
     const std::string native = NativeFromText(path);
     const std::string folder = JournalFolder(false);
@@ -217,11 +222,27 @@ bool FinishInterruptedSave(const char16_t* path) {
         if (target >= 0)
             ::close(target);
     }
+    if (!ok && ::lseek(journal, sizeof header, SEEK_SET) >= 0) {
+        kept = journal;
+        return false;
+    }
     ::close(journal);
     // A journal of another file (the inode used anew) or a broken one is dropped too.
     if (ok)
         ::unlink(name.c_str());
     return ok;
+}
+
+} // namespace
+
+FileHandle OpenFinishingInterruptedSave(const char16_t* path) {
+    // What the look for a journal met is no failure of the open.
+    const int error = errno;
+    int journal = -1;
+    if (!FinishInterruptedSave(path, journal) && journal >= 0)
+        return FileHandle{journal};
+    errno = error;
+    return OpenFileForReading(path);
 }
 
 } // namespace platform

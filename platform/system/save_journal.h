@@ -8,6 +8,8 @@
 // file's birth time where the system tells it, so that it never reaches a later file that
 // happens to get the same inode.
 
+#include "platform/system/file.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -43,8 +45,10 @@ private:
     std::string path_;
 };
 
-// Finishes a save of the file at path that was cut off halfway, when a journal for it is
-// there; false only when one is there and the file cannot be written from it.
-bool FinishInterruptedSave(const char16_t* path);
+// Opens the file at path for reading once a save of it that was cut off halfway is finished.
+// Where it cannot be finished now (full storage, a file no longer writable), the content that
+// save was writing is opened instead, the newest the file was given, and its journal stays
+// for a later open. InvalidFile when neither opens; the system's reason is then the open's.
+FileHandle OpenFinishingInterruptedSave(const char16_t* path);
 
 } // namespace platform

@@ -86,6 +86,8 @@ TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        // The status of the case before must not pass for this one's.
+        std::filesystem::remove(folder / "one.status");
         CommandOutput("rm -f " + Quoted(folder / "words.vkc") + " && " +
                       Tool("import words.vkc --lesson Words < words.txt"));
         auto tmux = std::make_unique<TmuxSession>(80, 24, Program("one"));

@@ -96,24 +96,41 @@ TEST_F(FileTest, KeepingWithoutDialogsSavesOrRecoversAndNeverReplaces) {
 // longer the one the course came from is left alone, and the course goes to a recovery file
 // no more open than its own file.
 TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
-    enum class Change { None, Rewritten, RenamedOver, LinkElsewhere, LinkToNothing, ToolHolds };
+    enum class Change {
+        None,
+        Rewritten,
+        RenamedOver,
+        LinkElsewhere,
+        LinkToNothing,
+        OtherUsersLink, // another user put a link of theirs in its place, to another file
+        ToolHolds,
+    };
     const struct {
         const char* name;
         Change change;
         mode_t mode;
         KeepResult result;
+        mode_t narrowed = 0; // the mode the file at the path is given afterwards; 0: none
+        mode_t recovered = mode;
     } cases[] = {
         {"unchanged", Change::None, 0644, KeepResult::Saved},
         {"rewritten in place", Change::Rewritten, 0644, KeepResult::Diverted},
+        {"rewritten in place and made private", Change::Rewritten, 0644, KeepResult::Diverted, 0600,
+         0600},
         {"another file renamed over it", Change::RenamedOver, 0600, KeepResult::Diverted},
         {"its link now leads to another file", Change::LinkElsewhere, 0640, KeepResult::Diverted},
+        {"its link now leads to a private file", Change::LinkElsewhere, 0644, KeepResult::Diverted,
+         0600, 0600},
         {"its link now leads nowhere", Change::LinkToNothing, 0644, KeepResult::Diverted},
+        {"another user's link in its place", Change::OtherUsersLink, 0644, KeepResult::Diverted},
         {"a tool is replacing it", Change::ToolHolds, 0400, KeepResult::Diverted},
     };
     const Bytes theirs = Hex({'t', 'h', 'e', 'i', 'r', 's'});
     const mode_t mask = ::umask(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.change == Change::OtherUsersLink && ::geteuid() != 0)
+            continue; // only the administrator can give a link to another user
         std::filesystem::remove_all(folder / "rescue");
         std::filesystem::create_directories(folder / "rescue");
         for (const char* name : {"link.vkc", "own.vkc", "other.vkc", "gone.vkc"})
@@ -151,6 +168,14 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
             std::filesystem::create_symlink(
                 c.change == Change::LinkElsewhere ? "other.vkc" : "gone.vkc", folder / "link.vkc");
             break;
+        case Change::OtherUsersLink:
+            std::filesystem::remove(folder / "link.vkc");
+            std::filesystem::create_symlink("other.vkc", folder / "link.vkc");
+            ASSERT_EQ(::lchown((folder / "link.vkc").c_str(), 65534, 65534), 0);
+            break;
+        }
+        if (c.narrowed != 0) {
+            ::chmod((folder / "link.vkc").c_str(), c.narrowed);
         }
         const Bytes before = Load("own.vkc");
         const Bytes otherBefore = Load("other.vkc");
@@ -171,7 +196,7 @@ TEST_F(FileTest, KeepingLeavesAFileChangedOnDiskAloneAndRecoversInstead) {
         struct stat info;
         ASSERT_EQ(::stat((folder / "rescue/varnok-recovered-20260307-090501.vkc").c_str(), &info),
                   0);
-        EXPECT_EQ(info.st_mode & 0777, c.mode);
+        EXPECT_EQ(info.st_mode & 0777, c.recovered);
     }
     ::umask(mask);
 }

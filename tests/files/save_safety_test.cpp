@@ -3,6 +3,7 @@
 
 #include "file_fixture.h"
 
+#include "files/course_records.h"
 #include "platform/commdlg/scripted_dialogs.h"
 #include "platform/system/temporary_names.h"
 
@@ -37,6 +38,15 @@ long EndedProcess() {
     ::waitpid(pid, nullptr, 0);
     return static_cast<long>(pid);
 }
+
+// A reader that keeps nothing, as the course tool's printing commands read.
+class IgnoringSink : public CourseRecordSink {
+public:
+    bool OnLesson(const StoredText&) override { return true; }
+    bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
+    void OnCurrentLesson(int32_t) override {}
+    void OnDirection(int32_t) override {}
+};
 
 struct stat StatOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -168,10 +178,17 @@ TEST_F(SaveSafetyTest, AnInPlaceSaveNeverTearsTheCourse) {
                 EXPECT_EQ(Journals(), 0u);
             } else {
                 kills += status == 128 + SIGKILL;
-                // The next open finishes what the killed save began.
-                Course back;
-                back.Reset(false);
-                ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+                // The next open finishes what the killed save began, also one that only reads
+                // the records to print them.
+                if (at % 2 == 0) {
+                    IgnoringSink sink;
+                    ASSERT_EQ(ReadCourseRecordsAt(sink, PathOf("other name.vkc").c_str()),
+                              ReadResult::Loaded);
+                } else {
+                    Course back;
+                    back.Reset(false);
+                    ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+                }
                 EXPECT_TRUE(Load("course.vkc") == old || Load("course.vkc") == fresh);
                 EXPECT_EQ(Journals(), 0u);
             }
@@ -182,6 +199,52 @@ TEST_F(SaveSafetyTest, AnInPlaceSaveNeverTearsTheCourse) {
         }
     }
     EXPECT_GT(kills, 3);
+}
+
+// A save cut off while it overwrote the file, and storage that is full at the next open: the
+// file cannot be finished yet, so the open reads what the save was writing and keeps the
+// journal; a later open, once the storage takes it, finishes the file.
+TEST_F(SaveSafetyTest, ACutOffSaveThatCannotBeFinishedYetIsReadFromItsJournal) {
+    const std::u16string text(100, u'x');
+    for (int i = 0; i < 6000; ++i)
+        course.LessonAt(0)->AddEntry(new Entry(text.c_str(), text.c_str()));
+    ASSERT_TRUE(Write("expected.vkc"));
+    const Bytes fresh = Load("expected.vkc");
+    std::filesystem::remove(folder / "expected.vkc");
+    std::filesystem::create_hard_link(folder / "course.vkc", folder / "other name.vkc");
+    const auto wholeJournals = [&] {
+        size_t whole = 0;
+        const std::filesystem::path saving = stateFolder / "varnok/saving";
+        if (std::filesystem::exists(saving))
+            for (const auto& item : std::filesystem::directory_iterator(saving))
+                whole += item.path().extension() != ".part";
+        return whole;
+    };
+    // The first write after the journal is whole is one of the file's own.
+    for (int at = 1; wholeJournals() == 0; ++at) {
+        ASSERT_LT(at, 200);
+        Store("course.vkc", old);
+        InChild([&] {
+            platform::InjectFileKill(platform::FileOperation::Write, at);
+            return Write("course.vkc") ? 0 : 1;
+        });
+    }
+    const Bytes cutOff = Load("course.vkc");
+
+    platform::InjectFileFault(platform::FileOperation::Write, 1, ENOSPC);
+    Course back;
+    back.Reset(false);
+    ASSERT_EQ(back.Read(PathOf("other name.vkc").c_str()), ReadResult::Loaded);
+    ASSERT_EQ(back.LessonCount(), course.LessonCount());
+    EXPECT_EQ(back.LessonAt(0)->EntryCount(), course.LessonAt(0)->EntryCount());
+    EXPECT_EQ(Load("course.vkc"), cutOff);
+    EXPECT_EQ(wholeJournals(), 1u);
+
+    platform::ClearFileFaults();
+    IgnoringSink sink;
+    ASSERT_EQ(ReadCourseRecordsAt(sink, PathOf("course.vkc").c_str()), ReadResult::Loaded);
+    EXPECT_EQ(Load("course.vkc"), fresh);
+    EXPECT_EQ(Journals(), 0u);
 }
 
 // The folder does not let this user add files: the course is written in place if this user
