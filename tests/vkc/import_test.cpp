@@ -354,6 +354,29 @@ TEST(ImportFiles, BringsInTheRightEntriesAndSaysWhatItDecided) {
          {.separator = "/////"},
          oneEntry,
          "added 1, already there 0, skipped 0\n"},
+        {"a separator of several characters found from the lines",
+         "hello, friend/////hola, amigo\nthank you/////gracias\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"hello, friend\" \"hola, amigo\" 0\n"
+         "entry \"thank you\" \"gracias\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a dash with spaces around it",
+         "Hund - dog\nder Wal-Hai - whale shark\n",
+         {},
+         oneEntry + "entry \"der Wal-Hai\" \"whale shark\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a word list whose first pair looks like names is data",
+         "word,Wort\nhouse,Haus\ntree,Baum\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"word\" \"Wort\" 0\nentry \"house\" \"Haus\" 0\n"
+         "entry \"tree\" \"Baum\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"a header with a byte order mark of UTF-8; the language's column is B",
+         "\xEF\xBB\xBFWort;Artikel;Englisch\r\nHund;der;dog\r\n",
+         {},
+         oneEntry,
+         "line 1 taken as column names: Wort, Artikel, Englisch; --no-header imports it\n"
+         "added 1, already there 0, skipped 0\n"},
         {"word::translation lines",
          "Hund::dog\nKatze::cat\n",
          {},
@@ -465,6 +488,20 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
         EXPECT_EQ(result.out, "") << c.what;
         EXPECT_FALSE(FileExists(file)) << c.what;
     }
+    // The guess reads the first megabyte; where that was plain ASCII and a bad byte comes
+    // later, the message names the encoding and does not send the user round to auto again.
+    std::string late;
+    while (late.size() < (size_t(1) << 20))
+        late += "house|Haus\n";
+    late += "street|Stra\xDF"
+            "e\n";
+    Result lateResult =
+        Import(folder.File("late.vkc"), late, size_t(1) << 20, {.encoding = "auto"});
+    EXPECT_EQ(lateResult.status, 1);
+    EXPECT_NE(lateResult.err.find("is not UTF-8 text; it looks like"), std::string::npos)
+        << lateResult.err;
+    EXPECT_EQ(lateResult.err.find("auto"), std::string::npos) << lateResult.err;
+    EXPECT_FALSE(FileExists(folder.File("late.vkc")));
     // Told its encoding, or to guess it, the same text comes in.
     for (std::string_view encoding : {"windows-1252", "auto"}) {
         Result result = Import(folder.File(std::string(encoding) + ".vkc"), latin1, size_t(1) << 20,

@@ -17,6 +17,7 @@
 #include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
+#include "tools/vkc/run_separator.h"
 #include "tools/vkc/text_encoding.h"
 #include "tools/vkc/visible_text.h"
 
@@ -246,22 +247,6 @@ Rows SampleRows(std::string_view sample, std::string_view separator, int32_t lin
 }
 
 // Word lists of "word::translation" lines: every line holds "::" (and no cloze markup).
-bool DoubleColonLines(std::string_view sample) {
-    size_t lines = 0;
-    size_t pos = 0;
-    while (pos < sample.size()) {
-        size_t end = std::min(sample.find('\n', pos), sample.size());
-        std::string_view line = sample.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty() || line == "\r" || line.front() == '#' || IsCategoryLine(line))
-            continue;
-        if (line.find("::") == std::string_view::npos || MayHoldCloze(line))
-            return false;
-        ++lines;
-    }
-    return lines > 0;
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const std::string& name : names)
@@ -299,8 +284,12 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     bool detected = separator.empty();
     std::string_view sample = SampleLines(input);
     if (detected) {
-        char found = DetectSeparator(sample);
-        separator = found != 0 ? std::string(1, found) : DoubleColonLines(sample) ? "::" : "";
+        // A run such as "::" or "/////" that every line holds equally often beats a character
+        // that splits only some of the lines steadily (a comma within the texts).
+        bool everyLine = false;
+        char found = DetectSeparator(sample, &everyLine);
+        std::string run = everyLine ? std::string() : DetectRunSeparator(sample);
+        separator = !run.empty() ? run : found != 0 ? std::string(1, found) : "";
     }
 
     // Column names: the header's, or the first row's where it names the columns.
@@ -401,13 +390,15 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         }
         if (importer.InvalidLine() > 0) {
             // Named after what the text looks like, so that the user can say it.
+            // With auto the first megabyte looked like UTF-8, so auto again would fail again.
             std::string guess = GuessEncoding(text);
             std::string at = "line " + std::to_string(importer.InvalidLine());
+            std::string orAuto = options.encoding == "auto" ? "" : " (or --encoding auto)";
             return fail(guess.empty()
                             ? at + " is not UTF-8 text, and its encoding cannot be told; name it "
                                    "with --encoding NAME"
                             : at + " is not UTF-8 text; it looks like " + guess +
-                                  ": read it with --encoding " + guess + " (or --encoding auto)",
+                                  ": read it with --encoding " + guess + orAuto,
                         1);
         }
         if (last)

@@ -84,11 +84,21 @@ bool LooksLikeHeaderRow(const Rows& rows) {
             return false;
         seen.push_back(lower);
     }
+    // A single letter is more often a word of a list than a column's name, and a row that
+    // names two fronts or two backs ("word,Wort") is a word pair.
+    auto known = [](std::string_view name) {
+        return name.size() > 1 ? RoleOfName(name) : ColumnRole::Other;
+    };
+    int fronts = 0, backs = 0;
+    for (const std::string& cell : head) {
+        fronts += known(Trim(cell)) == ColumnRole::A;
+        backs += known(Trim(cell)) == ColumnRole::B;
+    }
+    const bool namesCount = fronts < 2 && backs < 2;
     int votes = 0;
     for (size_t column = 0; column < head.size(); ++column) {
         std::string_view name = Trim(head[column]);
-        // A single letter is more often a word of a list than a column's name.
-        if (name.size() > 1 && RoleOfName(name) != ColumnRole::Other)
+        if (namesCount && known(name) != ColumnRole::Other)
             votes += 2;
         bool numbers = true, oneLength = true, latin = false, cells = false, repeated = false;
         size_t length = 0;
@@ -116,6 +126,8 @@ bool LooksLikeHeaderRow(const Rows& rows) {
             votes += 1;
         else if (!latin && IsLatinWord(name))
             votes += 1;
+        else if (latin && HasLatinLetter(name))
+            votes -= 1; // words over words: as like the rest of the column as any line
     }
     return votes > 0;
 }
