@@ -458,8 +458,27 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
          1,
          "vkc: line 2 is not UTF-8 text; it looks like WINDOWS-1252: read it with --encoding "
          "WINDOWS-1252 (or --encoding auto); nothing imported\n"},
-        {"an invalid byte in a lesson name",
+        // The first bad line is named also where it gives no entry of its own.
+        {"an invalid byte in a category line",
          "//Lektion \xFF\nHund|dog\n",
+         {},
+         1,
+         "vkc: line 1 is not UTF-8 text"},
+        {"an invalid byte in the column names",
+         "Wort;\xDC"
+         "bersetzung\nHund;dog\n",
+         {.headerRow = HeaderRow::Yes},
+         1,
+         "vkc: line 1 is not UTF-8 text"},
+        {"an invalid byte in a line short of a field",
+         "Hund;dog\n\xDC"
+         "bung\nKatze;cat\n",
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text"},
+        {"an invalid byte in a line without a bar",
+         "Hund|dog\n\xDC"
+         "bung\nKatze|cat\n",
          {},
          1,
          "vkc: line 2 is not UTF-8 text"},

@@ -41,10 +41,10 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
             // An empty line is no entry, as in the bulk-add dialog; a '#' line is a comment.
         } else if (content.find('|') == std::string_view::npos) {
             if (IsCategoryLine(content))
-                importer.SetCategory(CategoryName(content));
+                importer.SetCategory(line, CategoryName(content));
             else if (MayHoldCloze(content))
                 importer.Add(line, {SplitBarLine(content).a, {}, {}, {}});
-            else
+            else if (importer.IsUtf8(line, content))
                 importer.Skip(line, Problem::NoBar, "no | between A and B");
         } else {
             BarLine parts = SplitBarLine(content);
@@ -95,7 +95,7 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         if (reader.Blank() || reader.Line() == headerRow)
             continue;
         if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
-            importer.SetCategory(CategoryName(reader.Field(0)));
+            importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
             continue;
         }
         auto field = [&](int32_t column) {
@@ -105,6 +105,11 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         };
         if (reader.FieldCount() < size_t(needed) &&
             !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
+            bool text = true;
+            for (size_t i = 0; i < reader.FieldCount() && text; ++i)
+                text = importer.IsUtf8(reader.Line(), reader.Field(i));
+            if (!text)
+                continue;
             importer.Skip(reader.Line(), Problem::MissingColumn,
                           "the line has " + std::to_string(reader.FieldCount()) +
                               (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
@@ -308,8 +313,24 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         headerRow = !rows.empty();
     else if (options.headerRow == HeaderRow::Guess)
         headerRow = guessed = LooksLikeHeaderRow(rows);
-    if (headerRow)
+    // Named after what the text looks like, so that the user can say it. With auto the first
+    // megabyte looked like UTF-8, so auto again would fail again.
+    auto notUtf8 = [&](int32_t line, std::string_view text) {
+        std::string guess = GuessEncoding(text);
+        std::string at = "line " + std::to_string(line);
+        std::string orAuto = options.encoding == "auto" ? "" : " (or --encoding auto)";
+        return fail(guess.empty() ? at + " is not UTF-8 text, and its encoding cannot be told; "
+                                         "name it with --encoding NAME"
+                                  : at + " is not UTF-8 text; it looks like " + guess +
+                                        ": read it with --encoding " + guess + orAuto,
+                    1);
+    };
+    if (headerRow) {
         hints.names = rows.front();
+        for (const std::string& name : hints.names)
+            if (platform::ValidUtf8Length(name) != name.size())
+                return notUtf8(firstRowLine, sample);
+    }
     hints.numeric = NumericColumns(rows, headerRow ? 1 : 0);
     auto named = [&](std::string_view name, int32_t& column, std::string& problem) {
         if (name.empty())
@@ -388,19 +409,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             input.Consume(
                 ImportRecords(importer, text, separator, columns, last, headerLine, line));
         }
-        if (importer.InvalidLine() > 0) {
-            // Named after what the text looks like, so that the user can say it.
-            // With auto the first megabyte looked like UTF-8, so auto again would fail again.
-            std::string guess = GuessEncoding(text);
-            std::string at = "line " + std::to_string(importer.InvalidLine());
-            std::string orAuto = options.encoding == "auto" ? "" : " (or --encoding auto)";
-            return fail(guess.empty()
-                            ? at + " is not UTF-8 text, and its encoding cannot be told; name it "
-                                   "with --encoding NAME"
-                            : at + " is not UTF-8 text; it looks like " + guess +
-                                  ": read it with --encoding " + guess + orAuto,
-                        1);
-        }
+        if (importer.InvalidLine() > 0)
+            return notUtf8(importer.InvalidLine(), text);
         if (last)
             break;
         input.ReadMore();
