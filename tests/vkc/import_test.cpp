@@ -487,6 +487,12 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
          {.encoding = "ASCII"},
          1,
          "vkc: line 2 is not ASCII text; nothing imported\n"},
+        {"UTF-16 without its byte order mark",
+         Utf16(u"Haus\thouse\nBaum\ttree\n", false).substr(2),
+         {},
+         1,
+         "vkc: the text looks like UTF-16LE without its byte order mark: read it with --encoding "
+         "UTF-16LE (or --encoding auto); nothing imported\n"},
         {"an encoding nobody knows",
          "a|b\n",
          {.encoding = "no-such-code"},
@@ -521,6 +527,15 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
         << lateResult.err;
     EXPECT_EQ(lateResult.err.find("auto"), std::string::npos) << lateResult.err;
     EXPECT_FALSE(FileExists(folder.File("late.vkc")));
+    // Without its mark, UTF-16 is what auto takes, in either order.
+    for (bool big : {false, true}) {
+        Result result = Import(folder.File(big ? "be.vkc" : "le.vkc"),
+                               Utf16(u"Haus\thouse\nBaum\ttree\n", big).substr(2), size_t(1) << 20,
+                               {.encoding = "auto"});
+        EXPECT_EQ(result.status, 0) << big << result.err;
+        EXPECT_EQ(result.out, std::string("read as UTF-16") + (big ? "BE" : "LE") +
+                                  "\nadded 2, already there 0, skipped 0\n");
+    }
     // Told its encoding, or to guess it, the same text comes in.
     for (std::string_view encoding : {"windows-1252", "auto"}) {
         Result result = Import(folder.File(std::string(encoding) + ".vkc"), latin1, size_t(1) << 20,

@@ -156,10 +156,11 @@ void FindLineEnds(LineInput& input) {
 
 // The encoding of the input: the one asked for (auto: the one it looks like), else UTF-16 where
 // it starts with that byte order mark, else UTF-8. From then on the input is UTF-8. read names
-// the encoding read where it is not UTF-8.
-bool SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter& converter,
-                   std::string& read, std::string& error) {
-    while (!input.AtEnd() && input.Pending().size() < 4)
+// the encoding read where it is not UTF-8. 0, else the exit status with the error said.
+int SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter& converter,
+                  std::string& read, std::string& error) {
+    constexpr size_t LookBytes = 256;
+    while (!input.AtEnd() && input.Pending().size() < LookBytes)
         input.ReadMore();
     std::string_view start = input.Pending();
     if (wanted == "auto") {
@@ -176,15 +177,21 @@ bool SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter&
     } else if (start.starts_with("\xFE\xFF")) {
         read = "UTF-16BE";
         input.Consume(2);
+    } else if (std::string_view wide = Utf16WithoutMark(start); !wide.empty()) {
+        // Without its mark the order of the bytes is a guess: the user says it.
+        error = "the text looks like " + std::string(wide) +
+                " without its byte order mark: read it with --encoding " + std::string(wide) +
+                " (or --encoding auto)";
+        return 1;
     }
     if (read.empty())
-        return true;
+        return 0;
     if (!converter.Open(read)) {
         error = "--encoding: the system knows no encoding \"" + read + "\"";
-        return false;
+        return 2;
     }
     input.ConvertWith(converter);
-    return true;
+    return 0;
 }
 
 // Reads the header lines; the input is then at the first data line.
@@ -276,8 +283,9 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     EncodingConverter converter;
     std::string encoding;
     std::string encodingError;
-    if (!SetUpEncoding(input, options.encoding, converter, encoding, encodingError))
-        return fail(encodingError, 2);
+    if (int status = SetUpEncoding(input, options.encoding, converter, encoding, encodingError);
+        status != 0)
+        return fail(encodingError, status);
     ImportLayout layout;
     std::string headerError;
     if (!ReadHeader(input, layout, headerError))
