@@ -304,11 +304,14 @@ TEST(HeaderRow, TakesNamesAndLeavesWordPairs) {
         {"level,korean,english\n1,가다,to go\n2,오다,to come\n", true},
         {"Kanji,Kana\n犬,いぬ\n猫,ねこ\n", true}, // Latin names over another script
         {"rank,word\n1,Hund\n2,Katze\n", true},
+        {"Wort,Artikel,Plural,Englisch\nHund,der,Hunde,dog\nKatze,die,Katzen,cat\n", true},
+        {"Front,Rückseite\nHund,dog\n", true},
         {"Hund,dog\nKatze,cat\nMaus,mouse\n", false},
         {"word,Wort\nhouse,Haus\ntree,Baum\n", false}, // two fronts: a word pair
         {"question,Frage\nanswer,Antwort\ntree,Baum\n", false},
         {"answer,respuesta\nhouse,casa\n", false}, // two backs
         {"term,Begriff\nhouse,Haus\n", false},
+        {"level,Niveau\nhouse,Haus\n", false}, // one known name among words
         {"Schmetterling,butterfly\nHund,dog\nKatze,cat\n", false},
         {"A,B\nHund,dog\n", false},
         {"1,Hund\n2,Katze\n", false},

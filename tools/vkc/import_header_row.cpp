@@ -96,10 +96,13 @@ bool LooksLikeHeaderRow(const Rows& rows) {
     }
     const bool namesCount = fronts < 2 && backs < 2;
     int votes = 0;
+    int knownNames = 0;
     for (size_t column = 0; column < head.size(); ++column) {
         std::string_view name = Trim(head[column]);
-        if (namesCount && known(name) != ColumnRole::Other)
+        if (namesCount && known(name) != ColumnRole::Other) {
             votes += 2;
+            ++knownNames;
+        }
         bool numbers = true, oneLength = true, latin = false, cells = false, repeated = false;
         size_t length = 0;
         for (size_t row = 1; row < rows.size(); ++row) {
@@ -129,7 +132,8 @@ bool LooksLikeHeaderRow(const Rows& rows) {
         else if (latin && HasLatinLetter(name))
             votes -= 1; // words over words: as like the rest of the column as any line
     }
-    return votes > 0;
+    // Two known names outweigh as many word columns beside them ("Wort,Artikel,Plural,Englisch").
+    return votes > 0 || (votes == 0 && knownNames >= 2);
 }
 
 std::vector<bool> NumericColumns(const Rows& rows, size_t from) {

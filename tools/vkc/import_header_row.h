@@ -12,7 +12,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // there and distinct, no number among them, and unlike the rest of their column: a known
 // column name, a word over a column of numbers, over cells of one length, or in Latin letters
 // over a column of another script. A word over a column of words counts against it, so one
-// known name among words ("question,Frage") is no header. Needs a record after the candidate.
+// known name among words ("level,Niveau") is no header. Needs a record after the candidate.
 bool LooksLikeHeaderRow(const Rows& rows);
 
 // For each column of rows from the record at index from on: whether its cells that are not
