@@ -360,6 +360,12 @@ TEST(ImportFiles, BringsInTheRightEntriesAndSaysWhatItDecided) {
          "lesson \"Lesson1\"\nentry \"hello, friend\" \"hola, amigo\" 0\n"
          "entry \"thank you\" \"gracias\" 0\n",
          "added 2, already there 0, skipped 0\n"},
+        {"a tab beats :: in a deck column, also where a line is short of a field",
+         "Hund\tdog\tDeutsch::Tiere\nKatze\tDeutsch::Tiere\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n"
+         "entry \"Katze\" \"Deutsch::Tiere\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
         {"a dash with spaces around it",
          "Hund - dog\nder Wal-Hai - whale shark\n",
          {},

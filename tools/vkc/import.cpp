@@ -298,10 +298,11 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     std::string_view sample = SampleLines(input);
     if (detected) {
         // A run such as "::" or "/////" that every line holds equally often beats a character
-        // that splits only some of the lines steadily (a comma within the texts).
+        // that splits only some of the lines steadily (a comma within the texts); not a tab,
+        // which texts hardly hold, while a deck column may hold "::" on every line.
         bool everyLine = false;
         char found = DetectSeparator(sample, &everyLine);
-        std::string run = everyLine ? std::string() : DetectRunSeparator(sample);
+        std::string run = everyLine || found == '\t' ? std::string() : DetectRunSeparator(sample);
         separator = !run.empty() ? run : found != 0 ? std::string(1, found) : "";
     }
 
