@@ -354,6 +354,35 @@ TEST(ImportFiles, BringsInTheRightEntriesAndSaysWhatItDecided) {
          {.separator = "/////"},
          oneEntry,
          "added 1, already there 0, skipped 0\n"},
+        {"a separator of several characters found from the lines",
+         "hello, friend/////hola, amigo\nthank you/////gracias\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"hello, friend\" \"hola, amigo\" 0\n"
+         "entry \"thank you\" \"gracias\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a tab beats :: in a deck column, also where a line is short of a field",
+         "Hund\tdog\tDeutsch::Tiere\nKatze\tDeutsch::Tiere\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\n"
+         "entry \"Katze\" \"Deutsch::Tiere\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a dash with spaces around it",
+         "Hund - dog\nder Wal-Hai - whale shark\n",
+         {},
+         oneEntry + "entry \"der Wal-Hai\" \"whale shark\" 0\n",
+         "added 2, already there 0, skipped 0\n"},
+        {"a word list whose first pair looks like names is data",
+         "word,Wort\nhouse,Haus\ntree,Baum\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"word\" \"Wort\" 0\nentry \"house\" \"Haus\" 0\n"
+         "entry \"tree\" \"Baum\" 0\n",
+         "added 3, already there 0, skipped 0\n"},
+        {"a header with a byte order mark of UTF-8; the language's column is B",
+         "\xEF\xBB\xBFWort;Artikel;Englisch\r\nHund;der;dog\r\n",
+         {},
+         oneEntry,
+         "line 1 taken as column names: Wort, Artikel, Englisch; --no-header imports it\n"
+         "added 1, already there 0, skipped 0\n"},
         {"word::translation lines",
          "Hund::dog\nKatze::cat\n",
          {},
@@ -435,8 +464,27 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
          1,
          "vkc: line 2 is not UTF-8 text; it looks like WINDOWS-1252: read it with --encoding "
          "WINDOWS-1252 (or --encoding auto); nothing imported\n"},
-        {"an invalid byte in a lesson name",
+        // The first bad line is named also where it gives no entry of its own.
+        {"an invalid byte in a category line",
          "//Lektion \xFF\nHund|dog\n",
+         {},
+         1,
+         "vkc: line 1 is not UTF-8 text"},
+        {"an invalid byte in the column names",
+         "Wort;\xDC"
+         "bersetzung\nHund;dog\n",
+         {.headerRow = HeaderRow::Yes},
+         1,
+         "vkc: line 1 is not UTF-8 text"},
+        {"an invalid byte in a line short of a field",
+         "Hund;dog\n\xDC"
+         "bung\nKatze;cat\n",
+         {},
+         1,
+         "vkc: line 2 is not UTF-8 text"},
+        {"an invalid byte in a line without a bar",
+         "Hund|dog\n\xDC"
+         "bung\nKatze|cat\n",
          {},
          1,
          "vkc: line 2 is not UTF-8 text"},
@@ -445,6 +493,12 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
          {.encoding = "ASCII"},
          1,
          "vkc: line 2 is not ASCII text; nothing imported\n"},
+        {"UTF-16 without its byte order mark",
+         Utf16(u"Haus\thouse\nBaum\ttree\n", false).substr(2),
+         {},
+         1,
+         "vkc: the text looks like UTF-16LE without its byte order mark: read it with --encoding "
+         "UTF-16LE (or --encoding auto); nothing imported\n"},
         {"an encoding nobody knows",
          "a|b\n",
          {.encoding = "no-such-code"},
@@ -464,6 +518,29 @@ TEST(ImportFiles, RefusesTextItCannotReadAndWritesNothing) {
         EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
         EXPECT_EQ(result.out, "") << c.what;
         EXPECT_FALSE(FileExists(file)) << c.what;
+    }
+    // The guess reads the first megabyte; where that was plain ASCII and a bad byte comes
+    // later, the message names the encoding and does not send the user round to auto again.
+    std::string late;
+    while (late.size() < (size_t(1) << 20))
+        late += "house|Haus\n";
+    late += "street|Stra\xDF"
+            "e\n";
+    Result lateResult =
+        Import(folder.File("late.vkc"), late, size_t(1) << 20, {.encoding = "auto"});
+    EXPECT_EQ(lateResult.status, 1);
+    EXPECT_NE(lateResult.err.find("is not UTF-8 text; it looks like"), std::string::npos)
+        << lateResult.err;
+    EXPECT_EQ(lateResult.err.find("auto"), std::string::npos) << lateResult.err;
+    EXPECT_FALSE(FileExists(folder.File("late.vkc")));
+    // Without its mark, UTF-16 is what auto takes, in either order.
+    for (bool big : {false, true}) {
+        Result result = Import(folder.File(big ? "be.vkc" : "le.vkc"),
+                               Utf16(u"Haus\thouse\nBaum\ttree\n", big).substr(2), size_t(1) << 20,
+                               {.encoding = "auto"});
+        EXPECT_EQ(result.status, 0) << big << result.err;
+        EXPECT_EQ(result.out, std::string("read as UTF-16") + (big ? "BE" : "LE") +
+                                  "\nadded 2, already there 0, skipped 0\n");
     }
     // Told its encoding, or to guess it, the same text comes in.
     for (std::string_view encoding : {"windows-1252", "auto"}) {

@@ -8,7 +8,9 @@
 
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_html.h"
+#include "tools/vkc/run_separator.h"
 
 namespace {
 
@@ -150,6 +152,8 @@ TEST(ImportHeader, ReadsEveryHeaderAndFindsTheColumns) {
         {"#separator:COLON\n", ":", 0, 1, -1, -1, 1},
         {"#separator:comma\n#columns:Tags,Back,Front\n", ",", 2, 1, -1, -1, 2},
         {"#separator:comma\n#columns:Expression,Meaning,Tags\n", ",", 0, 1, -1, -1, 2},
+        // A language's column is a side before a column of unknown name.
+        {"#separator:comma\n#columns:Wort,Artikel,Englisch\n", ",", 0, 2, -1, -1, 2},
         // A notes export: GUID, note type and deck first, tags last.
         {"#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
          "#tags column:6\nx",
@@ -257,6 +261,82 @@ TEST(DetectSeparator, FindsTheSeparatorThatGivesSteadyFields) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectSeparator(c.sample), c.separator) << c.sample;
+}
+
+// Separators of several characters, found from the lines alone.
+TEST(DetectRunSeparator, FindsTheRunEveryLineHoldsAlike) {
+    struct Case {
+        const char* sample;
+        const char* separator;
+    };
+    const Case cases[] = {
+        {"hello/////hola\nthank you/////gracias\n", "/////"},
+        {"Hund::dog\r\nKatze::cat\r\n", "::"},
+        {"Hund :: dog\nKatze :: cat\n", " :: "},
+        {"Hund :: dog\nKatze::cat\n", "::"}, // not every line has the spaces
+        {"Hund - dog\nder Wal-Hai - whale shark\n", " - "},
+        {"Hund = dog\nKatze = cat\n", " = "},
+        {"//Lektion 1\n# a note\nHund ~~ dog\n\nKatze ~~ cat\n", " ~~ "},
+        {"a-b\nc-d\n", ""},                               // a dash without spaces joins words
+        {"Hund::dog\nKatze\n", ""},                       // a line without it
+        {"a::b::c\nd::e\n", ""},                          // held unequally often
+        {"{{c1::Paris}} is a city::capital\nx::y\n", ""}, // cloze markup is no separator
+        {"see http://a.example\nsee http://b.example\n", ""},
+        {"wait... what\nno... way\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectRunSeparator(c.sample), c.separator) << c.sample;
+}
+
+// Whether a first row names the columns, both ways: names over data, and word lists whose
+// first pair only happens to look like names.
+TEST(HeaderRow, TakesNamesAndLeavesWordPairs) {
+    struct Case {
+        const char* text; // rows of ',' separated cells
+        bool header;
+    };
+    const Case cases[] = {
+        {"expression,reading,meaning\n会う,あう,to meet\n青い,あおい,blue\n", true},
+        {"Word,Meaning\nHund,dog\nKatze,cat\n", true},
+        {"Vokabel,Bedeutung\nHund,dog\nKatze,cat\n", true},
+        {"Deutsch,Englisch\nHund,dog\nKatze,cat\n", true},
+        {"level,korean,english\n1,가다,to go\n2,오다,to come\n", true},
+        {"Kanji,Kana\n犬,いぬ\n猫,ねこ\n", true}, // Latin names over another script
+        {"rank,word\n1,Hund\n2,Katze\n", true},
+        {"Wort,Artikel,Plural,Englisch\nHund,der,Hunde,dog\nKatze,die,Katzen,cat\n", true},
+        {"Front,Rückseite\nHund,dog\n", true},
+        {"Hund,dog\nKatze,cat\nMaus,mouse\n", false},
+        {"word,Wort\nhouse,Haus\ntree,Baum\n", false}, // two fronts: a word pair
+        {"question,Frage\nanswer,Antwort\ntree,Baum\n", false},
+        {"answer,respuesta\nhouse,casa\n", false}, // two backs
+        {"term,Begriff\nhouse,Haus\n", false},
+        {"level,Niveau\nhouse,Haus\n", false}, // one known name among words
+        {"Schmetterling,butterfly\nHund,dog\nKatze,cat\n", false},
+        {"A,B\nHund,dog\n", false},
+        {"1,Hund\n2,Katze\n", false},
+        {"Hund,dog\n", false}, // nothing to compare it with
+        {"text,Text\nHund,text\n", false},
+    };
+    for (const Case& c : cases) {
+        Rows rows;
+        std::string_view text = c.text;
+        while (!text.empty()) {
+            size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            text.remove_prefix(end + 1);
+            std::vector<std::string> cells;
+            for (size_t start = 0;;) {
+                size_t comma = line.find(',', start);
+                cells.emplace_back(line.substr(start, comma - start));
+                if (comma == std::string_view::npos)
+                    break;
+                start = comma + 1;
+            }
+            rows.push_back(cells);
+        }
+        EXPECT_EQ(LooksLikeHeaderRow(rows), c.header) << c.text;
+    }
 }
 
 TEST(ImportHtml, GivesTheTextACardShows) {

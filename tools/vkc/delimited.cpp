@@ -249,7 +249,7 @@ BarLine SplitBarLine(std::string_view line) {
     return {line.substr(0, bar), line.substr(bar + 1)};
 }
 
-char DetectSeparator(std::string_view sample) {
+char DetectSeparator(std::string_view sample, bool* everyRecord) {
     constexpr char Candidates[] = {'\t', '|', ';', ','};
     constexpr size_t SampleRecordCount = 100;
     char best = 0;
@@ -282,6 +282,8 @@ char DetectSeparator(std::string_view sample) {
             bestShare = share;
         }
     }
+    if (everyRecord != nullptr)
+        *everyRecord = best != 0 && bestShare == 1.0;
     return best;
 }
 

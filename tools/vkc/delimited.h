@@ -86,8 +86,9 @@ BarLine SplitBarLine(std::string_view line);
 // or more, shared by at least half of them ('|' as A|B lines do: at the first '|' only).
 // Where several are as steady, the one that is rarer in ordinary text wins (in that order): a
 // common character is more often steady by chance. 0 when none is.
-// Lines that start with "//" (category lines) count for none.
-char DetectSeparator(std::string_view sample);
+// Lines that start with "//" (category lines) count for none. everyRecord, when given, tells
+// whether every record has that number of fields.
+char DetectSeparator(std::string_view sample, bool* everyRecord = nullptr);
 
 // A category line (a line of one field that starts with "//") names the lesson of the lines
 // after it: its name, the text after the slashes without spaces around it.

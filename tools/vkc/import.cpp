@@ -17,6 +17,7 @@
 #include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
+#include "tools/vkc/run_separator.h"
 #include "tools/vkc/text_encoding.h"
 #include "tools/vkc/visible_text.h"
 
@@ -40,10 +41,10 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
             // An empty line is no entry, as in the bulk-add dialog; a '#' line is a comment.
         } else if (content.find('|') == std::string_view::npos) {
             if (IsCategoryLine(content))
-                importer.SetCategory(CategoryName(content));
+                importer.SetCategory(line, CategoryName(content));
             else if (MayHoldCloze(content))
                 importer.Add(line, {SplitBarLine(content).a, {}, {}, {}});
-            else
+            else if (importer.IsUtf8(line, content))
                 importer.Skip(line, Problem::NoBar, "no | between A and B");
         } else {
             BarLine parts = SplitBarLine(content);
@@ -94,7 +95,7 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         if (reader.Blank() || reader.Line() == headerRow)
             continue;
         if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
-            importer.SetCategory(CategoryName(reader.Field(0)));
+            importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
             continue;
         }
         auto field = [&](int32_t column) {
@@ -104,6 +105,11 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         };
         if (reader.FieldCount() < size_t(needed) &&
             !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
+            bool text = true;
+            for (size_t i = 0; i < reader.FieldCount() && text; ++i)
+                text = importer.IsUtf8(reader.Line(), reader.Field(i));
+            if (!text)
+                continue;
             importer.Skip(reader.Line(), Problem::MissingColumn,
                           "the line has " + std::to_string(reader.FieldCount()) +
                               (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
@@ -150,10 +156,11 @@ void FindLineEnds(LineInput& input) {
 
 // The encoding of the input: the one asked for (auto: the one it looks like), else UTF-16 where
 // it starts with that byte order mark, else UTF-8. From then on the input is UTF-8. read names
-// the encoding read where it is not UTF-8.
-bool SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter& converter,
-                   std::string& read, std::string& error) {
-    while (!input.AtEnd() && input.Pending().size() < 4)
+// the encoding read where it is not UTF-8. 0, else the exit status with the error said.
+int SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter& converter,
+                  std::string& read, std::string& error) {
+    constexpr size_t LookBytes = 256;
+    while (!input.AtEnd() && input.Pending().size() < LookBytes)
         input.ReadMore();
     std::string_view start = input.Pending();
     if (wanted == "auto") {
@@ -170,15 +177,21 @@ bool SetUpEncoding(LineInput& input, std::string_view wanted, EncodingConverter&
     } else if (start.starts_with("\xFE\xFF")) {
         read = "UTF-16BE";
         input.Consume(2);
+    } else if (std::string_view wide = Utf16WithoutMark(start); !wide.empty()) {
+        // Without its mark the order of the bytes is a guess: the user says it.
+        error = "the text looks like " + std::string(wide) +
+                " without its byte order mark: read it with --encoding " + std::string(wide) +
+                " (or --encoding auto)";
+        return 1;
     }
     if (read.empty())
-        return true;
+        return 0;
     if (!converter.Open(read)) {
         error = "--encoding: the system knows no encoding \"" + read + "\"";
-        return false;
+        return 2;
     }
     input.ConvertWith(converter);
-    return true;
+    return 0;
 }
 
 // Reads the header lines; the input is then at the first data line.
@@ -246,22 +259,6 @@ Rows SampleRows(std::string_view sample, std::string_view separator, int32_t lin
 }
 
 // Word lists of "word::translation" lines: every line holds "::" (and no cloze markup).
-bool DoubleColonLines(std::string_view sample) {
-    size_t lines = 0;
-    size_t pos = 0;
-    while (pos < sample.size()) {
-        size_t end = std::min(sample.find('\n', pos), sample.size());
-        std::string_view line = sample.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty() || line == "\r" || line.front() == '#' || IsCategoryLine(line))
-            continue;
-        if (line.find("::") == std::string_view::npos || MayHoldCloze(line))
-            return false;
-        ++lines;
-    }
-    return lines > 0;
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const std::string& name : names)
@@ -286,8 +283,9 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     EncodingConverter converter;
     std::string encoding;
     std::string encodingError;
-    if (!SetUpEncoding(input, options.encoding, converter, encoding, encodingError))
-        return fail(encodingError, 2);
+    if (int status = SetUpEncoding(input, options.encoding, converter, encoding, encodingError);
+        status != 0)
+        return fail(encodingError, status);
     ImportLayout layout;
     std::string headerError;
     if (!ReadHeader(input, layout, headerError))
@@ -299,8 +297,13 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     bool detected = separator.empty();
     std::string_view sample = SampleLines(input);
     if (detected) {
-        char found = DetectSeparator(sample);
-        separator = found != 0 ? std::string(1, found) : DoubleColonLines(sample) ? "::" : "";
+        // A run such as "::" or "/////" that every line holds equally often beats a character
+        // that splits only some of the lines steadily (a comma within the texts); not a tab,
+        // which texts hardly hold, while a deck column may hold "::" on every line.
+        bool everyLine = false;
+        char found = DetectSeparator(sample, &everyLine);
+        std::string run = everyLine || found == '\t' ? std::string() : DetectRunSeparator(sample);
+        separator = !run.empty() ? run : found != 0 ? std::string(1, found) : "";
     }
 
     // Column names: the header's, or the first row's where it names the columns.
@@ -319,8 +322,24 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         headerRow = !rows.empty();
     else if (options.headerRow == HeaderRow::Guess)
         headerRow = guessed = LooksLikeHeaderRow(rows);
-    if (headerRow)
+    // Named after what the text looks like, so that the user can say it. With auto the first
+    // megabyte looked like UTF-8, so auto again would fail again.
+    auto notUtf8 = [&](int32_t line, std::string_view text) {
+        std::string guess = GuessEncoding(text);
+        std::string at = "line " + std::to_string(line);
+        std::string orAuto = options.encoding == "auto" ? "" : " (or --encoding auto)";
+        return fail(guess.empty() ? at + " is not UTF-8 text, and its encoding cannot be told; "
+                                         "name it with --encoding NAME"
+                                  : at + " is not UTF-8 text; it looks like " + guess +
+                                        ": read it with --encoding " + guess + orAuto,
+                    1);
+    };
+    if (headerRow) {
         hints.names = rows.front();
+        for (const std::string& name : hints.names)
+            if (platform::ValidUtf8Length(name) != name.size())
+                return notUtf8(firstRowLine, sample);
+    }
     hints.numeric = NumericColumns(rows, headerRow ? 1 : 0);
     auto named = [&](std::string_view name, int32_t& column, std::string& problem) {
         if (name.empty())
@@ -399,17 +418,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
             input.Consume(
                 ImportRecords(importer, text, separator, columns, last, headerLine, line));
         }
-        if (importer.InvalidLine() > 0) {
-            // Named after what the text looks like, so that the user can say it.
-            std::string guess = GuessEncoding(text);
-            std::string at = "line " + std::to_string(importer.InvalidLine());
-            return fail(guess.empty()
-                            ? at + " is not UTF-8 text, and its encoding cannot be told; name it "
-                                   "with --encoding NAME"
-                            : at + " is not UTF-8 text; it looks like " + guess +
-                                  ": read it with --encoding " + guess + " (or --encoding auto)",
-                        1);
-        }
+        if (importer.InvalidLine() > 0)
+            return notUtf8(importer.InvalidLine(), text);
         if (last)
             break;
         input.ReadMore();

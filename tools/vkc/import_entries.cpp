@@ -128,6 +128,14 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     AddTexts(line, a, fields.b, fields);
 }
 
+bool EntryImporter::IsUtf8(int32_t line, std::string_view text) {
+    if (platform::ValidUtf8Length(text) == text.size())
+        return true;
+    if (invalidLine_ == 0)
+        invalidLine_ = line;
+    return false;
+}
+
 bool EntryImporter::NotUtf8(int32_t line, const Utf16Text& text, std::string_view source) {
     if (!text.HasReplacement() || platform::ValidUtf8Length(source) == source.size())
         return false;

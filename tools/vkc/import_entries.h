@@ -71,7 +71,14 @@ public:
     void Add(int32_t line, const LineFields& fields);
 
     // A category line: the lines after it that name no lesson go to the lesson name.
-    void SetCategory(std::string_view name) { category_.assign(name); }
+    void SetCategory(int32_t line, std::string_view name) {
+        if (IsUtf8(line, name))
+            category_.assign(name);
+    }
+
+    // Whether text of line is UTF-8; where it is not, line is the invalid one (unless an
+    // earlier line was). For lines that give no entry, whose texts are not decoded.
+    bool IsUtf8(int32_t line, std::string_view text);
 
     // The first line whose text is not UTF-8, 0 while there is none; nothing is added after it.
     int32_t InvalidLine() const { return invalidLine_; }

@@ -102,6 +102,13 @@ ColumnRole RoleOfName(std::string_view name) {
         {"sentence", ColumnRole::A},
         {"text", ColumnRole::A},
         {"wort", ColumnRole::A},
+        {"vokabel", ColumnRole::A},
+        {"vorderseite", ColumnRole::A},
+        {"begriff", ColumnRole::A},
+        {"frage", ColumnRole::A},
+        {"mot", ColumnRole::A},
+        {"palabra", ColumnRole::A},
+        {"pregunta", ColumnRole::A},
         {"b", ColumnRole::B},
         {"back", ColumnRole::B},
         {"answer", ColumnRole::B},
@@ -114,6 +121,14 @@ ColumnRole RoleOfName(std::string_view name) {
         {"bedeutung", ColumnRole::B},
         {"übersetzung", ColumnRole::B},
         {"Übersetzung", ColumnRole::B},
+        {"antwort", ColumnRole::B},
+        {"rückseite", ColumnRole::B},
+        {"traduction", ColumnRole::B},
+        {"réponse", ColumnRole::B},
+        {"signification", ColumnRole::B},
+        {"significado", ColumnRole::B},
+        {"respuesta", ColumnRole::B},
+        {"traducción", ColumnRole::B},
         {"lesson", ColumnRole::Lesson},
         {"deck", ColumnRole::Lesson},
         {"score", ColumnRole::Score},
@@ -279,6 +294,7 @@ ImportColumns ResolveColumns(const ImportLayout& layout, const ColumnHints& hint
     columns.b = -1;
     std::vector<int32_t> meta;
     std::vector<int32_t> aside; // readings, notes, numbers: A or B only when nothing else is left
+    std::vector<int32_t> languages; // a language's column is a side before an unknown one
     auto addMeta = [&](int32_t column) {
         if (column >= 0)
             meta.push_back(column);
@@ -308,8 +324,10 @@ ImportColumns ResolveColumns(const ImportLayout& layout, const ColumnHints& hint
         case ColumnRole::Aside:
             aside.push_back(index);
             break;
-        case ColumnRole::Other:
         case ColumnRole::Language:
+            languages.push_back(index);
+            break;
+        case ColumnRole::Other:
             break;
         }
     }
@@ -347,6 +365,12 @@ ImportColumns ResolveColumns(const ImportLayout& layout, const ColumnHints& hint
         freeTexts += isFree(int32_t(column), false);
     int32_t missing = (columns.a < 0) + (columns.b < 0);
     bool numbersToo = freeTexts < missing;
+    for (int32_t column : languages) {
+        if (columns.a >= 0 && columns.b >= 0)
+            break;
+        if (isFree(column, false))
+            (columns.a < 0 ? columns.a : columns.b) = column;
+    }
     for (int32_t column = 0; columns.a < 0 || columns.b < 0; ++column) {
         if (!isFree(column, numbersToo))
             continue;

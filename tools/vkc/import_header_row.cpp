@@ -84,12 +84,25 @@ bool LooksLikeHeaderRow(const Rows& rows) {
             return false;
         seen.push_back(lower);
     }
+    // A single letter is more often a word of a list than a column's name, and a row that
+    // names two fronts or two backs ("word,Wort") is a word pair.
+    auto known = [](std::string_view name) {
+        return name.size() > 1 ? RoleOfName(name) : ColumnRole::Other;
+    };
+    int fronts = 0, backs = 0;
+    for (const std::string& cell : head) {
+        fronts += known(Trim(cell)) == ColumnRole::A;
+        backs += known(Trim(cell)) == ColumnRole::B;
+    }
+    const bool namesCount = fronts < 2 && backs < 2;
     int votes = 0;
+    int knownNames = 0;
     for (size_t column = 0; column < head.size(); ++column) {
         std::string_view name = Trim(head[column]);
-        // A single letter is more often a word of a list than a column's name.
-        if (name.size() > 1 && RoleOfName(name) != ColumnRole::Other)
+        if (namesCount && known(name) != ColumnRole::Other) {
             votes += 2;
+            ++knownNames;
+        }
         bool numbers = true, oneLength = true, latin = false, cells = false, repeated = false;
         size_t length = 0;
         for (size_t row = 1; row < rows.size(); ++row) {
@@ -116,8 +129,11 @@ bool LooksLikeHeaderRow(const Rows& rows) {
             votes += 1;
         else if (!latin && IsLatinWord(name))
             votes += 1;
+        else if (latin && HasLatinLetter(name))
+            votes -= 1; // words over words: as like the rest of the column as any line
     }
-    return votes > 0;
+    // Two known names outweigh as many word columns beside them ("Wort,Artikel,Plural,Englisch").
+    return votes > 0 || (votes == 0 && knownNames >= 2);
 }
 
 std::vector<bool> NumericColumns(const Rows& rows, size_t from) {

@@ -1,5 +1,6 @@
 #include "tools/vkc/text_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <uchardet.h>
@@ -52,7 +53,31 @@ bool IsUtf8Name(std::string_view name) {
     return upper == "UTF-8" || upper == "UTF8";
 }
 
+std::string_view Utf16WithoutMark(std::string_view bytes) {
+    constexpr size_t LookPairs = 128;
+    constexpr size_t MinPairs = 4;
+    size_t pairs = std::min(bytes.size() / 2, LookPairs);
+    size_t lowFirst = 0, highFirst = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        bool zeroEven = bytes[2 * i] == 0, zeroOdd = bytes[2 * i + 1] == 0;
+        if (zeroEven && zeroOdd)
+            return {};
+        lowFirst += zeroOdd;
+        highFirst += zeroEven;
+    }
+    // Most characters of such text are Latin; letters of other scripts have no zero byte.
+    if (pairs < MinPairs || (lowFirst > 0 && highFirst > 0))
+        return {};
+    if (2 * lowFirst >= pairs)
+        return "UTF-16LE";
+    if (2 * highFirst >= pairs)
+        return "UTF-16BE";
+    return {};
+}
+
 std::string GuessEncoding(std::string_view bytes) {
+    if (std::string_view wide = Utf16WithoutMark(bytes); !wide.empty())
+        return std::string(wide);
     uchardet_t detector = uchardet_new();
     if (detector == nullptr)
         return {};

@@ -36,3 +36,7 @@ bool IsUtf8Name(std::string_view name);
 // The encoding bytes are most likely in, as the system names it; empty when no guess can be
 // made or when they look like UTF-8 or ASCII.
 std::string GuessEncoding(std::string_view bytes);
+
+// "UTF-16LE" or "UTF-16BE" where bytes start as UTF-16 without a byte order mark does (every
+// other byte zero, as Latin letters and digits give), else empty.
+std::string_view Utf16WithoutMark(std::string_view bytes);
