@@ -264,7 +264,9 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
                       "\"two\nlines\"\t<b> & \"x\"\tGerman::Nouns\t50\n"
                       "  spaced  \t[sound:x.mp3]\tOther\t0\n"
                       "odd\t\xF0\xA0\x80\x80 beyond\tOther\t73\n"
-                      "neg\tative\tOther\t-5\n");
+                      "neg\tative\tOther\t-5\n"
+                      "unit\x1Fsep\tb\tdefault\t100\n"
+                      "x\ty\tgerman::nouns\t0\n");
     ASSERT_EQ(RunTool({"import", course, words}).status, 0);
     std::string package = folder.File("out.apkg");
     ToolRun run = RunTool({"export", course, "--output", package});
@@ -277,8 +279,14 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
     std::string back = folder.File("back.vkc");
     run = RunTool({"import", back, package});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added 5, already there 0, skipped 0\n");
-    EXPECT_EQ(Dump(back), Dump(course));
+    EXPECT_EQ(run.out, "added 7, already there 0, skipped 0\n");
+    // Readers take deck names without regard to case: the second of two such lessons is
+    // told apart by its place.
+    std::string expected = Dump(course);
+    std::string caseTwin = "lesson \"german::nouns\"";
+    ASSERT_NE(expected.find(caseTwin), std::string::npos);
+    expected.replace(expected.find(caseTwin), caseTwin.size(), "lesson \"german::nouns (4)\"");
+    EXPECT_EQ(Dump(back), expected);
 
     auto members = ZipMembers(ReadBytes(package));
     ASSERT_EQ(members.size(), 2u);
@@ -298,15 +306,33 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
                   "  spaced  |[sound:x.mp3]|",
                   "odd|\xF0\xA0\x80\x80 beyond| varnok-score:73 ",
                   "neg|ative| varnok-score:-5 ",
+                  "unit&#31;sep|b|",
+                  "x|y|",
               }));
+    // Each note has its two fields and a guid of its own; the sort field and the checksum are
+    // of the first field with its HTML taken out.
+    EXPECT_EQ(QueryRows(db, "SELECT count(*), count(DISTINCT guid) FROM notes WHERE "
+                            "length(flds) - length(replace(flds, char(31), '')) = 1"),
+              (std::vector<std::string>{"7|7"}));
+    EXPECT_EQ(QueryRows(db, "SELECT sfld, csum FROM notes WHERE sfld LIKE 'two%'"),
+              (std::vector<std::string>{"twolines|995287887"}));
     EXPECT_EQ(QueryRows(db, "SELECT c.type, c.ivl FROM cards c JOIN notes n ON n.id = c.nid "
                             "ORDER BY n.id"),
-              (std::vector<std::string>{"2|21", "2|1", "0|0", "2|1", "0|0"}));
-    // One deck per lesson, by name, beside the default deck.
-    std::vector<std::string> decks = QueryRows(db, "SELECT decks FROM col");
-    ASSERT_EQ(decks.size(), 1u);
-    EXPECT_NE(decks[0].find("\"name\": \"German::Nouns\""), std::string::npos);
-    EXPECT_NE(decks[0].find("\"name\": \"Other\""), std::string::npos);
+              (std::vector<std::string>{"2|21", "2|1", "0|0", "2|1", "0|0", "2|21", "0|0"}));
+    // One deck per lesson, by name; the lesson named as the default deck is that deck, and
+    // the note type's deck is one of them.
+    std::vector<std::string> decks =
+        QueryRows(db, "SELECT j.key, json_extract(j.value, '$.name') FROM col, "
+                      "json_each(col.decks) j ORDER BY CAST(j.key AS INTEGER)");
+    ASSERT_EQ(decks.size(), 4u);
+    EXPECT_EQ(decks[0], "1|default");
+    EXPECT_EQ(decks[1].substr(decks[1].find('|')), "|German::Nouns");
+    EXPECT_EQ(decks[2].substr(decks[2].find('|')), "|Other");
+    EXPECT_EQ(decks[3].substr(decks[3].find('|')), "|german::nouns (4)");
+    EXPECT_EQ(QueryRows(db, "SELECT count(*) FROM col, json_each(col.models) m, "
+                            "json_each(col.decks) d WHERE json_extract(m.value, '$.did') = "
+                            "json_extract(d.value, '$.id')"),
+              (std::vector<std::string>{"1"}));
 
     // A package goes to no terminal; a course that does not load exports nothing.
     run = RunTool({"export", folder.File("missing.vkc"), "--output", folder.File("m.apkg")});

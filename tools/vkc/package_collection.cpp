@@ -74,7 +74,8 @@ bool PackageCollection::Open(std::string& database, std::string& problem) {
     // mode, which a database in memory cannot be; there is no log to read anyway.
     if (database.size() > 19 && database[18] == 2 && database[19] == 2)
         database[18] = database[19] = 1;
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
