@@ -144,6 +144,28 @@ TEST(PackageImport, FieldsChosenByNameOrNumber) {
     EXPECT_FALSE(FileExists(folder.File("x.vkc")));
 }
 
+// Each cloze card is the whole text again: a note with more than a hundred numbers is skipped
+// instead of taking time that grows with the text times its numbers.
+TEST(PackageImport, NoteWithTooManyClozesIsSkipped) {
+    auto clozes = [](int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += "{{c" + std::to_string(i) + "::w" + std::to_string(i) + "}} ";
+        return text;
+    };
+    FixtureCollection c = Sample();
+    c.notes = {{1001, 20, {clozes(100), ""}}, {1002, 20, {clozes(101), ""}}};
+    c.cards = {{1001, 200}, {1002, 200}};
+    TempFolder folder;
+    std::string package = folder.File("p.apkg");
+    WriteBytes(package, Package(c, Generation::Oldest));
+    ToolRun run = RunTool({"import", folder.File("c.vkc"), package});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "added 100, already there 0, skipped 1\n");
+    EXPECT_NE(run.err.find("note 1002: skipped: its text has 101 cloze numbers"), std::string::npos)
+        << run.err;
+}
+
 struct TemplateCase {
     const char* tmpl;
     CardSide side;

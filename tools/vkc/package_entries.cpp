@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/course_format.h"
+#include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/package_collection.h"
 #include "tools/vkc/package_template.h"
@@ -154,6 +155,10 @@ public:
             std::vector<int> numbers = TemplateClozeNumbers(tmpl.question, card);
             if (numbers.empty())
                 return Skip(note, "it has no cloze deletion");
+            if (numbers.size() > MaxClozeCards)
+                return Skip(note, "its text has " + std::to_string(numbers.size()) +
+                                      " cloze numbers; at most " + std::to_string(MaxClozeCards) +
+                                      " make entries");
             for (int number : numbers) {
                 card.cloze = number;
                 const PackageCard* state = nullptr;
