@@ -145,8 +145,9 @@ TEST(PackageImport, FieldsChosenByNameOrNumber) {
 }
 
 // Each cloze card is the whole text again: a note with more than a hundred numbers is skipped
-// instead of taking time that grows with the text times its numbers.
-TEST(PackageImport, NoteWithTooManyClozesIsSkipped) {
+// instead of taking time that grows with the text times its numbers. A template that repeats a
+// long field stops rendering once the side is far past what an entry holds.
+TEST(PackageImport, OversizedNotesAreSkipped) {
     auto clozes = [](int count) {
         std::string text;
         for (int i = 1; i <= count; ++i)
@@ -154,15 +155,24 @@ TEST(PackageImport, NoteWithTooManyClozesIsSkipped) {
         return text;
     };
     FixtureCollection c = Sample();
-    c.notes = {{1001, 20, {clozes(100), ""}}, {1002, 20, {clozes(101), ""}}};
-    c.cards = {{1001, 200}, {1002, 200}};
+    std::string repeated;
+    for (int i = 0; i < 17; ++i)
+        repeated += "{{Front}}";
+    c.types.push_back({40, "Repeats", false, {"Front", "Back"}, {{repeated, "{{Back}}"}}});
+    c.notes = {{1001, 20, {clozes(100), ""}},
+               {1002, 20, {clozes(101), ""}},
+               {1003, 40, {std::string(1 << 20, 'x'), "b"}}};
+    c.cards = {{1001, 200}, {1002, 200}, {1003, 200}};
     TempFolder folder;
     std::string package = folder.File("p.apkg");
     WriteBytes(package, Package(c, Generation::Oldest));
     ToolRun run = RunTool({"import", folder.File("c.vkc"), package});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added 100, already there 0, skipped 1\n");
+    EXPECT_EQ(run.out, "added 100, already there 0, skipped 2\n");
     EXPECT_NE(run.err.find("note 1002: skipped: its text has 101 cloze numbers"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("note 1003: skipped: its card shows more HTML than any entry holds"),
+              std::string::npos)
         << run.err;
 }
 
@@ -172,6 +182,11 @@ struct TemplateCase {
     int cloze;
     const char* rendered;
 };
+
+std::string Rendered(std::string_view tmpl, const CardFields& card, CardSide side) {
+    std::string out;
+    return RenderCardSide(tmpl, card, side, out) ? out : "(too long)";
+}
 
 TEST(PackageTemplates, Render) {
     std::vector<std::string> names = {"Front", "Back", "Empty", "Text"};
@@ -208,14 +223,13 @@ TEST(PackageTemplates, Render) {
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.tmpl);
         card.cloze = c.cloze;
-        EXPECT_EQ(RenderCardSide(c.tmpl, card, c.side), c.rendered);
+        EXPECT_EQ(Rendered(c.tmpl, card, c.side), c.rendered);
     }
     names.push_back("Ruby");
     card.values.push_back("日本[にほん] 語[ご]です");
     card.cloze = 0;
-    EXPECT_EQ(
-        RenderCardSide("{{kana:Ruby}}|{{kanji:Ruby}}|{{furigana:Ruby}}", card, CardSide::Question),
-        "にほんごです|日本語です|日本(にほん)語(ご)です");
+    EXPECT_EQ(Rendered("{{kana:Ruby}}|{{kanji:Ruby}}|{{furigana:Ruby}}", card, CardSide::Question),
+              "にほんごです|日本語です|日本(にほん)語(ご)です");
     EXPECT_EQ(TemplateClozeNumbers("{{cloze:Text}} {{Front}}", card), (std::vector<int>{1, 2}));
 }
 
