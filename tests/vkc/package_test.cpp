@@ -260,6 +260,21 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
         {"zstd bomb",
          ZipArchive({{"collection.anki21b", ZstdFrame(std::string(70 << 20, '\0'))}}, false),
          "far larger than the package"},
+        // Written to harm: notes as a view without end, a field made a gigabyte when read.
+        {"notes a view",
+         ZipArchive({{"collection.anki2",
+                      ChangedDatabase(database,
+                                      "DROP TABLE notes; CREATE VIEW notes AS WITH RECURSIVE "
+                                      "r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT i "
+                                      "AS id, 10 AS mid, '' AS tags, 'a' AS flds FROM r")}}),
+         "lacks the tables of a deck package"},
+        {"field made when read",
+         ZipArchive(
+             {{"collection.anki2",
+               ChangedDatabase(database, "ALTER TABLE notes RENAME COLUMN flds TO stored; ALTER "
+                                         "TABLE notes ADD COLUMN flds GENERATED ALWAYS AS "
+                                         "(hex(zeroblob(500000000))) VIRTUAL")}}),
+         "damaged"},
         {"dot-dot name", ZipArchive({{"collection.anki2", database}, {"..", "x"}}),
          "points into a folder"},
         {"folder name", ZipArchive({{"collection.anki2", database}, {"../../evil", "x"}}),

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int MaxValueBytes = 64 << 20;
+
 // Names in the newer layout are declared with this collation; queries that compare them need
 // it registered. It folds ASCII case only, which is all a reader here relies on.
 int CompareUnicase(void*, int lengthA, const void* a, int lengthB, const void* b) {
@@ -83,6 +85,19 @@ bool PackageCollection::Open(std::string& database, std::string& problem) {
         return false;
     }
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
+    // Only tables are read, never views, and no value is made larger than a card may show:
+    // a database written to harm could otherwise make a query run without end or fill memory.
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                          "('col', 'notes', 'cards')");
+    if (!tables.Ready() || !tables.Step()) {
+        problem = Failure();
+        return false;
+    }
+    if (tables.Int(0) != 3) {
+        problem = "its collection database lacks the tables of a deck package (col, notes, cards)";
+        return false;
+    }
     Statement probe(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                          "('notetypes', 'fields', 'templates', 'decks')");
     if (!probe.Ready() || !probe.Step()) {
