@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -230,31 +231,48 @@ std::string_view PackageCollection::DeckName(int64_t deck) const {
 bool PackageCollection::ForEachNote(const std::function<void(const PackageNote&)>& visit,
                                     std::string& problem) {
     Statement notes(db_, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
-    Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl FROM cards ORDER BY nid, ord, id");
+    Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl, id FROM cards");
     if (!notes.Ready() || !cards.Ready()) {
         problem = Failure();
         return false;
     }
+    // The cards in the order of their note, then ord: sorted here, which is faster than the
+    // database sorting rows that no index orders.
+    struct Row {
+        int64_t note, id;
+        PackageCard card;
+    };
+    std::vector<Row> rows;
+    while (cards.Step()) {
+        Row row{cards.Int(0), cards.Int(6), {}};
+        row.card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
+        row.card.ord = int32_t(std::clamp<int64_t>(cards.Int(3), INT32_MIN, INT32_MAX));
+        row.card.type = int32_t(std::clamp<int64_t>(cards.Int(4), INT32_MIN, INT32_MAX));
+        row.card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
+        rows.push_back(row);
+    }
+    if (cards.Failed()) {
+        problem = Failure();
+        return false;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+        return x.note != y.note           ? x.note < y.note
+               : x.card.ord != y.card.ord ? x.card.ord < y.card.ord
+                                          : x.id < y.id;
+    });
     std::vector<PackageCard> noteCards;
-    bool haveCard = cards.Step();
+    size_t next = 0;
     while (notes.Step()) {
         int64_t id = notes.Int(0);
         noteCards.clear();
         // Cards of notes that do not exist are passed over.
-        while (haveCard && cards.Int(0) < id)
-            haveCard = cards.Step();
-        while (haveCard && cards.Int(0) == id) {
-            PackageCard card;
-            card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
-            card.ord = int32_t(cards.Int(3));
-            card.type = int32_t(cards.Int(4));
-            card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
-            noteCards.push_back(card);
-            haveCard = cards.Step();
-        }
+        while (next < rows.size() && rows[next].note < id)
+            ++next;
+        for (; next < rows.size() && rows[next].note == id; ++next)
+            noteCards.push_back(rows[next].card);
         visit(PackageNote{id, notes.Int(1), notes.Text(2), notes.Text(3), noteCards});
     }
-    if (notes.Failed() || cards.Failed()) {
+    if (notes.Failed()) {
         problem = Failure();
         return false;
     }
