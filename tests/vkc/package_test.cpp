@@ -274,7 +274,7 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
                ChangedDatabase(database, "ALTER TABLE notes RENAME COLUMN flds TO stored; ALTER "
                                          "TABLE notes ADD COLUMN flds GENERATED ALWAYS AS "
                                          "(hex(zeroblob(500000000))) VIRTUAL")}}),
-         "damaged"},
+         "holds a value over 64 MiB"},
         {"dot-dot name", ZipArchive({{"collection.anki2", database}, {"..", "x"}}),
          "points into a folder"},
         {"folder name", ZipArchive({{"collection.anki2", database}, {"../../evil", "x"}}),

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int MaxValueBytes = 64 << 20;
+constexpr int MaxValueBytes = 64 << 20; // said in Failure()
 
 // Names in the newer layout are declared with this collation; queries that compare them need
 // it registered. It folds ASCII case only, which is all a reader here relies on.
@@ -68,6 +68,9 @@ PackageCollection::~PackageCollection() {
 }
 
 std::string PackageCollection::Failure() const {
+    if (sqlite3_errcode(db_) == SQLITE_TOOBIG)
+        return "its collection database holds a value over 64 MiB, far more than any entry "
+               "holds; the package is refused";
     return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
 }
 
