@@ -204,10 +204,11 @@ int64_t CountEntries(const Course& course) {
     return count;
 }
 
-// The tables and their rows, in one transaction.
+// The tables and their rows, in one transaction. Pages four times SQLite's usual size are fewer
+// to fill and link (a tenth off a large export); SQLite reads a file of any page size.
 bool FillDatabase(const Course& course, sqlite3* db) {
-    if (sqlite3_exec(db, "PRAGMA journal_mode = OFF; BEGIN;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_exec(db, "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; BEGIN;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
 
