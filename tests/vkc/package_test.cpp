@@ -146,8 +146,9 @@ TEST(PackageImport, FieldsChosenByNameOrNumber) {
 
 // Each cloze card is the whole text again: a note with more than a hundred numbers is skipped
 // instead of taking time that grows with the text times its numbers. A template that repeats a
-// long field stops rendering once the side is far past what an entry holds.
-TEST(PackageImport, OversizedNotesAreSkipped) {
+// long field stops rendering once the side is far past what an entry holds. Image masks have no
+// text to ask.
+TEST(PackageImport, OversizedAndImageNotesAreSkipped) {
     auto clozes = [](int count) {
         std::string text;
         for (int i = 1; i <= count; ++i)
@@ -161,17 +162,21 @@ TEST(PackageImport, OversizedNotesAreSkipped) {
     c.types.push_back({40, "Repeats", false, {"Front", "Back"}, {{repeated, "{{Back}}"}}});
     c.notes = {{1001, 20, {clozes(100), ""}},
                {1002, 20, {clozes(101), ""}},
+               {1004, 20, {"{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.1}}", ""}},
                {1003, 40, {std::string(1 << 20, 'x'), "b"}}};
-    c.cards = {{1001, 200}, {1002, 200}, {1003, 200}};
+    c.cards = {{1001, 200}, {1002, 200}, {1003, 200}, {1004, 200}};
     TempFolder folder;
     std::string package = folder.File("p.apkg");
     WriteBytes(package, Package(c, Generation::Oldest));
     ToolRun run = RunTool({"import", folder.File("c.vkc"), package});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added 100, already there 0, skipped 2\n");
+    EXPECT_EQ(run.out, "added 100, already there 0, skipped 3\n");
     EXPECT_NE(run.err.find("note 1002: skipped: its text has 101 cloze numbers"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("note 1003: skipped: its card shows more HTML than any entry holds"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("note 1004: skipped: its deletions mask parts of an image"),
               std::string::npos)
         << run.err;
 }

@@ -155,6 +155,9 @@ public:
             std::vector<int> numbers = TemplateClozeNumbers(tmpl.question, card);
             if (numbers.empty())
                 return Skip(note, "it has no cloze deletion");
+            // Deletions that are shapes masking parts of an image have no text to ask.
+            if (note.fields.find("::image-occlusion:") != std::string_view::npos)
+                return Skip(note, "its deletions mask parts of an image, which shows no text");
             if (numbers.size() > MaxClozeCards)
                 return Skip(note, "its text has " + std::to_string(numbers.size()) +
                                       " cloze numbers; at most " + std::to_string(MaxClozeCards) +
