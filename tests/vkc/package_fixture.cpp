@@ -292,6 +292,17 @@ std::string Package(const FixtureCollection& collection, Generation generation) 
     return {};
 }
 
+std::string ChangedDatabase(const std::string& database, const std::string& sql) {
+    TempFolder folder;
+    std::string path = folder.File("change");
+    WriteBytes(path, database);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        Exec(db, sql);
+    sqlite3_close(db);
+    return ReadBytes(path);
+}
+
 std::vector<std::string> QueryRows(const std::string& database, const std::string& sql) {
     TempFolder folder;
     std::string path = folder.File("read");

@@ -62,6 +62,9 @@ std::string ZstdFrame(const std::string& bytes);
 // the newer two, the media map and the meta member where that generation has them.
 std::string Package(const FixtureCollection& collection, Generation generation);
 
+// The database after sql has run on it.
+std::string ChangedDatabase(const std::string& database, const std::string& sql);
+
 // An SQLite database read back: the rows of a query, columns joined by '|'.
 std::vector<std::string> QueryRows(const std::string& database, const std::string& sql);
 

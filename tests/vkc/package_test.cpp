@@ -144,12 +144,54 @@ TEST(PackageImport, FieldsChosenByNameOrNumber) {
     EXPECT_FALSE(FileExists(folder.File("x.vkc")));
 }
 
+// Each cloze card is the whole text again: a note with more than a hundred numbers is skipped
+// instead of taking time that grows with the text times its numbers. A template that repeats a
+// long field stops rendering once the side is far past what an entry holds. Image masks have no
+// text to ask.
+TEST(PackageImport, OversizedAndImageNotesAreSkipped) {
+    auto clozes = [](int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += "{{c" + std::to_string(i) + "::w" + std::to_string(i) + "}} ";
+        return text;
+    };
+    FixtureCollection c = Sample();
+    std::string repeated;
+    for (int i = 0; i < 17; ++i)
+        repeated += "{{Front}}";
+    c.types.push_back({40, "Repeats", false, {"Front", "Back"}, {{repeated, "{{Back}}"}}});
+    c.notes = {{1001, 20, {clozes(100), ""}},
+               {1002, 20, {clozes(101), ""}},
+               {1004, 20, {"{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.1}}", ""}},
+               {1003, 40, {std::string(1 << 20, 'x'), "b"}}};
+    c.cards = {{1001, 200}, {1002, 200}, {1003, 200}, {1004, 200}};
+    TempFolder folder;
+    std::string package = folder.File("p.apkg");
+    WriteBytes(package, Package(c, Generation::Oldest));
+    ToolRun run = RunTool({"import", folder.File("c.vkc"), package});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "added 100, already there 0, skipped 3\n");
+    EXPECT_NE(run.err.find("note 1002: skipped: its text has 101 cloze numbers"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("note 1003: skipped: its card shows more HTML than any entry holds"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("note 1004: skipped: its deletions mask parts of an image"),
+              std::string::npos)
+        << run.err;
+}
+
 struct TemplateCase {
     const char* tmpl;
     CardSide side;
     int cloze;
     const char* rendered;
 };
+
+std::string Rendered(std::string_view tmpl, const CardFields& card, CardSide side) {
+    std::string out;
+    return RenderCardSide(tmpl, card, side, out) ? out : "(too long)";
+}
 
 TEST(PackageTemplates, Render) {
     std::vector<std::string> names = {"Front", "Back", "Empty", "Text"};
@@ -186,14 +228,13 @@ TEST(PackageTemplates, Render) {
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.tmpl);
         card.cloze = c.cloze;
-        EXPECT_EQ(RenderCardSide(c.tmpl, card, c.side), c.rendered);
+        EXPECT_EQ(Rendered(c.tmpl, card, c.side), c.rendered);
     }
     names.push_back("Ruby");
     card.values.push_back("日本[にほん] 語[ご]です");
     card.cloze = 0;
-    EXPECT_EQ(
-        RenderCardSide("{{kana:Ruby}}|{{kanji:Ruby}}|{{furigana:Ruby}}", card, CardSide::Question),
-        "にほんごです|日本語です|日本(にほん)語(ご)です");
+    EXPECT_EQ(Rendered("{{kana:Ruby}}|{{kanji:Ruby}}|{{furigana:Ruby}}", card, CardSide::Question),
+              "にほんごです|日本語です|日本(にほん)語(ご)です");
     EXPECT_EQ(TemplateClozeNumbers("{{cloze:Text}} {{Front}}", card), (std::vector<int>{1, 2}));
 }
 
@@ -224,6 +265,21 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
         {"zstd bomb",
          ZipArchive({{"collection.anki21b", ZstdFrame(std::string(70 << 20, '\0'))}}, false),
          "far larger than the package"},
+        // Written to harm: notes as a view without end, a field made a gigabyte when read.
+        {"notes a view",
+         ZipArchive({{"collection.anki2",
+                      ChangedDatabase(database,
+                                      "DROP TABLE notes; CREATE VIEW notes AS WITH RECURSIVE "
+                                      "r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT i "
+                                      "AS id, 10 AS mid, '' AS tags, 'a' AS flds FROM r")}}),
+         "lacks the tables of a deck package"},
+        {"field made when read",
+         ZipArchive(
+             {{"collection.anki2",
+               ChangedDatabase(database, "ALTER TABLE notes RENAME COLUMN flds TO stored; ALTER "
+                                         "TABLE notes ADD COLUMN flds GENERATED ALWAYS AS "
+                                         "(hex(zeroblob(500000000))) VIRTUAL")}}),
+         "holds a value over 64 MiB"},
         {"dot-dot name", ZipArchive({{"collection.anki2", database}, {"..", "x"}}),
          "points into a folder"},
         {"folder name", ZipArchive({{"collection.anki2", database}, {"../../evil", "x"}}),
@@ -264,7 +320,9 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
                       "\"two\nlines\"\t<b> & \"x\"\tGerman::Nouns\t50\n"
                       "  spaced  \t[sound:x.mp3]\tOther\t0\n"
                       "odd\t\xF0\xA0\x80\x80 beyond\tOther\t73\n"
-                      "neg\tative\tOther\t-5\n");
+                      "neg\tative\tOther\t-5\n"
+                      "unit\x1Fsep\tb\tdefault\t100\n"
+                      "x\ty\tgerman::nouns\t0\n");
     ASSERT_EQ(RunTool({"import", course, words}).status, 0);
     std::string package = folder.File("out.apkg");
     ToolRun run = RunTool({"export", course, "--output", package});
@@ -277,8 +335,14 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
     std::string back = folder.File("back.vkc");
     run = RunTool({"import", back, package});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added 5, already there 0, skipped 0\n");
-    EXPECT_EQ(Dump(back), Dump(course));
+    EXPECT_EQ(run.out, "added 7, already there 0, skipped 0\n");
+    // Readers take deck names without regard to case: the second of two such lessons is
+    // told apart by its place.
+    std::string expected = Dump(course);
+    std::string caseTwin = "lesson \"german::nouns\"";
+    ASSERT_NE(expected.find(caseTwin), std::string::npos);
+    expected.replace(expected.find(caseTwin), caseTwin.size(), "lesson \"german::nouns (4)\"");
+    EXPECT_EQ(Dump(back), expected);
 
     auto members = ZipMembers(ReadBytes(package));
     ASSERT_EQ(members.size(), 2u);
@@ -298,15 +362,33 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
                   "  spaced  |[sound:x.mp3]|",
                   "odd|\xF0\xA0\x80\x80 beyond| varnok-score:73 ",
                   "neg|ative| varnok-score:-5 ",
+                  "unit&#31;sep|b|",
+                  "x|y|",
               }));
+    // Each note has its two fields and a guid of its own; the sort field and the checksum are
+    // of the first field with its HTML taken out.
+    EXPECT_EQ(QueryRows(db, "SELECT count(*), count(DISTINCT guid) FROM notes WHERE "
+                            "length(flds) - length(replace(flds, char(31), '')) = 1"),
+              (std::vector<std::string>{"7|7"}));
+    EXPECT_EQ(QueryRows(db, "SELECT sfld, csum FROM notes WHERE sfld LIKE 'two%'"),
+              (std::vector<std::string>{"twolines|995287887"}));
     EXPECT_EQ(QueryRows(db, "SELECT c.type, c.ivl FROM cards c JOIN notes n ON n.id = c.nid "
                             "ORDER BY n.id"),
-              (std::vector<std::string>{"2|21", "2|1", "0|0", "2|1", "0|0"}));
-    // One deck per lesson, by name, beside the default deck.
-    std::vector<std::string> decks = QueryRows(db, "SELECT decks FROM col");
-    ASSERT_EQ(decks.size(), 1u);
-    EXPECT_NE(decks[0].find("\"name\": \"German::Nouns\""), std::string::npos);
-    EXPECT_NE(decks[0].find("\"name\": \"Other\""), std::string::npos);
+              (std::vector<std::string>{"2|21", "2|1", "0|0", "2|1", "0|0", "2|21", "0|0"}));
+    // One deck per lesson, by name; the lesson named as the default deck is that deck, and
+    // the note type's deck is one of them.
+    std::vector<std::string> decks =
+        QueryRows(db, "SELECT j.key, json_extract(j.value, '$.name') FROM col, "
+                      "json_each(col.decks) j ORDER BY CAST(j.key AS INTEGER)");
+    ASSERT_EQ(decks.size(), 4u);
+    EXPECT_EQ(decks[0], "1|default");
+    EXPECT_EQ(decks[1].substr(decks[1].find('|')), "|German::Nouns");
+    EXPECT_EQ(decks[2].substr(decks[2].find('|')), "|Other");
+    EXPECT_EQ(decks[3].substr(decks[3].find('|')), "|german::nouns (4)");
+    EXPECT_EQ(QueryRows(db, "SELECT count(*) FROM col, json_each(col.models) m, "
+                            "json_each(col.decks) d WHERE json_extract(m.value, '$.did') = "
+                            "json_extract(d.value, '$.id')"),
+              (std::vector<std::string>{"1"}));
 
     // A package goes to no terminal; a course that does not load exports nothing.
     run = RunTool({"export", folder.File("missing.vkc"), "--output", folder.File("m.apkg")});

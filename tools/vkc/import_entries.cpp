@@ -104,7 +104,6 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     // the whole text again: a text far beyond what a course file holds, or more cards than
     // anyone makes of one text, must not cost time that grows with their product.
     constexpr size_t MaxClozeText = size_t(1) << 20;
-    constexpr size_t MaxClozeCards = 100;
     if (a.find("{{") != std::string_view::npos && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
         if (numbers.size() > MaxClozeCards) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "tools/vkc/package_protobuf.h"
 
 namespace {
+
+constexpr int MaxValueBytes = 64 << 20; // said in Failure()
 
 // Names in the newer layout are declared with this collation; queries that compare them need
 // it registered. It folds ASCII case only, which is all a reader here relies on.
@@ -65,6 +68,9 @@ PackageCollection::~PackageCollection() {
 }
 
 std::string PackageCollection::Failure() const {
+    if (sqlite3_errcode(db_) == SQLITE_TOOBIG)
+        return "its collection database holds a value over 64 MiB, far more than any entry "
+               "holds; the package is refused";
     return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
 }
 
@@ -74,7 +80,8 @@ bool PackageCollection::Open(std::string& database, std::string& problem) {
     // mode, which a database in memory cannot be; there is no log to read anyway.
     if (database.size() > 19 && database[18] == 2 && database[19] == 2)
         database[18] = database[19] = 1;
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
@@ -82,6 +89,19 @@ bool PackageCollection::Open(std::string& database, std::string& problem) {
         return false;
     }
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
+    // Only tables are read, never views, and no value is made larger than a card may show:
+    // a database written to harm could otherwise make a query run without end or fill memory.
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                          "('col', 'notes', 'cards')");
+    if (!tables.Ready() || !tables.Step()) {
+        problem = Failure();
+        return false;
+    }
+    if (tables.Int(0) != 3) {
+        problem = "its collection database lacks the tables of a deck package (col, notes, cards)";
+        return false;
+    }
     Statement probe(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                          "('notetypes', 'fields', 'templates', 'decks')");
     if (!probe.Ready() || !probe.Step()) {
@@ -214,31 +234,48 @@ std::string_view PackageCollection::DeckName(int64_t deck) const {
 bool PackageCollection::ForEachNote(const std::function<void(const PackageNote&)>& visit,
                                     std::string& problem) {
     Statement notes(db_, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
-    Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl FROM cards ORDER BY nid, ord, id");
+    Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl, id FROM cards");
     if (!notes.Ready() || !cards.Ready()) {
         problem = Failure();
         return false;
     }
+    // The cards in the order of their note, then ord: sorted here, which is faster than the
+    // database sorting rows that no index orders.
+    struct Row {
+        int64_t note, id;
+        PackageCard card;
+    };
+    std::vector<Row> rows;
+    while (cards.Step()) {
+        Row row{cards.Int(0), cards.Int(6), {}};
+        row.card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
+        row.card.ord = int32_t(std::clamp<int64_t>(cards.Int(3), INT32_MIN, INT32_MAX));
+        row.card.type = int32_t(std::clamp<int64_t>(cards.Int(4), INT32_MIN, INT32_MAX));
+        row.card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
+        rows.push_back(row);
+    }
+    if (cards.Failed()) {
+        problem = Failure();
+        return false;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+        return x.note != y.note           ? x.note < y.note
+               : x.card.ord != y.card.ord ? x.card.ord < y.card.ord
+                                          : x.id < y.id;
+    });
     std::vector<PackageCard> noteCards;
-    bool haveCard = cards.Step();
+    size_t next = 0;
     while (notes.Step()) {
         int64_t id = notes.Int(0);
         noteCards.clear();
         // Cards of notes that do not exist are passed over.
-        while (haveCard && cards.Int(0) < id)
-            haveCard = cards.Step();
-        while (haveCard && cards.Int(0) == id) {
-            PackageCard card;
-            card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
-            card.ord = int32_t(cards.Int(3));
-            card.type = int32_t(cards.Int(4));
-            card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
-            noteCards.push_back(card);
-            haveCard = cards.Step();
-        }
+        while (next < rows.size() && rows[next].note < id)
+            ++next;
+        for (; next < rows.size() && rows[next].note == id; ++next)
+            noteCards.push_back(rows[next].card);
         visit(PackageNote{id, notes.Int(1), notes.Text(2), notes.Text(3), noteCards});
     }
-    if (notes.Failed() || cards.Failed()) {
+    if (notes.Failed()) {
         problem = Failure();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/course_format.h"
+#include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/package_collection.h"
 #include "tools/vkc/package_template.h"
@@ -154,17 +155,28 @@ public:
             std::vector<int> numbers = TemplateClozeNumbers(tmpl.question, card);
             if (numbers.empty())
                 return Skip(note, "it has no cloze deletion");
+            // Deletions that are shapes masking parts of an image have no text to ask.
+            if (note.fields.find("::image-occlusion:") != std::string_view::npos)
+                return Skip(note, "its deletions mask parts of an image, which shows no text");
+            if (numbers.size() > MaxClozeCards)
+                return Skip(note, "its text has " + std::to_string(numbers.size()) +
+                                      " cloze numbers; at most " + std::to_string(MaxClozeCards) +
+                                      " make entries");
+            std::vector<PackageEntry> clozes;
             for (int number : numbers) {
                 card.cloze = number;
                 const PackageCard* state = nullptr;
                 for (const PackageCard& c : note.cards)
                     if (c.ord == number - 1)
                         state = &c;
-                Push(lesson, note.id,
-                     PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
-                     PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
-                     CardScore(state));
+                PackageEntry& entry = clozes.emplace_back();
+                if (!Sides(tmpl, card, entry.a, entry.b))
+                    return Skip(note, std::string(TooLongCard));
+                entry.score = CardScore(state);
+                entry.note = note.id;
             }
+            for (PackageEntry& entry : clozes)
+                lesson.entries.push_back(std::move(entry));
             return;
         }
         const PackageCard& first = note.cards.front();
@@ -173,12 +185,28 @@ public:
                 ? noteType.templates[size_t(first.ord)]
                 : noteType.templates.front();
         card.cardName = tmpl.name;
-        Push(lesson, note.id, PlainText(RenderCardSide(tmpl.question, card, CardSide::Question)),
-             PlainText(RenderCardSide(tmpl.answer, card, CardSide::Answer)),
-             hasTag ? tagged : CardScore(&first));
+        if (!Sides(tmpl, card, a, b))
+            return Skip(note, std::string(TooLongCard));
+        Push(lesson, note.id, std::move(a), std::move(b), hasTag ? tagged : CardScore(&first));
     }
 
 private:
+    static constexpr std::string_view TooLongCard =
+        "its card shows more HTML than any entry holds (over 16 MiB)";
+
+    // Both sides of the card, made plain text; false when one is too long to render.
+    static bool Sides(const PackageTemplate& tmpl, const CardFields& card, std::string& a,
+                      std::string& b) {
+        std::string html;
+        if (!RenderCardSide(tmpl.question, card, CardSide::Question, html))
+            return false;
+        a = PlainText(html);
+        if (!RenderCardSide(tmpl.answer, card, CardSide::Answer, html))
+            return false;
+        b = PlainText(html);
+        return true;
+    }
+
     void Skip(const PackageNote& note, std::string why) {
         result_.skipped.push_back({note.id, std::move(why)});
     }

@@ -4,7 +4,6 @@
 #include <zip.h>
 
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 
@@ -12,7 +11,6 @@
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/system/atomic_file.h"
-#include "platform/system/private_folder.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/package_entries.h"
@@ -189,10 +187,28 @@ bool StateKeepsScore(int32_t score) {
     return score == 0 || score == 50 || score == 100;
 }
 
-// The tables and their rows, in one transaction.
+// A deck name as readers compare them: ASCII letters in either case are the same.
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return folded;
+}
+
+int64_t CountEntries(const Course& course) {
+    int64_t count = 0;
+    for (int32_t l = 0; l < course.lessons.size; ++l)
+        if (const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]))
+            count += lesson->entries.size;
+    return count;
+}
+
+// The tables and their rows, in one transaction. Pages four times SQLite's usual size are fewer
+// to fill and link (a tenth off a large export); SQLite reads a file of any page size.
 bool FillDatabase(const Course& course, sqlite3* db) {
-    if (sqlite3_exec(db, "PRAGMA journal_mode = OFF; BEGIN;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_exec(db, "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; BEGIN;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
 
@@ -205,24 +221,31 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                        "0, 0, 0, 0, '')");
     if (!note.Ready() || !card.Ready())
         return false;
-    std::string decks = "{\"1\": " + DeckJson(1, "Default", now);
+    std::string decks = "{";
+    bool defaultTaken = false;
     std::unordered_set<uint64_t> guids;
-    guids.reserve(size_t(course.lessons.size) * 64);
+    guids.reserve(size_t(CountEntries(course)));
     std::unordered_set<std::string> deckNames;
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
     std::string flds;
+    int64_t modelDeck = 1; // the note type's: the first lesson's, else the default deck
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
         if (lesson == nullptr)
             continue;
+        // A deck's name is its place: levels split at "::", and no two decks share a name,
+        // which readers compare without regard to case.
         std::string name = U8(lesson->name);
-        // A deck's name is its place: levels split at "::", and no two decks share a name.
-        if (name.empty() || !deckNames.insert(name).second)
-            name += " (" + std::to_string(l + 1) + ")";
-        deckNames.insert(name);
-        int64_t deck = firstDeck + l;
-        decks += ", \"" + std::to_string(deck) + "\": " + DeckJson(deck, name, now);
+        for (int32_t n = l + 1; name.empty() || !deckNames.insert(FoldedName(name)).second; ++n)
+            name = U8(lesson->name) + " (" + std::to_string(n) + ")";
+        // The default deck, which every collection has, is the lesson of that name.
+        int64_t deck = FoldedName(name) == "default" && !defaultTaken ? 1 : firstDeck + l;
+        defaultTaken = defaultTaken || deck == 1;
+        if (modelDeck == 1)
+            modelDeck = deck;
+        decks += std::string(decks.size() > 1 ? ", " : "") + "\"" + std::to_string(deck) +
+                 "\": " + DeckJson(deck, name, now);
         for (int32_t e = 0; e < lesson->entries.size; ++e) {
             const Entry* entry = lesson->EntryAt(e);
             if (entry == nullptr)
@@ -233,6 +256,10 @@ bool FillDatabase(const Course& course, sqlite3* db) {
             flds.push_back('\x1F');
             flds += ExportField(b);
             std::string plainA = platform::ToUtf8(a);
+            // Readers sort and find duplicates by the first field with its HTML taken out:
+            // the <br> of a line break is gone there, and so is the field separator.
+            std::string sortText = plainA;
+            std::erase_if(sortText, [](char c) { return c == '\n' || c == '\x1F'; });
             std::string tags;
             if (!StateKeepsScore(entry->score)) {
                 tags.assign(" ").append(ScoreTag).append(std::to_string(entry->score));
@@ -245,8 +272,8 @@ bool FillDatabase(const Course& course, sqlite3* db) {
             note.Bind(4, now);
             note.Bind(5, tags);
             note.Bind(6, flds);
-            note.Bind(7, plainA);
-            note.Bind(8, FieldChecksum(plainA));
+            note.Bind(7, sortText);
+            note.Bind(8, FieldChecksum(sortText));
             CardState state = StateFor(entry->score, ++position);
             card.Bind(1, noteId);
             card.Bind(2, noteId);
@@ -262,6 +289,10 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                 return false;
         }
     }
+    if (!defaultTaken) {
+        decks +=
+            std::string(decks.size() > 1 ? ", " : "") + "\"1\": " + DeckJson(1, "Default", now);
+    }
     decks += "}";
     std::string conf = "{\"nextPos\": " + std::to_string(position + 1) +
                        ", \"estTimes\": true, \"activeDecks\": [1], \"sortType\": \"noteFld\", "
@@ -276,7 +307,7 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     col.Bind(2, now * 1000);
     col.Bind(3, now * 1000);
     col.Bind(4, conf);
-    col.Bind(5, ModelJson(modelId, firstDeck, now));
+    col.Bind(5, ModelJson(modelId, modelDeck, now));
     col.Bind(6, decks);
     col.Bind(7, DeckOptions);
     return col.Run() && sqlite3_exec(db, Indexes, nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -286,7 +317,8 @@ bool FillDatabase(const Course& course, sqlite3* db) {
 // The database is made in memory and comes out as the bytes of its file.
 bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                              nullptr) == SQLITE_OK &&
               FillDatabase(course, db);
     if (!ok) {
         problem = std::string("cannot make the package's database (") +
@@ -305,13 +337,22 @@ bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem
     return ok;
 }
 
-bool WriteArchive(const std::string& database, const std::string& path, std::string& problem) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (archive == nullptr) {
-        problem = "cannot make the package's ZIP archive";
+using SourceHolder = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>;
+
+// The ZIP archive of the package, made in memory: the database deflated, the empty media map.
+bool MakeArchive(const std::string& database, std::string& bytes, std::string& problem) {
+    problem = "cannot make the package's ZIP archive";
+    zip_error_t error;
+    zip_error_init(&error);
+    SourceHolder target(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
+    zip_error_fini(&error);
+    if (target == nullptr)
         return false;
-    }
+    // Kept past zip_close, which writes the archive into it.
+    zip_source_keep(target.get());
+    zip_t* archive = zip_open_from_source(target.get(), ZIP_TRUNCATE, nullptr);
+    if (archive == nullptr)
+        return false;
     static constexpr char Media[] = "{}";
     zip_source_t* db = zip_source_buffer(archive, database.data(), database.size(), 0);
     zip_int64_t dbIndex = db != nullptr ? zip_file_add(archive, "collection.anki2", db, 0) : -1;
@@ -323,28 +364,30 @@ bool WriteArchive(const std::string& database, const std::string& path, std::str
         zip_source_free(media);
     if (dbIndex < 0 || mediaIndex < 0 ||
         zip_set_file_compression(archive, zip_uint64_t(dbIndex), ZIP_CM_DEFLATE, 1) != 0) {
-        problem = "cannot make the package's ZIP archive";
         zip_discard(archive);
         return false;
     }
     if (zip_close(archive) != 0) {
-        problem = std::string("cannot write the package's ZIP archive (") +
-                  zip_error_strerror(zip_get_error(archive)) + ")";
+        problem += std::string(" (") + zip_error_strerror(zip_get_error(archive)) + ")";
         zip_discard(archive);
         return false;
     }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(target.get(), &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+        zip_source_open(target.get()) != 0)
+        return false;
+    bytes.resize(size_t(stat.size));
+    zip_int64_t got = zip_source_read(target.get(), bytes.data(), stat.size);
+    zip_source_close(target.get());
+    if (got < 0 || zip_uint64_t(got) != stat.size)
+        return false;
+    problem.clear();
     return true;
 }
 
-bool CopyTo(const std::string& from, std::string_view output, OutBuffer& out,
-            std::string& problem) {
-    std::ifstream in(from, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? size_t(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    if (!in || !in.read(bytes.data(), std::streamsize(bytes.size()))) {
-        problem = "cannot read the package made";
-        return false;
-    }
+bool WriteOut(const std::string& bytes, std::string_view output, OutBuffer& out,
+              std::string& problem) {
     if (output.empty()) {
         out.Write(bytes);
         return true;
@@ -375,15 +418,11 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
     LoadOutcome outcome = LoadCourse(course, file, reason);
     if (outcome != LoadOutcome::Loaded)
         return fail(file, reason, outcome == LoadOutcome::Failed ? 1 : 2);
-    platform::PrivateFolder folder;
-    if (!folder.Create())
-        return fail(file, "no private temporary folder can be made for the package", 1);
-    std::string database;
-    std::string package = folder.File("package.apkg");
-    std::string problem;
-    if (!MakeDatabase(course, database, problem) || !WriteArchive(database, package, problem))
+    std::string database, package, problem;
+    if (!MakeDatabase(course, database, problem) || !MakeArchive(database, package, problem))
         return fail(file, problem, 1);
-    if (!CopyTo(package, output, out, problem))
+    database = std::string(); // its memory back before the package is written
+    if (!WriteOut(package, output, out, problem))
         return fail(output.empty() ? file : output, problem, 1);
     return 0;
 }

@@ -129,8 +129,10 @@ std::string RubyText(std::string_view text, Ruby part) {
     return out;
 }
 
-// A field reference with its filters, the innermost (nearest the name) applied first.
-std::string Reference(std::string_view tag, const CardFields& card, CardSide side) {
+// A field reference with its filters, the innermost (nearest the name) applied first; false
+// when the field is longer than a side may be.
+bool Reference(std::string_view tag, const CardFields& card, CardSide side, std::string& value) {
+    value.clear();
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (;;) {
@@ -147,10 +149,12 @@ std::string Reference(std::string_view tag, const CardFields& card, CardSide sid
     for (std::string_view filter : parts) {
         // Typing boxes and speech have no text to show.
         if (filter == "type" || filter == "tts" || filter.starts_with("tts "))
-            return {};
+            return true;
     }
     Found found = Lookup(name, card);
-    std::string value(found.value);
+    if (found.value.size() > MaxCardSideBytes)
+        return false;
+    value.assign(found.value);
     for (auto filter = parts.rbegin(); filter != parts.rend(); ++filter) {
         if (*filter == "cloze" && card.cloze > 0) {
             value =
@@ -167,7 +171,7 @@ std::string Reference(std::string_view tag, const CardFields& card, CardSide sid
         }
         // Other filters (text, hint, ones of add-ons) show the field as it is.
     }
-    return value;
+    return true;
 }
 
 class Renderer {
@@ -175,19 +179,21 @@ public:
     Renderer(std::string_view tmpl, const CardFields& card, CardSide side)
         : tmpl_(tmpl), card_(card), side_(side) {}
 
+    bool TooLong() const { return tooLong_; }
+
     // Renders from pos to the end, or to the {{/closing}} tag, which is passed.
     void Render(size_t& pos, std::string_view closing, bool shown, int depth, std::string& out) {
-        while (pos < tmpl_.size()) {
+        while (pos < tmpl_.size() && !tooLong_) {
             size_t open = tmpl_.find("{{", pos);
             size_t close = open == std::string_view::npos ? open : tmpl_.find("}}", open + 2);
             if (close == std::string_view::npos) {
                 if (shown)
-                    out.append(tmpl_.substr(pos));
+                    Append(tmpl_.substr(pos), out);
                 pos = tmpl_.size();
                 return;
             }
             if (shown)
-                out.append(tmpl_.substr(pos, open - pos));
+                Append(tmpl_.substr(pos, open - pos), out);
             std::string_view tag = Trim(tmpl_.substr(open + 2, close - open - 2));
             pos = close + 2;
             if (tag.empty())
@@ -203,12 +209,23 @@ public:
                 Render(pos, name, shown && inner, depth + 1, out);
                 continue;
             }
-            if (shown)
-                out.append(Reference(tag, card_, side_));
+            if (shown) {
+                tooLong_ = !Reference(tag, card_, side_, value_);
+                Append(value_, out);
+            }
         }
     }
 
 private:
+    void Append(std::string_view piece, std::string& out) {
+        if (out.size() + piece.size() > MaxCardSideBytes)
+            tooLong_ = true;
+        if (!tooLong_)
+            out.append(piece);
+    }
+
+    std::string value_;
+    bool tooLong_ = false;
     std::string_view tmpl_;
     const CardFields& card_;
     CardSide side_;
@@ -216,11 +233,15 @@ private:
 
 } // namespace
 
-std::string RenderCardSide(std::string_view tmpl, const CardFields& card, CardSide side) {
-    std::string out;
+bool RenderCardSide(std::string_view tmpl, const CardFields& card, CardSide side,
+                    std::string& out) {
+    out.clear();
     size_t pos = 0;
-    Renderer(tmpl, card, side).Render(pos, {}, true, 0, out);
-    return out;
+    Renderer renderer(tmpl, card, side);
+    renderer.Render(pos, {}, true, 0, out);
+    if (renderer.TooLong())
+        out.clear();
+    return !renderer.TooLong();
 }
 
 std::vector<int> TemplateClozeNumbers(std::string_view tmpl, const CardFields& card) {

@@ -4,6 +4,7 @@
 // fields. What cannot be shown as text (typing boxes, speech) renders as nothing; the caller
 // makes the HTML plain text afterwards.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,13 @@ struct CardFields {
 
 enum class CardSide { Question, Answer };
 
-// One side of the card. {{FrontSide}} is left out of the answer: a course shows A beside B.
-std::string RenderCardSide(std::string_view tmpl, const CardFields& card, CardSide side);
+// A side longer than this, in bytes of HTML, is far beyond what an entry holds: rendering stops
+// there, so that a template that repeats a long field cannot fill memory.
+constexpr size_t MaxCardSideBytes = size_t(16) << 20;
+
+// One side of the card into out. {{FrontSide}} is left out of the answer: a course shows A
+// beside B. False, with out empty, when it would be longer than MaxCardSideBytes.
+bool RenderCardSide(std::string_view tmpl, const CardFields& card, CardSide side, std::string& out);
 
 // The cloze numbers of the fields that the template shows through a cloze filter, ascending.
 std::vector<int> TemplateClozeNumbers(std::string_view tmpl, const CardFields& card);

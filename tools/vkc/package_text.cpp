@@ -28,6 +28,9 @@ std::string ExportField(std::u16string_view text) {
         case '\r':
             out += "&#13;";
             break;
+        case '\x1F': // the byte that keeps the fields of a note apart
+            out += "&#31;";
+            break;
         default:
             out.push_back(c);
             break;
@@ -38,8 +41,8 @@ std::string ExportField(std::u16string_view text) {
 
 bool ExactFieldText(std::string_view html, std::string& text) {
     static constexpr std::pair<std::string_view, char> Marks[] = {
-        {"&amp;", '&'},  {"&lt;", '<'},  {"&gt;", '>'},
-        {"&quot;", '"'}, {"<br>", '\n'}, {"&#13;", '\r'},
+        {"&amp;", '&'}, {"&lt;", '<'},   {"&gt;", '>'},     {"&quot;", '"'},
+        {"<br>", '\n'}, {"&#13;", '\r'}, {"&#31;", '\x1F'},
     };
     text.clear();
     size_t pos = 0;
