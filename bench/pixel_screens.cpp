@@ -85,19 +85,26 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A pixel front end that notes when its first frame goes out.
+// A pixel front end that notes when its first frame goes out, and how many lessons the course
+// held then (none: the frame came before the read).
 class FirstFrameFrontend : public platform::HeadlessPixelFrontend {
 public:
-    using HeadlessPixelFrontend::HeadlessPixelFrontend;
+    FirstFrameFrontend(platform::TextEngine* engine, const Course& course)
+        : HeadlessPixelFrontend(engine, 2.0), course_(course) {}
     void FlushPixels(platform::PixelSurface& surface) override {
         if (!shown) {
             shown = true;
             firstFrame = std::chrono::steady_clock::now();
+            lessonsAtFirstFrame = course_.LessonCount();
         }
         HeadlessPixelFrontend::FlushPixels(surface);
     }
     bool shown = false;
     std::chrono::steady_clock::time_point firstFrame;
+    int32_t lessonsAtFirstFrame = -1;
+
+private:
+    const Course& course_;
 };
 
 // A course of 1,000,000 German, Russian and Japanese entries named at start, as the command
@@ -112,9 +119,9 @@ void BM_StartWithLargeCourse(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
-        FirstFrameFrontend frontend(engine.get(), 2.0);
-        platform::Device system(&frontend);
         App& app = *TheProgram();
+        FirstFrameFrontend frontend(engine.get(), *app.course);
+        platform::Device system(&frontend);
         test::OpenProgramWindows(app, false);
         app.page->OpenDocumentAtStart(path.c_str());
         system.FlushScreen();
@@ -125,6 +132,10 @@ void BM_StartWithLargeCourse(benchmark::State& state) {
         app.course->Reset(false);
         if (!loaded || !frontend.shown) {
             state.SkipWithError("the course did not open");
+            return;
+        }
+        if (frontend.lessonsAtFirstFrame != 0) {
+            state.SkipWithError("the first frame came after the course was read");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(filled - start).count());
