@@ -42,7 +42,7 @@ bool App::InitInstance(platform::Instance previous, const char16_t* commandLine,
     // that does not exist yet is started new, to be saved under that name.
     if (commandLine != nullptr && *commandLine != u'\0' && page != nullptr) {
         if (platform::FileExists(commandLine))
-            page->OpenDocument(commandLine);
+            page->OpenDocumentAtStart(commandLine);
         else
             page->StartNamedCourse(commandLine);
     }

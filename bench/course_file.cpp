@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "bench/bench_files.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "model/text.h"
 
 namespace {
 
@@ -65,22 +67,57 @@ double ProcessorSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The processor time of the last open by the model, in its fresh process: the child passes it
-// back through a second pipe.
+// Resident memory of this process, in bytes.
+double ResidentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return double(resident) * double(::sysconf(_SC_PAGESIZE));
+}
+
+// What the last open by the model cost beside the time, measured in its fresh process and
+// passed back through a second pipe: its processor time, the resident memory the read added
+// and the UTF-16 bytes of the texts it holds (terminators not counted).
+struct OpenCosts {
+    double cpuSeconds = 0;
+    double residentBytes = 0;
+    double textBytes = 0;
+};
 int cpuPipe = -1;
+
+double TextBytes(const Course& course) {
+    size_t units = 0;
+    for (int32_t l = 0; l < course.LessonCount(); ++l) {
+        const Lesson* lesson = course.LessonAt(l);
+        units += TextLength(lesson->name);
+        for (int32_t e = 0; e < lesson->EntryCount(); ++e)
+            units += TextLength(lesson->EntryAt(e)->textA) + TextLength(lesson->EntryAt(e)->textB);
+    }
+    return double(units * sizeof(char16_t));
+}
 
 double OpenWithModel(const std::string& file) {
     StringHeap::Create();
     Course course;
     std::u16string path = platform::ToUtf16(file);
+    const double residentBefore = ResidentBytes();
     double cpuStart = ProcessorSeconds();
     auto start = Clock::now();
-    ReadResult result = course.Read(path.c_str());
+    // As the program opens a course: the file's limits checked inside the read.
+    bool textsCut = false;
+    ReadResult result = course.Read(path.c_str(), &textsCut);
     double seconds = SecondsSince(start);
-    double cpu = ProcessorSeconds() - cpuStart;
+    OpenCosts costs;
+    costs.cpuSeconds = ProcessorSeconds() - cpuStart;
+    costs.residentBytes = ResidentBytes() - residentBefore;
+    costs.textBytes = TextBytes(course);
     if (cpuPipe >= 0)
-        (void)!::write(cpuPipe, &cpu, sizeof cpu);
-    return result == ReadResult::Loaded && course.LessonCount() > 0 ? seconds : -1;
+        (void)!::write(cpuPipe, &costs, sizeof costs);
+    return result == ReadResult::Loaded && !textsCut && course.LessonCount() > 0 ? seconds : -1;
 }
 
 // The floor of opening: one read of the whole file, then the same objects as the model's.
@@ -144,11 +181,15 @@ double OpenFloor(const std::string& file) {
 
 // Opening the course against its floor, each in a fresh process, in turn (the one that goes
 // first alternating). Manual time: the model's. Counters: both means and how many times the
-// floor's time the model took in each pair (lowest, median, highest). Target: at most 1.5.
-void OpenCourse(benchmark::State& state) {
-    const std::string& file = bench::CourseFile(bench::Letters::Mixed, int32_t(state.range(0)));
+// floor's time the model took in each pair (lowest, median, highest), target at most 1.5; the
+// model's processor time, target at most 150 ms; the resident memory the open course takes, an
+// entry's share of it and how many times its texts' UTF-16 bytes that is (x_text), target at
+// most 1.5.
+void OpenCourse(benchmark::State& state, bench::Letters letters) {
+    const std::string& file = bench::CourseFile(letters, int32_t(state.range(0)));
     std::vector<double> ratios;
     std::vector<double> cpus;
+    OpenCosts memory;
     double ours = 0, floor = 0;
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -172,9 +213,11 @@ void OpenCourse(benchmark::State& state) {
         ratios.push_back(model / plain);
         ours += model;
         floor += plain;
-        double cpu = 0;
-        if (::read(fds[0], &cpu, sizeof cpu) == sizeof cpu)
-            cpus.push_back(cpu);
+        OpenCosts costs;
+        if (::read(fds[0], &costs, sizeof costs) == sizeof costs) {
+            cpus.push_back(costs.cpuSeconds);
+            memory = costs; // the same course each time: the last one stands for all
+        }
     }
     ::close(fds[0]);
     ::close(fds[1]);
@@ -185,6 +228,12 @@ void OpenCourse(benchmark::State& state) {
         state.counters["ours_cpu_ms_min"] = cpus.front() * 1000;
         state.counters["ours_cpu_ms_median"] = cpus[cpus.size() / 2] * 1000;
         state.counters["ours_cpu_ms_max"] = cpus.back() * 1000;
+    }
+    if (memory.textBytes > 0) {
+        state.counters["resident_MiB"] = memory.residentBytes / (1 << 20);
+        state.counters["bytes_per_entry"] = memory.residentBytes / bench::CourseEntries;
+        state.counters["text_bytes_per_entry"] = memory.textBytes / bench::CourseEntries;
+        state.counters["x_text"] = memory.residentBytes / memory.textBytes;
     }
     double n = double(ratios.size());
     state.counters["ours_ms"] = ours * 1000 / n;
@@ -282,8 +331,16 @@ void SaveCourse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
 }
 
-// 100 lessons of 10,000 entries, and one lesson of 1,000,000.
-BENCHMARK(OpenCourse)
+// 100 lessons of 10,000 entries, and one lesson of 1,000,000; of mixed letters and of German,
+// Russian and Japanese.
+BENCHMARK_CAPTURE(OpenCourse, mixed, bench::Letters::Mixed)
+    ->ArgName("lessons")
+    ->Arg(bench::CourseLessons)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+BENCHMARK_CAPTURE(OpenCourse, de_ru_ja, bench::Letters::GermanRussianJapanese)
     ->ArgName("lessons")
     ->Arg(bench::CourseLessons)
     ->Arg(1)

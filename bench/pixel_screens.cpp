@@ -1,8 +1,10 @@
 // The learning page drawn in pixels with the real fonts at twice the device's size: a full
-// redraw, the start to the first drawn frame, and a mark to the next question drawn.
+// redraw, the start to the first drawn frame (also with a course of a million entries named at
+// start), and a mark to the next question drawn.
 
 #include "app/app.h"
 #include "app/course_browser.h"
+#include "bench/bench_files.h"
 #include "framework/modeless_list.h"
 #include "framework/window.h"
 #include "learning/learning_page.h"
@@ -24,8 +26,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,70 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A pixel front end that notes when its first frame goes out, and how many lessons the course
+// held then (none: the frame came before the read).
+class FirstFrameFrontend : public platform::HeadlessPixelFrontend {
+public:
+    FirstFrameFrontend(platform::TextEngine* engine, const Course& course)
+        : HeadlessPixelFrontend(engine, 2.0), course_(course) {}
+    void FlushPixels(platform::PixelSurface& surface) override {
+        if (!shown) {
+            shown = true;
+            firstFrame = std::chrono::steady_clock::now();
+            lessonsAtFirstFrame = course_.LessonCount();
+        }
+        HeadlessPixelFrontend::FlushPixels(surface);
+    }
+    bool shown = false;
+    std::chrono::steady_clock::time_point firstFrame;
+    int32_t lessonsAtFirstFrame = -1;
+
+private:
+    const Course& course_;
+};
+
+// A course of 1,000,000 German, Russian and Japanese entries named at start, as the command
+// line names it: from nothing to the page's first frame (first_frame_ms: lowest, median,
+// highest), which comes before the file is read, and to the page filled in (the manual time).
+// Target: the first frame before the course is read, and no later than a start without one.
+void BM_StartWithLargeCourse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::u16string path =
+        platform::ToUtf16(bench::CourseFile(bench::Letters::GermanRussianJapanese, 1));
+    std::vector<double> firstFrames;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const std::unique_ptr<platform::TextEngine> engine = platform::MakeFontEngine();
+        App& app = *TheProgram();
+        FirstFrameFrontend frontend(engine.get(), *app.course);
+        platform::Device system(&frontend);
+        test::OpenProgramWindows(app, false);
+        app.page->OpenDocumentAtStart(path.c_str());
+        system.FlushScreen();
+        const Clock::time_point filled = Clock::now();
+        const bool loaded = app.course->LessonCount() == 1 &&
+                            app.course->LessonAt(0)->EntryCount() == bench::CourseEntries;
+        test::CloseProgramWindows(app);
+        app.course->Reset(false);
+        if (!loaded || !frontend.shown) {
+            state.SkipWithError("the course did not open");
+            return;
+        }
+        if (frontend.lessonsAtFirstFrame != 0) {
+            state.SkipWithError("the first frame came after the course was read");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(filled - start).count());
+        firstFrames.push_back(std::chrono::duration<double>(frontend.firstFrame - start).count() *
+                              1000);
+    }
+    std::sort(firstFrames.begin(), firstFrames.end());
+    state.counters["first_frame_ms_min"] = firstFrames.front();
+    state.counters["first_frame_ms_median"] = firstFrames[firstFrames.size() / 2];
+    state.counters["first_frame_ms_max"] = firstFrames.back();
+}
+BENCHMARK(BM_StartWithLargeCourse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // A mark as the Average button's key gives it, then the next question drawn, in a lesson of
 // the given number of entries: the time must not grow with the lesson.

@@ -21,13 +21,13 @@ bool Course::Write(const char16_t* path) {
     return ok; // the temporary file is removed when the write or the commit failed
 }
 
-ReadResult Course::Read(const char16_t* path) {
+ReadResult Course::Read(const char16_t* path, bool* textsCut) {
     // A save cut off halfway while it wrote the file in place is finished first.
     platform::ForgetSystemError();
     fileHandle = platform::OpenFinishingInterruptedSave(path);
     if (fileHandle == platform::InvalidFile)
         return ReadResult::NotOpened;
-    ReadResult result = ReadCourseFile(*this, fileHandle);
+    ReadResult result = ReadCourseFile(*this, fileHandle, textsCut);
     platform::CloseFile(fileHandle);
     fileHandle = platform::InvalidFile;
     return result;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Reads from the open file; the caller opens and closes it.
-ReadResult ReadCourseFile(Course& course, platform::FileHandle file);
+// Reads from the open file; the caller opens and closes it. With textsCut, texts longer than a
+// file stores are cut as they are read, and *textsCut tells whether any was.
+ReadResult ReadCourseFile(Course& course, platform::FileHandle file, bool* textsCut);
 ReadResult ReadCourseBytes(Course& course, const uint8_t* bytes, size_t size);

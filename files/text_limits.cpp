@@ -1,9 +1,7 @@
 #include "files/text_limits.h"
 
 #include "files/course_format.h"
-#include "model/course.h"
 #include "model/entry.h"
-#include "model/lesson.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -25,37 +23,28 @@ void CutText(char16_t* text, size_t length, size_t keep) {
 
 } // namespace
 
-bool CutTextsToFileLimits(Course& course) {
-    bool cut = false;
-    for (int32_t l = 0; l < course.LessonCount(); ++l) {
-        Lesson* lesson = course.LessonAt(l);
-        if (lesson == nullptr)
-            continue;
-        if (lesson->name != nullptr) {
-            const size_t length = TextLength(lesson->name);
-            if (!LessonNameFits(length)) {
-                CutText(lesson->name, length, MaxLessonNameLength);
-                cut = true;
-            }
-        }
-        for (int32_t e = 0; e < lesson->EntryCount(); ++e) {
-            Entry* entry = lesson->EntryAt(e);
-            if (entry == nullptr)
-                continue;
-            const size_t lengthA = entry->textA != nullptr ? TextLength(entry->textA) : 0;
-            const size_t lengthB = entry->textB != nullptr ? TextLength(entry->textB) : 0;
-            if (EntryTextsFit(lengthA, lengthB))
-                continue;
-            const size_t half = MaxEntryTextsLength / 2;
-            const size_t keepA =
-                std::min(lengthA, std::max(half, MaxEntryTextsLength - std::min(lengthB, half)));
-            if (entry->textA != nullptr)
-                CutText(entry->textA, lengthA, keepA);
-            const size_t keptA = entry->textA != nullptr ? TextLength(entry->textA) : 0;
-            if (entry->textB != nullptr)
-                CutText(entry->textB, lengthB, MaxEntryTextsLength - keptA);
-            cut = true;
-        }
-    }
-    return cut;
+bool CutLessonNameToFileLimit(char16_t* name) {
+    if (name == nullptr)
+        return false;
+    const size_t length = TextLength(name);
+    if (LessonNameFits(length))
+        return false;
+    CutText(name, length, MaxLessonNameLength);
+    return true;
+}
+
+bool CutEntryTextsToFileLimits(Entry& entry) {
+    const size_t lengthA = entry.textA != nullptr ? TextLength(entry.textA) : 0;
+    const size_t lengthB = entry.textB != nullptr ? TextLength(entry.textB) : 0;
+    if (EntryTextsFit(lengthA, lengthB))
+        return false;
+    const size_t half = MaxEntryTextsLength / 2;
+    const size_t keepA =
+        std::min(lengthA, std::max(half, MaxEntryTextsLength - std::min(lengthB, half)));
+    if (entry.textA != nullptr)
+        CutText(entry.textA, lengthA, keepA);
+    const size_t keptA = entry.textA != nullptr ? TextLength(entry.textA) : 0;
+    if (entry.textB != nullptr)
+        CutText(entry.textB, lengthB, MaxEntryTextsLength - keptA);
+    return true;
 }

@@ -302,6 +302,24 @@ void LearningPage::OpenDocument(const char16_t* path) {
     UpdateControls();
 }
 
+void LearningPage::OpenDocumentAtStart(const char16_t* path) {
+    TakeOverFromBrowser();
+    // Nothing is saved at start, so emptying the course first is what the open does anyway.
+    course.Reset(false);
+    selection.Initialise();
+    RefreshLessons();
+    UpdateControls();
+    // No hint for an empty course: the course is not read yet.
+    platform::SetWindowText(questionField, u"");
+    std::u16string_view name(path);
+    if (const size_t slash = name.find_last_of(u'/'); slash != name.npos)
+        name.remove_prefix(slash + 1);
+    platform::SetWindowNote(handle, name);
+    platform::SetDesktopTitle(std::u16string(name) + u" - Varnok");
+    platform::ShowScreenNow();
+    OpenDocument(path);
+}
+
 void LearningPage::StartNamedCourse(const char16_t* path) {
     TakeOverFromBrowser();
     session.StartNamed(path);

@@ -72,6 +72,9 @@ public:
     void UpdateControls();
     // Opens the course file at path in place of the browser, as choosing it from the list does.
     void OpenDocument(const char16_t* path);
+    // The same for the course named at start: the page is shown first, with the course's file
+    // name and no lessons, and fills in once the file is read (a large course takes a while).
+    void OpenDocumentAtStart(const char16_t* path);
     // Starts a new course in place of the browser that is to be saved under path, a file that
     // does not exist yet.
     void StartNamedCourse(const char16_t* path);

@@ -64,7 +64,9 @@ public:
     bool Open(const char16_t* path);
     // The course file itself (files/course_file.cpp). Write replaces the file atomically.
     bool Write(const char16_t* path);
-    ReadResult Read(const char16_t* path);
+    // With textsCut, texts longer than a course file stores are cut as they are read (so the
+    // course can be saved again), and *textsCut tells whether any was.
+    ReadResult Read(const char16_t* path, bool* textsCut = nullptr);
     // Reads a course file held in memory into this (emptied) course.
     ReadResult ReadFromMemory(const uint8_t* bytes, size_t size);
 

@@ -3,7 +3,6 @@
 
 #include "files/failure_reason.h"
 #include "files/pristine.h"
-#include "files/text_limits.h"
 #include "model/lesson.h"
 #include "model/text.h"
 #include "session/session.h"
@@ -52,7 +51,8 @@ bool Session::Open(const char16_t* filePath) {
     if (!Save(false))
         return false;
     course.Reset(false);
-    switch (course.Read(filePath)) {
+    bool textsCut = false;
+    switch (course.Read(filePath, &textsCut)) {
     case ReadResult::NotOpened:
         prompts.ShowError(SessionError::CourseLoading, filePath, OpenFailureReason());
         return false;
@@ -61,9 +61,10 @@ bool Session::Open(const char16_t* filePath) {
         prompts.ShowError(SessionError::CourseLoading, filePath, LoadFailureReason(filePath));
         return true;
     case ReadResult::Loaded:
-        // Texts longer than a file stores are cut so that the course can be saved again; as
-        // after a failed read it stays untitled, so the file is not replaced without the dialog.
-        if (CutTextsToFileLimits(course)) {
+        // Texts longer than a file stores were cut as they were read, so that the course can be
+        // saved again; as after a failed read it stays untitled, so the file is not replaced
+        // without the dialog.
+        if (textsCut) {
             prompts.ShowError(SessionError::CourseLoading, filePath, CutTextsReason());
             return true;
         }

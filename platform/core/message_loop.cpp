@@ -161,6 +161,24 @@ bool PollMessage(Message* message, WindowHandle, uint32_t, uint32_t, uint32_t re
     return TakeNext(*system, message, remove != 0) != Take::Nothing;
 }
 
+void ShowScreenNow() {
+    WindowSystem* system = System();
+    if (!system)
+        return;
+    // A paint validates its window; one that invalidates others has them painted too, up to
+    // a bound, so a window that keeps invalidating itself cannot hold the start up.
+    for (int round = 0; round < 256; ++round) {
+        const WindowHandle window = FirstInvalidWindow(*system);
+        if (!window)
+            break;
+        Message paint;
+        paint.window = window;
+        paint.message = Msg::Paint;
+        DispatchToWindow(&paint);
+    }
+    system->FlushScreen();
+}
+
 bool TranslateKeys(const Message* message) {
     if (!message || message->message != Msg::KeyDown || message->character == 0)
         return false;

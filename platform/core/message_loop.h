@@ -25,6 +25,10 @@ bool WaitForMessage(Message* message, WindowHandle window, uint32_t first, uint3
 // Like WaitForMessage without waiting; false when nothing is there. remove 0 leaves it queued.
 bool PollMessage(Message* message, WindowHandle window, uint32_t first, uint32_t last,
                  uint32_t remove);
+// Paints every window that is invalid and shows the screen now, without taking posted
+// messages or input (they wait for the loop): a first frame before long work, such as reading
+// a large course, which then fills in.
+void ShowScreenNow();
 // A key-down message made from a typed character posts its character message(s).
 bool TranslateKeys(const Message* message);
 LResult DispatchToWindow(const Message* message);

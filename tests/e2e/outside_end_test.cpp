@@ -86,9 +86,10 @@ TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        // The status of the case before must not pass for this one's.
-        std::filesystem::remove(folder / "one.status");
-        CommandOutput("rm -f " + Quoted(folder / "words.vkc") + " && " +
+        // The files of the case before go too: a status left from it would be read as this
+        // case's before the shell writes its own.
+        CommandOutput("rm -f " + Quoted(folder / "words.vkc") + " " +
+                      Quoted(folder / "one.status") + " " + Quoted(folder / "one.pid") + " && " +
                       Tool("import words.vkc --lesson Words < words.txt"));
         auto tmux = std::make_unique<TmuxSession>(80, 24, Program("one"));
         ASSERT_TRUE(Ready(*tmux)) << tmux->ScreenText();

@@ -497,3 +497,30 @@ TEST_F(WindowTest, OnlyRowsWithChangedCellsAreMarked) {
         EXPECT_EQ(system.Screen().RowDirty(y), y == row) << y;
     EXPECT_EQ(Line(row).substr(0, 6), "after ");
 }
+
+// Before long work (a large course read at start) the screen is shown at once: invalid windows
+// are painted and the frame goes out, while posted messages and input wait for the loop.
+TEST_F(WindowTest, ShowScreenNowPaintsAndShowsWithoutTakingQueuedMessages) {
+    const WindowHandle a = TopLevel();
+    Message m;
+    while (PollMessage(&m, nullptr, 0, 0, 1))
+        DispatchToWindow(&m);
+    Log().clear();
+    InvalidateArea(a, nullptr, true);
+    PostMessage(a, Msg::User, 0, 0);
+    frontend.QueueChar(U'x');
+    const uint32_t shown = system.flushes;
+    ShowScreenNow();
+    EXPECT_EQ(system.flushes, shown + 1);
+    EXPECT_EQ(Count(a, Msg::Paint), 1);
+    EXPECT_EQ(Count(a, Msg::User), 0);
+    EXPECT_EQ(Count(a, Msg::Char), 0);
+    ShowScreenNow(); // nothing invalid: the frame goes out again, nothing is painted
+    EXPECT_EQ(Count(a, Msg::Paint), 1);
+    while (WaitForMessage(&m, nullptr, 0, 0)) {
+        TranslateKeys(&m);
+        DispatchToWindow(&m);
+    }
+    EXPECT_EQ(Count(a, Msg::User), 1);
+    EXPECT_EQ(Count(a, Msg::Char), 1);
+}

@@ -145,18 +145,29 @@ std::string AttributeValue(std::string_view inside, std::string_view name) {
 }
 
 bool IsBlockTag(std::string_view name) {
-    static constexpr std::string_view BlockTags[] = {
-        "div", "p",  "li",         "ul",      "ol",      "tr",     "table",  "h1",
-        "h2",  "h3", "h4",         "h5",      "h6",      "pre",    "hr",     "dd",
-        "dt",  "dl", "blockquote", "section", "article", "header", "footer", "figure",
-    };
-    // Most tags are short inline ones: those of other lengths than any block's go at once.
-    if (name.empty() || name.size() > 10 || name.size() == 4 || name.size() == 9)
+    // div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, blockquote, section,
+    // article, header, footer, figure; by length, as most tags are short inline ones that then
+    // cost a compare or two.
+    switch (name.size()) {
+    case 1:
+        return name[0] == 'p';
+    case 2:
+        return name == "li" || name == "ul" || name == "ol" || name == "tr" || name == "hr" ||
+               name == "dd" || name == "dt" || name == "dl" ||
+               (name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+    case 3:
+        return name == "div" || name == "pre";
+    case 5:
+        return name == "table";
+    case 6:
+        return name == "header" || name == "footer" || name == "figure";
+    case 7:
+        return name == "section" || name == "article";
+    case 10:
+        return name == "blockquote";
+    default:
         return false;
-    for (std::string_view block : BlockTags)
-        if (block.size() == name.size() && block[0] == name[0] && name == block)
-            return true;
-    return false;
+    }
 }
 
 // Builds the text as a browser lays it out: a run of spaces and line breaks in the source is
