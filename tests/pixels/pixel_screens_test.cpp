@@ -10,7 +10,9 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "platform/commdlg/save_file.h"
 #include "platform/commdlg/scripted_dialogs.h"
+#include "platform/commdlg/window_dialogs.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -239,6 +242,34 @@ TEST_F(PixelScreenTest, TheCaretStandsAfterTheTypedTextInDevicePixels) {
     });
     platform::SendMessage(Page(), platform::Msg::Command,
                           platform::MakeWParam(LearningPage::AddEntriesCommand, 0), 0);
+}
+
+// The save dialog over the page paints every pixel of its area, also the strip between its
+// list's last text row and the list's bottom edge, where the page's lavender once showed.
+TEST_F(PixelScreenTest, TheSaveDialogLeavesNothingOfThePageOnScreen) {
+    ShowPageWithLesson();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::u16string folderText = folder.u16string();
+    char16_t name[260] = u"words.vkc";
+    platform::SaveFileRecord record;
+    record.owner = Page();
+    record.filter = u"Course files (*.vkc)\0*.vkc\0";
+    record.fileName = name;
+    record.fileNameCapacity = 260;
+    record.initialFolder = folderText.c_str();
+    record.title = u"Save Course As";
+    bool looked = false;
+    frontend.QueueStep([&] {
+        const WindowHandle dialog = platform::ActiveWindow();
+        ASSERT_NE(dialog, Page());
+        system.FlushScreen();
+        EXPECT_EQ(Count(ScreenRectOf(dialog), RgbOf(LearningPage::PageColour)), 0);
+        looked = true;
+        platform::SendMessage(dialog, platform::Msg::Command, platform::MakeWParam(2, 0), 0);
+    });
+    platform::WindowDialogs windowDialogs;
+    EXPECT_FALSE(windowDialogs.AskSaveFileName(&record));
+    EXPECT_TRUE(looked);
 }
 
 } // namespace
