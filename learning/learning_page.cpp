@@ -62,6 +62,13 @@ LearningPage::~LearningPage() {
 // ---- messages ----
 
 bool LearningPage::TakeMessage(const platform::Message& message) {
+    // The window's close button is Exit, which stays when the save fails. Taken here, before
+    // any dispatch: a dialog's default processing would make the close a cancel and hide the
+    // page that the failed save keeps.
+    if (message.message == platform::Msg::Close && handle != nullptr && message.window == handle) {
+        OnExit();
+        return true;
+    }
     // PgUp and PgDn scroll a long question and answer a row at a time, wherever the page's
     // focus is: the lesson box, which has it first, would page its lessons with them and keeps
     // its arrows for that. The box's open list is a window of its own and keeps its keys.
@@ -87,11 +94,6 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
         return 0;
     case platform::Msg::Destroy:
         platform::PostQuit(0);
-        *handled = true;
-        return 0;
-    case platform::Msg::Close:
-        // The window's close button: Exit, which stays when the save fails.
-        OnExit();
         *handled = true;
         return 0;
     case platform::Msg::Paint:
