@@ -272,4 +272,37 @@ TEST_F(PixelScreenTest, TheSaveDialogLeavesNothingOfThePageOnScreen) {
     EXPECT_TRUE(looked);
 }
 
+// A right-to-left question ends at the right edge of its field, a left-to-right one starts at
+// the left: the ink of each sits in its own half.
+TEST_F(PixelScreenTest, ARightToLeftQuestionIsPlacedAtTheRight) {
+    const struct {
+        const char16_t* questions[2];
+        bool right;
+    } cases[] = {
+        {{u"\u05E9\u05DC\u05D5\u05DD", u"(1) \u05E2\u05D5\u05DC\u05DD"}, true},
+        {{u"dog", u"(1) cat"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        Course& course = *app.course;
+        course.Reset(false);
+        const int32_t index = course.AddLesson(u"Words");
+        for (const char16_t* question : c.questions)
+            course.LessonAt(index)->AddEntry(new Entry(question, u"x"));
+        course.currentLesson = 0;
+        app.page->RefreshLessons();
+        platform::ShowWindow(Page(), platform::ShowCommand::Show);
+        platform::ActivateWindow(Page());
+        system.FlushScreen();
+        const Rect r = ScreenRectOf(platform::DialogItem(Page(), LearningPage::QuestionFieldId));
+        const int middle = (r.left + r.right) / 2;
+        const Rgb ink{0, 0, 0};
+        // Inside the frame, on the first row of text.
+        const int left = Count(Rect{r.left + 2, r.top + 2, middle, r.top + 14}, ink);
+        const int right = Count(Rect{middle, r.top + 2, r.right - 2, r.top + 14}, ink);
+        EXPECT_GT(c.right ? right : left, 0);
+        EXPECT_EQ(c.right ? left : right, 0);
+    }
+}
+
 } // namespace
