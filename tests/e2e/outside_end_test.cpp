@@ -86,7 +86,9 @@ TEST_F(OutsideEndTest, AClosingTerminalOrASignalKeepsTheMarks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        CommandOutput("rm -f " + Quoted(folder / "words.vkc") + " && " +
+        // The status of the case before must not pass for this one's.
+        CommandOutput("rm -f " + Quoted(folder / "words.vkc") + " " +
+                      Quoted(folder / "one.status") + " && " +
                       Tool("import words.vkc --lesson Words < words.txt"));
         auto tmux = std::make_unique<TmuxSession>(80, 24, Program("one"));
         ASSERT_TRUE(Ready(*tmux)) << tmux->ScreenText();
