@@ -442,3 +442,25 @@ TEST_F(WindowDesktopTest, ADoubleClickThatOpensACourseMarksNothing) {
     const std::string dump = Output(Tool("dump c18.vkc"));
     EXPECT_EQ(Count(dump, " 100\n"), 0) << dump;
 }
+
+// With a German layout AltGr types: `|` (AltGr+<), `@` (AltGr+Q) and `€` (AltGr+E) reach Add
+// Entries, and the entry is in the course.
+TEST_F(WindowDesktopTest, AGermanLayoutsAltGrTypesIntoAddEntries) {
+    if (!Installed("setxkbmap"))
+        GTEST_SKIP() << "setxkbmap is not installed";
+    ASSERT_EQ(Run("setxkbmap de > /dev/null 2>&1"), 0);
+    StartProgram(program, "altgr");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("altgr.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    Keys("Return");
+    Keys("F10 Right Right Up Up Return"); // Lesson > Add Entries...
+    Keys("B a u m ISO_Level3_Shift+less t r e e ISO_Level3_Shift+q ISO_Level3_Shift+e");
+    Keys("F2");
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("altgr.err");
+    EXPECT_EQ(status, 0);
+    const std::string dump = Output(Tool("dump words.vkc"));
+    EXPECT_NE(dump.find("entry \"Baum\" \"tree@\u20ac\" 0"), std::string::npos) << dump;
+}
