@@ -464,3 +464,28 @@ TEST_F(WindowDesktopTest, AGermanLayoutsAltGrTypesIntoAddEntries) {
     const std::string dump = Output(Tool("dump words.vkc"));
     EXPECT_NE(dump.find("entry \"Baum\" \"tree@\u20ac\" 0"), std::string::npos) << dump;
 }
+
+// The close button while the course cannot be saved (its folder gone) is Exit: the error box,
+// and the page stays, still marking; once the folder is back the close saves and ends.
+TEST_F(WindowDesktopTest, TheCloseButtonWhenTheSaveFailsKeepsThePage) {
+    StartProgram(program, "failed");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("failed.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    Keys("Return");
+    Keys("e");
+    const fs::path away = folder.string() + "-away";
+    fs::rename(folder, away);
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    std::this_thread::sleep_for(1s);
+    int status = -1;
+    EXPECT_FALSE(program.Ended(status)) << "a failed save ended Varnok";
+    Keys("Return"); // the error box's OK
+    Keys("e");      // the page is there and marks
+    fs::rename(away, folder);
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("failed.err");
+    EXPECT_EQ(status, 0);
+    const std::string dump = Output(Tool("dump words.vkc"));
+    EXPECT_EQ(Count(dump, " 100\n"), 2) << dump;
+}
