@@ -78,6 +78,8 @@ int AppBase::Run() {
         if (platform::ApplyAccelerators(message.window, static_cast<platform::Haccel>(accelerators),
                                         &message))
             continue;
+        if (mainWindow != nullptr && mainWindow->TakeMessage(message))
+            continue;
         // A dialog may leave the list while a message is handled, so the size is read anew.
         bool taken = false;
         for (int32_t i = 0; i < ModelessList.size && !taken; ++i)

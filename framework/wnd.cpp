@@ -35,6 +35,10 @@ bool Wnd::OnInitDialog() {
     return true;
 }
 
+bool Wnd::TakeMessage(const platform::Message&) {
+    return false;
+}
+
 platform::WindowHandle Wnd::GetHandle() const {
     return handle != nullptr && platform::IsWindow(handle) ? handle : nullptr;
 }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace platform {
+struct Message;
+}
+
 class Wnd {
 public:
     Wnd() = default;
@@ -22,6 +26,9 @@ public:
                                         platform::WParam wParam, platform::LParam lParam,
                                         bool* handled);
     virtual bool OnInitDialog();
+    // Offered every message the run's loop takes, before any dialog's keys; true keeps it from
+    // going further. For keys a window answers whichever of its controls has the focus.
+    virtual bool TakeMessage(const platform::Message& message);
 
     // handle when it still names a window, else null.
     platform::WindowHandle GetHandle() const;

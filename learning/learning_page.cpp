@@ -61,6 +61,30 @@ LearningPage::~LearningPage() {
 
 // ---- messages ----
 
+bool LearningPage::TakeMessage(const platform::Message& message) {
+    // The window's close button is Exit, which stays when the save fails. Taken here, before
+    // any dispatch: a dialog's default processing would make the close a cancel and hide the
+    // page that the failed save keeps.
+    if (message.message == platform::Msg::Close && handle != nullptr && message.window == handle) {
+        OnExit();
+        return true;
+    }
+    // PgUp and PgDn scroll a long question and answer a row at a time, wherever the page's
+    // focus is: the lesson box, which has it first, would page its lessons with them and keeps
+    // its arrows for that. The box's open list is a window of its own and keeps its keys.
+    if (message.message != platform::Msg::KeyDown ||
+        (message.wParam != platform::VirtualKey::Prior &&
+         message.wParam != platform::VirtualKey::Next))
+        return false;
+    if (handle == nullptr || message.window == nullptr ||
+        platform::GetTopLevelWindow(message.window) != handle)
+        return false;
+    const int notches = message.wParam == platform::VirtualKey::Prior ? 1 : -1;
+    for (const platform::WindowHandle field : {questionField, answerField})
+        platform::EditTurnWheel(field, notches);
+    return true;
+}
+
 platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t message,
                                           platform::WParam wParam, platform::LParam,
                                           bool* handled) {
@@ -70,20 +94,6 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
         return 0;
     case platform::Msg::Destroy:
         platform::PostQuit(0);
-        *handled = true;
-        return 0;
-    case platform::Msg::KeyDown:
-        // PgUp and PgDn scroll a long question and answer, a row at a time.
-        if (wParam == platform::VirtualKey::Prior || wParam == platform::VirtualKey::Next) {
-            const int notches = wParam == platform::VirtualKey::Prior ? 1 : -1;
-            for (const platform::WindowHandle field : {questionField, answerField})
-                platform::EditTurnWheel(field, notches);
-            *handled = true;
-        }
-        return 0;
-    case platform::Msg::Close:
-        // The window's close button: Exit, which stays when the save fails.
-        OnExit();
         *handled = true;
         return 0;
     case platform::Msg::Paint:

@@ -63,6 +63,7 @@ public:
     platform::LResult OnMessage(platform::WindowHandle window, uint32_t message,
                                 platform::WParam wParam, platform::LParam lParam,
                                 bool* handled) override;
+    bool TakeMessage(const platform::Message& message) override;
     // The done button saves and gives way to the browser in OnCommand; the page never ends.
     void OnOK() override {}
 

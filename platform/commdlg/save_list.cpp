@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/gdi/cell_drawing.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/render/cell_grid.h"
 
 #include <algorithm>
@@ -72,6 +73,13 @@ LResult ListPaint(WindowHandle list) {
     PaintRecord paint;
     const PaintContext dc = StartPainting(list, &paint);
     const Rect cells = GetClientCells(dc);
+    // On pixels the rows end above the list's bottom edge: the part below them is filled too,
+    // or what lay there before (the page, a closed menu) would stay on screen.
+    Rect client;
+    ClientRect(list, &client);
+    const BrushHandle brush = MakeSolidBrush(ListColour);
+    FillRect(dc, &client, brush);
+    DeleteGraphicsObject(brush);
     FillCells(dc, cells, ListColour);
     SetBackgroundMode(dc, BackgroundMode::Transparent);
     if (const SaveListState* state = State(list)) {

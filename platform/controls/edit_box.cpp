@@ -20,6 +20,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/render/cell_grid.h"
 #include "platform/render/screen_layout.h"
+#include "platform/render/text_direction.h"
 
 #include <algorithm>
 #include <string>
@@ -123,6 +124,24 @@ int DrawPiece(PaintContext dc, const std::u16string& text, size_t begin, size_t 
            TextOutCells(dc, x, y, std::u16string_view(text).substr(begin, end - begin), limit - x);
 }
 
+// On pixels a row of a right-to-left paragraph in a box that shows text without a caret (the
+// question and the answer) ends at the right edge, as that text is read; rows that do not fit
+// start where every row starts. A box being typed into keeps its rows where its caret counts.
+int RowStart(const EditModel& model, const EditRow& row, int inset, int limit, bool caretless) {
+    const int start = inset + row.column;
+    if (!caretless || !ScreenShowsPixels() || row.column != 0)
+        return start;
+    const std::u16string_view text = model.Text();
+    const size_t lineBreak =
+        row.begin == 0 ? std::u16string_view::npos : text.find_last_of(u"\r\n", row.begin - 1);
+    const size_t paragraph = lineBreak == std::u16string_view::npos ? 0 : lineBreak + 1;
+    const size_t end = std::min(text.find_first_of(u"\r\n", row.begin), text.size());
+    if (!ReadsRightToLeft(text.substr(paragraph, end - paragraph)))
+        return start;
+    const int width = TextWidthUnits(text.substr(row.begin, row.end - row.begin));
+    return std::max(start, limit - width);
+}
+
 // Text above or below the view shows as an arrow in the last column of the first or last
 // row, so that a cut text never looks complete.
 void DrawOverflowMarks(PaintContext dc, const EditModel& model, const Rect& cells) {
@@ -178,7 +197,7 @@ LResult EditPaint(WindowHandle window) {
         // Before, inside and after the selection.
         const size_t a = std::clamp(selStart, row.begin, row.end);
         const size_t b = std::clamp(selEnd, row.begin, row.end);
-        int x = inset + row.column;
+        int x = RowStart(model, row, inset, limit, quiet);
         x = DrawPiece(dc, text, row.begin, a, x, y, limit, AttrNone);
         x = DrawPiece(dc, text, a, b, x, y, limit, AttrReverse);
         DrawPiece(dc, text, b, row.end, x, y, limit, AttrNone);

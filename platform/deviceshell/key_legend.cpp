@@ -40,7 +40,7 @@ std::u16string KeyLegend(const LegendContext& context, int width) {
         };
     } else {
         entries = {
-            {u"Tab:next", true},
+            {u"Tab:next", context.tab},
             {EnterText(context.enter), true},
             {u"letter:button", context.letters},
             {context.windowKeys, !context.windowKeys.empty()},

@@ -24,6 +24,7 @@ struct LegendContext {
     std::u16string doneWord = u"ok";    // what F2 does
     std::u16string escWord = u"cancel"; // what Esc does in the modal dialog
     std::u16string windowKeys = {};     // the active window's own keys, when it has any
+    bool tab = true;                    // Tab moves the focus (a list's label editor keeps it)
 };
 
 // The legend for the context, at most width cells; the least needed entries are left out

@@ -93,6 +93,11 @@ LegendContext LegendFor(const MenuBarData& data) {
         context.enter = EnterMeaning::Press;
     else
         context.enter = EnterMeaning::Ok;
+    // A control that keeps Esc and Tab (a list's label editor) ends only its own edit with Esc
+    // and ignores Tab: the dialog neither closes nor moves the focus.
+    if (FocusCode(focus, Msg::KeyDown, VirtualKey::Escape) & DialogCode::WantAllKeys)
+        context.escWord = u"cancel";
+    context.tab = !(FocusCode(focus, Msg::KeyDown, VirtualKey::Tab) & DialogCode::WantAllKeys);
     // Letters type into an edit box instead of pressing buttons.
     const LResult letter = FocusCode(focus, Msg::Char, u'a');
     context.letters = dialog && HasShortcutButton(active) &&

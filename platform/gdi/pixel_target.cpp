@@ -1,5 +1,7 @@
 #include "platform/gdi/pixel_target.h"
 
+#include "platform/render/text_direction.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -174,8 +176,17 @@ int PixelTarget::Text(int x, int y, int limit, const std::vector<Glyph>& glyphs,
     std::u32string run;
     int runX = x;
     auto flush = [&](int at) {
-        if (!run.empty() && engine_)
-            engine_->Draw(surface_, runX, baseline, run, font, fg, pixelClip);
+        if (!run.empty() && engine_) {
+            // A right-to-left run shaped narrower than its characters' room (joined letters)
+            // ends where its room ends, as it is read from there.
+            int drawX = runX;
+            if (ReadsRightToLeft(run)) {
+                const auto shaped = static_cast<int>(std::lround(engine_->Measure(run, font)));
+                if (shaped < at - runX)
+                    drawX = at - shaped;
+            }
+            engine_->Draw(surface_, drawX, baseline, run, font, fg, pixelClip);
+        }
         run.clear();
         runX = at;
     };

@@ -277,7 +277,9 @@ TEST_F(PageTest, TheCloseButtonExitsOnlyWhenTheSaveWorks) {
     app.Run();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.starts_with(u"Course save error\nclosed.vkc: "));
-    EXPECT_TRUE(platform::IsWindow(Page()));
+    // The page stays on screen as it was, ready for another try.
+    EXPECT_TRUE(platform::IsWindowVisible(Page()));
+    EXPECT_EQ(platform::ActiveWindow(), Page());
     EXPECT_FALSE(platform::EndRequestedFromOutside());
     EXPECT_FALSE(std::filesystem::exists(folder / "closed.vkc"));
 

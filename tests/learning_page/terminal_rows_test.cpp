@@ -91,11 +91,13 @@ TEST_F(RowsTest, TheLegendNamesWhatTheKeysDoWhereTheFocusIs) {
     CheckModalLegend({}, {"Enter:new line", "Esc:cancel", "F2:ok"},
                      {"Enter:press", "letter:button"});
     Command(LearningPage::AddEntriesCommand);
-    // Edit Lessons undoes nothing on Esc: it closes. Renaming ends with Enter.
+    // Edit Lessons undoes nothing on Esc: it closes. Renaming ends with Enter, Esc cancels only
+    // the rename and Tab does nothing there.
     CheckModalLegend([this] { frontend.QueueKey(Key::Tab); }, {"Esc:close", "F2:ok"},
                      {"Esc:cancel"});
     Command(LearningPage::EditLessonsCommand);
-    CheckModalLegend([this] { frontend.QueueChar(U'r'); }, {"Enter:ok"}, {"Enter:new line"});
+    CheckModalLegend([this] { frontend.QueueChar(U'r'); }, {"Enter:ok", "Esc:cancel"},
+                     {"Enter:new line", "Esc:close", "Tab:next"});
     Command(LearningPage::EditLessonsCommand);
 }
 
@@ -134,28 +136,33 @@ TEST_F(RowsTest, TheTopBarTellsTheCourseAndTheLessonsProgressAfterEveryChange) {
 }
 
 // A question longer than its field: the legend names PgUp and PgDn, which scroll it a row at
-// a time while the focus is on a button.
+// a time wherever the focus is on the page: on a button, and on the lesson box that the page
+// opens with, which would otherwise page through its lessons with them.
 TEST_F(RowsTest, PgUpAndPgDnScrollALongQuestion) {
     const char16_t* text = u"one\r\ntwo\r\nthree\r\nfour\r\nfive";
-    WriteCourse("long.vkc", {{u"Long", {{text, text}}}});
-    ChooseDocument(PathOf("long.vkc"));
-    EXPECT_NE(Line(23).find("PgUp PgDn:scroll"), std::string::npos) << Line(23);
     const auto hiddenAbove = [this] {
         return platform::LowWord(static_cast<platform::WParam>(platform::SendMessage(
             Item(LearningPage::QuestionFieldId), platform::EditMsg::HiddenRows, 0, 0)));
     };
-    platform::SetFocus(Item(LearningPage::ShowAnswerId));
-    struct Step {
-        Key key;
-        int above;
-    };
-    for (const Step step : {Step{Key::PageDown, 1}, Step{Key::PageDown, 2}, Step{Key::PageUp, 1},
-                            Step{Key::PageUp, 0}, Step{Key::PageUp, 0}}) {
-        frontend.QueueKey(step.key);
-        Run();
-        EXPECT_EQ(hiddenAbove(), step.above);
+    for (const int focus : {LearningPage::ShowAnswerId, LearningPage::LessonBoxId}) {
+        SCOPED_TRACE(focus);
+        WriteCourse("long.vkc", {{u"Long", {{text, text}}}, {u"Other", {{u"a", u"b"}}}});
+        ChooseDocument(PathOf("long.vkc"));
+        EXPECT_NE(Line(23).find("PgUp PgDn:scroll"), std::string::npos) << Line(23);
+        platform::SetFocus(Item(focus));
+        struct Step {
+            Key key;
+            int above;
+        };
+        for (const Step step : {Step{Key::PageDown, 1}, Step{Key::PageDown, 2},
+                                Step{Key::PageUp, 1}, Step{Key::PageUp, 0}, Step{Key::PageUp, 0}}) {
+            frontend.QueueKey(step.key);
+            Run();
+            EXPECT_EQ(hiddenAbove(), step.above);
+        }
+        EXPECT_EQ(platform::GetFocus(), Item(focus));
+        EXPECT_NE(Line(2).find("Long"), std::string::npos) << Line(2);
     }
-    EXPECT_EQ(platform::GetFocus(), Item(LearningPage::ShowAnswerId));
 
     OpenAnimals(); // short entries: no scroll keys to name
     EXPECT_EQ(Line(23).find("PgUp"), std::string::npos) << Line(23);

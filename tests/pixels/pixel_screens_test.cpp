@@ -10,7 +10,9 @@
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
+#include "platform/commdlg/save_file.h"
 #include "platform/commdlg/scripted_dialogs.h"
+#include "platform/commdlg/window_dialogs.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -239,6 +242,67 @@ TEST_F(PixelScreenTest, TheCaretStandsAfterTheTypedTextInDevicePixels) {
     });
     platform::SendMessage(Page(), platform::Msg::Command,
                           platform::MakeWParam(LearningPage::AddEntriesCommand, 0), 0);
+}
+
+// The save dialog over the page paints every pixel of its area, also the strip between its
+// list's last text row and the list's bottom edge, where the page's lavender once showed.
+TEST_F(PixelScreenTest, TheSaveDialogLeavesNothingOfThePageOnScreen) {
+    ShowPageWithLesson();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::u16string folderText = folder.u16string();
+    char16_t name[260] = u"words.vkc";
+    platform::SaveFileRecord record;
+    record.owner = Page();
+    record.filter = u"Course files (*.vkc)\0*.vkc\0";
+    record.fileName = name;
+    record.fileNameCapacity = 260;
+    record.initialFolder = folderText.c_str();
+    record.title = u"Save Course As";
+    bool looked = false;
+    frontend.QueueStep([&] {
+        const WindowHandle dialog = platform::ActiveWindow();
+        ASSERT_NE(dialog, Page());
+        system.FlushScreen();
+        EXPECT_EQ(Count(ScreenRectOf(dialog), RgbOf(LearningPage::PageColour)), 0);
+        looked = true;
+        platform::SendMessage(dialog, platform::Msg::Command, platform::MakeWParam(2, 0), 0);
+    });
+    platform::WindowDialogs windowDialogs;
+    EXPECT_FALSE(windowDialogs.AskSaveFileName(&record));
+    EXPECT_TRUE(looked);
+}
+
+// A right-to-left question ends at the right edge of its field, a left-to-right one starts at
+// the left: the ink of each sits in its own half.
+TEST_F(PixelScreenTest, ARightToLeftQuestionIsPlacedAtTheRight) {
+    const struct {
+        const char16_t* questions[2];
+        bool right;
+    } cases[] = {
+        {{u"\u05E9\u05DC\u05D5\u05DD", u"(1) \u05E2\u05D5\u05DC\u05DD"}, true},
+        {{u"dog", u"(1) cat"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        Course& course = *app.course;
+        course.Reset(false);
+        const int32_t index = course.AddLesson(u"Words");
+        for (const char16_t* question : c.questions)
+            course.LessonAt(index)->AddEntry(new Entry(question, u"x"));
+        course.currentLesson = 0;
+        app.page->RefreshLessons();
+        platform::ShowWindow(Page(), platform::ShowCommand::Show);
+        platform::ActivateWindow(Page());
+        system.FlushScreen();
+        const Rect r = ScreenRectOf(platform::DialogItem(Page(), LearningPage::QuestionFieldId));
+        const int middle = (r.left + r.right) / 2;
+        const Rgb ink{0, 0, 0};
+        // Inside the frame, on the first row of text.
+        const int left = Count(Rect{r.left + 2, r.top + 2, middle, r.top + 14}, ink);
+        const int right = Count(Rect{middle, r.top + 2, r.right - 2, r.top + 14}, ink);
+        EXPECT_GT(c.right ? right : left, 0);
+        EXPECT_EQ(c.right ? left : right, 0);
+    }
 }
 
 } // namespace

@@ -227,7 +227,8 @@ protected:
     }
     // Taps the device pixel (x, y) of the screen: the pointer goes where the window shows that
     // pixel, as the window front end places the screen in a window of the size it has now.
-    void TapDevicePixel(const std::string& window, int x, int y) const {
+    // clicks > 1: a double (or triple) click there, its clicks 80 ms apart.
+    void TapDevicePixel(const std::string& window, int x, int y, int clicks = 1) const {
         std::istringstream geometry(
             Output(Env() + " xdotool getwindowgeometry --shell " + window + " 2> /dev/null"));
         int width = 0, height = 0;
@@ -241,7 +242,7 @@ protected:
         const int px = fit.left + static_cast<int>((x + 0.5) * fit.scale);
         const int py = fit.top + static_cast<int>((y + 0.5) * fit.scale);
         Run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
-            std::to_string(py) + " click 1");
+            std::to_string(py) + " click --repeat " + std::to_string(clicks) + " --delay 80 1");
         std::this_thread::sleep_for(300ms);
     }
     static int Count(const std::string& text, const std::string& part) {
@@ -416,4 +417,75 @@ TEST_F(WindowDesktopTest, TheMouseAloneOpensMarksAndSaves) {
     ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("mouse.err");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Read("mouse.err"), "");
+}
+
+// A double click on a course row opens the course; its second click, which lands where the
+// page shows Excellent, marks nothing: the learner never saw the page it would have hit.
+TEST_F(WindowDesktopTest, ADoubleClickThatOpensACourseMarksNothing) {
+    for (int i = 1; i <= 18; ++i) {
+        const std::string name = (i < 10 ? "c0" : "c") + std::to_string(i) + ".vkc";
+        fs::copy_file(folder / "words.vkc", folder / name);
+    }
+    StartProgram(program, "double");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("double.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    // The 18th row of the list, c18, lies over the page's Excellent button.
+    TapDevicePixel(window, 51, 56 + 17 * 12, 2);
+    EXPECT_TRUE(Eventually([&] {
+        return !Output(Env() + " xdotool search --name '^c18.vkc - Varnok$' 2> /dev/null").empty();
+    })) << "the double click opens c18";
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("double.err");
+    EXPECT_EQ(status, 0);
+    const std::string dump = Output(Tool("dump c18.vkc"));
+    EXPECT_EQ(Count(dump, " 100\n"), 0) << dump;
+}
+
+// With a German layout AltGr types: `|` (AltGr+<), `@` (AltGr+Q) and `€` (AltGr+E) reach Add
+// Entries, and the entry is in the course.
+TEST_F(WindowDesktopTest, AGermanLayoutsAltGrTypesIntoAddEntries) {
+    if (!Installed("setxkbmap"))
+        GTEST_SKIP() << "setxkbmap is not installed";
+    ASSERT_EQ(Run("setxkbmap de > /dev/null 2>&1"), 0);
+    StartProgram(program, "altgr");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("altgr.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    Keys("Return");
+    Keys("F10 Right Right Up Up Return"); // Lesson > Add Entries...
+    Keys("B a u m ISO_Level3_Shift+less t r e e ISO_Level3_Shift+q ISO_Level3_Shift+e");
+    Keys("F2");
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    int status = -1;
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("altgr.err");
+    EXPECT_EQ(status, 0);
+    const std::string dump = Output(Tool("dump words.vkc"));
+    EXPECT_NE(dump.find("entry \"Baum\" \"tree@\u20ac\" 0"), std::string::npos) << dump;
+}
+
+// The close button while the course cannot be saved (its folder gone) is Exit: the error box,
+// and the page stays, still marking; once the folder is back the close saves and ends.
+TEST_F(WindowDesktopTest, TheCloseButtonWhenTheSaveFailsKeepsThePage) {
+    StartProgram(program, "failed");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << Read("failed.err");
+    ASSERT_EQ(Run("xdotool windowactivate --sync " + window + " > /dev/null 2>&1"), 0);
+    Keys("Return");
+    Keys("e");
+    const fs::path away = folder.string() + "-away";
+    fs::rename(folder, away);
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    std::this_thread::sleep_for(1s);
+    int status = -1;
+    EXPECT_FALSE(program.Ended(status)) << "a failed save ended Varnok";
+    Keys("Return"); // the error box's OK
+    Keys("e");      // the page is there and marks
+    fs::rename(away, folder);
+    ASSERT_EQ(Run("wmctrl -c Varnok"), 0);
+    ASSERT_TRUE(Eventually([&] { return program.Ended(status); })) << Read("failed.err");
+    EXPECT_EQ(status, 0);
+    const std::string dump = Output(Tool("dump words.vkc"));
+    EXPECT_EQ(Count(dump, " 100\n"), 2) << dump;
 }

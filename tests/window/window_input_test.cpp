@@ -261,5 +261,32 @@ TEST(WindowInput, TheCloseButtonAsksToCloseAsExitDoes) {
     }
 }
 
+// The second click of a double click answers the screen its first click answered: a page that
+// the first click opened, drawn before the second came, takes no tap from it.
+TEST(WindowInput, TheClicksOfADoubleClickAnswerTheScreenOfTheFirst) {
+    WindowInput input([] { return std::string(); });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    const auto click = [](Uint8 clicks, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event = ButtonDown(10, 10, button);
+        event.button.clicks = clicks;
+        return event;
+    };
+    const struct {
+        SDL_Event event;
+        uint32_t handedOver;
+        uint32_t frame;
+    } steps[] = {
+        {click(1), 3, 3}, {click(2), 5, 3}, // the page the first click opened is on screen 4
+        {click(3), 6, 3}, {key, 6, 6},      {click(2, SDL_BUTTON_RIGHT), 6, 6},
+        {click(1), 7, 7}, // a new click answers what it sees
+        {click(2), 7, 7},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.handedOver);
+        EXPECT_EQ(input.FrameOf(step.event, step.handedOver), step.frame);
+    }
+}
+
 } // namespace
 } // namespace platform

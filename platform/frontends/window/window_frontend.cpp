@@ -255,14 +255,15 @@ void WindowFrontend::Handle(const SDL_Event& event) {
         }
     }
     std::vector<InputEvent> mapped;
+    // Taken from the desktop now: what the window showed is the last screen handed over.
+    const uint32_t frame = input_.FrameOf(event, flushes_);
     input_.Map(event, pointer_, static_cast<uint16_t>(SDL_GetModState()), mapped);
     if (event.type == SDL_TEXTEDITING_EXT)
         SDL_free(event.editExt.text);
     for (InputEvent& e : mapped) {
         if (e.kind == InputEvent::Kind::End)
             ended_ = true;
-        // Taken from the desktop now: what the window showed is the last screen handed over.
-        e.frame = flushes_;
+        e.frame = frame;
         queue_.push_back(std::move(e));
     }
     // The composition shows at once: the window system draws nothing for it.

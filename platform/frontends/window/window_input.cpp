@@ -38,6 +38,14 @@ void WindowInput::SettleAltGr(std::vector<InputEvent>& out) {
     out.push_back(altGrChord_);
 }
 
+uint32_t WindowInput::FrameOf(const SDL_Event& event, uint32_t handedOver) {
+    if (event.type != SDL_MOUSEBUTTONDOWN || event.button.button != SDL_BUTTON_LEFT)
+        return handedOver;
+    if (event.button.clicks <= 1 || clickFrame_ == 0)
+        clickFrame_ = handedOver;
+    return clickFrame_;
+}
+
 void WindowInput::Map(const SDL_Event& event, const PointerPlace& place, uint16_t modifiers,
                       std::vector<InputEvent>& out) {
     if (altGrPending_ && event.type == SDL_TEXTINPUT) {

@@ -33,6 +33,12 @@ public:
     void Map(const SDL_Event& event, const PointerPlace& place, uint16_t modifiers,
              std::vector<InputEvent>& out);
 
+    // The screen that what the event gives answers (InputEvent::frame): the one handed over
+    // when it came (handedOver), but for the second and later clicks of a double click the one
+    // that its first click answered, so that a window the first click opened takes none of
+    // them, however quickly it was drawn.
+    uint32_t FrameOf(const SDL_Event& event, uint32_t handedOver);
+
     // The input method's text being composed (UTF-8), empty when none.
     const std::string& Composition() const { return composition_; }
 
@@ -53,7 +59,8 @@ private:
     bool altGrPending_ = false;
     InputEvent altGrChord_;
     void SettleAltGr(std::vector<InputEvent>& out);
-    float wheelRest_ = 0; // a smooth scroll's part of a notch, kept for the next turn
+    float wheelRest_ = 0;     // a smooth scroll's part of a notch, kept for the next turn
+    uint32_t clickFrame_ = 0; // the screen the last single click answered
 };
 
 } // namespace platform
