@@ -33,8 +33,9 @@ std::string Json(std::u16string_view text, JsonPath path) {
 
 std::vector<JsonPath> Paths() {
     std::vector<JsonPath> paths{JsonPath::Plain};
-    if (JsonPathAvailable(JsonPath::Vector))
-        paths.push_back(JsonPath::Vector);
+    for (JsonPath fast : {JsonPath::Vector, JsonPath::Wide})
+        if (JsonPathAvailable(fast))
+            paths.push_back(fast);
     return paths;
 }
 
@@ -131,10 +132,10 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
             EXPECT_EQ(Json(c.text, path), c.json) << c.json << " on path " << int(path);
 }
 
-// The vector path against the plain one on texts drawn from the units where the paths branch,
+// The vector paths against the plain one on texts drawn from the units where the paths branch,
 // of every length around their step sizes.
-TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
-    if (!JsonPathAvailable(JsonPath::Vector))
+TEST(Json, VectorPathsWriteWhatThePlainPathWrites) {
+    if (Paths().size() == 1)
         GTEST_SKIP() << "no vector path on this processor";
     const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
                                     0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
@@ -152,7 +153,9 @@ TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
             if (unit == 0x01 && next() % 8 == 0)
                 unit = 0; // a NUL ends the text
         }
-        ASSERT_EQ(Json(text, JsonPath::Vector), Json(text, JsonPath::Plain)) << "round " << round;
+        const std::string plain = Json(text, JsonPath::Plain);
+        for (JsonPath path : Paths())
+            ASSERT_EQ(Json(text, path), plain) << "round " << round << " on path " << int(path);
     }
 }
 

@@ -31,9 +31,7 @@ void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
     char* o =
         out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::IntRoom + 1);
     std::memcpy(o, "entry ", 6);
-    o = PutJsonString(o + 6, a.units, a.length);
-    *o++ = ' ';
-    o = PutJsonString(o, b.units, b.length);
+    o = PutJsonStringPair(o + 6, a.units, a.length, b.units, b.length);
     *o++ = ' ';
     o = OutBuffer::PutInt(o, score);
     *o++ = '\n';

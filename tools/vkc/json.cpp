@@ -224,9 +224,161 @@ static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last
     return o;
 }
 
+// ---- The wide vector path: sixteen units in one 256-bit register (AVX2). Each 128-bit half
+// holds eight units, which is what the byte shuffles of the narrower path work on, so the same
+// tables serve both halves of one shuffle.
+
+namespace wide {
+
+#define VARNOK_WIDE [[gnu::target("avx2,popcnt,bmi")]]
+
+VARNOK_WIDE inline __m256i Set(uint16_t unit) {
+    return _mm256_set1_epi16(short(unit));
+}
+
+VARNOK_WIDE inline __m256i AtMost(__m256i v, uint16_t limit) {
+    return _mm256_cmpeq_epi16(_mm256_subs_epu16(v, Set(limit)), _mm256_setzero_si256());
+}
+
+VARNOK_WIDE inline __m256i InRange(__m256i v, uint16_t lo, uint16_t hi) {
+    return AtMost(_mm256_sub_epi16(v, Set(lo)), uint16_t(hi - lo));
+}
+
+VARNOK_WIDE inline __m256i Is(__m256i v, uint16_t unit) {
+    return _mm256_cmpeq_epi16(v, Set(unit));
+}
+
+// Two shuffle controls, one for each half.
+VARNOK_WIDE inline __m256i Controls(const Shuffle& low, const Shuffle& high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(utf8_lanes::Load(low.data())),
+                                   utf8_lanes::Load(high.data()), 1);
+}
+
+// Sixteen bits from each of two compare results on 16-bit lanes, one for each unit.
+struct UnitBitPair {
+    unsigned first, second;
+};
+VARNOK_WIDE inline UnitBitPair UnitBits(__m256i first, __m256i second) {
+    // The pack interleaves the halves: bytes 0-7 first's units 0-7, 8-15 second's, 16-23
+    // first's units 8-15, 24-31 second's.
+    unsigned m = unsigned(_mm256_movemask_epi8(_mm256_packs_epi16(first, second)));
+    return {(m & 0xFF) | ((m >> 8) & 0xFF00), ((m >> 8) & 0xFF) | ((m >> 16) & 0xFF00)};
+}
+
+VARNOK_WIDE inline __m256i CareLanes(__m256i v) {
+    __m256i care =
+        _mm256_or_si256(_mm256_or_si256(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
+                        _mm256_or_si256(Is(v, '"'), Is(v, '\\')));
+    // As on the narrower path: the rarer kinds only when a unit is high enough to be one.
+    __m256i rare = _mm256_or_si256(
+        Is(v, 0x00AD), _mm256_or_si256(InRange(v, 0x061C, 0x206F), InRange(v, 0xD800, 0xFFFF)));
+    if (!_mm256_testz_si256(rare, rare)) {
+        __m256i format =
+            _mm256_or_si256(_mm256_or_si256(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
+                            _mm256_or_si256(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x206F)));
+        __m256i hidden =
+            _mm256_or_si256(_mm256_or_si256(Is(v, 0x00AD), Is(v, 0x200B)),
+                            _mm256_or_si256(InRange(v, 0x2060, 0x2064), InRange(v, 0xFFF9, 0xFFFB)));
+        care = _mm256_or_si256(
+            care, _mm256_or_si256(_mm256_or_si256(format, hidden),
+                                  _mm256_or_si256(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
+    }
+    return care;
+}
+
+// Sixteen units of one to three bytes, their UTF-8 forms made in 16-bit lanes (the lead and
+// second byte in one lane, the third in another) and then put together four to a 128-bit half
+// in 32-bit lanes; each four's bytes gathered by a shuffle and stored after the four before.
+// one and upToTwo: the lanes of at most one byte and at most two; wide and wider the bits of
+// the lanes of two bytes or more and of three, among those that count.
+VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upToTwo, unsigned wide,
+                                    unsigned wider) {
+    const __m256i six = Set(0x3F);
+    const __m256i cont = Set(0x80);
+    __m256i tail = _mm256_or_si256(_mm256_and_si256(v, six), cont);
+    __m256i high = _mm256_srli_epi16(v, 6);
+    __m256i middle = _mm256_or_si256(_mm256_and_si256(high, six), cont);
+    __m256i lead = _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(v, 12), Set(0xE0)),
+                                      _mm256_or_si256(high, Set(0xC0)), upToTwo);
+    lead = _mm256_blendv_epi8(lead, v, one);
+    __m256i second = _mm256_blendv_epi8(middle, tail, upToTwo);
+    __m256i first = _mm256_or_si256(lead, _mm256_slli_epi16(second, 8));
+    // Units 0-3 and 8-11, and 4-7 and 12-15.
+    __m256i outer = _mm256_unpacklo_epi16(first, tail);
+    __m256i inner = _mm256_unpackhi_epi16(first, tail);
+    unsigned index[4];
+    for (unsigned q = 0; q < 4; ++q)
+        index[q] = ((wide >> (4 * q)) & 0xF) | (((wider >> (4 * q)) & 0xF) << 4);
+    const auto& table = TripleShuffleTable;
+    __m256i a = _mm256_shuffle_epi8(outer, Controls(table.shuffle[index[0]], table.shuffle[index[2]]));
+    __m256i b = _mm256_shuffle_epi8(inner, Controls(table.shuffle[index[1]], table.shuffle[index[3]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(a));
+    o += table.length[index[0]];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(b));
+    o += table.length[index[1]];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_extracti128_si256(a, 1));
+    o += table.length[index[2]];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_extracti128_si256(b, 1));
+    return o;
+}
+
+// Sixteen units a step: the units that need care found and each unit's width told by one
+// compare each over the whole step. As on the narrower path, a step writes all of its lanes and
+// counts the bytes of those before the first unit that needs care or the end of the text.
+[[gnu::always_inline]] VARNOK_WIDE inline char* PutJson(char* o, const uint8_t* units,
+                                                           size_t length) {
+    *o++ = '"';
+    size_t i = 0;
+    while (i < length) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 2 * i));
+        const __m256i careLanes = CareLanes(v);
+        unsigned care = UnitBits(careLanes, careLanes).first;
+        size_t take = care != 0 ? size_t(__builtin_ctz(care)) : 16;
+        if (take > length - i)
+            take = length - i;
+        unsigned counted = (1u << take) - 1;
+        __m256i one = AtMost(v, 0x7F);
+        __m256i upToTwo = AtMost(v, 0x7FF);
+        UnitBitPair narrow = UnitBits(one, upToTwo);
+        unsigned wide = ~narrow.first & counted;
+        unsigned wider = ~narrow.second & counted;
+        // Every step the same way whatever its letters: on short texts of mixed scripts a
+        // narrower way for ASCII or two-byte letters costs more in mispredicted branches than
+        // it saves.
+        PutLetters(o, v, one, upToTwo, wide, wider);
+        o += take + size_t(__builtin_popcount(wide) + __builtin_popcount(wider));
+        i += take;
+        if (take == 16)
+            continue;
+        if (i < length) {
+            size_t took = PutCaredFor(o, units, i, length);
+            i = took == 0 ? length : i + took;
+        }
+    }
+    *o++ = '"';
+    return o;
+}
+
+VARNOK_WIDE char* PutJsonOne(char* o, const uint8_t* units, size_t length) {
+    return PutJson(o, units, length);
+}
+
+VARNOK_WIDE char* PutJsonPair(char* o, const uint8_t* a, size_t aLength, const uint8_t* b,
+                              size_t bLength) {
+    o = PutJson(o, a, aLength);
+    *o++ = ' ';
+    return PutJson(o, b, bLength);
+}
+
+#undef VARNOK_WIDE
+
+} // namespace wide
+
 #endif
 
 JsonPath BestPath() {
+    if (JsonPathAvailable(JsonPath::Wide))
+        return JsonPath::Wide;
     return JsonPathAvailable(JsonPath::Vector) ? JsonPath::Vector : JsonPath::Plain;
 }
 
@@ -237,7 +389,9 @@ bool JsonPathAvailable(JsonPath path) {
         return true;
 #if defined(VARNOK_JSON_VECTOR)
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    return shuffles;
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi");
+    return path == JsonPath::Wide ? wide : shuffles;
 #else
     return false;
 #endif
@@ -245,6 +399,8 @@ bool JsonPathAvailable(JsonPath path) {
 
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length) {
 #if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Wide)
+        return wide::PutJsonOne(out, units, length);
     if (path == JsonPath::Vector)
         return PutJsonVector(out, units, length);
 #endif
@@ -265,4 +421,21 @@ void JsonUnits::Fill(const char16_t* text) {
         bytes_.push_back(uint8_t(text[length_] >> 8));
     }
     bytes_.resize(bytes_.size() + JsonReadAhead);
+}
+
+char* PutJsonStringPairOn(JsonPath path, char* out, const uint8_t* a, size_t aLength,
+                          const uint8_t* b, size_t bLength) {
+#if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Wide)
+        return wide::PutJsonPair(out, a, aLength, b, bLength);
+#endif
+    out = PutJsonStringOn(path, out, a, aLength);
+    *out++ = ' ';
+    return PutJsonStringOn(path, out, b, bLength);
+}
+
+char* PutJsonStringPair(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
+                        size_t bLength) {
+    static const JsonPath best = BestPath();
+    return PutJsonStringPairOn(best, out, a, aLength, b, bLength);
 }
