@@ -226,6 +226,19 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
     }
 }
 
+// Numbers below 1000 take a way of their own (one store, no branch on the digits); the edges
+// of their digit counts and the numbers beside that way.
+TEST(OutBuffer, WritesNumbersInDecimal) {
+    for (long long value : {0LL, 5LL, 9LL, 10LL, 50LL, 99LL, 100LL, 101LL, 110LL, 999LL, 1000LL,
+                            -1LL, -100LL, 123456789LL, -9223372036854775807LL - 1}) {
+        OutBuffer out(nullptr, 4);
+        out.Put('<');
+        out.WriteInt(value);
+        out.Put('>');
+        EXPECT_EQ(out.Pending(), "<" + std::to_string(value) + ">");
+    }
+}
+
 TEST(OutBuffer, FlushesThroughTheStreamWhenFullAndKeepsOrder) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);

@@ -232,20 +232,36 @@ namespace wide {
 
 #define VARNOK_WIDE [[gnu::target("avx2,popcnt,bmi")]]
 
-VARNOK_WIDE inline __m256i Set(uint16_t unit) {
-    return _mm256_set1_epi16(short(unit));
+// A unit in every lane, read from memory. Built in registers, the compiler makes each
+// constant anew at each use or at each call (three instructions apiece); hiding where the
+// lanes lie keeps it from that, and each compare takes its constant as an operand.
+template <uint16_t Unit>
+struct Splat {
+    alignas(32) static constexpr uint16_t lanes[16] = {Unit, Unit, Unit, Unit, Unit, Unit,
+                                                       Unit, Unit, Unit, Unit, Unit, Unit,
+                                                       Unit, Unit, Unit, Unit};
+};
+
+template <uint16_t Unit>
+VARNOK_WIDE inline __m256i Set() {
+    const uint16_t* lanes = Splat<Unit>::lanes;
+    asm("" : "+r"(lanes));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
 }
 
-VARNOK_WIDE inline __m256i AtMost(__m256i v, uint16_t limit) {
-    return _mm256_cmpeq_epi16(_mm256_subs_epu16(v, Set(limit)), _mm256_setzero_si256());
+template <uint16_t Limit>
+VARNOK_WIDE inline __m256i AtMost(__m256i v) {
+    return _mm256_cmpeq_epi16(_mm256_subs_epu16(v, Set<Limit>()), _mm256_setzero_si256());
 }
 
-VARNOK_WIDE inline __m256i InRange(__m256i v, uint16_t lo, uint16_t hi) {
-    return AtMost(_mm256_sub_epi16(v, Set(lo)), uint16_t(hi - lo));
+template <uint16_t Lo, uint16_t Hi>
+VARNOK_WIDE inline __m256i InRange(__m256i v) {
+    return AtMost<uint16_t(Hi - Lo)>(_mm256_sub_epi16(v, Set<Lo>()));
 }
 
-VARNOK_WIDE inline __m256i Is(__m256i v, uint16_t unit) {
-    return _mm256_cmpeq_epi16(v, Set(unit));
+template <uint16_t Unit>
+VARNOK_WIDE inline __m256i Is(__m256i v) {
+    return _mm256_cmpeq_epi16(v, Set<Unit>());
 }
 
 // Two shuffle controls, one for each half.
@@ -266,22 +282,21 @@ VARNOK_WIDE inline UnitBitPair UnitBits(__m256i first, __m256i second) {
 }
 
 VARNOK_WIDE inline __m256i CareLanes(__m256i v) {
-    __m256i care =
-        _mm256_or_si256(_mm256_or_si256(AtMost(v, 0x1F), InRange(v, 0x7F, 0x9F)),
-                        _mm256_or_si256(Is(v, '"'), Is(v, '\\')));
+    __m256i care = _mm256_or_si256(_mm256_or_si256(AtMost<0x1F>(v), InRange<0x7F, 0x9F>(v)),
+                                   _mm256_or_si256(Is<'"'>(v), Is<'\\'>(v)));
     // As on the narrower path: the rarer kinds only when a unit is high enough to be one.
     __m256i rare = _mm256_or_si256(
-        Is(v, 0x00AD), _mm256_or_si256(InRange(v, 0x061C, 0x206F), InRange(v, 0xD800, 0xFFFF)));
+        Is<0x00AD>(v), _mm256_or_si256(InRange<0x061C, 0x206F>(v), InRange<0xD800, 0xFFFF>(v)));
     if (!_mm256_testz_si256(rare, rare)) {
-        __m256i format =
-            _mm256_or_si256(_mm256_or_si256(Is(v, 0x061C), InRange(v, 0x200E, 0x200F)),
-                            _mm256_or_si256(InRange(v, 0x2028, 0x202E), InRange(v, 0x2066, 0x206F)));
-        __m256i hidden =
-            _mm256_or_si256(_mm256_or_si256(Is(v, 0x00AD), Is(v, 0x200B)),
-                            _mm256_or_si256(InRange(v, 0x2060, 0x2064), InRange(v, 0xFFF9, 0xFFFB)));
+        __m256i format = _mm256_or_si256(
+            _mm256_or_si256(Is<0x061C>(v), InRange<0x200E, 0x200F>(v)),
+            _mm256_or_si256(InRange<0x2028, 0x202E>(v), InRange<0x2066, 0x206F>(v)));
+        __m256i hidden = _mm256_or_si256(
+            _mm256_or_si256(Is<0x00AD>(v), Is<0x200B>(v)),
+            _mm256_or_si256(InRange<0x2060, 0x2064>(v), InRange<0xFFF9, 0xFFFB>(v)));
         care = _mm256_or_si256(
             care, _mm256_or_si256(_mm256_or_si256(format, hidden),
-                                  _mm256_or_si256(InRange(v, 0xD800, 0xDFFF), Is(v, 0xFEFF))));
+                                  _mm256_or_si256(InRange<0xD800, 0xDFFF>(v), Is<0xFEFF>(v))));
     }
     return care;
 }
@@ -293,13 +308,13 @@ VARNOK_WIDE inline __m256i CareLanes(__m256i v) {
 // the lanes of two bytes or more and of three, among those that count.
 VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upToTwo, unsigned wide,
                                     unsigned wider) {
-    const __m256i six = Set(0x3F);
-    const __m256i cont = Set(0x80);
+    const __m256i six = Set<0x3F>();
+    const __m256i cont = Set<0x80>();
     __m256i tail = _mm256_or_si256(_mm256_and_si256(v, six), cont);
     __m256i high = _mm256_srli_epi16(v, 6);
     __m256i middle = _mm256_or_si256(_mm256_and_si256(high, six), cont);
-    __m256i lead = _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(v, 12), Set(0xE0)),
-                                      _mm256_or_si256(high, Set(0xC0)), upToTwo);
+    __m256i lead = _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(v, 12), Set<0xE0>()),
+                                      _mm256_or_si256(high, Set<0xC0>()), upToTwo);
     lead = _mm256_blendv_epi8(lead, v, one);
     __m256i second = _mm256_blendv_epi8(middle, tail, upToTwo);
     __m256i first = _mm256_or_si256(lead, _mm256_slli_epi16(second, 8));
@@ -310,8 +325,10 @@ VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upT
     for (unsigned q = 0; q < 4; ++q)
         index[q] = ((wide >> (4 * q)) & 0xF) | (((wider >> (4 * q)) & 0xF) << 4);
     const auto& table = TripleShuffleTable;
-    __m256i a = _mm256_shuffle_epi8(outer, Controls(table.shuffle[index[0]], table.shuffle[index[2]]));
-    __m256i b = _mm256_shuffle_epi8(inner, Controls(table.shuffle[index[1]], table.shuffle[index[3]]));
+    __m256i a =
+        _mm256_shuffle_epi8(outer, Controls(table.shuffle[index[0]], table.shuffle[index[2]]));
+    __m256i b =
+        _mm256_shuffle_epi8(inner, Controls(table.shuffle[index[1]], table.shuffle[index[3]]));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(a));
     o += table.length[index[0]];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(b));
@@ -326,7 +343,7 @@ VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upT
 // compare each over the whole step. As on the narrower path, a step writes all of its lanes and
 // counts the bytes of those before the first unit that needs care or the end of the text.
 [[gnu::always_inline]] VARNOK_WIDE inline char* PutJson(char* o, const uint8_t* units,
-                                                           size_t length) {
+                                                        size_t length) {
     *o++ = '"';
     size_t i = 0;
     while (i < length) {
@@ -337,8 +354,8 @@ VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upT
         if (take > length - i)
             take = length - i;
         unsigned counted = (1u << take) - 1;
-        __m256i one = AtMost(v, 0x7F);
-        __m256i upToTwo = AtMost(v, 0x7FF);
+        __m256i one = AtMost<0x7F>(v);
+        __m256i upToTwo = AtMost<0x7FF>(v);
         UnitBitPair narrow = UnitBits(one, upToTwo);
         unsigned wide = ~narrow.first & counted;
         unsigned wider = ~narrow.second & counted;
