@@ -31,6 +31,25 @@ std::string Json(std::u16string_view text, JsonPath path) {
     return json;
 }
 
+// Two texts as an entry's line has them, through the pair writer of the path.
+std::string JsonPair(std::u16string_view a, std::u16string_view b, JsonPath path) {
+    auto units = [](std::u16string_view text) {
+        std::vector<uint8_t> bytes;
+        for (char16_t c : text) {
+            bytes.push_back(uint8_t(c));
+            bytes.push_back(uint8_t(c >> 8));
+        }
+        bytes.resize(bytes.size() + JsonReadAhead);
+        return bytes;
+    };
+    std::vector<uint8_t> aUnits = units(a), bUnits = units(b);
+    std::string json(JsonRoom(a.size()) + 1 + JsonRoom(b.size()), '\0');
+    char* end =
+        JsonPairWriterOn(path)(json.data(), aUnits.data(), a.size(), bUnits.data(), b.size());
+    json.resize(size_t(end - json.data()));
+    return json;
+}
+
 std::vector<JsonPath> Paths() {
     std::vector<JsonPath> paths{JsonPath::Plain};
     for (JsonPath fast : {JsonPath::Vector, JsonPath::Wide})
@@ -144,6 +163,7 @@ TEST(Json, VectorPathsWriteWhatThePlainPathWrites) {
                                     0xAD,   0x200B, 0x206E, 0xFFFA, 0xDB40, 0xDC01};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    std::u16string before;
     for (int round = 0; round < 20000; ++round) {
         std::u16string text(next() % 40, u'a');
         // Mostly one kind of letter, as real texts are, with other units strewn in.
@@ -156,6 +176,11 @@ TEST(Json, VectorPathsWriteWhatThePlainPathWrites) {
         const std::string plain = Json(text, JsonPath::Plain);
         for (JsonPath path : Paths())
             ASSERT_EQ(Json(text, path), plain) << "round " << round << " on path " << int(path);
+        // An entry's two texts in one call: this text after the one before.
+        for (JsonPath path : Paths())
+            ASSERT_EQ(JsonPair(before, text, path), Json(before, JsonPath::Plain) + " " + plain)
+                << "round " << round << " on path " << int(path);
+        before = text;
     }
 }
 

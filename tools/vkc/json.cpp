@@ -440,19 +440,25 @@ void JsonUnits::Fill(const char16_t* text) {
     bytes_.resize(bytes_.size() + JsonReadAhead);
 }
 
-char* PutJsonStringPairOn(JsonPath path, char* out, const uint8_t* a, size_t aLength,
-                          const uint8_t* b, size_t bLength) {
-#if defined(VARNOK_JSON_VECTOR)
-    if (path == JsonPath::Wide)
-        return wide::PutJsonPair(out, a, aLength, b, bLength);
-#endif
-    out = PutJsonStringOn(path, out, a, aLength);
+template <char* (*Put)(char*, const uint8_t*, size_t)>
+char* PutJsonPairWith(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
+                      size_t bLength) {
+    out = Put(out, a, aLength);
     *out++ = ' ';
-    return PutJsonStringOn(path, out, b, bLength);
+    return Put(out, b, bLength);
 }
 
-char* PutJsonStringPair(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
-                        size_t bLength) {
-    static const JsonPath best = BestPath();
-    return PutJsonStringPairOn(best, out, a, aLength, b, bLength);
+JsonPairWriter JsonPairWriterOn(JsonPath path) {
+#if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Wide)
+        return wide::PutJsonPair;
+    if (path == JsonPath::Vector)
+        return PutJsonPairWith<PutJsonVector>;
+#endif
+    (void)path;
+    return PutJsonPairWith<PutJsonPlain>;
+}
+
+JsonPairWriter BestJsonPairWriter() {
+    return JsonPairWriterOn(BestPath());
 }

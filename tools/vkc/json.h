@@ -33,11 +33,13 @@ char* PutJsonString(char* out, const uint8_t* units, size_t length);
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length);
 
 // Two texts, each as PutJsonString writes it, with a space between them, at out, which has
-// JsonRoom(aLength) + 1 + JsonRoom(bLength) bytes: an entry's texts in one call.
-char* PutJsonStringPair(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
-                        size_t bLength);
-char* PutJsonStringPairOn(JsonPath path, char* out, const uint8_t* a, size_t aLength,
-                          const uint8_t* b, size_t bLength);
+// JsonRoom(aLength) + 1 + JsonRoom(bLength) bytes: an entry's texts in one call. A caller that
+// writes many takes the writer once, and no call chooses the path again.
+using JsonPairWriter = char* (*)(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
+                                 size_t bLength);
+JsonPairWriter BestJsonPairWriter();
+// The same on a given path, which must be available.
+JsonPairWriter JsonPairWriterOn(JsonPath path);
 
 // A text of the course in memory (NUL-terminated UTF-16, or none for an empty text) as
 // PutJsonString takes it: little-endian units with the read-ahead behind them.
