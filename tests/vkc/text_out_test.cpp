@@ -229,6 +229,14 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
         lone + u"abcdefghijk",
         std::u16string{char16_t(0xDE00), char16_t(0xD83D)} + u"\u0436",
         u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436 long 17",
+        // Around the sixteen units of a wide step: a pair across its end, a lone half at its
+        // end and after it, and steps of one, two and three bytes a letter in turn.
+        u"abcdefghijklmno\U0001F600xyz",
+        u"abcdefghijklmno" + lone,
+        u"abcdefghijklmnop" + lone + u"q",
+        u"\u65E5\u672C\u8A9E\u3042\u3044abc\u0436\u0436\u0436\u00E4\u00E4 ASCII words, "
+        u"\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436"
+        u"\u044F\u0436\u044F\u0436 \u65E5\u672C\u8A9E\u3042",
     };
     for (const std::u16string& text : cases) {
         std::string expected(3 * text.size(), '\0');
@@ -240,7 +248,7 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
             units.push_back(uint8_t(c >> 8));
         }
         units.resize(units.size() + EncodeStoredReadAhead, 0xD8);
-        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled}) {
+        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled, Utf8Way::Wide}) {
             if (!Utf8WayAvailable(way))
                 continue;
             std::string got(3 * text.size() + EncodeStoredSlack, '\0');

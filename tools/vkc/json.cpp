@@ -5,6 +5,7 @@
 
 #include "tools/vkc/utf8.h"
 #include "tools/vkc/utf8_lanes.h"
+#include "tools/vkc/utf8_wide_lanes.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -224,64 +225,13 @@ static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last
     return o;
 }
 
-// ---- The wide vector path: sixteen units in one 256-bit register (AVX2). Each 128-bit half
-// holds eight units, which is what the byte shuffles of the narrower path work on, so the same
-// tables serve both halves of one shuffle.
+// ---- The wide vector path: sixteen units in one 256-bit register (AVX2).
 
 namespace wide {
 
-#define VARNOK_WIDE [[gnu::target("avx2,popcnt,bmi")]]
+using namespace utf8_wide;
 
-// A unit in every lane, read from memory. Built in registers, the compiler makes each
-// constant anew at each use or at each call (three instructions apiece); hiding where the
-// lanes lie keeps it from that, and each compare takes its constant as an operand.
-template <uint16_t Unit>
-struct Splat {
-    alignas(32) static constexpr uint16_t lanes[16] = {Unit, Unit, Unit, Unit, Unit, Unit,
-                                                       Unit, Unit, Unit, Unit, Unit, Unit,
-                                                       Unit, Unit, Unit, Unit};
-};
-
-template <uint16_t Unit>
-VARNOK_WIDE inline __m256i Set() {
-    const uint16_t* lanes = Splat<Unit>::lanes;
-    asm("" : "+r"(lanes));
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
-}
-
-template <uint16_t Limit>
-VARNOK_WIDE inline __m256i AtMost(__m256i v) {
-    return _mm256_cmpeq_epi16(_mm256_subs_epu16(v, Set<Limit>()), _mm256_setzero_si256());
-}
-
-template <uint16_t Lo, uint16_t Hi>
-VARNOK_WIDE inline __m256i InRange(__m256i v) {
-    return AtMost<uint16_t(Hi - Lo)>(_mm256_sub_epi16(v, Set<Lo>()));
-}
-
-template <uint16_t Unit>
-VARNOK_WIDE inline __m256i Is(__m256i v) {
-    return _mm256_cmpeq_epi16(v, Set<Unit>());
-}
-
-// Two shuffle controls, one for each half.
-VARNOK_WIDE inline __m256i Controls(const Shuffle& low, const Shuffle& high) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(utf8_lanes::Load(low.data())),
-                                   utf8_lanes::Load(high.data()), 1);
-}
-
-// Sixteen bits from each of two compare results on 16-bit lanes, one for each unit.
-struct UnitBitPair {
-    unsigned first, second;
-};
-VARNOK_WIDE inline UnitBitPair UnitBits(__m256i first, __m256i second) {
-    // The pack interleaves the halves: bytes 0-7 first's units 0-7, 8-15 second's, 16-23
-    // first's units 8-15, 24-31 second's.
-    unsigned m = unsigned(_mm256_movemask_epi8(_mm256_packs_epi16(first, second)));
-    return {(m & 0xFF) | ((m >> 8) & 0xFF00), ((m >> 8) & 0xFF) | ((m >> 16) & 0xFF00)};
-}
-
-VARNOK_WIDE inline __m256i CareLanes(__m256i v) {
+VARNOK_WIDE_LANES inline __m256i CareLanes(__m256i v) {
     __m256i care = _mm256_or_si256(_mm256_or_si256(AtMost<0x1F>(v), InRange<0x7F, 0x9F>(v)),
                                    _mm256_or_si256(Is<'"'>(v), Is<'\\'>(v)));
     // As on the narrower path: the rarer kinds only when a unit is high enough to be one.
@@ -301,49 +251,10 @@ VARNOK_WIDE inline __m256i CareLanes(__m256i v) {
     return care;
 }
 
-// Sixteen units of one to three bytes, their UTF-8 forms made in 16-bit lanes (the lead and
-// second byte in one lane, the third in another) and then put together four to a 128-bit half
-// in 32-bit lanes; each four's bytes gathered by a shuffle and stored after the four before.
-// one and upToTwo: the lanes of at most one byte and at most two; wide and wider the bits of
-// the lanes of two bytes or more and of three, among those that count.
-VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upToTwo, unsigned wide,
-                                    unsigned wider) {
-    const __m256i six = Set<0x3F>();
-    const __m256i cont = Set<0x80>();
-    __m256i tail = _mm256_or_si256(_mm256_and_si256(v, six), cont);
-    __m256i high = _mm256_srli_epi16(v, 6);
-    __m256i middle = _mm256_or_si256(_mm256_and_si256(high, six), cont);
-    __m256i lead = _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(v, 12), Set<0xE0>()),
-                                      _mm256_or_si256(high, Set<0xC0>()), upToTwo);
-    lead = _mm256_blendv_epi8(lead, v, one);
-    __m256i second = _mm256_blendv_epi8(middle, tail, upToTwo);
-    __m256i first = _mm256_or_si256(lead, _mm256_slli_epi16(second, 8));
-    // Units 0-3 and 8-11, and 4-7 and 12-15.
-    __m256i outer = _mm256_unpacklo_epi16(first, tail);
-    __m256i inner = _mm256_unpackhi_epi16(first, tail);
-    unsigned index[4];
-    for (unsigned q = 0; q < 4; ++q)
-        index[q] = ((wide >> (4 * q)) & 0xF) | (((wider >> (4 * q)) & 0xF) << 4);
-    const auto& table = TripleShuffleTable;
-    __m256i a =
-        _mm256_shuffle_epi8(outer, Controls(table.shuffle[index[0]], table.shuffle[index[2]]));
-    __m256i b =
-        _mm256_shuffle_epi8(inner, Controls(table.shuffle[index[1]], table.shuffle[index[3]]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(a));
-    o += table.length[index[0]];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(b));
-    o += table.length[index[1]];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_extracti128_si256(a, 1));
-    o += table.length[index[2]];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_extracti128_si256(b, 1));
-    return o;
-}
-
-// Sixteen units a step: the units that need care found and each unit's width told by one
-// compare each over the whole step. As on the narrower path, a step writes all of its lanes and
-// counts the bytes of those before the first unit that needs care or the end of the text.
-[[gnu::always_inline]] VARNOK_WIDE inline char* PutJson(char* o, const uint8_t* units,
-                                                        size_t length) {
+// Sixteen units a step (utf8_wide::PutStep), each stopping before the first unit that needs
+// care or at the end of the text; such a unit goes on its own.
+[[gnu::always_inline]] VARNOK_WIDE_LANES inline char* PutJson(char* o, const uint8_t* units,
+                                                              size_t length) {
     *o++ = '"';
     size_t i = 0;
     while (i < length) {
@@ -353,17 +264,7 @@ VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upT
         size_t take = care != 0 ? size_t(__builtin_ctz(care)) : 16;
         if (take > length - i)
             take = length - i;
-        unsigned counted = (1u << take) - 1;
-        __m256i one = AtMost<0x7F>(v);
-        __m256i upToTwo = AtMost<0x7FF>(v);
-        UnitBitPair narrow = UnitBits(one, upToTwo);
-        unsigned wide = ~narrow.first & counted;
-        unsigned wider = ~narrow.second & counted;
-        // Every step the same way whatever its letters: on short texts of mixed scripts a
-        // narrower way for ASCII or two-byte letters costs more in mispredicted branches than
-        // it saves.
-        PutLetters(o, v, one, upToTwo, wide, wider);
-        o += take + size_t(__builtin_popcount(wide) + __builtin_popcount(wider));
+        o = PutStep(o, v, take);
         i += take;
         if (take == 16)
             continue;
@@ -376,18 +277,16 @@ VARNOK_WIDE inline char* PutLetters(char* o, __m256i v, __m256i one, __m256i upT
     return o;
 }
 
-VARNOK_WIDE char* PutJsonOne(char* o, const uint8_t* units, size_t length) {
+VARNOK_WIDE_LANES char* PutJsonOne(char* o, const uint8_t* units, size_t length) {
     return PutJson(o, units, length);
 }
 
-VARNOK_WIDE char* PutJsonPair(char* o, const uint8_t* a, size_t aLength, const uint8_t* b,
-                              size_t bLength) {
+VARNOK_WIDE_LANES char* PutJsonPair(char* o, const uint8_t* a, size_t aLength, const uint8_t* b,
+                                    size_t bLength) {
     o = PutJson(o, a, aLength);
     *o++ = ' ';
     return PutJson(o, b, bLength);
 }
-
-#undef VARNOK_WIDE
 
 } // namespace wide
 
