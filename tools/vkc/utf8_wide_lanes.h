@@ -18,21 +18,43 @@ namespace utf8_wide {
 
 using utf8_lanes::Shuffle;
 
-// A unit in every lane, read from memory. Built in registers, the compiler makes each
-// constant anew at each use or at each call (three instructions apiece); hiding where the
-// lanes lie keeps it from that, and each compare takes its constant as an operand.
-template <uint16_t Unit>
-struct Splat {
-    alignas(32) static constexpr uint16_t lanes[16] = {Unit, Unit, Unit, Unit, Unit, Unit,
-                                                       Unit, Unit, Unit, Unit, Unit, Unit,
-                                                       Unit, Unit, Unit, Unit};
-};
+// The units of the constants that the steps and their callers' checks compare with, each in a
+// row of sixteen lanes. Built in registers, the compiler makes each constant anew at each use
+// or at each call (three instructions apiece); read from this table through a pointer whose
+// value it cannot see, each is an operand of the instruction that uses it, and one register
+// holds the table for all of them.
+inline constexpr uint16_t ConstantUnits[] = {0x0001, 0x0002, 0x0004, 0x0006, 0x0009, 0x001F, 0x0020,
+                                             0x0022, 0x003F, 0x005C, 0x007F, 0x0080, 0x00AD, 0x00C0,
+                                             0x00E0, 0x061C, 0x07FF, 0x1A53, 0x200B, 0x200E, 0x2028,
+                                             0x2060, 0x2066, 0x27FF, 0xD800, 0xFEFF, 0xFFF9};
+constexpr size_t ConstantCount = sizeof ConstantUnits / sizeof ConstantUnits[0];
 
+struct alignas(32) ConstantRows {
+    uint16_t rows[ConstantCount][16];
+};
+inline constexpr ConstantRows Constants = [] {
+    ConstantRows table{};
+    for (size_t row = 0; row < ConstantCount; ++row)
+        for (uint16_t& lane : table.rows[row])
+            lane = ConstantUnits[row];
+    return table;
+}();
+
+consteval size_t RowOf(uint16_t unit) {
+    for (size_t row = 0; row < ConstantCount; ++row)
+        if (ConstantUnits[row] == unit)
+            return row;
+    return ConstantCount;
+}
+
+// A unit in every lane.
 template <uint16_t Unit>
 VARNOK_WIDE_LANES inline __m256i Set() {
-    const uint16_t* lanes = Splat<Unit>::lanes;
-    asm("" : "+r"(lanes));
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+    constexpr size_t row = RowOf(Unit);
+    static_assert(row < ConstantCount, "the unit is not in ConstantUnits");
+    const ConstantRows* table = &Constants;
+    asm("" : "+r"(table));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table->rows[row]));
 }
 
 template <uint16_t Limit>
