@@ -40,17 +40,19 @@ inline constexpr ConstantRows Constants = [] {
     return table;
 }();
 
-consteval size_t RowOf(uint16_t unit) {
-    for (size_t row = 0; row < ConstantCount; ++row)
-        if (ConstantUnits[row] == unit)
-            return row;
-    return ConstantCount;
-}
+// The row of a unit in the table (ConstantCount when it has none).
+template <uint16_t Unit>
+inline constexpr size_t RowOf = [] {
+    size_t row = 0;
+    while (row < ConstantCount && ConstantUnits[row] != Unit)
+        ++row;
+    return row;
+}();
 
 // A unit in every lane.
 template <uint16_t Unit>
 VARNOK_WIDE_LANES inline __m256i Set() {
-    constexpr size_t row = RowOf(Unit);
+    constexpr size_t row = RowOf<Unit>;
     static_assert(row < ConstantCount, "the unit is not in ConstantUnits");
     const ConstantRows* table = &Constants;
     asm("" : "+r"(table));
