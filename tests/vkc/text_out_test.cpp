@@ -31,10 +31,30 @@ std::string Json(std::u16string_view text, JsonPath path) {
     return json;
 }
 
+// Two texts as an entry's line has them, through the pair writer of the path.
+std::string JsonPair(std::u16string_view a, std::u16string_view b, JsonPath path) {
+    auto units = [](std::u16string_view text) {
+        std::vector<uint8_t> bytes;
+        for (char16_t c : text) {
+            bytes.push_back(uint8_t(c));
+            bytes.push_back(uint8_t(c >> 8));
+        }
+        bytes.resize(bytes.size() + JsonReadAhead);
+        return bytes;
+    };
+    std::vector<uint8_t> aUnits = units(a), bUnits = units(b);
+    std::string json(JsonRoom(a.size()) + 1 + JsonRoom(b.size()), '\0');
+    char* end =
+        JsonPairWriterOn(path)(json.data(), aUnits.data(), a.size(), bUnits.data(), b.size());
+    json.resize(size_t(end - json.data()));
+    return json;
+}
+
 std::vector<JsonPath> Paths() {
     std::vector<JsonPath> paths{JsonPath::Plain};
-    if (JsonPathAvailable(JsonPath::Vector))
-        paths.push_back(JsonPath::Vector);
+    for (JsonPath fast : {JsonPath::Vector, JsonPath::Wide})
+        if (JsonPathAvailable(fast))
+            paths.push_back(fast);
     return paths;
 }
 
@@ -131,10 +151,10 @@ TEST(Json, EscapesAsDumpPromisesOnEveryPath) {
             EXPECT_EQ(Json(c.text, path), c.json) << c.json << " on path " << int(path);
 }
 
-// The vector path against the plain one on texts drawn from the units where the paths branch,
+// The vector paths against the plain one on texts drawn from the units where the paths branch,
 // of every length around their step sizes.
-TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
-    if (!JsonPathAvailable(JsonPath::Vector))
+TEST(Json, VectorPathsWriteWhatThePlainPathWrites) {
+    if (Paths().size() == 1)
         GTEST_SKIP() << "no vector path on this processor";
     const char16_t SampleUnits[] = {u'a',   u' ',   u'"',   u'\\',  0x01,   u'\n',  0x7E,
                                     0x7F,   0x9F,   0xA0,   0xE4,   0x436,  0x61B,  0x61C,
@@ -143,6 +163,7 @@ TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
                                     0xAD,   0x200B, 0x206E, 0xFFFA, 0xDB40, 0xDC01};
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    std::u16string before;
     for (int round = 0; round < 20000; ++round) {
         std::u16string text(next() % 40, u'a');
         // Mostly one kind of letter, as real texts are, with other units strewn in.
@@ -152,7 +173,14 @@ TEST(Json, VectorPathWritesWhatThePlainPathWrites) {
             if (unit == 0x01 && next() % 8 == 0)
                 unit = 0; // a NUL ends the text
         }
-        ASSERT_EQ(Json(text, JsonPath::Vector), Json(text, JsonPath::Plain)) << "round " << round;
+        const std::string plain = Json(text, JsonPath::Plain);
+        for (JsonPath path : Paths())
+            ASSERT_EQ(Json(text, path), plain) << "round " << round << " on path " << int(path);
+        // An entry's two texts in one call: this text after the one before.
+        for (JsonPath path : Paths())
+            ASSERT_EQ(JsonPair(before, text, path), Json(before, JsonPath::Plain) + " " + plain)
+                << "round " << round << " on path " << int(path);
+        before = text;
     }
 }
 
@@ -201,6 +229,14 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
         lone + u"abcdefghijk",
         std::u16string{char16_t(0xDE00), char16_t(0xD83D)} + u"\u0436",
         u"\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436 long 17",
+        // Around the sixteen units of a wide step: a pair across its end, a lone half at its
+        // end and after it, and steps of one, two and three bytes a letter in turn.
+        u"abcdefghijklmno\U0001F600xyz",
+        u"abcdefghijklmno" + lone,
+        u"abcdefghijklmnop" + lone + u"q",
+        u"\u65E5\u672C\u8A9E\u3042\u3044abc\u0436\u0436\u0436\u00E4\u00E4 ASCII words, "
+        u"\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436\u044F\u0436"
+        u"\u044F\u0436\u044F\u0436 \u65E5\u672C\u8A9E\u3042",
     };
     for (const std::u16string& text : cases) {
         std::string expected(3 * text.size(), '\0');
@@ -212,7 +248,7 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
             units.push_back(uint8_t(c >> 8));
         }
         units.resize(units.size() + EncodeStoredReadAhead, 0xD8);
-        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled}) {
+        for (Utf8Way way : {Utf8Way::Plain, Utf8Way::Sse2, Utf8Way::Shuffled, Utf8Way::Wide}) {
             if (!Utf8WayAvailable(way))
                 continue;
             std::string got(3 * text.size() + EncodeStoredSlack, '\0');
@@ -220,6 +256,19 @@ TEST(Utf8, StoredUnitsEncodeAlikeOnEveryWay) {
                               got.data()));
             EXPECT_EQ(got, expected) << testing::PrintToString(expected) << int(way);
         }
+    }
+}
+
+// Numbers below 1000 take a way of their own (one store, no branch on the digits); the edges
+// of their digit counts and the numbers beside that way.
+TEST(OutBuffer, WritesNumbersInDecimal) {
+    for (long long value : {0LL, 5LL, 9LL, 10LL, 50LL, 99LL, 100LL, 101LL, 110LL, 999LL, 1000LL,
+                            -1LL, -100LL, 123456789LL, -9223372036854775807LL - 1}) {
+        OutBuffer out(nullptr, 4);
+        out.Put('<');
+        out.WriteInt(value);
+        out.Put('>');
+        EXPECT_EQ(out.Pending(), "<" + std::to_string(value) + ">");
     }
 }
 

@@ -27,13 +27,12 @@ void PutLessonLine(OutBuffer& out, UnitsView name) {
     out.Commit(o);
 }
 
-void PutEntryLine(OutBuffer& out, UnitsView a, UnitsView b, int32_t score) {
+void PutEntryLine(OutBuffer& out, JsonPairWriter putTexts, UnitsView a, UnitsView b,
+                  int32_t score) {
     char* o =
         out.Reserve(6 + JsonRoom(a.length) + 1 + JsonRoom(b.length) + 1 + OutBuffer::IntRoom + 1);
     std::memcpy(o, "entry ", 6);
-    o = PutJsonString(o + 6, a.units, a.length);
-    *o++ = ' ';
-    o = PutJsonString(o, b.units, b.length);
+    o = putTexts(o + 6, a.units, a.length, b.units, b.length);
     *o++ = ' ';
     o = OutBuffer::PutInt(o, score);
     *o++ = '\n';
@@ -60,7 +59,7 @@ public:
         return true;
     }
     bool OnEntry(const StoredText& a, const StoredText& b, int32_t score) override {
-        PutEntryLine(out_, {a.units, a.length}, {b.units, b.length}, score);
+        PutEntryLine(out_, putTexts_, {a.units, a.length}, {b.units, b.length}, score);
         return true;
     }
     // A course read into an emptied course starts with none current and direction A -> B.
@@ -71,6 +70,7 @@ public:
 
 private:
     OutBuffer& out_;
+    const JsonPairWriter putTexts_ = BestJsonPairWriter();
     int32_t currentLesson_ = -1;
     int32_t direction_ = DirectionAToB;
 };
@@ -79,6 +79,7 @@ private:
 
 void WriteDump(const Course& course, OutBuffer& out) {
     JsonUnits a, b;
+    const JsonPairWriter putTexts = BestJsonPairWriter();
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
         if (lesson == nullptr)
@@ -90,7 +91,8 @@ void WriteDump(const Course& course, OutBuffer& out) {
             if (entry != nullptr) {
                 a.Fill(entry->textA);
                 b.Fill(entry->textB);
-                PutEntryLine(out, {a.Units(), a.Length()}, {b.Units(), b.Length()}, entry->score);
+                PutEntryLine(out, putTexts, {a.Units(), a.Length()}, {b.Units(), b.Length()},
+                             entry->score);
             }
         }
     }

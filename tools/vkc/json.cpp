@@ -5,6 +5,7 @@
 
 #include "tools/vkc/utf8.h"
 #include "tools/vkc/utf8_lanes.h"
+#include "tools/vkc/utf8_wide_lanes.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -224,9 +225,76 @@ static_assert(32 <= JsonReadAhead + 2, "a step's two loads start before the last
     return o;
 }
 
+// ---- The wide vector path: sixteen units in one 256-bit register (AVX2).
+
+namespace wide {
+
+using namespace utf8_wide;
+
+VARNOK_WIDE_LANES inline __m256i CareLanes(__m256i v) {
+    __m256i care = _mm256_or_si256(_mm256_or_si256(AtMost<0x1F>(v), InRange<0x7F, 0x9F>(v)),
+                                   _mm256_or_si256(Is<'"'>(v), Is<'\\'>(v)));
+    // As on the narrower path: the rarer kinds only when a unit is high enough to be one.
+    __m256i rare = _mm256_or_si256(
+        Is<0x00AD>(v), _mm256_or_si256(InRange<0x061C, 0x206F>(v), InRange<0xD800, 0xFFFF>(v)));
+    if (!_mm256_testz_si256(rare, rare)) {
+        __m256i format = _mm256_or_si256(
+            _mm256_or_si256(Is<0x061C>(v), InRange<0x200E, 0x200F>(v)),
+            _mm256_or_si256(InRange<0x2028, 0x202E>(v), InRange<0x2066, 0x206F>(v)));
+        __m256i hidden = _mm256_or_si256(
+            _mm256_or_si256(Is<0x00AD>(v), Is<0x200B>(v)),
+            _mm256_or_si256(InRange<0x2060, 0x2064>(v), InRange<0xFFF9, 0xFFFB>(v)));
+        care = _mm256_or_si256(
+            care, _mm256_or_si256(_mm256_or_si256(format, hidden),
+                                  _mm256_or_si256(InRange<0xD800, 0xDFFF>(v), Is<0xFEFF>(v))));
+    }
+    return care;
+}
+
+// Sixteen units a step (utf8_wide::PutStep), each stopping before the first unit that needs
+// care or at the end of the text; such a unit goes on its own.
+[[gnu::always_inline]] VARNOK_WIDE_LANES inline char* PutJson(char* o, const uint8_t* units,
+                                                              size_t length) {
+    *o++ = '"';
+    size_t i = 0;
+    while (i < length) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 2 * i));
+        const __m256i careLanes = CareLanes(v);
+        unsigned care = UnitBits(careLanes, careLanes).first;
+        size_t take = care != 0 ? size_t(__builtin_ctz(care)) : 16;
+        if (take > length - i)
+            take = length - i;
+        o = PutStep(o, v, take);
+        i += take;
+        if (take == 16)
+            continue;
+        if (i < length) {
+            size_t took = PutCaredFor(o, units, i, length);
+            i = took == 0 ? length : i + took;
+        }
+    }
+    *o++ = '"';
+    return o;
+}
+
+VARNOK_WIDE_LANES char* PutJsonOne(char* o, const uint8_t* units, size_t length) {
+    return PutJson(o, units, length);
+}
+
+VARNOK_WIDE_LANES char* PutJsonPair(char* o, const uint8_t* a, size_t aLength, const uint8_t* b,
+                                    size_t bLength) {
+    o = PutJson(o, a, aLength);
+    *o++ = ' ';
+    return PutJson(o, b, bLength);
+}
+
+} // namespace wide
+
 #endif
 
 JsonPath BestPath() {
+    if (JsonPathAvailable(JsonPath::Wide))
+        return JsonPath::Wide;
     return JsonPathAvailable(JsonPath::Vector) ? JsonPath::Vector : JsonPath::Plain;
 }
 
@@ -237,7 +305,9 @@ bool JsonPathAvailable(JsonPath path) {
         return true;
 #if defined(VARNOK_JSON_VECTOR)
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    return shuffles;
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi");
+    return path == JsonPath::Wide ? wide : shuffles;
 #else
     return false;
 #endif
@@ -245,6 +315,8 @@ bool JsonPathAvailable(JsonPath path) {
 
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length) {
 #if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Wide)
+        return wide::PutJsonOne(out, units, length);
     if (path == JsonPath::Vector)
         return PutJsonVector(out, units, length);
 #endif
@@ -265,4 +337,27 @@ void JsonUnits::Fill(const char16_t* text) {
         bytes_.push_back(uint8_t(text[length_] >> 8));
     }
     bytes_.resize(bytes_.size() + JsonReadAhead);
+}
+
+template <char* (*Put)(char*, const uint8_t*, size_t)>
+char* PutJsonPairWith(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
+                      size_t bLength) {
+    out = Put(out, a, aLength);
+    *out++ = ' ';
+    return Put(out, b, bLength);
+}
+
+JsonPairWriter JsonPairWriterOn(JsonPath path) {
+#if defined(VARNOK_JSON_VECTOR)
+    if (path == JsonPath::Wide)
+        return wide::PutJsonPair;
+    if (path == JsonPath::Vector)
+        return PutJsonPairWith<PutJsonVector>;
+#endif
+    (void)path;
+    return PutJsonPairWith<PutJsonPlain>;
+}
+
+JsonPairWriter BestJsonPairWriter() {
+    return JsonPairWriterOn(BestPath());
 }

@@ -19,9 +19,9 @@ constexpr size_t JsonRoom(size_t length) {
 }
 
 // How letters beyond ASCII are turned into UTF-8: Plain one unit at a time, in portable code;
-// Vector eight units at a time with byte shuffles, where the processor has them. Both give the
-// same bytes; PutJsonString takes the fastest one available.
-enum class JsonPath : uint8_t { Plain, Vector };
+// Vector eight units at a time with byte shuffles (SSSE3), Wide sixteen (AVX2), where the
+// processor has them. All give the same bytes; PutJsonString takes the fastest one available.
+enum class JsonPath : uint8_t { Plain, Vector, Wide };
 bool JsonPathAvailable(JsonPath path);
 
 // Writes a text of length little-endian 16-bit units, at any address, as a JSON literal at
@@ -31,6 +31,15 @@ bool JsonPathAvailable(JsonPath path);
 char* PutJsonString(char* out, const uint8_t* units, size_t length);
 // The same on a given path, which must be available.
 char* PutJsonStringOn(JsonPath path, char* out, const uint8_t* units, size_t length);
+
+// Two texts, each as PutJsonString writes it, with a space between them, at out, which has
+// JsonRoom(aLength) + 1 + JsonRoom(bLength) bytes: an entry's texts in one call. A caller that
+// writes many takes the writer once, and no call chooses the path again.
+using JsonPairWriter = char* (*)(char* out, const uint8_t* a, size_t aLength, const uint8_t* b,
+                                 size_t bLength);
+JsonPairWriter BestJsonPairWriter();
+// The same on a given path, which must be available.
+JsonPairWriter JsonPairWriterOn(JsonPath path);
 
 // A text of the course in memory (NUL-terminated UTF-16, or none for an empty text) as
 // PutJsonString takes it: little-endian units with the read-ahead behind them.

@@ -2,7 +2,9 @@
 // One large output buffer in front of a C stream: the tool's writers append bytes here and the
 // buffer goes out with one fwrite each time it fills, so no field costs a library call.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,14 +41,16 @@ public:
     // Writes value in decimal at out, which has IntRoom bytes, and returns the end.
     static constexpr size_t IntRoom = 20;
     static char* PutInt(char* out, long long value) {
-        if (value >= 0 && value < 1000) {
-            // Scores are 0, 50 or 100 nearly always: no conversion call for them.
-            if (value >= 100)
-                *out++ = char('0' + value / 100);
-            if (value >= 10)
-                *out++ = char('0' + value / 10 % 10);
-            *out++ = char('0' + value % 10);
-            return out;
+        if (std::endian::native == std::endian::little && value >= 0 && value < 1000) {
+            // Scores are 0, 50 or 100 nearly always, in no order: no conversion call and no
+            // branch on the number of digits. The three digits go into one word, the leading
+            // zeros are shifted out, and four bytes are stored (within IntRoom).
+            auto v = static_cast<uint32_t>(value);
+            uint32_t digits = 1 + (v >= 10) + (v >= 100);
+            uint32_t word =
+                (0x303030u | (v / 100) | (v / 10 % 10) << 8 | (v % 10) << 16) >> (8 * (3 - digits));
+            std::memcpy(out, &word, sizeof word);
+            return out + digits;
         }
         return PutLongInt(out, value);
     }

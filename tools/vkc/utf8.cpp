@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "tools/vkc/utf8_lanes.h"
+#include "tools/vkc/utf8_wide_lanes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -136,6 +137,25 @@ char* EncodeSse2(const uint8_t* units, size_t n, char* out) {
     }
     return out;
 }
+
+// Sixteen units a step, every step made the same way (utf8_wide::PutStep); a surrogate stops the
+// step and goes on its own.
+VARNOK_WIDE_LANES char* EncodeWide(const uint8_t* units, size_t n, char* out) {
+    using namespace utf8_wide;
+    size_t i = 0;
+    while (i < n) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 2 * i));
+        const size_t count = n - i < 16 ? n - i : 16;
+        const __m256i surrogates = InRange<0xD800, 0xDFFF>(v);
+        const unsigned surrogate = UnitBits(surrogates, surrogates).first & ((1u << count) - 1);
+        const size_t take = surrogate != 0 ? size_t(__builtin_ctz(surrogate)) : count;
+        out = PutStep(out, v, take);
+        i += take;
+        if (take < count)
+            i += PutOther(out, units, i, n);
+    }
+    return out;
+}
 #endif
 
 } // namespace
@@ -157,12 +177,22 @@ bool Utf8WayAvailable(Utf8Way way) {
 #else
         return false;
 #endif
+    case Utf8Way::Wide:
+#if defined(__x86_64__)
+        static const bool wide = __builtin_cpu_supports("avx2") &&
+                                 __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+        return wide;
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 char* EncodeStoredUtf8On(Utf8Way way, const uint8_t* units, size_t n, char* out) {
 #if defined(__x86_64__)
+    if (way == Utf8Way::Wide)
+        return EncodeWide(units, n, out);
     if (way == Utf8Way::Shuffled)
         return EncodeShuffled(units, n, out);
 #endif
@@ -174,11 +204,32 @@ char* EncodeStoredUtf8On(Utf8Way way, const uint8_t* units, size_t n, char* out)
     return EncodePlain(units, n, out);
 }
 
+namespace {
+
+using Encoder = char* (*)(const uint8_t* units, size_t n, char* out);
+
+Encoder BestEncoder() {
+#if defined(__x86_64__)
+    __builtin_cpu_init(); // this runs before main, perhaps before the library has looked
+    if (Utf8WayAvailable(Utf8Way::Wide))
+        return EncodeWide;
+    if (Utf8WayAvailable(Utf8Way::Shuffled))
+        return EncodeShuffled;
+#endif
+#if defined(__SSE2__)
+    return EncodeSse2;
+#else
+    return EncodePlain;
+#endif
+}
+
+// Chosen once at start: a field costs a call through it and no check.
+const Encoder bestEncoder = BestEncoder();
+
+} // namespace
+
 char* EncodeStoredUtf8(const uint8_t* units, size_t n, char* out) {
-    static const Utf8Way best = Utf8WayAvailable(Utf8Way::Shuffled) ? Utf8Way::Shuffled
-                                : Utf8WayAvailable(Utf8Way::Sse2)   ? Utf8Way::Sse2
-                                                                    : Utf8Way::Plain;
-    return EncodeStoredUtf8On(best, units, n, out);
+    return bestEncoder(units, n, out);
 }
 
 char* EncodeUtf8(const char16_t* text, size_t n, char* out) {
