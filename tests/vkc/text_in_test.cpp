@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_html.h"
+#include "tools/vkc/import_html_paths.h"
 #include "tools/vkc/run_separator.h"
 
 namespace {
@@ -379,18 +382,77 @@ TEST(ImportHtml, GivesTheTextACardShows) {
         {"<ol start=\"3\">\n<li>x<ol><li>y</li></ol></li>\n<li>z</li></ol>", "3. x\n1. y\n4. z"},
         // A tag that never ends leaves the rest as text.
         {"<a title=\"x> <b>y</b>", "<a title=\"x> <b>y</b>"},
+        // Runs that end in a block of sixteen bytes, at its edge or past it: a space before
+        // another, before a tag, at the end; a vertical tab is no space.
+        {"<b>abcdefghijklmno p</b>", "abcdefghijklmno p"},
+        {"<b>abcdefghijklmnop q</b>", "abcdefghijklmnop q"},
+        {"<div>abcdefghijklmn  opqrstuvwxyz abcdefghijklmnopqrstuvwxyz!</div>",
+         "abcdefghijklmn opqrstuvwxyz abcdefghijklmnopqrstuvwxyz!"},
+        {"abcdefghijklmnopqrstuvwxyz0123 ", "abcdefghijklmnopqrstuvwxyz0123"},
+        {"abcdefghijklmnopqrstuvwxyz012 <i>x</i>", "abcdefghijklmnopqrstuvwxyz012 x"},
+        {"a\vb\tc\fd\re", "a\vb c d e"},
+        {"<B>Gro\xC3\x9F</B>\t", "Gro\xC3\x9F"},
+        {"<div><b>x y</b></div><p></p>", "x y"},
+        {"<b>[sound:a.mp3]</b>", "[sound: a.mp3]"},
+        {"<b>&#91;sound:a.mp3]</b>", "[sound: a.mp3]"},
+        {"<br>x", "x"},
+        {"<b>x</b><br>", "x"},
+        {"<li>x</li>", "x"},
+        {"<ol><li>x</li></ol>", "1. x"},
+        {"<b>x<b", "x<b"},
+        {"<b>x</b >", "x"},
+        {"<abcdefghijklmn>x</abcdefghijklmn>", "x"},
     };
+    // The plain and the fast reading, the field followed by bytes to read ahead into or not,
+    // and the text taken in place where it is a run of the field.
+    using Way = std::function<void(std::string_view, std::string&)>;
+    std::vector<std::pair<const char*, Way>> ways = {
+        {"plain", html_paths::AppendHtmlAsTextPlain},
+#if defined(__SSE2__)
+        {"sse2",
+         [](std::string_view h, std::string& o) { html_paths::AppendHtmlAsTextSse2(h, o, false); }},
+        {"sse2 ahead",
+         [](std::string_view h, std::string& o) {
+             std::string padded = std::string(h) + std::string(32, ' ');
+             html_paths::AppendHtmlAsTextSse2(std::string_view(padded).substr(0, h.size()), o,
+                                              true);
+         }},
+#endif
+    };
+    for (const auto& [name, way] : ways) {
+        for (const Case& c : cases) {
+            std::string text = "kept:";
+            way(c.html, text);
+            EXPECT_EQ(text, std::string("kept:") + c.text) << name << ": " << c.html;
+        }
+    }
     for (const Case& c : cases) {
-        std::string text = "kept:";
-        AppendHtmlAsText(c.html, text);
-        EXPECT_EQ(text, std::string("kept:") + c.text) << c.html;
-    } // Openers without an end, however many, are read once: the text as it was.
+        std::string padded = std::string(c.html) + std::string(32, ' ');
+        std::string_view html = std::string_view(padded).substr(0, std::strlen(c.html));
+        std::string_view run = HtmlTextInPlace(html, true);
+        if (!run.empty()) {
+            EXPECT_EQ(run, c.text) << c.html;
+        }
+        EXPECT_TRUE(HtmlTextInPlace(html, false).empty()) << c.html;
+    }
+#if defined(__SSE2__)
+    // A field of a line, bytes of the next one after it.
+    std::string bytes =
+        "<b>two words</b>\t<div>x y</div>\n<b>next  line</b>\t<i>x</i>\n" + std::string(32, '\n');
+    std::string_view line = bytes;
+    EXPECT_EQ(HtmlTextInPlace(line.substr(0, 16), true), "two words");
+    EXPECT_EQ(HtmlTextInPlace(line.substr(17, 14), true), "x y");
+    EXPECT_EQ(HtmlTextInPlace(line.substr(32, 17), true), "");
+#endif
+    // Openers without an end, however many, are read once: the text as it was.
     std::string openers;
     for (int i = 0; i < 100000; ++i)
         openers += "<a";
-    std::string text;
-    AppendHtmlAsText(openers, text);
-    EXPECT_EQ(text, openers);
+    for (const auto& [name, way] : ways) {
+        std::string text;
+        way(openers, text);
+        EXPECT_EQ(text, openers) << name;
+    }
 }
 
 } // namespace

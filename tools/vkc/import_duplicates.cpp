@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -94,46 +93,45 @@ uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_
     return hash;
 }
 
-void ImportedEntries::Grow() {
-    size_t capacity = capacity_ == 0 ? 4096 : capacity_ * 2;
-    if (!room_.Resize(capacity * sizeof(Noted), count_ * sizeof(Noted)))
-        std::abort(); // no memory for the fingerprints: nothing sensible is left to do
-    capacity_ = capacity;
+ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}
+
+ImportedEntries::~ImportedEntries() = default;
+
+void ImportedEntries::NewChunk(Group& group) {
+    constexpr size_t ChunkBytes = ChunkKeys * sizeof(uint64_t);
+    if (freeBytes_ < ChunkBytes) {
+        // Blocks from 64 KiB to 8 MiB: a small import touches little, a large one few blocks.
+        size_t bytes = std::min(size_t(64) << (10 + blocks_.size()), size_t(8) << 20);
+        platform::MappedBlock block(bytes);
+        if (block.Data() == nullptr)
+            std::abort(); // no memory for the fingerprints: nothing sensible is left to do
+        free_ = block.Data();
+        freeBytes_ = bytes;
+        blocks_.push_back(std::move(block));
+    }
+    group.next = reinterpret_cast<uint64_t*>(free_);
+    group.left = ChunkKeys;
+    group.chunks.push_back(group.next);
+    free_ += ChunkBytes;
+    freeBytes_ -= ChunkBytes;
 }
 
-std::vector<ImportedEntries::Candidate> ImportedEntries::Candidates() const {
-    std::vector<Candidate> candidates;
-    if (count_ < 2)
-        return candidates;
-    std::span<const Noted> noted(reinterpret_cast<const Noted*>(room_.Data()), count_);
-    // Parts of about 4096 fingerprints by their top bits, each kept in its order.
-    int bits = std::max(0, int(std::bit_width(noted.size())) - 12);
-    size_t parts = size_t(1) << bits;
-    auto partOf = [&](uint64_t key) { return bits == 0 ? size_t(0) : size_t(key >> (64 - bits)); };
-    std::vector<size_t> starts(parts + 1, 0);
-    for (const Noted& one : noted)
-        ++starts[partOf(one.key) + 1];
-    for (size_t part = 0; part < parts; ++part)
-        starts[part + 1] += starts[part];
-    platform::MappedBlock groupedRoom(noted.size() * sizeof(Noted));
-    if (groupedRoom.Data() == nullptr)
-        std::abort();
-    Noted* grouped = reinterpret_cast<Noted*>(groupedRoom.Data());
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (const Noted& one : noted)
-        grouped[next[partOf(one.key)]++] = one;
-    std::vector<uint32_t> table; // one part's: 1 + its index in grouped, 0 for empty
-    for (size_t part = 0; part < parts; ++part) {
-        size_t begin = starts[part], end = starts[part + 1];
-        size_t size = std::bit_ceil((end - begin) * 2 + 2);
+std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
+    std::vector<uint64_t> repeated;
+    std::vector<uint32_t> table; // one group's: 1 + a key's index in the group, 0 for empty
+    for (const Group& group : groups_) {
+        if (group.chunks.empty())
+            continue;
+        size_t count = group.chunks.size() * ChunkKeys - group.left;
+        auto at = [&](size_t i) { return group.chunks[i / ChunkKeys][i % ChunkKeys]; };
+        size_t size = std::bit_ceil(count * 2 + 2);
         table.assign(size, 0);
-        for (size_t i = begin; i < end; ++i) {
-            uint64_t key = grouped[i].key;
+        for (size_t i = 0; i < count; ++i) {
+            uint64_t key = at(i);
             size_t slot = size_t(key) & (size - 1);
             for (; table[slot] != 0; slot = (slot + 1) & (size - 1)) {
-                const Noted& first = grouped[table[slot] - 1];
-                if (first.key == key) {
-                    candidates.push_back({grouped[i].lesson, first.position, grouped[i].position});
+                if (at(table[slot] - 1) == key) {
+                    repeated.push_back(key);
                     break;
                 }
             }
@@ -141,5 +139,7 @@ std::vector<ImportedEntries::Candidate> ImportedEntries::Candidates() const {
                 table[slot] = uint32_t(i + 1);
         }
     }
-    return candidates;
+    std::sort(repeated.begin(), repeated.end());
+    repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());
+    return repeated;
 }

@@ -3,9 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/system/utf.h"
+#include "tools/vkc/import_html_paths.h"
 
 namespace {
 
@@ -144,29 +150,64 @@ std::string AttributeValue(std::string_view inside, std::string_view name) {
     return {};
 }
 
-bool IsBlockTag(std::string_view name) {
-    // div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, blockquote, section,
-    // article, header, footer, figure; by length, as most tags are short inline ones that then
-    // cost a compare or two.
+// What a tag (its name in lower case) does to the text.
+enum class TagKind : int8_t {
+    Other,
+    LineBreak,
+    ListItem,
+    OrderedList,
+    UnorderedList,
+    Block,
+    Image,
+    Script,
+    Style,
+};
+
+// Whether name is the literal word; inlined to a compare or two.
+template <size_t N>
+bool Is(std::string_view name, const char (&word)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+}
+
+TagKind KindOf(std::string_view name) {
+    // Blocks: div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, blockquote,
+    // section, article, header, footer, figure. By length first, as most tags are short inline
+    // ones that then cost a compare or two.
     switch (name.size()) {
     case 1:
-        return name[0] == 'p';
+        return name[0] == 'p' ? TagKind::Block : TagKind::Other;
     case 2:
-        return name == "li" || name == "ul" || name == "ol" || name == "tr" || name == "hr" ||
-               name == "dd" || name == "dt" || name == "dl" ||
-               (name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+        if (Is(name, "br"))
+            return TagKind::LineBreak;
+        if (Is(name, "li"))
+            return TagKind::ListItem;
+        if (Is(name, "ol"))
+            return TagKind::OrderedList;
+        if (Is(name, "ul"))
+            return TagKind::UnorderedList;
+        return Is(name, "tr") || Is(name, "hr") || Is(name, "dd") || Is(name, "dt") ||
+                       Is(name, "dl") || (name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+                   ? TagKind::Block
+                   : TagKind::Other;
     case 3:
-        return name == "div" || name == "pre";
+        if (Is(name, "img"))
+            return TagKind::Image;
+        return Is(name, "div") || Is(name, "pre") ? TagKind::Block : TagKind::Other;
     case 5:
-        return name == "table";
+        if (Is(name, "style"))
+            return TagKind::Style;
+        return Is(name, "table") ? TagKind::Block : TagKind::Other;
     case 6:
-        return name == "header" || name == "footer" || name == "figure";
+        if (Is(name, "script"))
+            return TagKind::Script;
+        return Is(name, "header") || Is(name, "footer") || Is(name, "figure") ? TagKind::Block
+                                                                              : TagKind::Other;
     case 7:
-        return name == "section" || name == "article";
+        return Is(name, "section") || Is(name, "article") ? TagKind::Block : TagKind::Other;
     case 10:
-        return name == "blockquote";
+        return Is(name, "blockquote") ? TagKind::Block : TagKind::Other;
     default:
-        return false;
+        return TagKind::Other;
     }
 }
 
@@ -226,8 +267,10 @@ public:
         size_t first = start_;
         while (first < end && IsSpace(out_[first]))
             ++first;
-        out_.erase(end);
-        out_.erase(start_, first - start_);
+        if (end < out_.size())
+            out_.erase(end);
+        if (first > start_)
+            out_.erase(start_, first - start_);
     }
 
 private:
@@ -286,7 +329,87 @@ size_t TagEnd(std::string_view html, size_t pos) {
     return std::string_view::npos;
 }
 
-// Reads the markup of one field in a single pass.
+// The bytes that end a run of text: markup, references and whitespace.
+constexpr auto SpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (char c : {'<', '&', ' ', '\t', '\n', '\r', '\f'})
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
+bool IsSpecial(char c) {
+    return SpecialBytes[static_cast<unsigned char>(c)];
+}
+
+// The end of the run of text that starts at html[pos] (no special byte): the first byte that
+// is '<', '&' or whitespace other than a space, or a space that another special byte or the end
+// follows. A single space between words stays in the run. A byte at a time.
+size_t RunEndPlain(const char* html, size_t pos, size_t n) {
+    size_t end = pos + 1;
+    for (;;) {
+        while (end < n && !IsSpecial(html[end]))
+            ++end;
+        if (end + 1 < n && html[end] == ' ' && !IsSpecial(html[end + 1])) {
+            end += 2;
+            continue;
+        }
+        return end;
+    }
+}
+
+#if defined(__SSE2__)
+// The same, sixteen bytes a step; html is followed by at least 16 readable bytes.
+size_t RunEndSse2(const char* html, size_t pos, size_t n) {
+    const __m128i space = _mm_set1_epi8(' ');
+    auto hard = [](__m128i b) {
+        __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('<')),
+                                      _mm_cmpeq_epi8(b, _mm_set1_epi8('&')));
+        // \t \n \f \r: 9, 10, 12, 13 (not 11)
+        __m128i controls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\t')),
+                                                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\f')),
+                                                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+        return _mm_or_si128(markup, controls);
+    };
+    for (size_t at = pos + 1; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at));
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at + 1));
+        unsigned hardBits = unsigned(_mm_movemask_epi8(hard(bytes)));
+        unsigned spaceBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+        unsigned nextBits =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(hard(next), _mm_cmpeq_epi8(next, space))));
+        size_t left = n - at;
+        if (left <= 16) {
+            // The end is in this block or just after it, and ends the run like a special byte.
+            unsigned endBit = 1u << left;
+            nextBits |= endBit >> 1;
+            unsigned stop = ((hardBits | (spaceBits & nextBits)) & (endBit - 1)) | endBit;
+            return at + size_t(__builtin_ctz(stop));
+        }
+        unsigned stop = hardBits | (spaceBits & nextBits);
+        if (stop != 0)
+            return at + size_t(__builtin_ctz(stop));
+    }
+    return n;
+}
+
+// Whether html (followed by at least 15 readable bytes) holds '[' or '&'.
+bool HasBracketOrReference(const char* html, size_t n) {
+    for (size_t at = 0; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('[')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))));
+        if (n - at < 16)
+            bits &= (1u << (n - at)) - 1;
+        if (bits != 0)
+            return true;
+    }
+    return false;
+}
+#endif
+
+// Reads the markup of one field in a single pass; RunEnd finds where each run of text ends.
+template <size_t (*RunEnd)(const char*, size_t, size_t)>
 class HtmlReader {
 public:
     HtmlReader(std::string_view html, TextBuilder& text) : html_(html), text_(text) {}
@@ -308,17 +431,7 @@ public:
                     ++pos;
                 text_.Space();
             } else {
-                // A single space between words stays as it is: the run goes on over it.
-                size_t end = pos + 1;
-                for (;;) {
-                    while (end < n && !IsSpecial(html_[end]))
-                        ++end;
-                    if (end + 1 < n && html_[end] == ' ' && !IsSpecial(html_[end + 1])) {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
+                size_t end = RunEnd(html_.data(), pos, n);
                 text_.Text(html_.substr(pos, end - pos));
                 pos = end;
             }
@@ -326,15 +439,6 @@ public:
     }
 
 private:
-    static bool IsSpecial(char c) { return SpecialBytes[static_cast<unsigned char>(c)]; }
-
-    static constexpr auto SpecialBytes = [] {
-        std::array<bool, 256> special{};
-        for (char c : {'<', '&', ' ', '\t', '\n', '\r', '\f'})
-            special[static_cast<unsigned char>(c)] = true;
-        return special;
-    }();
-
     // Reads a tag, comment or declaration at html_[pos] ('<'); returns the offset after it, or
     // pos when the '<' starts none (it is then text).
     size_t TakeTag(size_t pos) {
@@ -342,7 +446,7 @@ private:
         if (rest.size() < 2 ||
             !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?'))
             return pos;
-        if (rest.starts_with("<!--")) {
+        if (rest[1] == '!' && rest.starts_with("<!--")) {
             size_t end = html_.find("-->", pos + 4);
             return end == std::string_view::npos ? html_.size() : end + 3;
         }
@@ -350,31 +454,38 @@ private:
         // end of each later '<' again would take time that grows with the square of the text.
         if (tagsEnded_)
             return pos;
-        size_t end = TagEnd(html_, pos);
+        bool closing = rest[1] == '/';
+        size_t nameStart = pos + 1 + (closing ? 1 : 0);
+        char name[12];
+        size_t length = 0;
+        for (size_t at = nameStart; at < html_.size() && (IsAsciiLetter(html_[at]) ||
+                                                          (html_[at] >= '0' && html_[at] <= '9'));
+             ++at) {
+            if (length < sizeof name)
+                name[length] = LowerAscii(html_[at]);
+            ++length;
+        }
+        // Most tags are bare (<b>, </div>): their '>' follows the name.
+        size_t nameEnd = nameStart + length;
+        size_t end =
+            nameEnd < html_.size() && html_[nameEnd] == '>' ? nameEnd + 1 : TagEnd(html_, pos);
         if (end == std::string_view::npos) {
             tagsEnded_ = true;
             return pos;
         }
-        std::string_view inside = html_.substr(pos + 1, end - pos - 2);
-        bool closing = !inside.empty() && inside.front() == '/';
-        if (closing)
-            inside.remove_prefix(1);
-        char name[12];
-        size_t length = 0;
-        while (length < inside.size() && (IsAsciiLetter(inside[length]) ||
-                                          (inside[length] >= '0' && inside[length] <= '9'))) {
-            if (length < sizeof name)
-                name[length] = LowerAscii(inside[length]);
-            ++length;
-        }
+        std::string_view attributes = html_.substr(nameEnd, end - 1 - nameEnd);
         std::string_view tag = length <= sizeof name ? std::string_view(name, length) : "";
-        if (tag == "br") {
+        switch (KindOf(tag)) {
+        case TagKind::LineBreak:
             text_.LineBreak();
-        } else if (tag == "li" && !closing) {
+            break;
+        case TagKind::ListItem:
             text_.BlockBoundary();
-            if (!lists_.empty() && lists_.back() >= 0)
+            if (!closing && !lists_.empty() && lists_.back() >= 0)
                 NumberItem();
-        } else if (tag == "ol" || tag == "ul") {
+            break;
+        case TagKind::OrderedList:
+        case TagKind::UnorderedList:
             text_.BlockBoundary();
             // Lists nested deeper than anyone writes them are counted, not kept.
             if (closing && deeper_ > 0)
@@ -384,16 +495,26 @@ private:
             else if (!closing && lists_.size() >= MaxListDepth)
                 ++deeper_;
             else if (!closing)
-                lists_.push_back(tag == "ol" ? StartOf(inside.substr(length)) - 1 : -1);
-        } else if (IsBlockTag(tag)) {
+                lists_.push_back(tag == "ol" ? StartOf(attributes) - 1 : -1);
+            break;
+        case TagKind::Block:
             text_.BlockBoundary();
-        } else if (tag == "img" && !closing) {
-            std::string source = AttributeValue(inside.substr(length), "src");
-            text_.Text("[image: ");
-            text_.Text(source.empty() ? std::string_view("?") : std::string_view(source));
-            text_.Text("]");
-        } else if ((tag == "script" || tag == "style") && !closing) {
-            return SkipContent(end, tag);
+            break;
+        case TagKind::Image:
+            if (!closing) {
+                std::string source = AttributeValue(attributes, "src");
+                text_.Text("[image: ");
+                text_.Text(source.empty() ? std::string_view("?") : std::string_view(source));
+                text_.Text("]");
+            }
+            break;
+        case TagKind::Script:
+        case TagKind::Style:
+            if (!closing)
+                return SkipContent(end, tag);
+            break;
+        case TagKind::Other:
+            break;
         }
         return end;
     }
@@ -463,12 +584,114 @@ void SpaceSoundTags(std::string& text, size_t from) {
     text.swap(spaced);
 }
 
-} // namespace
-
-void AppendHtmlAsText(std::string_view html, std::string& out) {
+// mayHoldSound: whether html has a '[' or a reference (which may make one).
+template <size_t (*RunEnd)(const char*, size_t, size_t)>
+void AppendWith(std::string_view html, std::string& out, bool mayHoldSound) {
     size_t start = out.size();
     TextBuilder text(out);
-    HtmlReader(html, text).Read();
+    HtmlReader<RunEnd>(html, text).Read();
     text.Finish();
-    SpaceSoundTags(out, start);
+    if (mayHoldSound)
+        SpaceSoundTags(out, start);
+}
+
+} // namespace
+
+namespace html_paths {
+
+void AppendHtmlAsTextPlain(std::string_view html, std::string& out) {
+    AppendWith<RunEndPlain>(html, out, true);
+}
+
+#if defined(__SSE2__)
+void AppendHtmlAsTextSse2(std::string_view html, std::string& out, bool readAhead) {
+    // The scan reads whole blocks: a field without bytes after it to read is copied into room
+    // that has them. Fields are short: most fit on the stack.
+    constexpr size_t StackBytes = 512;
+    constexpr size_t AheadBytes = 16;
+    static_assert(platform::DecodeReadAhead >= AheadBytes);
+    char stack[StackBytes + AheadBytes];
+    std::string heap;
+    if (!readAhead) {
+        char* copy = stack;
+        if (html.size() > StackBytes) {
+            heap.resize(html.size() + AheadBytes);
+            copy = heap.data();
+        }
+        if (!html.empty())
+            std::memcpy(copy, html.data(), html.size());
+        std::memset(copy + html.size(), 0, AheadBytes);
+        html = std::string_view(copy, html.size());
+    }
+    AppendWith<RunEndSse2>(html, out, HasBracketOrReference(html.data(), html.size()));
+}
+#endif
+
+} // namespace html_paths
+
+#if defined(__SSE2__)
+namespace {
+
+// The offset after the bare tag (<name> or </name>) at html[pos] when it adds nothing to the
+// text of a run it stands beside (an inline or block tag), else pos.
+size_t BareTagEnd(std::string_view html, size_t pos) {
+    size_t at = pos + 1;
+    if (at < html.size() && html[at] == '/')
+        ++at;
+    char name[12];
+    size_t length = 0;
+    for (; at < html.size() && length < sizeof name &&
+           (IsAsciiLetter(html[at]) || (html[at] >= '0' && html[at] <= '9'));
+         ++at)
+        name[length++] = LowerAscii(html[at]);
+    if (length == 0 || at >= html.size() || html[at] != '>')
+        return pos;
+    TagKind kind = KindOf(std::string_view(name, length));
+    return kind == TagKind::Other || kind == TagKind::Block ? at + 1 : pos;
+}
+
+} // namespace
+#endif
+
+std::string_view HtmlTextInPlace(std::string_view html, bool readAhead) {
+#if defined(__SSE2__)
+    if (!readAhead)
+        return {};
+    const size_t n = html.size();
+    size_t pos = 0;
+    while (pos < n && html[pos] == '<') {
+        size_t after = BareTagEnd(html, pos);
+        if (after == pos)
+            return {};
+        pos = after;
+    }
+    if (pos >= n || IsSpecial(html[pos]))
+        return {};
+    size_t start = pos;
+    size_t end = RunEndSse2(html.data(), pos, n);
+    for (pos = end; pos < n;) {
+        if (html[pos] != '<')
+            return {};
+        size_t after = BareTagEnd(html, pos);
+        if (after == pos)
+            return {};
+        pos = after;
+    }
+    // A sound tag is spaced out: the general way.
+    std::string_view run = html.substr(start, end - start);
+    return HasBracketOrReference(run.data(), run.size()) ? std::string_view() : run;
+#else
+    (void)html;
+    (void)readAhead;
+    return {};
+#endif
+}
+
+void AppendHtmlAsText(std::string_view html, std::string& out, bool readAhead) {
+#if defined(__SSE2__)
+    html_paths::AppendHtmlAsTextSse2(html, out, readAhead);
+#else
+    (void)readAhead;
+    html_paths::AppendHtmlAsTextPlain(html, out);
+#endif
 }

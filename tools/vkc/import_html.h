@@ -11,5 +11,11 @@
 // ones; &nbsp; is a plain space); one that is not understood stays as written. An image
 // becomes "[image: FILE]" and a sound tag "[sound:FILE]" becomes "[sound: FILE]", so that a
 // card made only of them keeps a text that names its file. Line breaks and spaces at the start
-// and end are dropped. Anything else, cloze markup included, stays as written.
-void AppendHtmlAsText(std::string_view html, std::string& out);
+// and end are dropped. Anything else, cloze markup included, stays as written. readAhead: html
+// is followed by platform::DecodeReadAhead bytes that may be read.
+void AppendHtmlAsText(std::string_view html, std::string& out, bool readAhead = false);
+
+// Where the text of html is a run of it between tags that add nothing to it (as in <b>word</b>
+// or <div>two words</div>), that run: the text AppendHtmlAsText gives, without a copy. Else an
+// empty view: the text is then made by AppendHtmlAsText. readAhead as there.
+std::string_view HtmlTextInPlace(std::string_view html, bool readAhead);
