@@ -426,24 +426,69 @@ TEST(ImportHtml, GivesTheTextACardShows) {
             EXPECT_EQ(text, std::string("kept:") + c.text) << name << ": " << c.html;
         }
     }
+    // The quick way gives the same text where it gives one.
+    std::string room;
+    size_t quick = 0;
     for (const Case& c : cases) {
         std::string padded = std::string(c.html) + std::string(32, ' ');
         std::string_view html = std::string_view(padded).substr(0, std::strlen(c.html));
-        std::string_view run = HtmlTextInPlace(html, true);
-        if (!run.empty()) {
-            EXPECT_EQ(run, c.text) << c.html;
+        std::string_view simple = SimpleHtmlText(html, true, room);
+        if (!simple.empty()) {
+            EXPECT_EQ(simple, c.text) << c.html;
+            ++quick;
         }
-        EXPECT_TRUE(HtmlTextInPlace(html, false).empty()) << c.html;
+        EXPECT_TRUE(SimpleHtmlText(html, false, room).empty()) << c.html;
     }
 #if defined(__SSE2__)
-    // A field of a line, bytes of the next one after it.
+    EXPECT_GE(quick, 5u); // the quick way was taken
+    // Fields of a line, bytes of the next one after them: in place, or in room where runs of
+    // spaces are made one.
     std::string bytes =
-        "<b>two words</b>\t<div>x y</div>\n<b>next  line</b>\t<i>x</i>\n" + std::string(32, '\n');
+        "<b>two words</b>\t<div>x y</div>\n<b> next  line</b>\t<i>x</i>\n" + std::string(32, '\n');
     std::string_view line = bytes;
-    EXPECT_EQ(HtmlTextInPlace(line.substr(0, 16), true), "two words");
-    EXPECT_EQ(HtmlTextInPlace(line.substr(17, 14), true), "x y");
-    EXPECT_EQ(HtmlTextInPlace(line.substr(32, 17), true), "");
+    EXPECT_EQ(SimpleHtmlText(line.substr(0, 16), true, room).data(), bytes.data() + 3);
+    EXPECT_EQ(SimpleHtmlText(line.substr(0, 16), true, room), "two words");
+    EXPECT_EQ(SimpleHtmlText(line.substr(17, 14), true, room), "x y");
+    EXPECT_EQ(SimpleHtmlText(line.substr(32, 18), true, room), "next line");
+    EXPECT_EQ(room.data(), SimpleHtmlText(line.substr(32, 18), true, room).data());
+    // What only the general way reads.
+    for (const char* field : {"<div>a\tb</div>", "<b>a &amp; b</b>", "<b>[sound:x]</b>",
+                              "<b>x</b><br>", "<b>   </b>", "<b>a<3</b>", "<b class=x>a</b>"}) {
+        std::string padded = std::string(field) + std::string(32, ' ');
+        EXPECT_EQ(
+            SimpleHtmlText(std::string_view(padded).substr(0, std::strlen(field)), true, room), "")
+            << field;
+    }
 #endif
+    // Runs of spaces made one, none at the ends, by both ways: across blocks of sixteen bytes,
+    // at their edges, letters beyond ASCII beside them.
+    const Case spaced[] = {
+        {"a  b", "a b"},
+        {"   lead", "lead"},
+        {"trail   ", "trail"},
+        {"                ", ""},
+        {"abcdefghijklmno  p", "abcdefghijklmno p"},
+        {"abcdefghijklmnop  q", "abcdefghijklmnop q"},
+        {"a b  c   d    e     f      g       h        i", "a b c d e f g h i"},
+        {"\xD0\xB6\xD0\xB6  \xE6\x97\xA5   x                 y ",
+         "\xD0\xB6\xD0\xB6 \xE6\x97\xA5 x y"},
+    };
+    using Collapse = size_t (*)(std::string_view, char*);
+    std::vector<std::pair<const char*, Collapse>> collapses = {
+        {"plain", html_paths::CollapseSpacesPlain},
+#if defined(__SSE2__)
+        {"ssse3", html_paths::CollapseSpacesSsse3},
+#endif
+    };
+    for (const auto& [name, collapse] : collapses) {
+        for (const Case& c : spaced) {
+            std::string padded = std::string(c.html) + std::string(16, 'x');
+            std::string out(padded.size() + 16, '?');
+            size_t size =
+                collapse(std::string_view(padded).substr(0, std::strlen(c.html)), out.data());
+            EXPECT_EQ(out.substr(0, size), c.text) << name << ": " << c.html;
+        }
+    }
     // Openers without an end, however many, are read once: the text as it was.
     std::string openers;
     for (int i = 0; i < 100000; ++i)

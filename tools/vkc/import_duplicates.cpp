@@ -73,24 +73,53 @@ int32_t LessonEntryIndex::FindTextA(std::u16string_view a) const {
     return found == byTextA_.end() ? -1 : found->second;
 }
 
+namespace {
+
+uint64_t Load64(const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
+
+uint64_t Load32(const char* at) {
+    uint32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+} // namespace
+
 uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+    // Sixteen bytes a step, two words into one product; a text's last step reads its last
+    // sixteen bytes (or fewer, in two overlapping parts), never past its end.
     uint64_t hash = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
     for (std::string_view text : {a, b}) {
         const char* bytes = text.data();
         size_t size = text.size();
-        size_t at = 0;
-        for (; at + 8 <= size; at += 8) {
-            uint64_t chunk;
-            std::memcpy(&chunk, bytes + at, 8);
-            hash = Mix(hash ^ chunk, 0x9E3779B97F4A7C15ull);
+        uint64_t first = 0, second = 0;
+        if (size > 16) {
+            size_t at = 0;
+            for (; size - at > 16; at += 16)
+                hash = Mix(Load64(bytes + at) ^ hash ^ 0xA0761D6478BD642Full,
+                           Load64(bytes + at + 8) ^ 0xE7037ED1A0B428DBull);
+            first = Load64(bytes + size - 16);
+            second = Load64(bytes + size - 8);
+        } else if (size >= 8) {
+            first = Load64(bytes);
+            second = Load64(bytes + size - 8);
+        } else if (size >= 4) {
+            first = Load32(bytes);
+            second = Load32(bytes + size - 4);
+        } else if (size > 0) {
+            first = uint64_t(static_cast<unsigned char>(bytes[0])) << 16 |
+                    uint64_t(static_cast<unsigned char>(bytes[size / 2])) << 8 |
+                    uint64_t(static_cast<unsigned char>(bytes[size - 1]));
         }
-        uint64_t chunk = 0;
-        for (size_t i = at; i < size; ++i)
-            chunk |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * (i - at));
         // The length ends each text, so that "ab" "c" and "a" "bc" differ.
-        hash = Mix(hash ^ chunk ^ (uint64_t(size) << 56), 0xD6E8FEB86659FD93ull);
+        hash = Mix(first ^ hash ^ 0x8EBC6AF09C88C6E3ull,
+                   second ^ (uint64_t(size) << 32) ^ 0x589965CC75374CC3ull);
     }
-    return hash;
+    return Mix(hash, 0xD6E8FEB86659FD93ull);
 }
 
 ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}

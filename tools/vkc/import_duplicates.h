@@ -36,7 +36,7 @@ private:
 // The entries an import added, to find the lines that repeat an earlier line of the same
 // import. Nothing is looked up while the lines come (a lookup in a table of millions misses the
 // cache every time): each added entry leaves a 64-bit fingerprint of its lesson and texts in one
-// of a thousand groups by its top bits, and at the end each group, small enough for the cache,
+// of 256 groups by its top bits, and at the end each group, small enough for the cache,
 // is looked through for fingerprints that meet. Only the fingerprints are kept (8 bytes an
 // entry, each written once, in chunks cut from large blocks as the import grows): where some
 // meet, which is rare, the entries are found again by their fingerprints and compared by their
@@ -62,7 +62,7 @@ public:
     std::vector<uint64_t> RepeatedKeys() const;
 
 private:
-    static constexpr int GroupBits = 10;
+    static constexpr int GroupBits = 8;
     static constexpr size_t ChunkKeys = 64;
     struct Group {
         uint64_t* next = nullptr;

@@ -46,12 +46,14 @@ static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
 constexpr int64_t ShownPerProblem = 3;
 
-// The text of an HTML field: most often a run of it, else made in room. readAhead (whether
+// The text of an HTML field: most often part of it, else made in room. readAhead (whether
 // the bytes after the text may be read) is then said of the text returned.
 std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string& room) {
-    std::string_view run = HtmlTextInPlace(html, readAhead);
-    if (!run.empty())
-        return run; // it ends within html
+    std::string_view simple = SimpleHtmlText(html, readAhead, room);
+    if (!simple.empty()) {
+        readAhead = true; // it ends within html, or room has bytes after it
+        return simple;
+    }
     room.clear();
     AppendHtmlAsText(html, room, readAhead);
     size_t size = room.size();

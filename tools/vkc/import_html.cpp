@@ -7,7 +7,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "platform/system/utf.h"
@@ -163,52 +163,69 @@ enum class TagKind : int8_t {
     Style,
 };
 
-// Whether name is the literal word; inlined to a compare or two.
-template <size_t N>
-bool Is(std::string_view name, const char (&word)[N]) {
-    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+// A name of up to eight bytes as one number, its first byte lowest.
+constexpr uint64_t WordOf(std::string_view name) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        word |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return word;
 }
 
-TagKind KindOf(std::string_view name) {
-    // Blocks: div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, blockquote,
-    // section, article, header, footer, figure. By length first, as most tags are short inline
-    // ones that then cost a compare or two.
-    switch (name.size()) {
+// The kind of a tag whose lower-case name of length bytes (at most eight) is word.
+TagKind KindOfWord(uint64_t word, size_t length) {
+    // Blocks: div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, section, article,
+    // header, footer, figure (and blockquote, longer). By length first, as most tags are short
+    // inline ones that then cost a compare or two.
+    switch (length) {
     case 1:
-        return name[0] == 'p' ? TagKind::Block : TagKind::Other;
+        return word == 'p' ? TagKind::Block : TagKind::Other;
     case 2:
-        if (Is(name, "br"))
+        switch (word) {
+        case WordOf("br"):
             return TagKind::LineBreak;
-        if (Is(name, "li"))
+        case WordOf("li"):
             return TagKind::ListItem;
-        if (Is(name, "ol"))
+        case WordOf("ol"):
             return TagKind::OrderedList;
-        if (Is(name, "ul"))
+        case WordOf("ul"):
             return TagKind::UnorderedList;
-        return Is(name, "tr") || Is(name, "hr") || Is(name, "dd") || Is(name, "dt") ||
-                       Is(name, "dl") || (name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+        case WordOf("tr"):
+        case WordOf("hr"):
+        case WordOf("dd"):
+        case WordOf("dt"):
+        case WordOf("dl"):
+            return TagKind::Block;
+        default:
+            return (word & 0xFF) == 'h' && (word >> 8) >= '1' && (word >> 8) <= '6'
+                       ? TagKind::Block
+                       : TagKind::Other;
+        }
+    case 3:
+        if (word == WordOf("img"))
+            return TagKind::Image;
+        return word == WordOf("div") || word == WordOf("pre") ? TagKind::Block : TagKind::Other;
+    case 5:
+        if (word == WordOf("style"))
+            return TagKind::Style;
+        return word == WordOf("table") ? TagKind::Block : TagKind::Other;
+    case 6:
+        if (word == WordOf("script"))
+            return TagKind::Script;
+        return word == WordOf("header") || word == WordOf("footer") || word == WordOf("figure")
                    ? TagKind::Block
                    : TagKind::Other;
-    case 3:
-        if (Is(name, "img"))
-            return TagKind::Image;
-        return Is(name, "div") || Is(name, "pre") ? TagKind::Block : TagKind::Other;
-    case 5:
-        if (Is(name, "style"))
-            return TagKind::Style;
-        return Is(name, "table") ? TagKind::Block : TagKind::Other;
-    case 6:
-        if (Is(name, "script"))
-            return TagKind::Script;
-        return Is(name, "header") || Is(name, "footer") || Is(name, "figure") ? TagKind::Block
-                                                                              : TagKind::Other;
     case 7:
-        return Is(name, "section") || Is(name, "article") ? TagKind::Block : TagKind::Other;
-    case 10:
-        return Is(name, "blockquote") ? TagKind::Block : TagKind::Other;
+        return word == WordOf("section") || word == WordOf("article") ? TagKind::Block
+                                                                      : TagKind::Other;
     default:
         return TagKind::Other;
     }
+}
+
+TagKind KindOf(std::string_view name) {
+    if (name.size() > 8)
+        return name == "blockquote" ? TagKind::Block : TagKind::Other;
+    return KindOfWord(WordOf(name), name.size());
 }
 
 // Builds the text as a browser lays it out: a run of spaces and line breaks in the source is
@@ -627,6 +644,68 @@ void AppendHtmlAsTextSse2(std::string_view html, std::string& out, bool readAhea
 }
 #endif
 
+size_t CollapseSpacesPlain(std::string_view text, char* out) {
+    size_t size = 0;
+    for (char c : text)
+        if (c != ' ' || (size > 0 && out[size - 1] != ' '))
+            out[size++] = c;
+    return size > 0 && out[size - 1] == ' ' ? size - 1 : size;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// For eight bytes, the byte shuffle that gathers those whose bit is set (index: the bits), and
+// how many they are.
+struct ByteShuffles {
+    alignas(16) unsigned char shuffle[256][8];
+    unsigned char count[256];
+};
+constexpr ByteShuffles ByteShuffleTable = [] {
+    ByteShuffles table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned at = 0;
+        for (unsigned lane = 0; lane < 8; ++lane)
+            if ((mask >> lane) & 1)
+                table.shuffle[mask][at++] = static_cast<unsigned char>(lane);
+        table.count[mask] = static_cast<unsigned char>(at);
+        for (; at < 8; ++at)
+            table.shuffle[mask][at] = 0x80;
+    }
+    return table;
+}();
+
+} // namespace
+
+[[gnu::target("ssse3")]] size_t CollapseSpacesSsse3(std::string_view text, char* out) {
+    // A space goes where the byte before it is none (a space before the start: none there);
+    // each half block's bytes that go are gathered by one shuffle.
+    size_t size = 0;
+    unsigned previous = 1;
+    const size_t n = text.size();
+    for (size_t at = 0; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        unsigned space = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+        unsigned keep = ~(space & ((space << 1) | previous)) & 0xFFFF;
+        if (n - at < 16)
+            keep &= (1u << (n - at)) - 1;
+        previous = (space >> 15) & 1;
+        unsigned low = keep & 0xFF, high = keep >> 8;
+        __m128i lowLanes =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ByteShuffleTable.shuffle[low]));
+        __m128i highLanes = _mm_add_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ByteShuffleTable.shuffle[high])),
+            _mm_set1_epi8(8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size), _mm_shuffle_epi8(bytes, lowLanes));
+        size += ByteShuffleTable.count[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size),
+                         _mm_shuffle_epi8(bytes, highLanes));
+        size += ByteShuffleTable.count[high];
+    }
+    return size > 0 && out[size - 1] == ' ' ? size - 1 : size;
+}
+#endif
+
 } // namespace html_paths
 
 #if defined(__SSE2__)
@@ -638,22 +717,23 @@ size_t BareTagEnd(std::string_view html, size_t pos) {
     size_t at = pos + 1;
     if (at < html.size() && html[at] == '/')
         ++at;
-    char name[12];
+    // Names of up to eight bytes; a longer one goes the general way.
+    uint64_t word = 0;
     size_t length = 0;
-    for (; at < html.size() && length < sizeof name &&
+    for (; at < html.size() && length < 8 &&
            (IsAsciiLetter(html[at]) || (html[at] >= '0' && html[at] <= '9'));
          ++at)
-        name[length++] = LowerAscii(html[at]);
+        word |= uint64_t(static_cast<unsigned char>(LowerAscii(html[at]))) << (8 * length++);
     if (length == 0 || at >= html.size() || html[at] != '>')
         return pos;
-    TagKind kind = KindOf(std::string_view(name, length));
+    TagKind kind = KindOfWord(word, length);
     return kind == TagKind::Other || kind == TagKind::Block ? at + 1 : pos;
 }
 
 } // namespace
 #endif
 
-std::string_view HtmlTextInPlace(std::string_view html, bool readAhead) {
+std::string_view SimpleHtmlText(std::string_view html, bool readAhead, std::string& room) {
 #if defined(__SSE2__)
     if (!readAhead)
         return {};
@@ -665,10 +745,36 @@ std::string_view HtmlTextInPlace(std::string_view html, bool readAhead) {
             return {};
         pos = after;
     }
-    if (pos >= n || IsSpecial(html[pos]))
+    // The text up to the next '<' or the end: no reference, no '[' (a sound tag is spaced
+    // out), no whitespace but spaces. Sixteen bytes a step; the field has bytes after it.
+    const size_t start = pos;
+    size_t end = n;
+    // Runs of spaces (or one at either end) make the text differ from the field's bytes.
+    bool collapse = html[start] == ' ';
+    unsigned lastSpace = 0; // whether the byte before the block is a space
+    for (size_t at = start; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + at));
+        auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        unsigned stops = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_or_si128(is('<'), is('&')), _mm_or_si128(is('['), is('\t'))),
+            _mm_or_si128(_mm_or_si128(is('\n'), is('\r')), is('\f')))));
+        unsigned spaceBits = unsigned(_mm_movemask_epi8(is(' ')));
+        size_t left = n - at;
+        if (left < 16)
+            stops |= 1u << left; // the end stops the text too
+        unsigned before = stops == 0 ? 0xFFFF : (1u << __builtin_ctz(stops)) - 1;
+        spaceBits &= before;
+        if ((spaceBits & ((spaceBits << 1) | lastSpace)) != 0)
+            collapse = true;
+        lastSpace = spaceBits >> 15;
+        if (stops != 0) {
+            end = at + size_t(__builtin_ctz(stops));
+            break;
+        }
+    }
+    if (end == start || (end < n && html[end] != '<'))
         return {};
-    size_t start = pos;
-    size_t end = RunEndSse2(html.data(), pos, n);
+    collapse = collapse || html[end - 1] == ' ';
     for (pos = end; pos < n;) {
         if (html[pos] != '<')
             return {};
@@ -677,12 +783,23 @@ std::string_view HtmlTextInPlace(std::string_view html, bool readAhead) {
             return {};
         pos = after;
     }
-    // A sound tag is spaced out: the general way.
-    std::string_view run = html.substr(start, end - start);
-    return HasBracketOrReference(run.data(), run.size()) ? std::string_view() : run;
+    std::string_view text = html.substr(start, end - start);
+    if (!collapse)
+        return text;
+    // A run of spaces is one space, none at the ends: the text is made in room.
+    room.resize(text.size() + platform::DecodeReadAhead);
+    char* out = room.data();
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    size_t size = shuffles ? html_paths::CollapseSpacesSsse3(text, out)
+                           : html_paths::CollapseSpacesPlain(text, out);
+    if (size == 0)
+        return {};
+    std::memset(out + size, 0, platform::DecodeReadAhead);
+    return std::string_view(out, size);
 #else
     (void)html;
     (void)readAhead;
+    (void)room;
     return {};
 #endif
 }

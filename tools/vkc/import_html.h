@@ -15,7 +15,9 @@
 // is followed by platform::DecodeReadAhead bytes that may be read.
 void AppendHtmlAsText(std::string_view html, std::string& out, bool readAhead = false);
 
-// Where the text of html is a run of it between tags that add nothing to it (as in <b>word</b>
-// or <div>two words</div>), that run: the text AppendHtmlAsText gives, without a copy. Else an
-// empty view: the text is then made by AppendHtmlAsText. readAhead as there.
-std::string_view HtmlTextInPlace(std::string_view html, bool readAhead);
+// The text AppendHtmlAsText gives, found quickly where html is text between tags that add
+// nothing to it (as in <b>word</b> or <div>two  words</div>): that part of html, or, where runs
+// of spaces must be made one, its text in room followed by platform::DecodeReadAhead bytes that
+// may be read. Else an empty view: the text is then made by AppendHtmlAsText. readAhead as
+// there.
+std::string_view SimpleHtmlText(std::string_view html, bool readAhead, std::string& room);
