@@ -147,25 +147,33 @@ void ImportedEntries::NewChunk(Group& group) {
 
 std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
     std::vector<uint64_t> repeated;
-    std::vector<uint32_t> table; // one group's: 1 + a key's index in the group, 0 for empty
+    // One group's keys in open addressing, 0 for empty (the key 0 is counted apart).
+    std::vector<uint64_t> table;
+    size_t zeros = 0;
     for (const Group& group : groups_) {
         if (group.chunks.empty())
             continue;
         size_t count = group.chunks.size() * ChunkKeys - group.left;
-        auto at = [&](size_t i) { return group.chunks[i / ChunkKeys][i % ChunkKeys]; };
         size_t size = std::bit_ceil(count * 2 + 2);
         table.assign(size, 0);
-        for (size_t i = 0; i < count; ++i) {
-            uint64_t key = at(i);
-            size_t slot = size_t(key) & (size - 1);
-            for (; table[slot] != 0; slot = (slot + 1) & (size - 1)) {
-                if (at(table[slot] - 1) == key) {
-                    repeated.push_back(key);
-                    break;
+        for (size_t chunk = 0; chunk < group.chunks.size(); ++chunk) {
+            const uint64_t* keys = group.chunks[chunk];
+            size_t inChunk = chunk + 1 < group.chunks.size() ? ChunkKeys : ChunkKeys - group.left;
+            for (size_t i = 0; i < inChunk; ++i) {
+                uint64_t key = keys[i];
+                if (key == 0) {
+                    if (zeros++ == 1)
+                        repeated.push_back(0);
+                    continue;
                 }
+                size_t slot = size_t(key) & (size - 1);
+                while (table[slot] != 0 && table[slot] != key)
+                    slot = (slot + 1) & (size - 1);
+                if (table[slot] == key)
+                    repeated.push_back(key);
+                else
+                    table[slot] = key;
             }
-            if (table[slot] == 0)
-                table[slot] = uint32_t(i + 1);
         }
     }
     std::sort(repeated.begin(), repeated.end());
