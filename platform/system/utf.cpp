@@ -496,7 +496,8 @@ template <class Way>
 }
 
 // DecodeUtf8ReadingAhead 32 bytes a block (AVX2), ending as DecodeReadingAheadWith does.
-[[gnu::target("avx2")]] size_t DecodeReadingAheadWide(std::string_view text, char16_t* units) {
+[[gnu::target("avx2"), gnu::always_inline]] inline size_t
+DecodeReadingAheadWide(std::string_view text, char16_t* units) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t written = 0;
@@ -576,7 +577,7 @@ bool ShufflesAvailable() {
     return available;
 }
 
-size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units) {
+[[gnu::target("avx2")]] size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units) {
     return DecodeReadingAheadWide(text, units);
 }
 
@@ -604,10 +605,11 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
 
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
 #if defined(__SSE2__)
-    if (utf_paths::WideBlocksAvailable())
-        return utf_paths::DecodeReadingAheadAvx2(text, units);
-    return utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3(text, units)
-                                          : utf_paths::DecodeReadingAheadSse2(text, units);
+    // The way is chosen once: a text costs one call.
+    static const auto way = utf_paths::WideBlocksAvailable() ? utf_paths::DecodeReadingAheadAvx2
+                            : utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3
+                                                             : utf_paths::DecodeReadingAheadSse2;
+    return way(text, units);
 #else
     return DecodeUtf8(text, units);
 #endif
