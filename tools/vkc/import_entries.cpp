@@ -46,6 +46,16 @@ static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
 constexpr int64_t ShownPerProblem = 3;
 
+// Whether text holds "{{". Most texts are short: a look at each byte costs less than a call.
+bool MayHoldCloze(std::string_view text) {
+    if (text.size() >= 32)
+        return text.find("{{") != std::string_view::npos;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '{' && text[i + 1] == '{')
+            return true;
+    return false;
+}
+
 // The text of an HTML field: most often part of it, else made in room. readAhead (whether
 // the bytes after the text may be read) is then said of the text returned.
 std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string& room) {
@@ -122,7 +132,7 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     // the whole text again: a text far beyond what a course file holds, or more cards than
     // anyone makes of one text, must not cost time that grows with their product.
     constexpr size_t MaxClozeText = size_t(1) << 20;
-    if (a.find("{{") != std::string_view::npos && a.size() <= MaxClozeText) {
+    if (MayHoldCloze(a) && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
         if (numbers.size() > MaxClozeCards) {
             Skip(line, Problem::ManyClozes,
