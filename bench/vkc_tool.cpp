@@ -279,8 +279,8 @@ void ImportAgainstWriteFloor(benchmark::State& state, Letters letters) {
 
 // The same cards as HTML fields: each text escaped and marked up as a flashcard export writes
 // it (a bold front, a back in a block), with the '#html:true' header.
-std::string HtmlCards(const Files& files) {
-    std::string path = files.folder + "/cards-html.tsv";
+std::string HtmlCards(const Files& files, Letters letters) {
+    std::string path = files.folder + "/" + bench::LettersName(letters) + "-cards-html.tsv";
     std::ifstream in(files.rows, std::ios::binary);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "#separator:tab\n#html:true\n#columns:Front\tBack\tDeck\tScore\n#deck column:3\n";
@@ -312,9 +312,12 @@ std::string HtmlCards(const Files& files) {
 // vkc import of the cards as HTML against vkc import of the same cards as plain text, each
 // into a new course; x_* is how many times faster the HTML import was (at least 0.67: at most
 // 1.5 times the plain import's time).
-void ImportHtmlAgainstPlain(benchmark::State& state) {
-    const Files& files = Shared(Letters::Mixed);
-    static const std::string html = files.ready ? HtmlCards(files) : std::string();
+void ImportHtmlAgainstPlain(benchmark::State& state, Letters letters) {
+    const Files& files = Shared(letters);
+    static std::string made[4];
+    std::string& html = made[static_cast<size_t>(letters)];
+    if (html.empty() && files.ready)
+        html = HtmlCards(files, letters);
     std::string htmlCourse = files.folder + "/imported-html.vkc";
     std::string plainCourse = files.folder + "/imported-plain.vkc";
     MeasurePair(state, files, Runs({{Vkc(), "import", htmlCourse}, html, htmlCourse}),
@@ -410,7 +413,11 @@ BENCHMARK_CAPTURE(ImportAgainstSqlite3, mixed_bar_lines, Letters::Mixed, ImportI
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(PairCount);
-BENCHMARK(ImportHtmlAgainstPlain)
+BENCHMARK_CAPTURE(ImportHtmlAgainstPlain, mixed, Letters::Mixed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(PairCount);
+BENCHMARK_CAPTURE(ImportHtmlAgainstPlain, de_ru_ja, Letters::GermanRussianJapanese)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(PairCount);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace platform {
@@ -415,6 +415,122 @@ template <class Way>
     }
     return written;
 }
+
+// The same as LetterUnits for sixteen lanes.
+[[gnu::target("avx2")]] inline __m256i LetterUnits256(__m256i b, __m256i n1, __m256i n2) {
+    const __m256i six = _mm256_set1_epi16(0x3F);
+    const __m256i next = _mm256_and_si256(n1, six);
+    const __m256i two =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b, _mm256_set1_epi16(0x1F)), 6), next);
+    const __m256i three =
+        _mm256_or_si256(_mm256_slli_epi16(b, 12),
+                        _mm256_or_si256(_mm256_slli_epi16(next, 6), _mm256_and_si256(n2, six)));
+    const __m256i isThree = _mm256_cmpgt_epi16(b, _mm256_set1_epi16(0xDF));
+    const __m256i isTwo =
+        _mm256_andnot_si256(isThree, _mm256_cmpgt_epi16(b, _mm256_set1_epi16(0x7F)));
+    const __m256i isOne = _mm256_cmpgt_epi16(_mm256_set1_epi16(0x80), b);
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(isThree, three), _mm256_and_si256(isTwo, two)),
+        _mm256_and_si256(isOne, b));
+}
+
+[[gnu::target("avx2")]] inline uint64_t ByteBits256(__m256i lanes) {
+    return uint64_t(uint32_t(_mm256_movemask_epi8(lanes)));
+}
+
+[[gnu::target("avx2")]] inline __m256i BytesIn256(__m256i flipped, int lo, int hi) {
+    return _mm256_and_si256(_mm256_cmpgt_epi8(flipped, _mm256_set1_epi8(char(lo - 0x80 - 1))),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(char(hi - 0x80 + 1)), flipped));
+}
+
+// DecodeBlock for 32 bytes at p: reads 34 bytes, may write sixteen units past what it counts.
+[[gnu::target("avx2")]] inline size_t DecodeBlock32(const unsigned char* p, size_t left,
+                                                    char16_t* out, size_t& written) {
+    const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+    const __m256i flip = _mm256_set1_epi8(char(0x80));
+    const __m256i f0 = _mm256_xor_si256(b0, flip);
+    const size_t lim = left < 32 ? left : 32;
+    const uint64_t window = (uint64_t{1} << lim) - 1;
+    const uint64_t ascii = ~ByteBits256(b0) & 0xFFFFFFFFu;
+    if ((ascii & window) == window) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written),
+                            _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b0)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written + 16),
+                            _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b0, 1)));
+        written += lim;
+        return lim;
+    }
+    const uint64_t cont =
+        ByteBits256(BytesIn256(f0, 0x80, 0xBF)) |
+        ((ByteBits256(BytesIn256(_mm256_xor_si256(b2, flip), 0x80, 0xBF)) >> 30) << 32);
+    const uint64_t lead2 = ByteBits256(BytesIn256(f0, 0xC2, 0xDF)) & window;
+    const uint64_t lead3 = ByteBits256(BytesIn256(f0, 0xE0, 0xEF)) & window;
+    const uint64_t starts = (ascii & window) | lead2 | lead3;
+    const uint64_t needed = ((lead2 | lead3) << 1) | (lead3 << 2);
+    const uint64_t text = left >= 34 ? (uint64_t{1} << 34) - 1 : (uint64_t{1} << left) - 1;
+    const __m256i f1 = _mm256_xor_si256(b1, flip);
+    const uint64_t badSecond =
+        ByteBits256(_mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpeq_epi8(b0, _mm256_set1_epi8(char(0xE0))),
+                             _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xA0 - 0x80)), f1)),
+            _mm256_and_si256(_mm256_cmpeq_epi8(b0, _mm256_set1_epi8(char(0xED))),
+                             _mm256_cmpgt_epi8(f1, _mm256_set1_epi8(char(0x9F - 0x80)))))) &
+        window;
+    if ((starts | (cont & window)) != window || (needed & ~text) != 0 ||
+        (cont & needed) != needed || (cont & window & ~needed) != 0 || badSecond != 0)
+        return 0;
+    const __m256i first = LetterUnits256(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(b0)),
+                                         _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b1)),
+                                         _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b2)));
+    const __m256i second = LetterUnits256(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(b0, 1)),
+                                          _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b1, 1)),
+                                          _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b2, 1)));
+    char16_t* o = GatherByShuffle(out + written, _mm256_castsi256_si128(first),
+                                  _mm256_extracti128_si256(first, 1), unsigned(starts & 0xFFFF));
+    o = GatherByShuffle(o, _mm256_castsi256_si128(second), _mm256_extracti128_si256(second, 1),
+                        unsigned(starts >> 16));
+    written = size_t(o - out);
+    return lim + ((needed >> 32) & 1) + ((needed >> 33) & 1);
+}
+
+// DecodeUtf8ReadingAhead 32 bytes a block (AVX2), ending as DecodeReadingAheadWith does.
+[[gnu::target("avx2"), gnu::always_inline]] inline size_t
+DecodeReadingAheadWide(std::string_view text, char16_t* units) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t written = 0;
+    size_t i = 0;
+    while (i < n) {
+        // 32 bytes, some perhaps past the end, widened whole (the room holds 32 more units).
+        __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        uint64_t high = ByteBits256(block);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + written),
+                            _mm256_cvtepu8_epi16(_mm256_castsi256_si128(block)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + written + 16),
+                            _mm256_cvtepu8_epi16(_mm256_extracti128_si256(block, 1)));
+        size_t ascii = size_t(std::countr_zero(high | (uint64_t{1} << 32)));
+        if (ascii >= n - i)
+            return written + (n - i);
+        i += ascii;
+        written += ascii;
+        if (ascii == 32)
+            continue;
+        // A block reads 34 bytes: the read-ahead allows it up to three bytes before the end.
+        while (i < n) {
+            size_t taken = n - i >= 3
+                               ? DecodeBlock32(bytes + i, n - i, units, written)
+                               : DecodeBlock<GatherShuffled>(bytes + i, n - i, units, written);
+            if (taken == 0)
+                break;
+            i += taken;
+        }
+        if (i < n)
+            i = DecodeBytes(text, i, i + 16, units, written);
+    }
+    return written;
+}
 #endif
 
 } // namespace
@@ -460,6 +576,15 @@ bool ShufflesAvailable() {
     static const bool available = __builtin_cpu_supports("ssse3");
     return available;
 }
+
+[[gnu::target("avx2")]] size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units) {
+    return DecodeReadingAheadWide(text, units);
+}
+
+bool WideBlocksAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2") && ShufflesAvailable();
+    return available;
+}
 #endif
 
 } // namespace utf_paths
@@ -480,8 +605,11 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
 
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
 #if defined(__SSE2__)
-    return utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3(text, units)
-                                          : utf_paths::DecodeReadingAheadSse2(text, units);
+    // The way is chosen once: a text costs one call.
+    static const auto way = utf_paths::WideBlocksAvailable() ? utf_paths::DecodeReadingAheadAvx2
+                            : utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3
+                                                             : utf_paths::DecodeReadingAheadSse2;
+    return way(text, units);
 #else
     return DecodeUtf8(text, units);
 #endif

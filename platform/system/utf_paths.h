@@ -18,6 +18,9 @@ size_t DecodeUtf8Sse2(std::string_view text, char16_t* units);
 size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units);
 size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units);
 bool ShufflesAvailable();
+// The same 32 bytes a block, where WideBlocksAvailable (AVX2 and SSSE3).
+size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units);
+bool WideBlocksAvailable();
 #endif
 
 } // namespace platform::utf_paths

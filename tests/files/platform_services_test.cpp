@@ -40,6 +40,13 @@ TEST(Utf, Utf16ToUtf8) {
 
 using Decoder = size_t (*)(std::string_view, char16_t*);
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 // The public reading-ahead decoder and each of its ways that this processor has.
 std::vector<Decoder> ReadingAheadDecoders() {
     std::vector<Decoder> decoders = {platform::DecodeUtf8ReadingAhead};
@@ -47,6 +54,8 @@ std::vector<Decoder> ReadingAheadDecoders() {
     decoders.push_back(platform::utf_paths::DecodeReadingAheadSse2);
     if (platform::utf_paths::ShufflesAvailable())
         decoders.push_back(platform::utf_paths::DecodeReadingAheadSsse3);
+    if (platform::utf_paths::WideBlocksAvailable())
+        decoders.push_back(platform::utf_paths::DecodeReadingAheadAvx2);
 #endif
     return decoders;
 }
@@ -108,6 +117,16 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
         {"\xD0\xB6\xE6\xD0\xB6", u"\u0436" + r + u"\u0436"},
         {"\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6",
          std::u16string(9, u'\u0436')},
+        // Blocks of 32 bytes: letters that end past one, or are cut or broken there.
+        {Repeat("\xD0\xB6", 15) + "\xE6\x97\xA5x", std::u16string(15, u'\u0436') + u"\u65E5x"},
+        {"\xD0\xB6" + Repeat("\xE6\x97\xA5", 10) + "\xD0\xB6\xD0\xB6",
+         u"\u0436" + std::u16string(10, u'\u65E5') + u"\u0436\u0436"},
+        {"a" + Repeat("\xD0\xB6", 16) + "b", u"a" + std::u16string(16, u'\u0436') + u"b"},
+        {Repeat("\xD0\xB6", 15) + "\xE6\x97", std::u16string(15, u'\u0436') + r},
+        {Repeat("\xD0\xB6", 15) + "\xE6\x97z", std::u16string(15, u'\u0436') + r + u"z"},
+        {Repeat("\xD0\xB6", 15) + "\xE0\x80\x80", std::u16string(15, u'\u0436') + r + r + r},
+        {Repeat("\xD0\xB6", 20) + "\xF0\x9F\x98\x80" + Repeat("\xD0\xB6", 20),
+         std::u16string(20, u'\u0436') + u"\U0001F600" + std::u16string(20, u'\u0436')},
     };
     // Every way the decoder has on this processor, fast and plain, on the same cases.
     std::vector<Decoder> decoders = {platform::utf_paths::DecodeUtf8Plain};

@@ -690,6 +690,42 @@ TEST(ImportDuplicates, RepeatsWithinTheImportAreAlreadyThere) {
     EXPECT_TRUE(result.dump == expected + second + "current 0\ndirection 1\n");
 }
 
+// Repeats are found by the texts the entries keep: markup made text, letters beyond ASCII, the
+// cards of cloze markup; texts that differ, if only by a letter's form, are no repeat.
+TEST(ImportDuplicates, RepeatsAreTheTextsTheEntriesKeep) {
+    struct Case {
+        const char* input;
+        const char* summary;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"#html:true\n<b>Gr\xC3\xBC\xC3\x9F"
+         "e</b>\tx\nGr\xC3\xBC\xC3\x9F"
+         "e\t<div>x</div>\n"
+         "Gr&uuml;&szlig;e\tx\nGru\xCC\x88\xC3\x9F"
+         "e\tx\n",
+         "added 2, already there 2, skipped 0\n",
+         "entry \"Gr\xC3\xBC\xC3\x9F"
+         "e\" \"x\" 0\nentry \"Gru\xCC\x88\xC3\x9F"
+         "e\" \"x\" 0\n"},
+        {"{{c1::a}} {{c2::b}}|\n\xD0\xB6 \xE6\x97\xA5|y\n{{c2::b}} {{c1::a}}|\n"
+         "\xD0\xB6 \xE6\x97\xA5|y\n",
+         "added 5, already there 1, skipped 0\n",
+         "entry \"[...] b\" \"a b\" 0\nentry \"a [...]\" \"a b\" 0\n"
+         "entry \"\xD0\xB6 \xE6\x97\xA5\" \"y\" 0\nentry \"b [...]\" \"b a\" 0\n"
+         "entry \"[...] a\" \"b a\" 0\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::string file = folder.File("c.vkc");
+        Result result = Import(file, c.input, 1 << 20, {.lesson = "L"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.summary) << c.input;
+        EXPECT_EQ(result.dump, std::string("lesson \"L\"\n") + c.dump + "current 0\ndirection 1\n")
+            << c.input;
+    }
+}
+
 TEST(ImportTarget, RefusesALinkToNothing) {
     TempFolder folder;
     std::string link = folder.File("link.vkc");

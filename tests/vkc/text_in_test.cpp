@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_header_row.h"
 #include "tools/vkc/import_html.h"
+#include "tools/vkc/import_html_paths.h"
 #include "tools/vkc/run_separator.h"
 
 namespace {
@@ -379,18 +382,122 @@ TEST(ImportHtml, GivesTheTextACardShows) {
         {"<ol start=\"3\">\n<li>x<ol><li>y</li></ol></li>\n<li>z</li></ol>", "3. x\n1. y\n4. z"},
         // A tag that never ends leaves the rest as text.
         {"<a title=\"x> <b>y</b>", "<a title=\"x> <b>y</b>"},
+        // Runs that end in a block of sixteen bytes, at its edge or past it: a space before
+        // another, before a tag, at the end; a vertical tab is no space.
+        {"<b>abcdefghijklmno p</b>", "abcdefghijklmno p"},
+        {"<b>abcdefghijklmnop q</b>", "abcdefghijklmnop q"},
+        {"<div>abcdefghijklmn  opqrstuvwxyz abcdefghijklmnopqrstuvwxyz!</div>",
+         "abcdefghijklmn opqrstuvwxyz abcdefghijklmnopqrstuvwxyz!"},
+        {"abcdefghijklmnopqrstuvwxyz0123 ", "abcdefghijklmnopqrstuvwxyz0123"},
+        {"abcdefghijklmnopqrstuvwxyz012 <i>x</i>", "abcdefghijklmnopqrstuvwxyz012 x"},
+        {"a\vb\tc\fd\re", "a\vb c d e"},
+        {"<B>Gro\xC3\x9F</B>\t", "Gro\xC3\x9F"},
+        {"<div><b>x y</b></div><p></p>", "x y"},
+        {"<b>[sound:a.mp3]</b>", "[sound: a.mp3]"},
+        {"<b>&#91;sound:a.mp3]</b>", "[sound: a.mp3]"},
+        {"<br>x", "x"},
+        {"<b>x</b><br>", "x"},
+        {"<li>x</li>", "x"},
+        {"<ol><li>x</li></ol>", "1. x"},
+        {"<b>x<b", "x<b"},
+        {"<b>x</b >", "x"},
+        {"<abcdefghijklmn>x</abcdefghijklmn>", "x"},
     };
+    // The plain and the fast reading, the field followed by bytes to read ahead into or not,
+    // and the text taken in place where it is a run of the field.
+    using Way = std::function<void(std::string_view, std::string&)>;
+    std::vector<std::pair<const char*, Way>> ways = {
+        {"plain", html_paths::AppendHtmlAsTextPlain},
+#if defined(__SSE2__)
+        {"sse2",
+         [](std::string_view h, std::string& o) { html_paths::AppendHtmlAsTextSse2(h, o, false); }},
+        {"sse2 ahead",
+         [](std::string_view h, std::string& o) {
+             std::string padded = std::string(h) + std::string(32, ' ');
+             html_paths::AppendHtmlAsTextSse2(std::string_view(padded).substr(0, h.size()), o,
+                                              true);
+         }},
+#endif
+    };
+    for (const auto& [name, way] : ways) {
+        for (const Case& c : cases) {
+            std::string text = "kept:";
+            way(c.html, text);
+            EXPECT_EQ(text, std::string("kept:") + c.text) << name << ": " << c.html;
+        }
+    }
+    // The quick way gives the same text where it gives one.
+    std::string room;
+    size_t quick = 0;
     for (const Case& c : cases) {
-        std::string text = "kept:";
-        AppendHtmlAsText(c.html, text);
-        EXPECT_EQ(text, std::string("kept:") + c.text) << c.html;
-    } // Openers without an end, however many, are read once: the text as it was.
+        std::string padded = std::string(c.html) + std::string(32, ' ');
+        std::string_view html = std::string_view(padded).substr(0, std::strlen(c.html));
+        std::string_view simple = SimpleHtmlText(html, true, room);
+        if (!simple.empty()) {
+            EXPECT_EQ(simple, c.text) << c.html;
+            ++quick;
+        }
+        EXPECT_TRUE(SimpleHtmlText(html, false, room).empty()) << c.html;
+    }
+#if defined(__SSE2__)
+    EXPECT_GE(quick, 5u); // the quick way was taken
+    // Fields of a line, bytes of the next one after them: in place, or in room where runs of
+    // spaces are made one.
+    std::string bytes =
+        "<b>two words</b>\t<div>x y</div>\n<b> next  line</b>\t<i>x</i>\n" + std::string(32, '\n');
+    std::string_view line = bytes;
+    EXPECT_EQ(SimpleHtmlText(line.substr(0, 16), true, room).data(), bytes.data() + 3);
+    EXPECT_EQ(SimpleHtmlText(line.substr(0, 16), true, room), "two words");
+    EXPECT_EQ(SimpleHtmlText(line.substr(17, 14), true, room), "x y");
+    EXPECT_EQ(SimpleHtmlText(line.substr(32, 18), true, room), "next line");
+    EXPECT_EQ(room.data(), SimpleHtmlText(line.substr(32, 18), true, room).data());
+    // What only the general way reads.
+    for (const char* field : {"<div>a\tb</div>", "<b>a &amp; b</b>", "<b>[sound:x]</b>",
+                              "<b>x</b><br>", "<b>   </b>", "<b>a<3</b>", "<b class=x>a</b>"}) {
+        std::string padded = std::string(field) + std::string(32, ' ');
+        EXPECT_EQ(
+            SimpleHtmlText(std::string_view(padded).substr(0, std::strlen(field)), true, room), "")
+            << field;
+    }
+#endif
+    // Runs of spaces made one, none at the ends, by both ways: across blocks of sixteen bytes,
+    // at their edges, letters beyond ASCII beside them.
+    const Case spaced[] = {
+        {"a  b", "a b"},
+        {"   lead", "lead"},
+        {"trail   ", "trail"},
+        {"                ", ""},
+        {"abcdefghijklmno  p", "abcdefghijklmno p"},
+        {"abcdefghijklmnop  q", "abcdefghijklmnop q"},
+        {"a b  c   d    e     f      g       h        i", "a b c d e f g h i"},
+        {"\xD0\xB6\xD0\xB6  \xE6\x97\xA5   x                 y ",
+         "\xD0\xB6\xD0\xB6 \xE6\x97\xA5 x y"},
+    };
+    using Collapse = size_t (*)(std::string_view, char*);
+    std::vector<std::pair<const char*, Collapse>> collapses = {
+        {"plain", html_paths::CollapseSpacesPlain},
+#if defined(__SSE2__)
+        {"ssse3", html_paths::CollapseSpacesSsse3},
+#endif
+    };
+    for (const auto& [name, collapse] : collapses) {
+        for (const Case& c : spaced) {
+            std::string padded = std::string(c.html) + std::string(16, 'x');
+            std::string out(padded.size() + 16, '?');
+            size_t size =
+                collapse(std::string_view(padded).substr(0, std::strlen(c.html)), out.data());
+            EXPECT_EQ(out.substr(0, size), c.text) << name << ": " << c.html;
+        }
+    }
+    // Openers without an end, however many, are read once: the text as it was.
     std::string openers;
     for (int i = 0; i < 100000; ++i)
         openers += "<a";
-    std::string text;
-    AppendHtmlAsText(openers, text);
-    EXPECT_EQ(text, openers);
+    for (const auto& [name, way] : ways) {
+        std::string text;
+        way(openers, text);
+        EXPECT_EQ(text, openers) << name;
+    }
 }
 
 } // namespace

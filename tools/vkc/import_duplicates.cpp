@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -74,72 +73,110 @@ int32_t LessonEntryIndex::FindTextA(std::u16string_view a) const {
     return found == byTextA_.end() ? -1 : found->second;
 }
 
+namespace {
+
+uint64_t Load64(const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
+
+uint64_t Load32(const char* at) {
+    uint32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+} // namespace
+
 uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+    // Sixteen bytes a step, two words into one product; a text's last step reads its last
+    // sixteen bytes (or fewer, in two overlapping parts), never past its end.
     uint64_t hash = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
     for (std::string_view text : {a, b}) {
         const char* bytes = text.data();
         size_t size = text.size();
-        size_t at = 0;
-        for (; at + 8 <= size; at += 8) {
-            uint64_t chunk;
-            std::memcpy(&chunk, bytes + at, 8);
-            hash = Mix(hash ^ chunk, 0x9E3779B97F4A7C15ull);
+        uint64_t first = 0, second = 0;
+        if (size > 16) {
+            size_t at = 0;
+            for (; size - at > 16; at += 16)
+                hash = Mix(Load64(bytes + at) ^ hash ^ 0xA0761D6478BD642Full,
+                           Load64(bytes + at + 8) ^ 0xE7037ED1A0B428DBull);
+            first = Load64(bytes + size - 16);
+            second = Load64(bytes + size - 8);
+        } else if (size >= 8) {
+            first = Load64(bytes);
+            second = Load64(bytes + size - 8);
+        } else if (size >= 4) {
+            first = Load32(bytes);
+            second = Load32(bytes + size - 4);
+        } else if (size > 0) {
+            first = uint64_t(static_cast<unsigned char>(bytes[0])) << 16 |
+                    uint64_t(static_cast<unsigned char>(bytes[size / 2])) << 8 |
+                    uint64_t(static_cast<unsigned char>(bytes[size - 1]));
         }
-        uint64_t chunk = 0;
-        for (size_t i = at; i < size; ++i)
-            chunk |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * (i - at));
         // The length ends each text, so that "ab" "c" and "a" "bc" differ.
-        hash = Mix(hash ^ chunk ^ (uint64_t(size) << 56), 0xD6E8FEB86659FD93ull);
+        hash = Mix(first ^ hash ^ 0x8EBC6AF09C88C6E3ull,
+                   second ^ (uint64_t(size) << 32) ^ 0x589965CC75374CC3ull);
     }
-    return hash;
+    return Mix(hash, 0xD6E8FEB86659FD93ull);
 }
 
-void ImportedEntries::Grow() {
-    size_t capacity = capacity_ == 0 ? 4096 : capacity_ * 2;
-    if (!room_.Resize(capacity * sizeof(Noted), count_ * sizeof(Noted)))
-        std::abort(); // no memory for the fingerprints: nothing sensible is left to do
-    capacity_ = capacity;
+ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}
+
+ImportedEntries::~ImportedEntries() = default;
+
+void ImportedEntries::NewChunk(Group& group) {
+    constexpr size_t ChunkBytes = ChunkKeys * sizeof(uint64_t);
+    if (freeBytes_ < ChunkBytes) {
+        // Blocks from 64 KiB to 8 MiB: a small import touches little, a large one few blocks.
+        size_t bytes = std::min(size_t(64) << (10 + blocks_.size()), size_t(8) << 20);
+        platform::MappedBlock block(bytes);
+        if (block.Data() == nullptr)
+            std::abort(); // no memory for the fingerprints: nothing sensible is left to do
+        free_ = block.Data();
+        freeBytes_ = bytes;
+        blocks_.push_back(std::move(block));
+    }
+    group.next = reinterpret_cast<uint64_t*>(free_);
+    group.left = ChunkKeys;
+    group.chunks.push_back(group.next);
+    free_ += ChunkBytes;
+    freeBytes_ -= ChunkBytes;
 }
 
-std::vector<ImportedEntries::Candidate> ImportedEntries::Candidates() const {
-    std::vector<Candidate> candidates;
-    if (count_ < 2)
-        return candidates;
-    std::span<const Noted> noted(reinterpret_cast<const Noted*>(room_.Data()), count_);
-    // Parts of about 4096 fingerprints by their top bits, each kept in its order.
-    int bits = std::max(0, int(std::bit_width(noted.size())) - 12);
-    size_t parts = size_t(1) << bits;
-    auto partOf = [&](uint64_t key) { return bits == 0 ? size_t(0) : size_t(key >> (64 - bits)); };
-    std::vector<size_t> starts(parts + 1, 0);
-    for (const Noted& one : noted)
-        ++starts[partOf(one.key) + 1];
-    for (size_t part = 0; part < parts; ++part)
-        starts[part + 1] += starts[part];
-    platform::MappedBlock groupedRoom(noted.size() * sizeof(Noted));
-    if (groupedRoom.Data() == nullptr)
-        std::abort();
-    Noted* grouped = reinterpret_cast<Noted*>(groupedRoom.Data());
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (const Noted& one : noted)
-        grouped[next[partOf(one.key)]++] = one;
-    std::vector<uint32_t> table; // one part's: 1 + its index in grouped, 0 for empty
-    for (size_t part = 0; part < parts; ++part) {
-        size_t begin = starts[part], end = starts[part + 1];
-        size_t size = std::bit_ceil((end - begin) * 2 + 2);
+std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
+    std::vector<uint64_t> repeated;
+    // One group's keys in open addressing, 0 for empty (the key 0 is counted apart).
+    std::vector<uint64_t> table;
+    size_t zeros = 0;
+    for (const Group& group : groups_) {
+        if (group.chunks.empty())
+            continue;
+        size_t count = group.chunks.size() * ChunkKeys - group.left;
+        size_t size = std::bit_ceil(count * 2 + 2);
         table.assign(size, 0);
-        for (size_t i = begin; i < end; ++i) {
-            uint64_t key = grouped[i].key;
-            size_t slot = size_t(key) & (size - 1);
-            for (; table[slot] != 0; slot = (slot + 1) & (size - 1)) {
-                const Noted& first = grouped[table[slot] - 1];
-                if (first.key == key) {
-                    candidates.push_back({grouped[i].lesson, first.position, grouped[i].position});
-                    break;
+        for (size_t chunk = 0; chunk < group.chunks.size(); ++chunk) {
+            const uint64_t* keys = group.chunks[chunk];
+            size_t inChunk = chunk + 1 < group.chunks.size() ? ChunkKeys : ChunkKeys - group.left;
+            for (size_t i = 0; i < inChunk; ++i) {
+                uint64_t key = keys[i];
+                if (key == 0) {
+                    if (zeros++ == 1)
+                        repeated.push_back(0);
+                    continue;
                 }
+                size_t slot = size_t(key) & (size - 1);
+                while (table[slot] != 0 && table[slot] != key)
+                    slot = (slot + 1) & (size - 1);
+                if (table[slot] == key)
+                    repeated.push_back(key);
+                else
+                    table[slot] = key;
             }
-            if (table[slot] == 0)
-                table[slot] = uint32_t(i + 1);
         }
     }
-    return candidates;
+    std::sort(repeated.begin(), repeated.end());
+    repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());
+    return repeated;
 }

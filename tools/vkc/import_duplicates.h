@@ -35,39 +35,46 @@ private:
 
 // The entries an import added, to find the lines that repeat an earlier line of the same
 // import. Nothing is looked up while the lines come (a lookup in a table of millions misses the
-// cache every time): each added entry leaves a 64-bit fingerprint of its lesson and texts, and
-// at the end the fingerprints are grouped in parts small enough for the cache. The entries
-// whose fingerprints meet are candidates, to be compared by their texts.
+// cache every time): each added entry leaves a 64-bit fingerprint of its lesson and texts in one
+// of 256 groups by its top bits, and at the end each group, small enough for the cache,
+// is looked through for fingerprints that meet. Only the fingerprints are kept (8 bytes an
+// entry, each written once, in chunks cut from large blocks as the import grows): where some
+// meet, which is rare, the entries are found again by their fingerprints and compared by their
+// texts.
 class ImportedEntries {
 public:
+    ImportedEntries();
+    ~ImportedEntries();
+    ImportedEntries(const ImportedEntries&) = delete;
+    ImportedEntries& operator=(const ImportedEntries&) = delete;
+
+    // The fingerprint of an entry with the UTF-8 texts a and b in the lesson at index lesson.
     static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b);
-    // An entry added at index position of the lesson at index lesson.
-    void Note(uint64_t key, int32_t lesson, int32_t position) {
-        if (count_ == capacity_)
-            Grow();
-        Noted* noted = reinterpret_cast<Noted*>(room_.Data());
-        noted[count_++] = {key, lesson, position};
+    void Note(uint64_t key) {
+        Group& group = groups_[size_t(key >> (64 - GroupBits))];
+        if (group.left == 0)
+            NewChunk(group);
+        *group.next++ = key;
+        --group.left;
     }
 
-    struct Candidate {
-        int32_t lesson;
-        int32_t first; // the position of the first entry with the fingerprint
-        int32_t later; // the position of a later one
-    };
-    // Every later entry whose fingerprint an earlier one has, with the first of them.
-    std::vector<Candidate> Candidates() const;
+    // The fingerprints noted more than once, in order.
+    std::vector<uint64_t> RepeatedKeys() const;
 
 private:
-    struct Noted {
-        uint64_t key;
-        int32_t lesson;
-        int32_t position;
+    static constexpr int GroupBits = 8;
+    static constexpr size_t ChunkKeys = 64;
+    struct Group {
+        uint64_t* next = nullptr;
+        size_t left = 0;
+        std::vector<uint64_t*> chunks;
     };
-    void Grow();
+    void NewChunk(Group& group);
 
+    std::vector<Group> groups_;
     // Pages from the system, huge ones when large: a million fingerprints cost a few page
     // faults, not thousands.
-    platform::MappedBlock room_;
-    size_t count_ = 0;
-    size_t capacity_ = 0;
+    std::vector<platform::MappedBlock> blocks_;
+    uint8_t* free_ = nullptr;
+    size_t freeBytes_ = 0;
 };

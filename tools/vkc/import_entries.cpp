@@ -1,6 +1,7 @@
 #include "tools/vkc/import_entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/import_target.h"
+#include "tools/vkc/utf8.h"
 #include "tools/vkc/visible_text.h"
 
 namespace {
@@ -43,6 +45,32 @@ constexpr const char* ProblemNames[] = {
 static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
 constexpr int64_t ShownPerProblem = 3;
+
+// Whether text holds "{{". Most texts are short: a look at each byte costs less than a call.
+bool MayHoldCloze(std::string_view text) {
+    if (text.size() >= 32)
+        return text.find("{{") != std::string_view::npos;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '{' && text[i + 1] == '{')
+            return true;
+    return false;
+}
+
+// The text of an HTML field: most often part of it, else made in room. readAhead (whether
+// the bytes after the text may be read) is then said of the text returned.
+std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string& room) {
+    std::string_view simple = SimpleHtmlText(html, readAhead, room);
+    if (!simple.empty()) {
+        readAhead = true; // it ends within html, or room has bytes after it
+        return simple;
+    }
+    room.clear();
+    AppendHtmlAsText(html, room, readAhead);
+    size_t size = room.size();
+    room.append(platform::DecodeReadAhead, '\0');
+    readAhead = true;
+    return std::string_view(room).substr(0, size);
+}
 
 } // namespace
 
@@ -104,7 +132,7 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     // the whole text again: a text far beyond what a course file holds, or more cards than
     // anyone makes of one text, must not cost time that grows with their product.
     constexpr size_t MaxClozeText = size_t(1) << 20;
-    if (a.find("{{") != std::string_view::npos && a.size() <= MaxClozeText) {
+    if (MayHoldCloze(a) && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
         if (numbers.size() > MaxClozeCards) {
             Skip(line, Problem::ManyClozes,
@@ -147,17 +175,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     bool readAheadA = InPieceWithReadAhead(a);
     bool readAheadB = InPieceWithReadAhead(b);
     if (html_) {
-        // The texts are followed by bytes the decoder may read ahead into.
-        htmlA_.clear();
-        htmlB_.clear();
-        AppendHtmlAsText(a, htmlA_);
-        AppendHtmlAsText(b, htmlB_);
-        size_t sizeA = htmlA_.size(), sizeB = htmlB_.size();
-        htmlA_.append(platform::DecodeReadAhead, '\0');
-        htmlB_.append(platform::DecodeReadAhead, '\0');
-        a = std::string_view(htmlA_).substr(0, sizeA);
-        b = std::string_view(htmlB_).substr(0, sizeB);
-        readAheadA = readAheadB = true;
+        a = TextOfHtml(a, readAheadA, htmlA_);
+        b = TextOfHtml(b, readAheadB, htmlB_);
     }
     if (a.empty() || b.empty()) {
         Skip(line, Problem::EmptyText,
@@ -203,28 +222,70 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         return;
     if (size_t(index) >= addedTo_.size())
         addedTo_.resize(size_t(index) + 1, 0);
-    int32_t held = index < int32_t(heldBefore_.size()) ? heldBefore_[size_t(index)] : 0;
-    imported_.Note(ImportedEntries::KeyOf(index, a, b), index, held + addedTo_[size_t(index)]++);
+    ++addedTo_[size_t(index)];
+    imported_.Note(ImportedEntries::KeyOf(index, a, b));
 }
 
 bool EntryImporter::Finish() {
-    std::vector<ImportedEntries::Candidate> candidates = imported_.Candidates();
-    if (candidates.empty())
+    std::vector<uint64_t> repeated = imported_.RepeatedKeys();
+    if (repeated.empty())
         return true;
-    // Rare: the entries are compared, and the repeats taken out, in memory.
+    // Rare: the entries this import added are found again by their fingerprints (of their
+    // texts as UTF-8, which they were read as), and the repeats taken out, in memory.
     if (!target_.HoldInMemory())
         return false;
+    auto text = [](const char16_t* t) {
+        return t != nullptr ? std::u16string_view(t) : std::u16string_view();
+    };
     std::vector<std::pair<int32_t, int32_t>> repeats;
-    for (const ImportedEntries::Candidate& candidate : candidates) {
-        const Lesson* lesson = course_.LessonAt(candidate.lesson);
-        const Entry* first = lesson->EntryAt(candidate.first);
-        const Entry* later = lesson->EntryAt(candidate.later);
-        auto text = [](const char16_t* t) {
-            return t != nullptr ? std::u16string_view(t) : std::u16string_view();
-        };
-        if (first != nullptr && later != nullptr && text(first->textA) == text(later->textA) &&
-            text(first->textB) == text(later->textB))
-            repeats.emplace_back(candidate.lesson, candidate.later);
+    // The repeated fingerprints in a table (1 + their index, 0 for empty), and the lesson and
+    // position of the first entry with each.
+    std::vector<uint32_t> table(std::bit_ceil(repeated.size() * 2 + 2), 0);
+    const size_t mask = table.size() - 1;
+    for (size_t i = 0; i < repeated.size(); ++i) {
+        size_t slot = size_t(repeated[i]) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = uint32_t(i + 1);
+    }
+    auto find = [&](uint64_t key) -> int64_t {
+        for (size_t slot = size_t(key) & mask; table[slot] != 0; slot = (slot + 1) & mask)
+            if (repeated[table[slot] - 1] == key)
+                return table[slot] - 1;
+        return -1;
+    };
+    std::vector<std::pair<int32_t, int32_t>> firsts(repeated.size(), {-1, -1});
+    std::vector<char> a, b;
+    auto encode = [](std::u16string_view units, std::vector<char>& room) {
+        if (room.size() < 3 * units.size())
+            room.resize(3 * units.size());
+        return std::string_view(
+            room.data(), size_t(EncodeUtf8(units.data(), units.size(), room.data()) - room.data()));
+    };
+    for (size_t index = 0; index < addedTo_.size(); ++index) {
+        const Lesson* lesson = course_.LessonAt(int32_t(index));
+        if (addedTo_[index] == 0 || lesson == nullptr)
+            continue;
+        int32_t held = index < heldBefore_.size() ? heldBefore_[index] : 0;
+        for (int32_t position = held; position < held + addedTo_[index]; ++position) {
+            const Entry* entry = lesson->EntryAt(position);
+            if (entry == nullptr)
+                continue;
+            uint64_t key = ImportedEntries::KeyOf(int32_t(index), encode(text(entry->textA), a),
+                                                  encode(text(entry->textB), b));
+            int64_t found = find(key);
+            if (found < 0)
+                continue;
+            std::pair<int32_t, int32_t>& first = firsts[size_t(found)];
+            if (first.first != int32_t(index)) {
+                first = {int32_t(index), position};
+                continue;
+            }
+            const Entry* earlier = lesson->EntryAt(first.second);
+            if (text(earlier->textA) == text(entry->textA) &&
+                text(earlier->textB) == text(entry->textB))
+                repeats.emplace_back(int32_t(index), position);
+        }
     }
     // The last first, so that the positions of the others stay.
     std::sort(repeats.begin(), repeats.end(), std::greater<>());

@@ -3,9 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <tmmintrin.h>
+#endif
+
 #include "platform/system/utf.h"
+#include "tools/vkc/import_html_paths.h"
 
 namespace {
 
@@ -144,30 +150,82 @@ std::string AttributeValue(std::string_view inside, std::string_view name) {
     return {};
 }
 
-bool IsBlockTag(std::string_view name) {
-    // div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, blockquote, section,
-    // article, header, footer, figure; by length, as most tags are short inline ones that then
-    // cost a compare or two.
-    switch (name.size()) {
+// What a tag (its name in lower case) does to the text.
+enum class TagKind : int8_t {
+    Other,
+    LineBreak,
+    ListItem,
+    OrderedList,
+    UnorderedList,
+    Block,
+    Image,
+    Script,
+    Style,
+};
+
+// A name of up to eight bytes as one number, its first byte lowest.
+constexpr uint64_t WordOf(std::string_view name) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        word |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return word;
+}
+
+// The kind of a tag whose lower-case name of length bytes (at most eight) is word.
+TagKind KindOfWord(uint64_t word, size_t length) {
+    // Blocks: div, p, li, ul, ol, tr, table, h1 to h6, pre, hr, dd, dt, dl, section, article,
+    // header, footer, figure (and blockquote, longer). By length first, as most tags are short
+    // inline ones that then cost a compare or two.
+    switch (length) {
     case 1:
-        return name[0] == 'p';
+        return word == 'p' ? TagKind::Block : TagKind::Other;
     case 2:
-        return name == "li" || name == "ul" || name == "ol" || name == "tr" || name == "hr" ||
-               name == "dd" || name == "dt" || name == "dl" ||
-               (name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+        switch (word) {
+        case WordOf("br"):
+            return TagKind::LineBreak;
+        case WordOf("li"):
+            return TagKind::ListItem;
+        case WordOf("ol"):
+            return TagKind::OrderedList;
+        case WordOf("ul"):
+            return TagKind::UnorderedList;
+        case WordOf("tr"):
+        case WordOf("hr"):
+        case WordOf("dd"):
+        case WordOf("dt"):
+        case WordOf("dl"):
+            return TagKind::Block;
+        default:
+            return (word & 0xFF) == 'h' && (word >> 8) >= '1' && (word >> 8) <= '6'
+                       ? TagKind::Block
+                       : TagKind::Other;
+        }
     case 3:
-        return name == "div" || name == "pre";
+        if (word == WordOf("img"))
+            return TagKind::Image;
+        return word == WordOf("div") || word == WordOf("pre") ? TagKind::Block : TagKind::Other;
     case 5:
-        return name == "table";
+        if (word == WordOf("style"))
+            return TagKind::Style;
+        return word == WordOf("table") ? TagKind::Block : TagKind::Other;
     case 6:
-        return name == "header" || name == "footer" || name == "figure";
+        if (word == WordOf("script"))
+            return TagKind::Script;
+        return word == WordOf("header") || word == WordOf("footer") || word == WordOf("figure")
+                   ? TagKind::Block
+                   : TagKind::Other;
     case 7:
-        return name == "section" || name == "article";
-    case 10:
-        return name == "blockquote";
+        return word == WordOf("section") || word == WordOf("article") ? TagKind::Block
+                                                                      : TagKind::Other;
     default:
-        return false;
+        return TagKind::Other;
     }
+}
+
+TagKind KindOf(std::string_view name) {
+    if (name.size() > 8)
+        return name == "blockquote" ? TagKind::Block : TagKind::Other;
+    return KindOfWord(WordOf(name), name.size());
 }
 
 // Builds the text as a browser lays it out: a run of spaces and line breaks in the source is
@@ -226,8 +284,10 @@ public:
         size_t first = start_;
         while (first < end && IsSpace(out_[first]))
             ++first;
-        out_.erase(end);
-        out_.erase(start_, first - start_);
+        if (end < out_.size())
+            out_.erase(end);
+        if (first > start_)
+            out_.erase(start_, first - start_);
     }
 
 private:
@@ -286,7 +346,87 @@ size_t TagEnd(std::string_view html, size_t pos) {
     return std::string_view::npos;
 }
 
-// Reads the markup of one field in a single pass.
+// The bytes that end a run of text: markup, references and whitespace.
+constexpr auto SpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (char c : {'<', '&', ' ', '\t', '\n', '\r', '\f'})
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
+bool IsSpecial(char c) {
+    return SpecialBytes[static_cast<unsigned char>(c)];
+}
+
+// The end of the run of text that starts at html[pos] (no special byte): the first byte that
+// is '<', '&' or whitespace other than a space, or a space that another special byte or the end
+// follows. A single space between words stays in the run. A byte at a time.
+size_t RunEndPlain(const char* html, size_t pos, size_t n) {
+    size_t end = pos + 1;
+    for (;;) {
+        while (end < n && !IsSpecial(html[end]))
+            ++end;
+        if (end + 1 < n && html[end] == ' ' && !IsSpecial(html[end + 1])) {
+            end += 2;
+            continue;
+        }
+        return end;
+    }
+}
+
+#if defined(__SSE2__)
+// The same, sixteen bytes a step; html is followed by at least 16 readable bytes.
+size_t RunEndSse2(const char* html, size_t pos, size_t n) {
+    const __m128i space = _mm_set1_epi8(' ');
+    auto hard = [](__m128i b) {
+        __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('<')),
+                                      _mm_cmpeq_epi8(b, _mm_set1_epi8('&')));
+        // \t \n \f \r: 9, 10, 12, 13 (not 11)
+        __m128i controls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\t')),
+                                                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\f')),
+                                                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+        return _mm_or_si128(markup, controls);
+    };
+    for (size_t at = pos + 1; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at));
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at + 1));
+        unsigned hardBits = unsigned(_mm_movemask_epi8(hard(bytes)));
+        unsigned spaceBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+        unsigned nextBits =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(hard(next), _mm_cmpeq_epi8(next, space))));
+        size_t left = n - at;
+        if (left <= 16) {
+            // The end is in this block or just after it, and ends the run like a special byte.
+            unsigned endBit = 1u << left;
+            nextBits |= endBit >> 1;
+            unsigned stop = ((hardBits | (spaceBits & nextBits)) & (endBit - 1)) | endBit;
+            return at + size_t(__builtin_ctz(stop));
+        }
+        unsigned stop = hardBits | (spaceBits & nextBits);
+        if (stop != 0)
+            return at + size_t(__builtin_ctz(stop));
+    }
+    return n;
+}
+
+// Whether html (followed by at least 15 readable bytes) holds '[' or '&'.
+bool HasBracketOrReference(const char* html, size_t n) {
+    for (size_t at = 0; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html + at));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('[')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))));
+        if (n - at < 16)
+            bits &= (1u << (n - at)) - 1;
+        if (bits != 0)
+            return true;
+    }
+    return false;
+}
+#endif
+
+// Reads the markup of one field in a single pass; RunEnd finds where each run of text ends.
+template <size_t (*RunEnd)(const char*, size_t, size_t)>
 class HtmlReader {
 public:
     HtmlReader(std::string_view html, TextBuilder& text) : html_(html), text_(text) {}
@@ -308,17 +448,7 @@ public:
                     ++pos;
                 text_.Space();
             } else {
-                // A single space between words stays as it is: the run goes on over it.
-                size_t end = pos + 1;
-                for (;;) {
-                    while (end < n && !IsSpecial(html_[end]))
-                        ++end;
-                    if (end + 1 < n && html_[end] == ' ' && !IsSpecial(html_[end + 1])) {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
+                size_t end = RunEnd(html_.data(), pos, n);
                 text_.Text(html_.substr(pos, end - pos));
                 pos = end;
             }
@@ -326,15 +456,6 @@ public:
     }
 
 private:
-    static bool IsSpecial(char c) { return SpecialBytes[static_cast<unsigned char>(c)]; }
-
-    static constexpr auto SpecialBytes = [] {
-        std::array<bool, 256> special{};
-        for (char c : {'<', '&', ' ', '\t', '\n', '\r', '\f'})
-            special[static_cast<unsigned char>(c)] = true;
-        return special;
-    }();
-
     // Reads a tag, comment or declaration at html_[pos] ('<'); returns the offset after it, or
     // pos when the '<' starts none (it is then text).
     size_t TakeTag(size_t pos) {
@@ -342,7 +463,7 @@ private:
         if (rest.size() < 2 ||
             !(IsAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!' || rest[1] == '?'))
             return pos;
-        if (rest.starts_with("<!--")) {
+        if (rest[1] == '!' && rest.starts_with("<!--")) {
             size_t end = html_.find("-->", pos + 4);
             return end == std::string_view::npos ? html_.size() : end + 3;
         }
@@ -350,31 +471,38 @@ private:
         // end of each later '<' again would take time that grows with the square of the text.
         if (tagsEnded_)
             return pos;
-        size_t end = TagEnd(html_, pos);
+        bool closing = rest[1] == '/';
+        size_t nameStart = pos + 1 + (closing ? 1 : 0);
+        char name[12];
+        size_t length = 0;
+        for (size_t at = nameStart; at < html_.size() && (IsAsciiLetter(html_[at]) ||
+                                                          (html_[at] >= '0' && html_[at] <= '9'));
+             ++at) {
+            if (length < sizeof name)
+                name[length] = LowerAscii(html_[at]);
+            ++length;
+        }
+        // Most tags are bare (<b>, </div>): their '>' follows the name.
+        size_t nameEnd = nameStart + length;
+        size_t end =
+            nameEnd < html_.size() && html_[nameEnd] == '>' ? nameEnd + 1 : TagEnd(html_, pos);
         if (end == std::string_view::npos) {
             tagsEnded_ = true;
             return pos;
         }
-        std::string_view inside = html_.substr(pos + 1, end - pos - 2);
-        bool closing = !inside.empty() && inside.front() == '/';
-        if (closing)
-            inside.remove_prefix(1);
-        char name[12];
-        size_t length = 0;
-        while (length < inside.size() && (IsAsciiLetter(inside[length]) ||
-                                          (inside[length] >= '0' && inside[length] <= '9'))) {
-            if (length < sizeof name)
-                name[length] = LowerAscii(inside[length]);
-            ++length;
-        }
+        std::string_view attributes = html_.substr(nameEnd, end - 1 - nameEnd);
         std::string_view tag = length <= sizeof name ? std::string_view(name, length) : "";
-        if (tag == "br") {
+        switch (KindOf(tag)) {
+        case TagKind::LineBreak:
             text_.LineBreak();
-        } else if (tag == "li" && !closing) {
+            break;
+        case TagKind::ListItem:
             text_.BlockBoundary();
-            if (!lists_.empty() && lists_.back() >= 0)
+            if (!closing && !lists_.empty() && lists_.back() >= 0)
                 NumberItem();
-        } else if (tag == "ol" || tag == "ul") {
+            break;
+        case TagKind::OrderedList:
+        case TagKind::UnorderedList:
             text_.BlockBoundary();
             // Lists nested deeper than anyone writes them are counted, not kept.
             if (closing && deeper_ > 0)
@@ -384,16 +512,26 @@ private:
             else if (!closing && lists_.size() >= MaxListDepth)
                 ++deeper_;
             else if (!closing)
-                lists_.push_back(tag == "ol" ? StartOf(inside.substr(length)) - 1 : -1);
-        } else if (IsBlockTag(tag)) {
+                lists_.push_back(tag == "ol" ? StartOf(attributes) - 1 : -1);
+            break;
+        case TagKind::Block:
             text_.BlockBoundary();
-        } else if (tag == "img" && !closing) {
-            std::string source = AttributeValue(inside.substr(length), "src");
-            text_.Text("[image: ");
-            text_.Text(source.empty() ? std::string_view("?") : std::string_view(source));
-            text_.Text("]");
-        } else if ((tag == "script" || tag == "style") && !closing) {
-            return SkipContent(end, tag);
+            break;
+        case TagKind::Image:
+            if (!closing) {
+                std::string source = AttributeValue(attributes, "src");
+                text_.Text("[image: ");
+                text_.Text(source.empty() ? std::string_view("?") : std::string_view(source));
+                text_.Text("]");
+            }
+            break;
+        case TagKind::Script:
+        case TagKind::Style:
+            if (!closing)
+                return SkipContent(end, tag);
+            break;
+        case TagKind::Other:
+            break;
         }
         return end;
     }
@@ -463,12 +601,214 @@ void SpaceSoundTags(std::string& text, size_t from) {
     text.swap(spaced);
 }
 
-} // namespace
-
-void AppendHtmlAsText(std::string_view html, std::string& out) {
+// mayHoldSound: whether html has a '[' or a reference (which may make one).
+template <size_t (*RunEnd)(const char*, size_t, size_t)>
+void AppendWith(std::string_view html, std::string& out, bool mayHoldSound) {
     size_t start = out.size();
     TextBuilder text(out);
-    HtmlReader(html, text).Read();
+    HtmlReader<RunEnd>(html, text).Read();
     text.Finish();
-    SpaceSoundTags(out, start);
+    if (mayHoldSound)
+        SpaceSoundTags(out, start);
+}
+
+} // namespace
+
+namespace html_paths {
+
+void AppendHtmlAsTextPlain(std::string_view html, std::string& out) {
+    AppendWith<RunEndPlain>(html, out, true);
+}
+
+#if defined(__SSE2__)
+void AppendHtmlAsTextSse2(std::string_view html, std::string& out, bool readAhead) {
+    // The scan reads whole blocks: a field without bytes after it to read is copied into room
+    // that has them. Fields are short: most fit on the stack.
+    constexpr size_t StackBytes = 512;
+    constexpr size_t AheadBytes = 16;
+    static_assert(platform::DecodeReadAhead >= AheadBytes);
+    char stack[StackBytes + AheadBytes];
+    std::string heap;
+    if (!readAhead) {
+        char* copy = stack;
+        if (html.size() > StackBytes) {
+            heap.resize(html.size() + AheadBytes);
+            copy = heap.data();
+        }
+        if (!html.empty())
+            std::memcpy(copy, html.data(), html.size());
+        std::memset(copy + html.size(), 0, AheadBytes);
+        html = std::string_view(copy, html.size());
+    }
+    AppendWith<RunEndSse2>(html, out, HasBracketOrReference(html.data(), html.size()));
+}
+#endif
+
+size_t CollapseSpacesPlain(std::string_view text, char* out) {
+    size_t size = 0;
+    for (char c : text)
+        if (c != ' ' || (size > 0 && out[size - 1] != ' '))
+            out[size++] = c;
+    return size > 0 && out[size - 1] == ' ' ? size - 1 : size;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// For eight bytes, the byte shuffle that gathers those whose bit is set (index: the bits), and
+// how many they are.
+struct ByteShuffles {
+    alignas(16) unsigned char shuffle[256][8];
+    unsigned char count[256];
+};
+constexpr ByteShuffles ByteShuffleTable = [] {
+    ByteShuffles table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned at = 0;
+        for (unsigned lane = 0; lane < 8; ++lane)
+            if ((mask >> lane) & 1)
+                table.shuffle[mask][at++] = static_cast<unsigned char>(lane);
+        table.count[mask] = static_cast<unsigned char>(at);
+        for (; at < 8; ++at)
+            table.shuffle[mask][at] = 0x80;
+    }
+    return table;
+}();
+
+} // namespace
+
+[[gnu::target("ssse3")]] size_t CollapseSpacesSsse3(std::string_view text, char* out) {
+    // A space goes where the byte before it is none (a space before the start: none there);
+    // each half block's bytes that go are gathered by one shuffle.
+    size_t size = 0;
+    unsigned previous = 1;
+    const size_t n = text.size();
+    for (size_t at = 0; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        unsigned space = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+        unsigned keep = ~(space & ((space << 1) | previous)) & 0xFFFF;
+        if (n - at < 16)
+            keep &= (1u << (n - at)) - 1;
+        previous = (space >> 15) & 1;
+        unsigned low = keep & 0xFF, high = keep >> 8;
+        __m128i lowLanes =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ByteShuffleTable.shuffle[low]));
+        __m128i highLanes = _mm_add_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ByteShuffleTable.shuffle[high])),
+            _mm_set1_epi8(8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size), _mm_shuffle_epi8(bytes, lowLanes));
+        size += ByteShuffleTable.count[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size),
+                         _mm_shuffle_epi8(bytes, highLanes));
+        size += ByteShuffleTable.count[high];
+    }
+    return size > 0 && out[size - 1] == ' ' ? size - 1 : size;
+}
+#endif
+
+} // namespace html_paths
+
+#if defined(__SSE2__)
+namespace {
+
+// The offset after the bare tag (<name> or </name>) at html[pos] when it adds nothing to the
+// text of a run it stands beside (an inline or block tag), else pos.
+size_t BareTagEnd(std::string_view html, size_t pos) {
+    size_t at = pos + 1;
+    if (at < html.size() && html[at] == '/')
+        ++at;
+    // Names of up to eight bytes; a longer one goes the general way.
+    uint64_t word = 0;
+    size_t length = 0;
+    for (; at < html.size() && length < 8 &&
+           (IsAsciiLetter(html[at]) || (html[at] >= '0' && html[at] <= '9'));
+         ++at)
+        word |= uint64_t(static_cast<unsigned char>(LowerAscii(html[at]))) << (8 * length++);
+    if (length == 0 || at >= html.size() || html[at] != '>')
+        return pos;
+    TagKind kind = KindOfWord(word, length);
+    return kind == TagKind::Other || kind == TagKind::Block ? at + 1 : pos;
+}
+
+} // namespace
+#endif
+
+std::string_view SimpleHtmlText(std::string_view html, bool readAhead, std::string& room) {
+#if defined(__SSE2__)
+    if (!readAhead)
+        return {};
+    const size_t n = html.size();
+    size_t pos = 0;
+    while (pos < n && html[pos] == '<') {
+        size_t after = BareTagEnd(html, pos);
+        if (after == pos)
+            return {};
+        pos = after;
+    }
+    // The text up to the next '<' or the end: no reference, no '[' (a sound tag is spaced
+    // out), no whitespace but spaces. Sixteen bytes a step; the field has bytes after it.
+    const size_t start = pos;
+    size_t end = n;
+    // Runs of spaces (or one at either end) make the text differ from the field's bytes.
+    bool collapse = html[start] == ' ';
+    unsigned lastSpace = 0; // whether the byte before the block is a space
+    for (size_t at = start; at < n; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + at));
+        auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        unsigned stops = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_or_si128(is('<'), is('&')), _mm_or_si128(is('['), is('\t'))),
+            _mm_or_si128(_mm_or_si128(is('\n'), is('\r')), is('\f')))));
+        unsigned spaceBits = unsigned(_mm_movemask_epi8(is(' ')));
+        size_t left = n - at;
+        if (left < 16)
+            stops |= 1u << left; // the end stops the text too
+        unsigned before = stops == 0 ? 0xFFFF : (1u << __builtin_ctz(stops)) - 1;
+        spaceBits &= before;
+        if ((spaceBits & ((spaceBits << 1) | lastSpace)) != 0)
+            collapse = true;
+        lastSpace = spaceBits >> 15;
+        if (stops != 0) {
+            end = at + size_t(__builtin_ctz(stops));
+            break;
+        }
+    }
+    if (end == start || (end < n && html[end] != '<'))
+        return {};
+    collapse = collapse || html[end - 1] == ' ';
+    for (pos = end; pos < n;) {
+        if (html[pos] != '<')
+            return {};
+        size_t after = BareTagEnd(html, pos);
+        if (after == pos)
+            return {};
+        pos = after;
+    }
+    std::string_view text = html.substr(start, end - start);
+    if (!collapse)
+        return text;
+    // A run of spaces is one space, none at the ends: the text is made in room.
+    room.resize(text.size() + platform::DecodeReadAhead);
+    char* out = room.data();
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    size_t size = shuffles ? html_paths::CollapseSpacesSsse3(text, out)
+                           : html_paths::CollapseSpacesPlain(text, out);
+    if (size == 0)
+        return {};
+    std::memset(out + size, 0, platform::DecodeReadAhead);
+    return std::string_view(out, size);
+#else
+    (void)html;
+    (void)readAhead;
+    (void)room;
+    return {};
+#endif
+}
+
+void AppendHtmlAsText(std::string_view html, std::string& out, bool readAhead) {
+#if defined(__SSE2__)
+    html_paths::AppendHtmlAsTextSse2(html, out, readAhead);
+#else
+    (void)readAhead;
+    html_paths::AppendHtmlAsTextPlain(html, out);
+#endif
 }
