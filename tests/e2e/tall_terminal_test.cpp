@@ -52,10 +52,29 @@ protected:
 };
 
 TEST_F(TallTerminalTest, TheCourseListShowsMoreCourses) {
-    // 30 courses: 19 fit between the bars of 24 rows, all of them in 40.
+    // 30 courses: 20 fit between the bars of 24 rows, all of them in 40.
     for (int i = 1; i <= 29; ++i) {
         const std::string name = "kurs" + std::string(i < 10 ? "0" : "") + std::to_string(i);
         std::filesystem::copy_file(folder / "tiere.vkc", folder / (name + ".vkc"));
+    }
+    {
+        // Started at 80 x 24 (20 courses shown), then made taller: the list shows them all,
+        // as a terminal started at that size does; and back again. (It ends before the next
+        // copy starts, which would hand over to it.)
+        TmuxSession small(80, 24, Program());
+        ASSERT_TRUE(small.WaitFor([](const std::vector<std::string>& rows) {
+            return RowHas(rows, 22, "kurs20") && RowHas(rows, 23, "F2:quit");
+        })) << small.ScreenText();
+        const std::vector<std::string> before = small.Screen();
+        EXPECT_EQ(RowsWith(before, "kurs"), 20) << small.ScreenText();
+        small.Resize(120, 40);
+        EXPECT_TRUE(ScreenIsGolden(small, "tall_course_list"));
+        small.Resize(80, 24);
+        EXPECT_TRUE(small.WaitFor([&](const std::vector<std::string>& rows) {
+            return rows == before;
+        })) << small.ScreenText();
+        small.SendKeys({"F2"});
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / "status"); }));
     }
     TmuxSession tmux(120, 40, Program());
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
