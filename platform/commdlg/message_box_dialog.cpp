@@ -91,7 +91,7 @@ LResult BoxProc(WindowHandle box, uint32_t message, WParam wParam, LParam lParam
         const auto* run = reinterpret_cast<const BoxRun*>(lParam);
         const int textRows = std::clamp(static_cast<int>(run->lines.size()), 1, MaxTextRows);
         const int rows = textRows + ExtraRows;
-        const int top = 1 + (ClientRows - rows) / 2;
+        const int top = 1 + (CurrentClientRows() - rows) / 2;
         PlaceInCells(box, Rect{0, top, BoxColumns, top + rows});
         std::u16string text;
         for (int i = 0; i < textRows; ++i) {

@@ -11,6 +11,7 @@
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
+#include "platform/core/screen_rows.h"
 #include "platform/core/styles.h"
 #include "platform/core/window_system.h"
 #include "platform/core/windows.h"
@@ -101,6 +102,11 @@ void Build(WindowHandle dialog, SaveRun& run) {
     CreateChildInCells(dialog, ControlClass::Button, u"Cancel",
                        ButtonStyle::PushButton | Style::TabStop, 2,
                        Rect{Right - button, ButtonRow, Right, ButtonRow + 1});
+    // Between the bars of a screen of any height; a taller one's rows go to the list.
+    PlaceWindow(dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
+                CurrentClientBottomPixel() - ClientTopPixel,
+                PositionFlag::NoZOrder | PositionFlag::NoActivate);
+    StretchToScreen(dialog);
     ShowFolder(dialog, run);
     GiveEmptyMenuBar(dialog);
     SetFocus(name);

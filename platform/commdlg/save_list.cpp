@@ -195,6 +195,7 @@ void RegisterSaveListClass(WindowSystem& system) {
     WindowClass info;
     info.procedure = SaveListProc;
     info.className = SaveListClassName;
+    info.growsWithScreen = [](uint32_t) { return true; };
     system.AddClass(info);
 }
 

@@ -17,10 +17,11 @@ int PixelOfColumnEdge(int column) {
 }
 
 int PixelOfRowEdge(int row) {
-    for (int y = 0; y <= ScreenHeightPixels + NavigationBarPixels; ++y)
+    const int height = CurrentScreenHeightPixels();
+    for (int y = 0; y <= height + NavigationBarPixels; ++y)
         if (RowEdge(y) >= row)
             return y;
-    return ScreenHeightPixels;
+    return height;
 }
 
 } // namespace

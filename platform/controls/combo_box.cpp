@@ -104,7 +104,7 @@ Rect PopupCells(WindowHandle window, ComboState& state) {
     const Rect box = WindowScreenCells(window);
     const int wanted = std::clamp(state.model.Count(), 1, std::max(1, state.listRows));
     const int top = 1;
-    const int bottom = ScreenRows - 1;
+    const int bottom = CurrentScreenRows() - 1;
     const int below = bottom - box.bottom - 2; // item rows that fit below, inside a frame
     const int above = box.top - top - 2;
     int rows = wanted;

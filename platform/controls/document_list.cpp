@@ -459,6 +459,7 @@ void RegisterDocumentListClass(WindowSystem& system) {
     WindowClass info;
     info.procedure = DocumentListProc;
     info.className = DocumentListClassName;
+    info.growsWithScreen = [](uint32_t) { return true; };
     system.AddClass(info);
 }
 

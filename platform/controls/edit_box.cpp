@@ -455,6 +455,7 @@ void RegisterEditClass(WindowSystem& system) {
     WindowClass info;
     info.procedure = EditProc;
     info.className = ControlClass::Edit;
+    info.growsWithScreen = [](uint32_t style) { return (style & EditBoxStyle::MultiLine) != 0; };
     system.AddClass(info);
 }
 

@@ -610,6 +610,7 @@ void RegisterListViewClass(WindowSystem& system) {
     WindowClass info;
     info.procedure = ListViewProc;
     info.className = ControlClass::ListView;
+    info.growsWithScreen = [](uint32_t) { return true; };
     system.AddClass(info);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/input_routing.h"
 #include "platform/core/paint.h"
+#include "platform/core/screen_rows.h"
 
 #include "platform/core/message_loop.h"
 #include "platform/core/virtual_keys.h"
@@ -197,6 +198,7 @@ void RouteInput(WindowSystem& system, const InputEvent& event) {
         return;
     }
     case InputEvent::Kind::Resize:
+        ResizeCellScreen(system, event.height);
         system.Screen().MarkAllDirty();
         // A pixel front end has a fresh surface of the new size: everything paints again.
         if (system.Layout().Pixels())

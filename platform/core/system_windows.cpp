@@ -26,7 +26,7 @@ LResult DesktopProc(WindowHandle window, uint32_t message, WParam wParam, LParam
     if (message == Msg::Paint) {
         PaintRecord paint;
         PaintContext dc = StartPainting(window, &paint);
-        Rect all{0, 0, ScreenWidthPixels, ScreenHeightPixels};
+        Rect all{0, 0, ScreenWidthPixels, CurrentScreenHeightPixels()};
         FillRect(dc, &all, SystemColourBrush(SysColour::Desktop));
         FinishPainting(window, &paint);
         return 0;

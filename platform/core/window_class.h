@@ -23,6 +23,9 @@ struct WindowClass {
     uintptr_t background = 0; // a brush handle's value, or SystemColourBackground | (index + 1)
     const char16_t* menuName = nullptr;
     const char16_t* className = nullptr;
+    // Whether a window of this class and style takes the rows a taller cell screen adds to
+    // its full-screen window (a list, a multi-line box); null for none.
+    bool (*growsWithScreen)(uint32_t style) = nullptr;
 };
 
 // Returns a non-zero class atom, or 0 when the name is taken or the record is unusable.

@@ -6,6 +6,7 @@
 #include "platform/core/windows.h"
 #include "platform/gdi/cell_target.h"
 #include "platform/gdi/pixel_target.h"
+#include "platform/render/geometry.h"
 
 #include <algorithm>
 
@@ -43,6 +44,8 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 void SetCurrentSystem() {
     WindowSystem::current_ = Live().empty() ? nullptr : Live().back();
+    // The cell geometry is the current screen's.
+    SetCurrentScreenRows(WindowSystem::current_ ? WindowSystem::current_->screenRows : ScreenRows);
 }
 
 WindowSystem::WindowSystem(Frontend* frontend) : frontend_(frontend) {

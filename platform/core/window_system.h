@@ -49,6 +49,9 @@ struct WindowRecord {
     // The screen (counted as WindowSystem::flushes) that first showed it after it was last
     // made visible: a tap that came before it was aimed at what was there before.
     uint32_t shownFrame = 0;
+    // A child that grows with a taller cell screen: its rows at the templates' 24 (0 until it
+    // first grows), which weigh its share of the rows added.
+    int layoutRows = 0;
 };
 
 struct ClassRecord {
@@ -129,6 +132,7 @@ public:
     uint32_t tick = 0;
     uint32_t flushes = 0; // screens handed to the front end
     int depth = 0;        // procedures running (sends and dispatches)
+    int screenRows = 24;  // the cell screen's rows (core/screen_rows.h)
 
     // The device shell, installed with the device; reset first when the system goes.
     std::unique_ptr<DeviceShellHooks> shell;

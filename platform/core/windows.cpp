@@ -610,7 +610,7 @@ int SystemMetric(int index) {
     case Metric::ScreenWidth:
         return ScreenWidthPixels;
     case Metric::ScreenHeight:
-        return ScreenHeightPixels;
+        return CurrentScreenHeightPixels();
     default:
         return 0;
     }

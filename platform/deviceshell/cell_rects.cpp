@@ -11,10 +11,11 @@ int ColumnStartPixel(int column) {
 int RowStartPixel(int row) {
     // Rows are uneven (the bars are taller than the rows between them): take the first pixel
     // that lies in the row.
-    for (int y = 0; y < ScreenHeightPixels; ++y)
+    const int height = CurrentScreenHeightPixels();
+    for (int y = 0; y < height; ++y)
         if (PixelToCell(Point{0, y}).y >= row)
             return y;
-    return ScreenHeightPixels;
+    return height;
 }
 
 Rect CellsToPixels(const Rect& cells) {

@@ -330,9 +330,10 @@ WindowHandle OpenHelpWindow(const std::string& path, const std::string& name,
 
     WindowHandle window = FindTopLevelWindow(HelpWindowClassName, nullptr);
     if (!window) {
-        window = MakeWindow(0, HelpWindowClassName, HelpWindowTitle, Style::Popup, 0,
-                            ClientTopPixel, ScreenWidthPixels, ScreenHeightPixels - ClientTopPixel,
-                            ActiveWindow(), nullptr, nullptr, nullptr);
+        window =
+            MakeWindow(0, HelpWindowClassName, HelpWindowTitle, Style::Popup, 0, ClientTopPixel,
+                       ScreenWidthPixels, CurrentScreenHeightPixels() - ClientTopPixel,
+                       ActiveWindow(), nullptr, nullptr, nullptr);
         if (!window)
             return nullptr;
     }

@@ -57,6 +57,7 @@ public:
 
     // --- Where it stands: captions are the buttons' resolved texts, in button order.
     void Arrange(std::span<const std::u16string_view> captions, int screenWidth, int barRow);
+    int BarRow() const { return barRow_; }
     Rect ButtonRect(int32_t button) const;
     // The open popup's place; an empty layout when none is open.
     MenuPopupLayout PopupLayout() const;

@@ -119,7 +119,7 @@ LResult BarPaint(WindowHandle window) {
     }
     int used = 0;
     if (const MenuBarData* data = FindMenuBarData(window)) {
-        const int barRow = ScreenRows - 1;
+        const int barRow = data->state.BarRow();
         for (int32_t i = 0; i < data->state.ButtonCount(); ++i) {
             const Rect button = data->state.ButtonRect(i);
             if (button.Empty())
@@ -170,6 +170,12 @@ LResult BarProc(WindowHandle window, uint32_t message, WParam wParam, LParam lPa
         MenuBarData* data = FindMenuBarData(window);
         return data ? reinterpret_cast<LResult>(&data->state.Menu()) : 0;
     }
+    case Msg::Move:
+        // Moved with the bottom row of a screen that changed its height: the buttons follow.
+        if (MenuBarData* data = FindMenuBarData(window);
+            data && data->state.BarRow() != CurrentScreenRows() - 1)
+            data->state.Arrange(Views(data->captions), ScreenColumns, CurrentScreenRows() - 1);
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     case Msg::Destroy:
         if (Shell* shell = Shell::Current())
             shell->RemoveBar(window);
@@ -260,12 +266,12 @@ bool ShellCreateMenuBar(MenuBarRecord* record) {
             data->captions.emplace_back(caption);
         }
         const std::vector<std::u16string_view> views = Views(data->captions);
-        data->state.Arrange(views, ScreenColumns, ScreenRows - 1);
+        data->state.Arrange(views, ScreenColumns, CurrentScreenRows() - 1);
     }
     // Owned by the parent's top-level window, so it goes when that window goes.
     const WindowHandle window =
         MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, MenuBarClassName, u"", Style::Popup, 0,
-                   ClientBottomPixel, ScreenWidthPixels, MenuBarPixels,
+                   CurrentClientBottomPixel(), ScreenWidthPixels, MenuBarPixels,
                    GetTopLevelWindow(record->parent), nullptr, record->instance, nullptr);
     if (!window)
         return false;

@@ -1,5 +1,6 @@
 #include "platform/deviceshell/shell_services.h"
 
+#include "platform/core/screen_rows.h"
 #include "platform/core/styles.h"
 #include "platform/core/windows.h"
 #include "platform/deviceshell/dialog_init.h"
@@ -17,11 +18,13 @@ bool ShellInitDialog(DialogInitRecord* record) {
         return true;
     if (record->flags & DialogInitFlag::DoneButton)
         ShellShowDoneButton(record->dialog, 1);
-    if (record->flags & DialogInitFlag::FullScreen)
-        // The area between the two bars.
+    if (record->flags & DialogInitFlag::FullScreen) {
+        // The area between the two bars; a taller terminal's rows go to its lists and boxes.
         PlaceWindow(record->dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
-                    ClientBottomPixel - ClientTopPixel,
+                    CurrentClientBottomPixel() - ClientTopPixel,
                     PositionFlag::NoZOrder | PositionFlag::NoActivate);
+        StretchToScreen(record->dialog);
+    }
     shell->Panel().ApplyDialogInit(*record);
     return true;
 }

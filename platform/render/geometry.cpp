@@ -16,7 +16,42 @@ int RoundDiv(int a, int b) {
     return FloorDiv(2 * a + b, 2 * b);
 }
 
+int g_rows = ScreenRows;
+
 } // namespace
+
+int CurrentScreenRows() {
+    return g_rows;
+}
+
+void SetCurrentScreenRows(int rows) {
+    g_rows = rows > ScreenRows ? rows : ScreenRows;
+}
+
+int CurrentClientBottomPixel() {
+    return ClientBottomPixel + (g_rows - ScreenRows) * ExtraRowPixels;
+}
+
+int CurrentScreenHeightPixels() {
+    return CurrentClientBottomPixel() + MenuBarPixels;
+}
+
+int CurrentClientRows() {
+    return g_rows - 2;
+}
+
+int RowEdgePixel(int row) {
+    if (row <= 0)
+        return row * NavigationBarPixels;
+    if (row <= ClientRows + 1) {
+        const int band = ClientBottomPixel - ClientTopPixel;
+        return ClientTopPixel + ((row - 1) * band + ClientRows - 1) / ClientRows;
+    }
+    const int menuRow = g_rows - 1;
+    if (row <= menuRow)
+        return ClientBottomPixel + (row - ClientRows - 1) * ExtraRowPixels;
+    return CurrentClientBottomPixel() + (row - menuRow) * MenuBarPixels;
+}
 
 int ColumnEdge(int x) {
     return RoundDiv(x, PixelsPerColumn);
@@ -27,7 +62,10 @@ int RowEdge(int y) {
         return RoundDiv(y, NavigationBarPixels);
     if (y < ClientBottomPixel)
         return 1 + RoundDiv((y - ClientTopPixel) * ClientRows, ClientBottomPixel - ClientTopPixel);
-    return ScreenRows - 1 + RoundDiv(y - ClientBottomPixel, MenuBarPixels);
+    const int bottom = CurrentClientBottomPixel();
+    if (y < bottom)
+        return ClientRows + 1 + RoundDiv(y - ClientBottomPixel, ExtraRowPixels);
+    return g_rows - 1 + RoundDiv(y - bottom, MenuBarPixels);
 }
 
 Rect PixelsToCells(const Rect& pixels) {
@@ -51,8 +89,10 @@ Point PixelToCell(Point pixel) {
     else if (y < ClientBottomPixel)
         cell.y =
             1 + FloorDiv((y - ClientTopPixel) * ClientRows, ClientBottomPixel - ClientTopPixel);
+    else if (y < CurrentClientBottomPixel())
+        cell.y = ClientRows + 1 + FloorDiv(y - ClientBottomPixel, ExtraRowPixels);
     else
-        cell.y = ScreenRows - 1 + FloorDiv(y - ClientBottomPixel, MenuBarPixels);
+        cell.y = g_rows - 1 + FloorDiv(y - CurrentClientBottomPixel(), MenuBarPixels);
     return cell;
 }
 
@@ -63,9 +103,12 @@ Point CellCentre(Point cell) {
     else if (cell.y < ScreenRows - 1) {
         const int band = ClientBottomPixel - ClientTopPixel;
         pixel.y = ClientTopPixel + FloorDiv((2 * (cell.y - 1) + 1) * band, 2 * ClientRows);
-    } else
+    } else if (cell.y < g_rows - 1)
         pixel.y =
-            ClientBottomPixel + (cell.y - (ScreenRows - 1)) * MenuBarPixels + MenuBarPixels / 2;
+            ClientBottomPixel + (cell.y - (ScreenRows - 1)) * ExtraRowPixels + ExtraRowPixels / 2;
+    else
+        pixel.y = CurrentClientBottomPixel() + (cell.y - (g_rows - 1)) * MenuBarPixels +
+                  MenuBarPixels / 2;
     return pixel;
 }
 

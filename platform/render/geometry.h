@@ -1,7 +1,9 @@
 #pragma once
 // The one mapping between the device's pixels and the terminal's cells. The screen is
 // 240 x 320 pixels: a 26-pixel navigation bar on row 0, the 268 pixels between the bars on the
-// 22 rows 1..22 and a 26-pixel menu bar on row 23; a column is 3 pixels wide.
+// 22 rows 1..22 and a 26-pixel menu bar on row 23; a column is 3 pixels wide. A taller
+// terminal gives the cell screen more rows: each one past row 22 takes ExtraRowPixels below
+// the 268, and the menu bar moves down, so rows 0..22 keep their pixels at every height.
 
 #include "platform/base/handle.h"
 
@@ -17,11 +19,23 @@ constexpr int PixelsPerColumn = 3;
 constexpr int ClientTopPixel = NavigationBarPixels;                   // 26
 constexpr int ClientBottomPixel = ScreenHeightPixels - MenuBarPixels; // 294
 constexpr int ClientRows = ScreenRows - 2;                            // 22
+constexpr int ExtraRowPixels = 12;
+
+// The rows of the cell screen now (ScreenRows or more; the pixel screen keeps ScreenRows), and
+// what follows from them: its height in pixels and the top pixel of its menu bar.
+int CurrentScreenRows();
+void SetCurrentScreenRows(int rows);
+int CurrentScreenHeightPixels();
+int CurrentClientBottomPixel();
+int CurrentClientRows();
 
 // Cell edges of pixel edges, rounded to the nearest edge. Both are monotonic, so rectangles
 // that do not overlap in pixels do not overlap in cells.
 int ColumnEdge(int x);
 int RowEdge(int y);
+
+// The pixel at a row edge: RowEdge of it is that row.
+int RowEdgePixel(int row);
 
 // The cells that a rectangle of screen pixels covers (right and bottom exclusive). A non-empty
 // rectangle always covers at least one cell, so thin controls do not vanish.

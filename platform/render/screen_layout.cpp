@@ -9,7 +9,7 @@ int ScreenLayout::Width() const {
 }
 
 int ScreenLayout::Height() const {
-    return Pixels() ? ScreenHeightPixels : ScreenRows;
+    return Pixels() ? ScreenHeightPixels : CurrentScreenRows();
 }
 
 int ScreenLayout::RowsIn(int units) const {

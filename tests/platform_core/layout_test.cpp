@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "platform/controls/control_styles.h"
+#include "platform/core/screen_rows.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_cells.h"
@@ -120,6 +121,14 @@ protected:
                                  ? ComboStandIn
                                  : DefaultWindowProcedure;
             info.className = name;
+            // As the real controls: a list grows with a taller screen, an edit box when it
+            // has several lines.
+            if (std::u16string_view(name) == ControlClass::ListView)
+                info.growsWithScreen = [](uint32_t) { return true; };
+            if (std::u16string_view(name) == ControlClass::Edit)
+                info.growsWithScreen = [](uint32_t style) {
+                    return (style & EditBoxStyle::MultiLine) != 0;
+                };
             RegisterClass(&info);
         }
     }
@@ -236,4 +245,102 @@ TEST_F(LayoutTest, EditEntryLabelsStandOnTheFirstRowOfTheirBoxes) {
     EXPECT_EQ(cells[1].top, cells[3].top) << "B:";
     EXPECT_LE(cells[1].right, cells[3].left);
     DestroyWindow(dialog);
+}
+
+// A taller screen keeps the pixels of rows 0..22, adds rows of ExtraRowPixels and moves the
+// menu bar down; every row edge and cell centre maps back, at each height.
+TEST_F(LayoutTest, ATallerScreenAddsRowsAboveTheMenuBar) {
+    for (int rows : {24, 25, 30, 40, 61}) {
+        SCOPED_TRACE(rows);
+        ResizeCellScreen(system, rows);
+        EXPECT_EQ(CurrentScreenRows(), rows);
+        EXPECT_EQ(system.Screen().Height(), rows);
+        EXPECT_EQ(CurrentClientBottomPixel(), 294 + (rows - 24) * ExtraRowPixels);
+        EXPECT_EQ(
+            PixelsToCells(Rect{0, CurrentClientBottomPixel(), 240, CurrentScreenHeightPixels()}),
+            (Rect{0, rows - 1, 80, rows}));
+        for (int y = 0; y < ClientBottomPixel; ++y) {
+            SetCurrentScreenRows(ScreenRows);
+            const int edge = RowEdge(y);
+            const Point cell = PixelToCell(Point{0, y});
+            SetCurrentScreenRows(rows);
+            ASSERT_EQ(RowEdge(y), edge) << y;
+            ASSERT_EQ(PixelToCell(Point{0, y}), cell) << y;
+        }
+        for (int row = 0; row <= rows; ++row)
+            EXPECT_EQ(RowEdge(RowEdgePixel(row)), row) << row;
+        for (int y = 0; y < rows; ++y)
+            EXPECT_EQ(PixelToCell(CellCentre(Point{0, y})), (Point{0, y}));
+    }
+    ResizeCellScreen(system, 10);
+    EXPECT_EQ(CurrentScreenRows(), ScreenRows);
+}
+
+// Through any series of heights, each full-screen template's controls stay apart and between
+// the bars, only its lists and multi-line boxes change their height, the controls at its
+// bottom keep their distance from the menu bar, and 24 rows give back the template's layout.
+TEST_F(LayoutTest, ATallerScreenGrowsTheListsAndBoxesAndGivesTheRowsBack) {
+    for (const Case& c : Templates) {
+        SCOPED_TRACE(c.id);
+        const WindowHandle dialog = CreateDialogFromTemplate(nullptr, &c.dialog, nullptr, Quiet, 0);
+        ASSERT_TRUE(dialog);
+        auto cellsOf = [](WindowHandle window) {
+            Rect pixels;
+            WindowRect(window, &pixels);
+            return PixelsToCells(pixels);
+        };
+        auto items = [&] {
+            std::vector<Rect> cells;
+            for (WindowHandle item = GetWindow(dialog, Relation::Child); item;
+                 item = GetWindow(item, Relation::Next))
+                cells.push_back(cellsOf(item));
+            return cells;
+        };
+        auto lowest = [](const std::vector<Rect>& cells) {
+            int bottom = 0;
+            for (const Rect& r : cells)
+                bottom = std::max(bottom, r.bottom);
+            return bottom;
+        };
+        // All but the About box are shown between the bars, as the shell places them.
+        const bool full = c.id != 105;
+        if (full)
+            PlaceWindow(dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
+                        ClientBottomPixel - ClientTopPixel,
+                        PositionFlag::NoZOrder | PositionFlag::NoActivate);
+        const std::vector<Rect> base = items();
+        for (int rows : {40, 25, 61, 30, 24, 31}) {
+            SCOPED_TRACE(rows);
+            ResizeCellScreen(system, rows);
+            const std::vector<Rect> now = items();
+            ASSERT_EQ(now.size(), base.size());
+            if (!full) {
+                EXPECT_EQ(now, base);
+                continue;
+            }
+            EXPECT_EQ(cellsOf(dialog), (Rect{0, 1, 80, rows - 1}));
+            EXPECT_EQ(lowest(now) - lowest(base), rows - 24);
+            for (size_t i = 0; i < now.size(); ++i) {
+                const DialogItemTemplate& t = c.dialog.items[i];
+                const bool grows = std::u16string_view(t.className) == ControlClass::ListView ||
+                                   (std::u16string_view(t.className) == ControlClass::Edit &&
+                                    (t.style & EditBoxStyle::MultiLine));
+                if (grows)
+                    EXPECT_GE(now[i].Height(), base[i].Height()) << i;
+                else
+                    EXPECT_EQ(now[i].Height(), base[i].Height()) << i;
+                EXPECT_EQ(now[i].left, base[i].left) << i;
+                EXPECT_EQ(now[i].right, base[i].right) << i;
+                EXPECT_GE(now[i].top, 1) << i;
+                EXPECT_LE(now[i].bottom, rows - 1) << i;
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_TRUE(now[i].right <= now[j].left || now[j].right <= now[i].left ||
+                                now[i].bottom <= now[j].top || now[j].bottom <= now[i].top)
+                        << "item " << i << " overlaps item " << j;
+            }
+        }
+        ResizeCellScreen(system, 24);
+        EXPECT_EQ(items(), base);
+        DestroyWindow(dialog);
+    }
 }

@@ -166,7 +166,9 @@ TEST_F(TerminalTest, DecodesKeysClicksAndPastes) {
 
 TEST_F(TerminalTest, CentresInALargeTerminalAndWaitsOutASmallOne) {
     TmuxSession tmux(100, 30, DemoCommand(TrueColour));
-    ASSERT_TRUE(tmux.WaitForText("ready")) << tmux.ScreenText();
+    // A terminal taller than the screen is told first, so that a screen can take its rows;
+    // this one keeps 24 and stays centred.
+    ASSERT_TRUE(tmux.WaitForText("#1 resize 100x30")) << tmux.ScreenText();
     std::vector<std::string> rows = tmux.Screen();
     ASSERT_GE(rows.size(), 30u);
     EXPECT_TRUE(StartsWith(rows[3], "           Terminal demo")) << rows[3];
@@ -175,7 +177,7 @@ TEST_F(TerminalTest, CentresInALargeTerminalAndWaitsOutASmallOne) {
     // Outside the screen nothing happens; inside, the click comes in screen cells.
     tmux.SendBytes("\x1b[<0;3;2M");
     tmux.SendBytes("\x1b[<0;61;13M");
-    EXPECT_TRUE(tmux.WaitForText("#1 click 50,9")) << tmux.ScreenText();
+    EXPECT_TRUE(tmux.WaitForText("#2 click 50,9")) << tmux.ScreenText();
 
     tmux.Resize(70, 20);
     EXPECT_TRUE(

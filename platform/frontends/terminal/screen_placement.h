@@ -1,6 +1,7 @@
 #pragma once
-// Where the fixed-size screen sits in a terminal of any size: centred when the terminal is
-// larger; one row short (a terminal multiplexer's pane under its status line), the screen
+// Where the screen sits in a terminal of any size: centred when the terminal is larger (the
+// window system's screen takes a taller terminal's rows, so that only a wider one leaves a
+// margin); one row short (a terminal multiplexer's pane under its status line), the screen
 // leaves out the row above the bottom row; a notice instead when it is smaller still.
 
 #include <string>

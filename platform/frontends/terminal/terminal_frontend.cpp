@@ -2,6 +2,7 @@
 
 #include "platform/frontends/terminal/cell_text.h"
 #include "platform/frontends/terminal/terminal_guard.h"
+#include "platform/render/geometry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -207,6 +208,15 @@ bool TerminalFrontend::Start(std::string& error) {
     TerminalGuard::SetRestoreBytes(restore);
 
     ReadTerminalSize();
+    if (terminalHeight_ > screenHeight_) {
+        // The screen takes a taller terminal's rows: the windows are laid out for them first.
+        screenHeight_ = terminalHeight_;
+        InputEvent event;
+        event.kind = InputEvent::Kind::Resize;
+        event.width = terminalWidth_;
+        event.height = terminalHeight_;
+        queue_.push_back(event);
+    }
     placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
     erase();
     refresh();
@@ -249,6 +259,8 @@ void TerminalFrontend::HandleResize() {
     // The terminal may have moved or cut its lines while resizing: the next refresh clears
     // it and sends every cell.
     clearok(curscr, TRUE);
+    // The window system gives the screen the terminal's rows, never fewer than its least.
+    screenHeight_ = std::max(ScreenRows, terminalHeight_);
     placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
     fullRedraw_ = true;
     if (!placement_.fits)
@@ -332,6 +344,11 @@ void TerminalFrontend::Flush(CellGrid& grid) {
         screenHeight_ = grid.Height();
         placement_ = PlaceScreen(terminalWidth_, terminalHeight_, screenWidth_, screenHeight_);
         fullRedraw_ = true;
+        if (placement_.fits) {
+            queue_.insert(queue_.end(), std::make_move_iterator(held_.begin()),
+                          std::make_move_iterator(held_.end()));
+            held_.clear();
+        }
     }
     if (!placement_.fits) {
         // The notice stays until the terminal is large enough; then everything is drawn anew.
