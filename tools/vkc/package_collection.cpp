@@ -88,6 +88,9 @@ bool PackageCollection::Open(std::string& database, std::string& problem) {
         problem = db_ != nullptr ? Failure() : "its collection database cannot be opened";
         return false;
     }
+    // Pages read in place from the copy instead of copied into SQLite's page cache.
+    std::string mapped = "PRAGMA mmap_size = " + std::to_string(database.size());
+    sqlite3_exec(db_, mapped.c_str(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
     // Only tables are read, never views, and no value is made larger than a card may show:
     // a database written to harm could otherwise make a query run without end or fill memory.

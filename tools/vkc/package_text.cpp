@@ -45,14 +45,17 @@ bool ExactFieldText(std::string_view html, std::string& text) {
         {"<br>", '\n'}, {"&#13;", '\r'}, {"&#31;", '\x1F'},
     };
     text.clear();
+    text.reserve(html.size()); // every mark stands for one byte
     size_t pos = 0;
-    while (pos < html.size()) {
-        size_t special = html.find_first_of("&<>", pos);
-        if (special == std::string_view::npos) {
-            text.append(html.substr(pos));
+    for (;;) {
+        // A plain loop: find_first_of looks for each byte in the set in turn.
+        size_t special = pos;
+        while (special < html.size() && html[special] != '&' && html[special] != '<' &&
+               html[special] != '>')
+            ++special;
+        text.append(html.data() + pos, special - pos);
+        if (special == html.size())
             return true;
-        }
-        text.append(html.substr(pos, special - pos));
         bool known = false;
         for (const auto& [mark, c] : Marks) {
             if (html.substr(special).starts_with(mark)) {
@@ -65,5 +68,4 @@ bool ExactFieldText(std::string_view html, std::string& text) {
         if (!known)
             return false;
     }
-    return true;
 }

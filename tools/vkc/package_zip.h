@@ -9,6 +9,7 @@
 #include <vector>
 
 struct zip;
+struct zip_stat;
 
 class PackageArchive {
 public:
@@ -26,6 +27,11 @@ public:
     bool Read(std::string_view name, uint64_t limit, std::string& bytes, std::string& problem);
 
 private:
+    // A deflated member of known size and checksum, inflated in one step: true when it was
+    // read so (problem empty) or found damaged (problem says why); false to read it streaming.
+    bool ReadWhole(const std::string& member, const zip_stat& stat, std::string& bytes,
+                   std::string& problem);
+
     zip* zip_ = nullptr;
     std::vector<std::string> names_;
 };
