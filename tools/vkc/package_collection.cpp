@@ -74,22 +74,22 @@ std::string PackageCollection::Failure() const {
     return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
 }
 
-bool PackageCollection::Open(std::string& database, std::string& problem) {
+bool PackageCollection::Open(char* data, size_t size, std::string& problem) {
     // A copy in memory, never a file: nothing is written beside the learner's files, and no
     // temporary file can be left behind. The newest packages' databases are marked for WAL
     // mode, which a database in memory cannot be; there is no log to read anyway.
-    if (database.size() > 19 && database[18] == 2 && database[19] == 2)
-        database[18] = database[19] = 1;
+    if (size > 19 && data[18] == 2 && data[19] == 2)
+        data[18] = data[19] = 1;
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
-        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
-                            sqlite3_int64(database.size()), sqlite3_int64(database.size()),
+        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(data),
+                            sqlite3_int64(size), sqlite3_int64(size),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         problem = db_ != nullptr ? Failure() : "its collection database cannot be opened";
         return false;
     }
     // Pages read in place from the copy instead of copied into SQLite's page cache.
-    std::string mapped = "PRAGMA mmap_size = " + std::to_string(database.size());
+    std::string mapped = "PRAGMA mmap_size = " + std::to_string(size);
     sqlite3_exec(db_, mapped.c_str(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
     // Only tables are read, never views, and no value is made larger than a card may show:

@@ -47,10 +47,10 @@ public:
     PackageCollection(const PackageCollection&) = delete;
     PackageCollection& operator=(const PackageCollection&) = delete;
 
-    // Opens the database held in database (the bytes of an SQLite file, which must outlive
+    // Opens the database held in the size bytes at data (an SQLite file, which must outlive
     // this object) read-only in memory, and reads its note types and decks. False, with
     // problem saying why, when it is no database of a deck package or is damaged.
-    bool Open(std::string& database, std::string& problem);
+    bool Open(char* data, size_t size, std::string& problem);
 
     const std::unordered_map<int64_t, PackageNoteType>& NoteTypes() const { return noteTypes_; }
     // The deck's full name, levels joined by "::"; empty for a deck the package lacks.

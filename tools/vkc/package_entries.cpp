@@ -233,9 +233,10 @@ private:
     std::string a_, b_, html_; // kept from note to note, for their storage
 };
 
-// The collection database of the package, as bytes of an SQLite file.
-bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database,
-                  std::string& problem) {
+// The collection database of the package, as bytes of an SQLite file: in block when it could be
+// inflated whole, else in database.
+bool ReadDatabase(PackageArchive& archive, uint64_t limit, platform::MappedBlock& block,
+                  size_t& blockBytes, std::string& database, std::string& problem) {
     // Newer packages also hold an old database whose only note asks to upgrade: the newest
     // one present is the real one.
     if (archive.Has("collection.anki21b")) {
@@ -258,9 +259,18 @@ bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database
             return false;
         }
     }
-    for (const char* name : {"collection.anki21", "collection.anki2"})
-        if (archive.Has(name))
+    for (const char* name : {"collection.anki21", "collection.anki2"}) {
+        if (!archive.Has(name))
+            continue;
+        switch (archive.ReadWhole(name, limit, block, blockBytes, problem)) {
+        case PackageArchive::WholeRead::Read:
+            return true;
+        case PackageArchive::WholeRead::Failed:
+            return false;
+        case PackageArchive::WholeRead::NotWhole:
             return archive.Read(name, limit, database, problem);
+        }
+    }
     problem = "is a ZIP archive without a collection database; it is no deck package";
     return false;
 }
@@ -279,14 +289,16 @@ bool PackageNotes::Open(const std::string& path, std::string& problem) {
     PackageArchive archive;
     if (!archive.Open(path, problem))
         return false;
-    if (!ReadDatabase(archive, limit, database_, problem))
+    if (!ReadDatabase(archive, limit, block_, blockBytes_, database_, problem))
         return false;
-    if (!database_.starts_with(std::string_view("SQLite format 3\0", 16))) {
+    char* data = blockBytes_ > 0 ? reinterpret_cast<char*>(block_.Data()) : database_.data();
+    size_t size = blockBytes_ > 0 ? blockBytes_ : database_.size();
+    if (!std::string_view(data, size).starts_with(std::string_view("SQLite format 3\0", 16))) {
         problem = "holds a collection that is no SQLite database";
         return false;
     }
     collection_ = std::make_unique<PackageCollection>();
-    return collection_->Open(database_, problem);
+    return collection_->Open(data, size, problem);
 }
 
 bool PackageNotes::ForEachEntry(std::string_view fields,

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/system/heap.h"
+
 class PackageCollection;
 
 // One entry as it comes from a note; the views hold until the next entry.
@@ -55,6 +57,9 @@ public:
                       std::vector<SkippedNote>& skipped, std::string& problem);
 
 private:
+    // The database's bytes: inflated straight into a block of pages, else read into a string.
+    platform::MappedBlock block_;
+    size_t blockBytes_ = 0;
     std::string database_;
     std::unique_ptr<PackageCollection> collection_;
 };

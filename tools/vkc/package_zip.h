@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/heap.h"
+
 struct zip;
-struct zip_stat;
 
 class PackageArchive {
 public:
@@ -26,12 +27,13 @@ public:
     // would hold more than limit bytes.
     bool Read(std::string_view name, uint64_t limit, std::string& bytes, std::string& problem);
 
-private:
-    // A deflated member of known size and checksum, inflated in one step: true when it was
-    // read so (problem empty) or found damaged (problem says why); false to read it streaming.
-    bool ReadWhole(const std::string& member, const zip_stat& stat, std::string& bytes,
-                   std::string& problem);
+    enum class WholeRead { Read, Failed, NotWhole };
+    // A deflated member of known size and checksum inflated in one step into block (its first
+    // size bytes); NotWhole for any other member, which Read takes streaming.
+    WholeRead ReadWhole(std::string_view name, uint64_t limit, platform::MappedBlock& block,
+                        size_t& size, std::string& problem);
 
+private:
     zip* zip_ = nullptr;
     std::vector<std::string> names_;
 };
