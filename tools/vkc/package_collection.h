@@ -63,9 +63,16 @@ public:
 private:
     bool ReadOlderLayout(std::string& problem);
     bool ReadNewerLayout(std::string& problem);
+    // The root page of a table and the places of the columns named in wanted (-1 for the id
+    // that is its rowid); false when the table is missing, lacks one, or is of a kind that
+    // only SQLite reads.
+    bool FindTable(const char* name, const std::vector<std::string>& wanted, uint32_t& root,
+                   std::vector<int>& columns);
+    bool ScanNotes(const std::function<void(const PackageNote&)>& visit);
     std::string Failure() const;
 
     sqlite3* db_ = nullptr;
+    std::string_view database_;
     std::unordered_map<int64_t, PackageNoteType> noteTypes_;
     std::unordered_map<int64_t, std::string> decks_;
 };

@@ -52,8 +52,7 @@ public:
     // give none. fields: "NAME,NAME" (names or numbers counted from 1) to take A and B from two
     // fields instead of the card templates; empty for the templates. False, with problem, when
     // the database turns out damaged on the way.
-    bool ForEachEntry(std::string_view fields,
-                      const std::function<void(const PackageEntry&)>& take,
+    bool ForEachEntry(std::string_view fields, const std::function<void(const PackageEntry&)>& take,
                       std::vector<SkippedNote>& skipped, std::string& problem);
 
 private:
