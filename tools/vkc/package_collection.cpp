@@ -312,7 +312,8 @@ bool PackageCollection::FindTable(const char* name, const std::vector<std::strin
         sql.find(" desc") != std::string::npos)
         return false;
     root = uint32_t(page);
-    std::string pragma = std::string("PRAGMA table_info(") + name + ")";
+    // Columns made when read are not stored in the rows: a table with any is left to SQLite.
+    std::string pragma = std::string("PRAGMA table_xinfo(") + name + ")";
     Statement info(db_, pragma.c_str());
     if (!info.Ready())
         return false;
@@ -322,6 +323,8 @@ bool PackageCollection::FindTable(const char* name, const std::vector<std::strin
         std::string type(info.Text(2));
         for (char& c : type)
             c = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        if (info.Int(6) != 0)
+            return false;
         bool key = info.Int(5) != 0;
         keys += key ? 1 : 0;
         for (size_t i = 0; i < wanted.size(); ++i)
