@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 
+#include "platform/system/heap.h"
 #include "tools/vkc/package_json.h"
 #include "tools/vkc/package_protobuf.h"
 #include "tools/vkc/package_table.h"
@@ -257,7 +260,7 @@ CardRow MakeCardRow(int64_t note, int64_t deck, int64_t homeDeck, int64_t ord, i
     return row;
 }
 
-void SortCards(std::vector<CardRow>& rows) {
+void SortCards(std::span<CardRow> rows) {
     std::sort(
         rows.begin(), rows.end(),
         [](const CardRow& x, const CardRow& y) {
@@ -270,7 +273,7 @@ void SortCards(std::vector<CardRow>& rows) {
 // Hands each note its cards; the notes come in ascending id.
 class NoteCards {
 public:
-    explicit NoteCards(const std::vector<CardRow>& rows) : rows_(rows) {}
+    explicit NoteCards(std::span<const CardRow> rows) : rows_(rows) {}
     const std::vector<PackageCard>& Of(int64_t id) {
         cards_.clear();
         // Cards of notes that do not exist are passed over.
@@ -282,7 +285,7 @@ public:
     }
 
 private:
-    const std::vector<CardRow>& rows_;
+    std::span<const CardRow> rows_;
     std::vector<PackageCard> cards_;
     size_t next_ = 0;
 };
@@ -290,6 +293,28 @@ private:
 struct NoteRow {
     int64_t id, type;
     std::string_view tags, fields;
+};
+
+// Rows kept in fresh pages from the system, room for at most a given number: the pages are
+// huge ones and only those written to are ever touched, so a generous room costs nothing.
+template <typename Row>
+class RowBlock {
+public:
+    explicit RowBlock(size_t room)
+        : block_(room * sizeof(Row)), room_(block_.Size() / sizeof(Row)) {}
+    bool Add(const Row& row) {
+        if (size_ == room_)
+            return false;
+        std::memcpy(block_.Data() + size_++ * sizeof(Row), &row, sizeof(Row));
+        return true;
+    }
+    Row* begin() { return reinterpret_cast<Row*>(block_.Data()); }
+    Row* end() { return begin() + size_; }
+
+private:
+    platform::MappedBlock block_;
+    size_t room_ = 0;
+    size_t size_ = 0;
 };
 
 } // namespace
@@ -347,18 +372,19 @@ bool PackageCollection::ScanNotes(const std::function<void(const PackageNote&)>&
                    cardColumns) ||
         noteColumns[0] != -1 || !scan.Open(database_, MaxValueBytes))
         return false;
-    std::vector<CardRow> rows;
+    // Room for more rows than the file could hold (a row takes more than 16 bytes of it).
+    size_t most = database_.size() / 16;
+    RowBlock<CardRow> rows(most);
     bool cardsRead = scan.Scan(cardsRoot, cardColumns, [&](int64_t, const auto& v) {
         for (const TableValue& value : v)
             if (!value.isInteger)
                 return false; // SQLite would make a number of it, or 0 of NULL
-        rows.push_back(MakeCardRow(v[0].integer, v[1].integer, v[2].integer, v[3].integer,
-                                   v[4].integer, v[5].integer, v[6].integer));
-        return true;
+        return rows.Add(MakeCardRow(v[0].integer, v[1].integer, v[2].integer, v[3].integer,
+                                    v[4].integer, v[5].integer, v[6].integer));
     });
     if (!cardsRead)
         return false;
-    std::vector<NoteRow> notes;
+    RowBlock<NoteRow> notes(most);
     std::deque<std::string> spilled; // the texts of notes that go on in overflow pages
     bool notesRead = scan.Scan(notesRoot, noteColumns, [&](int64_t id, const auto& v) {
         if (!v[1].isInteger || v[2].isInteger || v[3].isInteger)
@@ -368,13 +394,12 @@ bool PackageCollection::ScanNotes(const std::function<void(const PackageNote&)>&
             row.tags = spilled.emplace_back(row.tags);
         if (scan.Spilled(row.fields))
             row.fields = spilled.emplace_back(row.fields);
-        notes.push_back(row);
-        return true;
+        return notes.Add(row);
     });
     if (!notesRead)
         return false;
-    SortCards(rows);
-    NoteCards cards(rows);
+    SortCards({rows.begin(), rows.end()});
+    NoteCards cards({rows.begin(), rows.end()});
     for (const NoteRow& note : notes)
         visit(PackageNote{note.id, note.type, note.tags, note.fields, cards.Of(note.id)});
     return true;

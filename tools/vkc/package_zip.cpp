@@ -123,8 +123,9 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
     zip_file_t* file = zip_fopen(zip_, member.c_str(), ZIP_FL_COMPRESSED);
     if (file == nullptr)
         return WholeRead::NotWhole; // the streaming read says why
-    std::string packed(size_t(stat.comp_size), '\0');
-    zip_int64_t got = zip_fread(file, packed.data(), packed.size());
+    // Fresh pages straight from the system, on huge pages when large: fewer faults to fill.
+    platform::MappedBlock packed(size_t(stat.comp_size));
+    zip_int64_t got = packed.Data() != nullptr ? zip_fread(file, packed.Data(), packed.Size()) : -1;
     zip_fclose(file);
     std::string damaged = "has a damaged member \"" + member + "\"";
     if (got < 0 || zip_uint64_t(got) != stat.comp_size) {
@@ -132,7 +133,6 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
         return WholeRead::Failed;
     }
     Inflater inflater(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
-    // Fresh pages straight from the system, on huge pages when large: fewer faults to fill.
     platform::MappedBlock out(size_t(stat.size));
     if (inflater == nullptr || out.Data() == nullptr)
         return WholeRead::NotWhole;
@@ -140,7 +140,7 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
     // the limit already; a member that inflates to another size or checksum is damaged.
     size = 0;
     libdeflate_result result = libdeflate_deflate_decompress(
-        inflater.get(), packed.data(), packed.size(), out.Data(), out.Size(), &size);
+        inflater.get(), packed.Data(), packed.Size(), out.Data(), out.Size(), &size);
     if (result != LIBDEFLATE_SUCCESS || size != stat.size ||
         libdeflate_crc32(0, out.Data(), size) != stat.crc) {
         problem = damaged + (result == LIBDEFLATE_INSUFFICIENT_SPACE
