@@ -9,6 +9,7 @@
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/package_collection.h"
+#include "tools/vkc/package_relay.h"
 #include "tools/vkc/package_template.h"
 #include "tools/vkc/package_text.h"
 #include "tools/vkc/package_zip.h"
@@ -304,6 +305,13 @@ bool PackageNotes::Open(const std::string& path, std::string& problem) {
 bool PackageNotes::ForEachEntry(std::string_view fields,
                                 const std::function<void(const PackageEntry&)>& take,
                                 std::vector<SkippedNote>& skipped, std::string& problem) {
-    EntryMaker maker(*collection_, fields, take, skipped);
-    return collection_->ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+    EntryRelay relay(take);
+    std::function<void(const PackageEntry&)> add = [&](const PackageEntry& entry) {
+        relay.Add(entry);
+    };
+    EntryMaker maker(*collection_, fields, add, skipped);
+    bool read =
+        collection_->ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+    relay.Finish();
+    return read;
 }

@@ -48,10 +48,11 @@ public:
     // no deck package or is damaged.
     bool Open(const std::string& path, std::string& problem);
 
-    // Gives take the entries of the notes in the order of their ids, and skipped the notes that
-    // give none. fields: "NAME,NAME" (names or numbers counted from 1) to take A and B from two
-    // fields instead of the card templates; empty for the templates. False, with problem, when
-    // the database turns out damaged on the way.
+    // Gives take the entries of the notes in the order of their ids (on a thread of its own,
+    // while the notes after them are read), and skipped the notes that give none. fields:
+    // "NAME,NAME" (names or numbers counted from 1) to take A and B from two fields instead of the
+    // card templates; empty for the templates. False, with problem, when the database turns out
+    // damaged on the way.
     bool ForEachEntry(std::string_view fields, const std::function<void(const PackageEntry&)>& take,
                       std::vector<SkippedNote>& skipped, std::string& problem);
 

@@ -59,8 +59,8 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     ImportLayout layout; // the texts are plain already
     ImportTarget target(course, path.c_str());
     EntryImporter importer(course, target, options, layout, duplicates, err);
-    int32_t number = 0; // entries are reported by their place in the package
-    std::vector<SkippedNote> skipped;
+    int32_t number = 0;                       // entries are reported by their place in the package
+    std::vector<SkippedNote> skipped, noText; // the second filled on the import's thread
     // Every note names its deck, as a line with a lesson column does: --lesson does not apply.
     // The entries go to the importer as they come, which writes a new course's lessons out
     // while they are filled as long as the notes come deck by deck.
@@ -68,10 +68,10 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     auto take = [&](const PackageEntry& entry) {
         // A side that shows nothing as text is told by its note, which the user can find.
         if (entry.a.empty() || entry.b.empty()) {
-            skipped.push_back({entry.note, entry.a.empty() && entry.b.empty()
-                                               ? "both sides show no text"
-                                           : entry.a.empty() ? "its question shows no text"
-                                                             : "its answer shows no text"});
+            noText.push_back({entry.note, entry.a.empty() && entry.b.empty()
+                                              ? "both sides show no text"
+                                          : entry.a.empty() ? "its question shows no text"
+                                                            : "its answer shows no text"});
             return;
         }
         score = std::to_string(entry.score);
@@ -79,6 +79,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     };
     if (!notes.ForEachEntry(options.fields, take, skipped, problem))
         return fail(std::string(shown) + ": " + problem, 1);
+    skipped.insert(skipped.end(), noText.begin(), noText.end());
     for (size_t i = 0; i < skipped.size() && i < ShownSkips; ++i) {
         err.Write("vkc: note ");
         err.Write(std::to_string(skipped[i].id));
