@@ -16,6 +16,7 @@
 #include "tools/vkc/package_entries.h"
 #include "tools/vkc/package_sha1.h"
 #include "tools/vkc/package_text.h"
+#include "tools/vkc/package_zip_writer.h"
 #include "tools/vkc/visible_text.h"
 
 namespace {
@@ -419,7 +420,11 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
     if (outcome != LoadOutcome::Loaded)
         return fail(file, reason, outcome == LoadOutcome::Failed ? 1 : 2);
     std::string database, package, problem;
-    if (!MakeDatabase(course, database, problem) || !MakeArchive(database, package, problem))
+    if (!MakeDatabase(course, database, problem))
+        return fail(file, problem, 1);
+    // Made here in one step; libzip makes the archives too large for that (ZIP64).
+    if (!MakeZipArchive({{"collection.anki2", database, true}, {"media", "{}", false}}, package) &&
+        !MakeArchive(database, package, problem))
         return fail(file, problem, 1);
     database = std::string(); // its memory back before the package is written
     if (!WriteOut(package, output, out, problem))
