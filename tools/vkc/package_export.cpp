@@ -161,9 +161,11 @@ public:
     Statement& operator=(const Statement&) = delete;
     bool Ready() const { return statement_ != nullptr; }
     void Bind(int column, int64_t value) { sqlite3_bind_int64(statement_, column, value); }
+    // The text is not copied: it must stay until the statement has run, so no temporary.
     void Bind(int column, std::string_view text) {
-        sqlite3_bind_text(statement_, column, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement_, column, text.data(), int(text.size()), SQLITE_STATIC);
     }
+    void Bind(int column, std::string&& text) = delete;
     bool Run() {
         bool ok = sqlite3_step(statement_) == SQLITE_DONE;
         sqlite3_reset(statement_);
@@ -229,7 +231,7 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     std::unordered_set<std::string> deckNames;
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
-    std::string flds;
+    std::string flds, plainA, plainB, sortText, tags, guid; // kept for their storage
     int64_t modelDeck = 1; // the note type's: the first lesson's, else the default deck
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
@@ -253,22 +255,26 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                 continue;
             std::u16string_view a = entry->textA != nullptr ? entry->textA : u"";
             std::u16string_view b = entry->textB != nullptr ? entry->textB : u"";
-            flds = ExportField(a);
+            // Each text made UTF-8 once: the fields, the sort text and the guid come from it.
+            plainA = platform::ToUtf8(a);
+            plainB = platform::ToUtf8(b);
+            flds.clear();
+            AppendExportField(plainA, flds);
             flds.push_back('\x1F');
-            flds += ExportField(b);
-            std::string plainA = platform::ToUtf8(a);
+            AppendExportField(plainB, flds);
             // Readers sort and find duplicates by the first field with its HTML taken out:
             // the <br> of a line break is gone there, and so is the field separator.
-            std::string sortText = plainA;
+            sortText = plainA;
             std::erase_if(sortText, [](char c) { return c == '\n' || c == '\x1F'; });
-            std::string tags;
+            tags.clear();
             if (!StateKeepsScore(entry->score)) {
                 tags.assign(" ").append(ScoreTag).append(std::to_string(entry->score));
                 tags.push_back(' ');
             }
             ++noteId;
             note.Bind(1, noteId);
-            note.Bind(2, Guid(name, plainA, U8(entry->textB), guids));
+            guid = Guid(name, plainA, plainB, guids);
+            note.Bind(2, guid);
             note.Bind(3, modelId);
             note.Bind(4, now);
             note.Bind(5, tags);
@@ -308,7 +314,8 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     col.Bind(2, now * 1000);
     col.Bind(3, now * 1000);
     col.Bind(4, conf);
-    col.Bind(5, ModelJson(modelId, modelDeck, now));
+    std::string model = ModelJson(modelId, modelDeck, now);
+    col.Bind(5, model);
     col.Bind(6, decks);
     col.Bind(7, DeckOptions);
     return col.Run() && sqlite3_exec(db, Indexes, nullptr, nullptr, nullptr) == SQLITE_OK &&

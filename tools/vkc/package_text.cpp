@@ -5,9 +5,13 @@
 #include "platform/system/utf.h"
 
 std::string ExportField(std::u16string_view text) {
-    std::string utf8 = platform::ToUtf8(text);
     std::string out;
-    out.reserve(utf8.size() + 16);
+    AppendExportField(platform::ToUtf8(text), out);
+    return out;
+}
+
+void AppendExportField(std::string_view utf8, std::string& out) {
+    out.reserve(out.size() + utf8.size() + 16);
     for (char c : utf8) {
         switch (c) {
         case '&':
@@ -36,7 +40,6 @@ std::string ExportField(std::u16string_view text) {
             break;
         }
     }
-    return out;
 }
 
 bool ExactFieldText(std::string_view html, std::string& text) {
