@@ -24,14 +24,14 @@ constexpr uint64_t MemberRatio = 200;
 constexpr uint64_t MinMemberLimit = uint64_t(64) << 20;
 constexpr uint64_t MaxMemberBytes = uint64_t(4) << 30;
 
-std::vector<std::string_view> SplitFields(std::string_view flds) {
-    std::vector<std::string_view> values;
+void SplitFields(std::string_view flds, std::vector<std::string_view>& values) {
+    values.clear();
     size_t start = 0;
     for (;;) {
         size_t cut = flds.find('\x1F', start);
         values.push_back(flds.substr(start, cut == std::string_view::npos ? cut : cut - start));
         if (cut == std::string_view::npos)
-            return values;
+            return;
         start = cut + 1;
     }
 }
@@ -112,9 +112,9 @@ public:
             return Skip(note, "it has no cards");
         const PackageNoteType& noteType = type->second;
         std::string_view deck = collection_.DeckName(note.cards.front().deck);
-        CardFields card;
-        card.names = &noteType.fields;
-        card.values = SplitFields(note.fields);
+        CardFields& card = card_; // kept from note to note, for the storage of its values
+        card = CardFields{&noteType.fields, std::move(card.values)};
+        SplitFields(note.fields, card.values);
         card.tags = note.tags;
         card.noteType = noteType.name;
         card.deck = deck;
@@ -232,6 +232,7 @@ private:
     std::string_view fieldA_, fieldB_;
     std::string lastDeck_, lastLesson_;
     std::string a_, b_, html_; // kept from note to note, for their storage
+    CardFields card_;
 };
 
 // The collection database of the package, as bytes of an SQLite file: in block when it could be

@@ -89,10 +89,23 @@ bool TableScan::Spilled(std::string_view bytes) const {
 bool TableScan::Scan(uint32_t root, const std::vector<int>& columns, const Visit& visit) {
     if (file_.empty())
         return false;
-    columns_ = &columns;
     visit_ = &visit;
     visited_ = 0;
     values_.assign(columns.size(), TableValue{});
+    // Which value each column of a row goes to, up to the last one asked for.
+    slots_.clear();
+    rowidSlots_.clear();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] < 0) {
+            rowidSlots_.push_back(i);
+            continue;
+        }
+        if (size_t(columns[i]) >= slots_.size())
+            slots_.resize(size_t(columns[i]) + 1, -1);
+        if (slots_[size_t(columns[i])] >= 0)
+            return false; // each column once
+        slots_[size_t(columns[i])] = int(i);
+    }
     return Page(root, 0);
 }
 
@@ -166,32 +179,22 @@ bool TableScan::Cell(const uint8_t* cell, const uint8_t* end) {
         return false;
     const uint8_t* typesEnd = payload + headerSize;
     const uint8_t* body = typesEnd;
-    for (TableValue& value : values_)
-        value = TableValue{};
-    // The columns are asked for in any order: each is found as the types are walked.
-    int column = 0;
-    size_t found = 0;
-    for (int want : *columns_)
-        found += want < 0 ? 1 : 0;
-    for (size_t i = 0; i < columns_->size(); ++i)
-        if ((*columns_)[i] < 0)
-            values_[i].integer = int64_t(rowid);
-    while (found < columns_->size()) {
+    for (size_t slot : rowidSlots_)
+        values_[slot].integer = int64_t(rowid);
+    for (int slot : slots_) {
         uint64_t type = 0;
-        if (types >= typesEnd || !Varint(types, typesEnd, type) || type == 10 || type == 11)
+        if (types < typesEnd && *types < 0x80)
+            type = *types++;
+        else if (types >= typesEnd || !Varint(types, typesEnd, type))
             return false; // fewer columns than asked for: SQLite knows their defaults
+        if (type == 10 || type == 11)
+            return false;
         uint64_t length = BodyLength(type);
         if (length > uint64_t(payloadEnd - body))
             return false;
-        for (size_t i = 0; i < columns_->size(); ++i) {
-            if ((*columns_)[i] != column)
-                continue;
-            if (!Value(type, body, length, values_[i]))
-                return false;
-            ++found;
-        }
+        if (slot >= 0 && !Value(type, body, length, values_[size_t(slot)]))
+            return false;
         body += length;
-        ++column;
     }
     return (*visit_)(int64_t(rowid), values_);
 }

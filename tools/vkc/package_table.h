@@ -27,9 +27,9 @@ public:
 
     using Visit = std::function<bool(int64_t rowid, const std::vector<TableValue>& values)>;
     // Calls visit for each row of the table whose root page is root, with the values of the
-    // columns asked for, by their place in the table. A value's bytes point into the file or,
-    // for a row that goes on in overflow pages (see Spilled), into storage of this scan that
-    // holds during the call only. False, after some rows perhaps, when a page or record is not
+    // columns asked for (each once), by their place in the table. A value's bytes point into the
+    // file or, for a row that goes on in overflow pages (see Spilled), into storage of this scan
+    // that holds during the call only. False, after some rows perhaps, when a page or record is not
     // as a sound file has it, or when visit returns false.
     bool Scan(uint32_t root, const std::vector<int>& columns, const Visit& visit);
     // Whether the bytes are the scan's own rather than the file's.
@@ -45,7 +45,8 @@ private:
     uint32_t pageCount_ = 0;
     uint64_t maxRow_ = 0;
     uint32_t visited_ = 0;
-    const std::vector<int>* columns_ = nullptr;
+    std::vector<int> slots_;         // for each column up to the last asked for: its value, or -1
+    std::vector<size_t> rowidSlots_; // the values that are the rowid
     const Visit* visit_ = nullptr;
     std::vector<TableValue> values_;
     std::string spilled_; // a payload that goes on in overflow pages, put together
