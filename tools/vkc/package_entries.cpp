@@ -112,8 +112,12 @@ public:
             return Skip(note, "it has no cards");
         const PackageNoteType& noteType = type->second;
         std::string_view deck = collection_.DeckName(note.cards.front().deck);
-        CardFields& card = card_; // kept from note to note, for the storage of its values
-        card = CardFields{&noteType.fields, std::move(card.values)};
+        // Kept from note to note, for the storage of its values.
+        std::vector<std::string_view> values = std::move(card_.values);
+        card_ = CardFields{};
+        CardFields& card = card_;
+        card.names = &noteType.fields;
+        card.values = std::move(values);
         SplitFields(note.fields, card.values);
         card.tags = note.tags;
         card.noteType = noteType.name;
