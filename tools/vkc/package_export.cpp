@@ -322,8 +322,11 @@ bool FillDatabase(const Course& course, sqlite3* db) {
            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The database is made in memory and comes out as the bytes of its file.
-bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem) {
+using DatabaseBytes = std::unique_ptr<unsigned char, void (*)(void*)>;
+
+// The database is made in memory and comes out as the bytes of its file, in a block of SQLite's
+// that the archive is made from.
+bool MakeDatabase(const Course& course, DatabaseBytes& bytes, size_t& size, std::string& problem) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                               nullptr) == SQLITE_OK &&
@@ -332,14 +335,12 @@ bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem
         problem = std::string("cannot make the package's database (") +
                   (db != nullptr ? sqlite3_errmsg(db) : "out of memory") + ")";
     } else {
-        sqlite3_int64 size = 0;
-        unsigned char* data = sqlite3_serialize(db, "main", &size, 0);
-        if (data != nullptr)
-            bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
-        else
+        sqlite3_int64 bytesSize = 0;
+        bytes.reset(sqlite3_serialize(db, "main", &bytesSize, 0));
+        size = bytes != nullptr ? size_t(bytesSize) : 0;
+        if (bytes == nullptr)
             problem = "cannot make the package's database (out of memory)";
-        ok = data != nullptr;
-        sqlite3_free(data);
+        ok = bytes != nullptr;
     }
     sqlite3_close(db);
     return ok;
@@ -348,7 +349,7 @@ bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem
 using SourceHolder = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>;
 
 // The ZIP archive of the package, made in memory: the database deflated, the empty media map.
-bool MakeArchive(const std::string& database, std::string& bytes, std::string& problem) {
+bool MakeArchive(std::string_view database, std::string& bytes, std::string& problem) {
     problem = "cannot make the package's ZIP archive";
     zip_error_t error;
     zip_error_init(&error);
@@ -426,14 +427,17 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
     LoadOutcome outcome = LoadCourse(course, file, reason);
     if (outcome != LoadOutcome::Loaded)
         return fail(file, reason, outcome == LoadOutcome::Failed ? 1 : 2);
-    std::string database, package, problem;
-    if (!MakeDatabase(course, database, problem))
+    std::string package, problem;
+    DatabaseBytes bytes(nullptr, &sqlite3_free);
+    size_t size = 0;
+    if (!MakeDatabase(course, bytes, size, problem))
         return fail(file, problem, 1);
+    std::string_view database(reinterpret_cast<const char*>(bytes.get()), size);
     // Made here in one step; libzip makes the archives too large for that (ZIP64).
     if (!MakeZipArchive({{"collection.anki2", database, true}, {"media", "{}", false}}, package) &&
         !MakeArchive(database, package, problem))
         return fail(file, problem, 1);
-    database = std::string(); // its memory back before the package is written
+    bytes.reset(); // its memory back before the package is written
     if (!WriteOut(package, output, out, problem))
         return fail(output.empty() ? file : output, problem, 1);
     return 0;
