@@ -12,6 +12,7 @@
 #include "model/lesson.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/utf.h"
+#include "tools/vkc/batch_handoff.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/package_entries.h"
 #include "tools/vkc/package_sha1.h"
@@ -190,6 +191,24 @@ bool StateKeepsScore(int32_t score) {
     return score == 0 || score == 50 || score == 100;
 }
 
+// A note and its card as the statements take them: the texts as places in the bytes of the
+// batch, one after the other.
+struct NoteRow {
+    int64_t id, deck, checksum;
+    CardState state;
+    size_t guid, tags, flds, sort, end;
+};
+struct Rows {
+    static constexpr size_t Most = 2048;
+    std::string bytes;
+    std::vector<NoteRow> rows;
+    void Clear() {
+        bytes.clear();
+        rows.clear();
+    }
+    bool Empty() const { return rows.empty(); }
+};
+
 // A deck name as readers compare them: ASCII letters in either case are the same.
 std::string FoldedName(std::string_view name) {
     std::string folded(name);
@@ -232,6 +251,34 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
     std::string flds, plainA, plainB, sortText, tags, guid; // kept for their storage
+    // The rows go into the database on a thread of their own while the next are made.
+    bool insertFailed = false;
+    BatchHandoff<Rows> handoff([&](const Rows& rows) {
+        std::string_view bytes = rows.bytes;
+        for (const NoteRow& row : rows.rows) {
+            if (insertFailed)
+                return;
+            note.Bind(1, row.id);
+            note.Bind(2, bytes.substr(row.guid, row.tags - row.guid));
+            note.Bind(3, modelId);
+            note.Bind(4, now);
+            note.Bind(5, bytes.substr(row.tags, row.flds - row.tags));
+            note.Bind(6, bytes.substr(row.flds, row.sort - row.flds));
+            note.Bind(7, bytes.substr(row.sort, row.end - row.sort));
+            note.Bind(8, row.checksum);
+            card.Bind(1, row.id);
+            card.Bind(2, row.id);
+            card.Bind(3, row.deck);
+            card.Bind(4, now);
+            card.Bind(5, row.state.type);
+            card.Bind(6, row.state.queue);
+            card.Bind(7, row.state.due);
+            card.Bind(8, row.state.interval);
+            card.Bind(9, row.state.factor);
+            card.Bind(10, row.state.reps);
+            insertFailed = !note.Run() || !card.Run();
+        }
+    });
     int64_t modelDeck = 1; // the note type's: the first lesson's, else the default deck
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
@@ -272,30 +319,33 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                 tags.push_back(' ');
             }
             ++noteId;
-            note.Bind(1, noteId);
             guid = Guid(name, plainA, plainB, guids);
-            note.Bind(2, guid);
-            note.Bind(3, modelId);
-            note.Bind(4, now);
-            note.Bind(5, tags);
-            note.Bind(6, flds);
-            note.Bind(7, sortText);
-            note.Bind(8, FieldChecksum(sortText));
-            CardState state = StateFor(entry->score, ++position);
-            card.Bind(1, noteId);
-            card.Bind(2, noteId);
-            card.Bind(3, deck);
-            card.Bind(4, now);
-            card.Bind(5, state.type);
-            card.Bind(6, state.queue);
-            card.Bind(7, state.due);
-            card.Bind(8, state.interval);
-            card.Bind(9, state.factor);
-            card.Bind(10, state.reps);
-            if (!note.Run() || !card.Run())
-                return false;
+            Rows& rows = handoff.Filling();
+            NoteRow row{noteId,
+                        deck,
+                        FieldChecksum(sortText),
+                        StateFor(entry->score, ++position),
+                        rows.bytes.size(),
+                        0,
+                        0,
+                        0,
+                        0};
+            rows.bytes += guid;
+            row.tags = rows.bytes.size();
+            rows.bytes += tags;
+            row.flds = rows.bytes.size();
+            rows.bytes += flds;
+            row.sort = rows.bytes.size();
+            rows.bytes += sortText;
+            row.end = rows.bytes.size();
+            rows.rows.push_back(row);
+            if (rows.rows.size() >= Rows::Most)
+                handoff.Hand();
         }
     }
+    handoff.Finish();
+    if (insertFailed)
+        return false;
     if (!defaultTaken) {
         decks +=
             std::string(decks.size() > 1 ? ", " : "") + "\"1\": " + DeckJson(1, "Default", now);
