@@ -105,6 +105,33 @@ TEST(PackageImport, EachGenerationGivesTheSameCourse) {
     }
 }
 
+// Databases whose notes or cards hold what only SQLite reads (a real number where an integer
+// belongs, a column made when read) are read by SQLite, to the same course.
+TEST(PackageImport, TablesOnlySqliteReadsGiveTheSameCourse) {
+    const char* changes[] = {
+        "UPDATE cards SET ivl = ivl + 0.25",
+        "ALTER TABLE notes ADD COLUMN later text; UPDATE notes SET later = 'x'",
+        "ALTER TABLE notes RENAME TO old; CREATE TABLE notes (id integer primary key, guid text, "
+        "made GENERATED ALWAYS AS (guid || 'x') VIRTUAL, mid integer, mod integer, usn integer, "
+        "tags text, flds text, sfld integer, csum integer, flags integer, data text); INSERT INTO "
+        "notes (id, guid, mid, mod, usn, tags, flds, sfld, csum, flags, data) SELECT id, guid, "
+        "mid, mod, usn, tags, flds, sfld, csum, flags, data FROM old; DROP TABLE old",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        TempFolder folder;
+        std::string package = folder.File("deck.apkg");
+        WriteBytes(package, ZipArchive({{"collection.anki2",
+                                         ChangedDatabase(OlderDatabase(Sample()), change)},
+                                        {"media", "{}"}}));
+        std::string course = folder.File("c.vkc");
+        ToolRun run = RunTool({"import", course, package});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "added 7, already there 0, skipped 2\n");
+        EXPECT_EQ(Dump(course), SampleDump);
+    }
+}
+
 TEST(PackageImport, FromStandardInputAndBesideText) {
     TempFolder folder;
     std::string course = folder.File("c.vkc");
@@ -240,6 +267,17 @@ TEST(PackageTemplates, Render) {
 
 // Damaged and hostile packages: a clear message, status 1, no course made or changed, and no
 // temporary file left.
+// A package whose deflated database has bytes changed halfway through its data.
+std::string DamagedDeflate(const std::string& database) {
+    std::string archive = ZipArchive({{"collection.anki2", database}});
+    size_t data = 30 + std::string_view("collection.anki2").size(); // after the local header
+    size_t packed = size_t(uint8_t(archive[18])) | size_t(uint8_t(archive[19])) << 8 |
+                    size_t(uint8_t(archive[20])) << 16 | size_t(uint8_t(archive[21])) << 24;
+    for (size_t i = data + packed / 2; i < data + packed / 2 + 8; ++i)
+        archive[i] = char(archive[i] ^ 0x5A);
+    return archive;
+}
+
 TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
     std::string good = Package(Sample(), Generation::Oldest);
     std::string database = OlderDatabase(Sample());
@@ -257,6 +295,7 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
         {"no collection", ZipArchive({{"media", "{}"}, {"0", "x"}}), "without a collection"},
         {"not SQLite", ZipArchive({{"collection.anki2", "hello"}}), "no SQLite database"},
         {"corrupt database", ZipArchive({{"collection.anki2", corrupt}}), "damaged"},
+        {"corrupt deflated data", DamagedDeflate(database), "has a damaged member"},
         {"damaged zstd",
          ZipArchive({{"collection.anki21b", ZstdFrame(database).substr(0, 200)}}, false),
          "damaged compressed collection"},

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <span>
 
+#include "platform/system/heap.h"
 #include "tools/vkc/package_json.h"
 #include "tools/vkc/package_protobuf.h"
+#include "tools/vkc/package_table.h"
 
 namespace {
 
@@ -47,6 +52,7 @@ public:
         return code == SQLITE_ROW;
     }
     bool Failed() const { return failed_; }
+    sqlite3_stmt* Handle() const { return statement_; }
     int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string_view Text(int column) const {
         const auto* text = sqlite3_column_blob(statement_, column);
@@ -74,20 +80,24 @@ std::string PackageCollection::Failure() const {
     return std::string("its collection database is damaged (") + sqlite3_errmsg(db_) + ")";
 }
 
-bool PackageCollection::Open(std::string& database, std::string& problem) {
+bool PackageCollection::Open(char* data, size_t size, std::string& problem) {
     // A copy in memory, never a file: nothing is written beside the learner's files, and no
     // temporary file can be left behind. The newest packages' databases are marked for WAL
     // mode, which a database in memory cannot be; there is no log to read anyway.
-    if (database.size() > 19 && database[18] == 2 && database[19] == 2)
-        database[18] = database[19] = 1;
+    if (size > 19 && data[18] == 2 && data[19] == 2)
+        data[18] = data[19] = 1;
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
-        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(database.data()),
-                            sqlite3_int64(database.size()), sqlite3_int64(database.size()),
+        sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(data),
+                            sqlite3_int64(size), sqlite3_int64(size),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         problem = db_ != nullptr ? Failure() : "its collection database cannot be opened";
         return false;
     }
+    database_ = std::string_view(data, size);
+    // Pages read in place from the copy instead of copied into SQLite's page cache.
+    std::string mapped = "PRAGMA mmap_size = " + std::to_string(size);
+    sqlite3_exec(db_, mapped.c_str(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, CompareUnicase);
     // Only tables are read, never views, and no value is made larger than a card may show:
     // a database written to harm could otherwise make a query run without end or fill memory.
@@ -231,49 +241,194 @@ std::string_view PackageCollection::DeckName(int64_t deck) const {
     return found != decks_.end() ? std::string_view(found->second) : std::string_view();
 }
 
+namespace {
+
+// The cards in the order of their note, then ord: sorted here, which is faster than the
+// database sorting rows that no index orders.
+struct CardRow {
+    int64_t note, id;
+    PackageCard card;
+};
+
+CardRow MakeCardRow(int64_t note, int64_t deck, int64_t homeDeck, int64_t ord, int64_t type,
+                    int64_t interval, int64_t id) {
+    CardRow row{note, id, {}};
+    row.card.deck = homeDeck != 0 ? homeDeck : deck;
+    row.card.ord = int32_t(std::clamp<int64_t>(ord, INT32_MIN, INT32_MAX));
+    row.card.type = int32_t(std::clamp<int64_t>(type, INT32_MIN, INT32_MAX));
+    row.card.interval = int32_t(std::clamp<int64_t>(interval, -1000000000, 1000000000));
+    return row;
+}
+
+void SortCards(std::span<CardRow> rows) {
+    std::sort(
+        rows.begin(), rows.end(),
+        [](const CardRow& x, const CardRow& y) {
+            return x.note != y.note           ? x.note < y.note
+                   : x.card.ord != y.card.ord ? x.card.ord < y.card.ord
+                                              : x.id < y.id;
+        });
+}
+
+// Hands each note its cards; the notes come in ascending id.
+class NoteCards {
+public:
+    explicit NoteCards(std::span<const CardRow> rows) : rows_(rows) {}
+    const std::vector<PackageCard>& Of(int64_t id) {
+        cards_.clear();
+        // Cards of notes that do not exist are passed over.
+        while (next_ < rows_.size() && rows_[next_].note < id)
+            ++next_;
+        for (; next_ < rows_.size() && rows_[next_].note == id; ++next_)
+            cards_.push_back(rows_[next_].card);
+        return cards_;
+    }
+
+private:
+    std::span<const CardRow> rows_;
+    std::vector<PackageCard> cards_;
+    size_t next_ = 0;
+};
+
+struct NoteRow {
+    int64_t id, type;
+    std::string_view tags, fields;
+};
+
+// Rows kept in fresh pages from the system, room for at most a given number: the pages are
+// huge ones and only those written to are ever touched, so a generous room costs nothing.
+template <typename Row>
+class RowBlock {
+public:
+    explicit RowBlock(size_t room)
+        : block_(room * sizeof(Row)), room_(block_.Size() / sizeof(Row)) {}
+    bool Add(const Row& row) {
+        if (size_ == room_)
+            return false;
+        std::memcpy(block_.Data() + size_++ * sizeof(Row), &row, sizeof(Row));
+        return true;
+    }
+    Row* begin() { return reinterpret_cast<Row*>(block_.Data()); }
+    Row* end() { return begin() + size_; }
+
+private:
+    platform::MappedBlock block_;
+    size_t room_ = 0;
+    size_t size_ = 0;
+};
+
+} // namespace
+
+bool PackageCollection::FindTable(const char* name, const std::vector<std::string>& wanted,
+                                  uint32_t& root, std::vector<int>& columns) {
+    Statement table(db_, "SELECT rootpage, sql FROM sqlite_master WHERE type = 'table' AND "
+                         "name = ?1");
+    if (!table.Ready())
+        return false;
+    sqlite3_bind_text(table.Handle(), 1, name, -1, SQLITE_STATIC);
+    if (!table.Step())
+        return false;
+    std::string sql(table.Text(1));
+    for (char& c : sql)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    int64_t page = table.Int(0);
+    // A table without rowids, or whose id is no alias of the rowid, is left to SQLite.
+    if (page <= 0 || page > UINT32_MAX || sql.find("without") != std::string::npos ||
+        sql.find(" desc") != std::string::npos)
+        return false;
+    root = uint32_t(page);
+    // Columns made when read are not stored in the rows: a table with any is left to SQLite.
+    std::string pragma = std::string("PRAGMA table_xinfo(") + name + ")";
+    Statement info(db_, pragma.c_str());
+    if (!info.Ready())
+        return false;
+    columns.assign(wanted.size(), -2);
+    int keys = 0;
+    while (info.Step()) {
+        std::string type(info.Text(2));
+        for (char& c : type)
+            c = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        if (info.Int(6) != 0)
+            return false;
+        bool key = info.Int(5) != 0;
+        keys += key ? 1 : 0;
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (info.Text(1) == wanted[i])
+                columns[i] = key && type == "INTEGER" ? -1 : int(info.Int(0));
+    }
+    if (info.Failed() || keys > 1)
+        return false;
+    return std::find(columns.begin(), columns.end(), -2) == columns.end();
+}
+
+// The notes and cards read straight from the pages; false, having called visit for none, when
+// the file holds anything this read does not know.
+bool PackageCollection::ScanNotes(const std::function<void(const PackageNote&)>& visit) {
+    uint32_t notesRoot = 0, cardsRoot = 0;
+    std::vector<int> noteColumns, cardColumns;
+    TableScan scan;
+    if (!FindTable("notes", {"id", "mid", "tags", "flds"}, notesRoot, noteColumns) ||
+        !FindTable("cards", {"nid", "did", "odid", "ord", "type", "ivl", "id"}, cardsRoot,
+                   cardColumns) ||
+        noteColumns[0] != -1 || !scan.Open(database_, MaxValueBytes))
+        return false;
+    // Room for more rows than the file could hold (a row takes more than 16 bytes of it).
+    size_t most = database_.size() / 16;
+    RowBlock<CardRow> rows(most);
+    bool cardsRead = scan.Scan(cardsRoot, cardColumns, [&](int64_t, const auto& v) {
+        for (const TableValue& value : v)
+            if (!value.isInteger)
+                return false; // SQLite would make a number of it, or 0 of NULL
+        return rows.Add(MakeCardRow(v[0].integer, v[1].integer, v[2].integer, v[3].integer,
+                                    v[4].integer, v[5].integer, v[6].integer));
+    });
+    if (!cardsRead)
+        return false;
+    RowBlock<NoteRow> notes(most);
+    std::deque<std::string> spilled; // the texts of notes that go on in overflow pages
+    bool notesRead = scan.Scan(notesRoot, noteColumns, [&](int64_t id, const auto& v) {
+        if (!v[1].isInteger || v[2].isInteger || v[3].isInteger)
+            return false; // SQLite would make texts of numbers and numbers of texts
+        NoteRow row{id, v[1].integer, v[2].bytes, v[3].bytes};
+        if (scan.Spilled(row.tags))
+            row.tags = spilled.emplace_back(row.tags);
+        if (scan.Spilled(row.fields))
+            row.fields = spilled.emplace_back(row.fields);
+        return notes.Add(row);
+    });
+    if (!notesRead)
+        return false;
+    SortCards({rows.begin(), rows.end()});
+    NoteCards cards({rows.begin(), rows.end()});
+    for (const NoteRow& note : notes)
+        visit(PackageNote{note.id, note.type, note.tags, note.fields, cards.Of(note.id)});
+    return true;
+}
+
 bool PackageCollection::ForEachNote(const std::function<void(const PackageNote&)>& visit,
                                     std::string& problem) {
+    if (ScanNotes(visit))
+        return true;
     Statement notes(db_, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
     Statement cards(db_, "SELECT nid, did, odid, ord, type, ivl, id FROM cards");
     if (!notes.Ready() || !cards.Ready()) {
         problem = Failure();
         return false;
     }
-    // The cards in the order of their note, then ord: sorted here, which is faster than the
-    // database sorting rows that no index orders.
-    struct Row {
-        int64_t note, id;
-        PackageCard card;
-    };
-    std::vector<Row> rows;
+    std::vector<CardRow> rows;
     while (cards.Step()) {
-        Row row{cards.Int(0), cards.Int(6), {}};
-        row.card.deck = cards.Int(2) != 0 ? cards.Int(2) : cards.Int(1);
-        row.card.ord = int32_t(std::clamp<int64_t>(cards.Int(3), INT32_MIN, INT32_MAX));
-        row.card.type = int32_t(std::clamp<int64_t>(cards.Int(4), INT32_MIN, INT32_MAX));
-        row.card.interval = int32_t(std::clamp<int64_t>(cards.Int(5), -1000000000, 1000000000));
-        rows.push_back(row);
+        rows.push_back(MakeCardRow(cards.Int(0), cards.Int(1), cards.Int(2), cards.Int(3),
+                                   cards.Int(4), cards.Int(5), cards.Int(6)));
     }
     if (cards.Failed()) {
         problem = Failure();
         return false;
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
-        return x.note != y.note           ? x.note < y.note
-               : x.card.ord != y.card.ord ? x.card.ord < y.card.ord
-                                          : x.id < y.id;
-    });
-    std::vector<PackageCard> noteCards;
-    size_t next = 0;
+    SortCards(rows);
+    NoteCards noteCards(rows);
     while (notes.Step()) {
         int64_t id = notes.Int(0);
-        noteCards.clear();
-        // Cards of notes that do not exist are passed over.
-        while (next < rows.size() && rows[next].note < id)
-            ++next;
-        for (; next < rows.size() && rows[next].note == id; ++next)
-            noteCards.push_back(rows[next].card);
-        visit(PackageNote{id, notes.Int(1), notes.Text(2), notes.Text(3), noteCards});
+        visit(PackageNote{id, notes.Int(1), notes.Text(2), notes.Text(3), noteCards.Of(id)});
     }
     if (notes.Failed()) {
         problem = Failure();

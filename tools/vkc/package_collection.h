@@ -47,10 +47,10 @@ public:
     PackageCollection(const PackageCollection&) = delete;
     PackageCollection& operator=(const PackageCollection&) = delete;
 
-    // Opens the database held in database (the bytes of an SQLite file, which must outlive
+    // Opens the database held in the size bytes at data (an SQLite file, which must outlive
     // this object) read-only in memory, and reads its note types and decks. False, with
     // problem saying why, when it is no database of a deck package or is damaged.
-    bool Open(std::string& database, std::string& problem);
+    bool Open(char* data, size_t size, std::string& problem);
 
     const std::unordered_map<int64_t, PackageNoteType>& NoteTypes() const { return noteTypes_; }
     // The deck's full name, levels joined by "::"; empty for a deck the package lacks.
@@ -63,9 +63,16 @@ public:
 private:
     bool ReadOlderLayout(std::string& problem);
     bool ReadNewerLayout(std::string& problem);
+    // The root page of a table and the places of the columns named in wanted (-1 for the id
+    // that is its rowid); false when the table is missing, lacks one, or is of a kind that
+    // only SQLite reads.
+    bool FindTable(const char* name, const std::vector<std::string>& wanted, uint32_t& root,
+                   std::vector<int>& columns);
+    bool ScanNotes(const std::function<void(const PackageNote&)>& visit);
     std::string Failure() const;
 
     sqlite3* db_ = nullptr;
+    std::string_view database_;
     std::unordered_map<int64_t, PackageNoteType> noteTypes_;
     std::unordered_map<int64_t, std::string> decks_;
 };

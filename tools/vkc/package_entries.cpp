@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <unordered_map>
 #include <utility>
 
 #include "files/course_format.h"
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/package_collection.h"
+#include "tools/vkc/package_relay.h"
 #include "tools/vkc/package_template.h"
 #include "tools/vkc/package_text.h"
 #include "tools/vkc/package_zip.h"
@@ -24,22 +24,16 @@ constexpr uint64_t MemberRatio = 200;
 constexpr uint64_t MinMemberLimit = uint64_t(64) << 20;
 constexpr uint64_t MaxMemberBytes = uint64_t(4) << 30;
 
-std::vector<std::string_view> SplitFields(std::string_view flds) {
-    std::vector<std::string_view> values;
+void SplitFields(std::string_view flds, std::vector<std::string_view>& values) {
+    values.clear();
     size_t start = 0;
     for (;;) {
         size_t cut = flds.find('\x1F', start);
         values.push_back(flds.substr(start, cut == std::string_view::npos ? cut : cut - start));
         if (cut == std::string_view::npos)
-            return values;
+            return;
         start = cut + 1;
     }
-}
-
-std::string PlainText(std::string_view html) {
-    std::string text;
-    AppendHtmlAsText(html, text);
-    return text;
 }
 
 int32_t CardScore(const PackageCard* card) {
@@ -98,8 +92,10 @@ int FieldIndex(const PackageNoteType& type, std::string_view part) {
 
 class EntryMaker {
 public:
-    EntryMaker(const PackageCollection& collection, std::string_view fields, PackageEntries& result)
-        : collection_(collection), result_(result) {
+    EntryMaker(const PackageCollection& collection, std::string_view fields,
+               const std::function<void(const PackageEntry&)>& take,
+               std::vector<SkippedNote>& skipped)
+        : collection_(collection), take_(take), skipped_(skipped) {
         size_t comma = fields.find(',');
         if (comma != std::string_view::npos) {
             fieldA_ = fields.substr(0, comma);
@@ -116,13 +112,17 @@ public:
             return Skip(note, "it has no cards");
         const PackageNoteType& noteType = type->second;
         std::string_view deck = collection_.DeckName(note.cards.front().deck);
-        CardFields card;
+        // Kept from note to note, for the storage of its values.
+        std::vector<std::string_view> values = std::move(card_.values);
+        card_ = CardFields{};
+        CardFields& card = card_;
         card.names = &noteType.fields;
-        card.values = SplitFields(note.fields);
+        card.values = std::move(values);
+        SplitFields(note.fields, card.values);
         card.tags = note.tags;
         card.noteType = noteType.name;
         card.deck = deck;
-        PackageLesson& lesson = LessonFor(deck);
+        std::string_view lesson = LessonFor(deck);
         int32_t tagged = 0;
         bool hasTag = TaggedScore(note.tags, tagged);
 
@@ -135,16 +135,17 @@ public:
             auto value = [&](int i) {
                 return size_t(i) < card.values.size() ? card.values[size_t(i)] : std::string_view();
             };
-            Push(lesson, note.id, PlainText(value(a)), PlainText(value(b)),
-                 hasTag ? tagged : CardScore(&note.cards.front()));
+            a_.clear();
+            b_.clear();
+            AppendHtmlAsText(value(a), a_);
+            AppendHtmlAsText(value(b), b_);
+            Push(lesson, note.id, hasTag ? tagged : CardScore(&note.cards.front()));
             return;
         }
         // The notes an export wrote take their texts back exactly, spaces and all.
-        std::string a, b;
         if (noteType.name == ExportNoteTypeName && card.values.size() == 2 &&
-            ExactFieldText(card.values[0], a) && ExactFieldText(card.values[1], b)) {
-            Push(lesson, note.id, std::move(a), std::move(b),
-                 hasTag ? tagged : CardScore(&note.cards.front()));
+            ExactFieldText(card.values[0], a_) && ExactFieldText(card.values[1], b_)) {
+            Push(lesson, note.id, hasTag ? tagged : CardScore(&note.cards.front()));
             return;
         }
         if (noteType.templates.empty())
@@ -162,21 +163,25 @@ public:
                 return Skip(note, "its text has " + std::to_string(numbers.size()) +
                                       " cloze numbers; at most " + std::to_string(MaxClozeCards) +
                                       " make entries");
-            std::vector<PackageEntry> clozes;
+            // All of the note's entries or none: each is made before any is given.
+            struct Cloze {
+                std::string a, b;
+                int32_t score = 0;
+            };
+            std::vector<Cloze> clozes;
             for (int number : numbers) {
                 card.cloze = number;
                 const PackageCard* state = nullptr;
                 for (const PackageCard& c : note.cards)
                     if (c.ord == number - 1)
                         state = &c;
-                PackageEntry& entry = clozes.emplace_back();
+                Cloze& entry = clozes.emplace_back();
                 if (!Sides(tmpl, card, entry.a, entry.b))
                     return Skip(note, std::string(TooLongCard));
                 entry.score = CardScore(state);
-                entry.note = note.id;
             }
-            for (PackageEntry& entry : clozes)
-                lesson.entries.push_back(std::move(entry));
+            for (const Cloze& entry : clozes)
+                take_(PackageEntry{lesson, entry.a, entry.b, entry.score, note.id});
             return;
         }
         const PackageCard& first = note.cards.front();
@@ -185,9 +190,9 @@ public:
                 ? noteType.templates[size_t(first.ord)]
                 : noteType.templates.front();
         card.cardName = tmpl.name;
-        if (!Sides(tmpl, card, a, b))
+        if (!Sides(tmpl, card, a_, b_))
             return Skip(note, std::string(TooLongCard));
-        Push(lesson, note.id, std::move(a), std::move(b), hasTag ? tagged : CardScore(&first));
+        Push(lesson, note.id, hasTag ? tagged : CardScore(&first));
     }
 
 private:
@@ -195,53 +200,49 @@ private:
         "its card shows more HTML than any entry holds (over 16 MiB)";
 
     // Both sides of the card, made plain text; false when one is too long to render.
-    static bool Sides(const PackageTemplate& tmpl, const CardFields& card, std::string& a,
-                      std::string& b) {
-        std::string html;
-        if (!RenderCardSide(tmpl.question, card, CardSide::Question, html))
+    bool Sides(const PackageTemplate& tmpl, const CardFields& card, std::string& a,
+               std::string& b) {
+        a.clear();
+        b.clear();
+        if (!RenderCardSide(tmpl.question, card, CardSide::Question, html_))
             return false;
-        a = PlainText(html);
-        if (!RenderCardSide(tmpl.answer, card, CardSide::Answer, html))
+        AppendHtmlAsText(html_, a);
+        if (!RenderCardSide(tmpl.answer, card, CardSide::Answer, html_))
             return false;
-        b = PlainText(html);
+        AppendHtmlAsText(html_, b);
         return true;
     }
 
     void Skip(const PackageNote& note, std::string why) {
-        result_.skipped.push_back({note.id, std::move(why)});
+        skipped_.push_back({note.id, std::move(why)});
     }
 
-    PackageLesson& LessonFor(std::string_view deck) {
+    std::string_view LessonFor(std::string_view deck) {
         if (!lastDeck_.empty() && deck == lastDeck_)
-            return result_.lessons[lastLesson_];
-        std::string name = LessonName(deck);
-        auto found = lessons_.find(name);
-        if (found == lessons_.end()) {
-            found = lessons_.emplace(name, result_.lessons.size()).first;
-            result_.lessons.push_back({name, {}});
-        }
+            return lastLesson_;
         lastDeck_.assign(deck);
-        lastLesson_ = found->second;
-        return result_.lessons[lastLesson_];
+        lastLesson_ = LessonName(deck);
+        return lastLesson_;
     }
 
-    static void Push(PackageLesson& lesson, int64_t note, std::string a, std::string b,
-                     int32_t score) {
-        lesson.entries.push_back({std::move(a), std::move(b), score, note});
+    void Push(std::string_view lesson, int64_t note, int32_t score) {
+        take_(PackageEntry{lesson, a_, b_, score, note});
     }
 
     const PackageCollection& collection_;
-    PackageEntries& result_;
+    const std::function<void(const PackageEntry&)>& take_;
+    std::vector<SkippedNote>& skipped_;
     bool byFields_ = false;
     std::string_view fieldA_, fieldB_;
-    std::unordered_map<std::string, size_t> lessons_;
-    std::string lastDeck_;
-    size_t lastLesson_ = 0;
+    std::string lastDeck_, lastLesson_;
+    std::string a_, b_, html_; // kept from note to note, for their storage
+    CardFields card_;
 };
 
-// The collection database of the package, as bytes of an SQLite file.
-bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database,
-                  std::string& problem) {
+// The collection database of the package, as bytes of an SQLite file: in block when it could be
+// inflated whole, else in database.
+bool ReadDatabase(PackageArchive& archive, uint64_t limit, platform::MappedBlock& block,
+                  size_t& blockBytes, std::string& database, std::string& problem) {
     // Newer packages also hold an old database whose only note asks to upgrade: the newest
     // one present is the real one.
     if (archive.Has("collection.anki21b")) {
@@ -264,17 +265,28 @@ bool ReadDatabase(PackageArchive& archive, uint64_t limit, std::string& database
             return false;
         }
     }
-    for (const char* name : {"collection.anki21", "collection.anki2"})
-        if (archive.Has(name))
+    for (const char* name : {"collection.anki21", "collection.anki2"}) {
+        if (!archive.Has(name))
+            continue;
+        switch (archive.ReadWhole(name, limit, block, blockBytes, problem)) {
+        case PackageArchive::WholeRead::Read:
+            return true;
+        case PackageArchive::WholeRead::Failed:
+            return false;
+        case PackageArchive::WholeRead::NotWhole:
             return archive.Read(name, limit, database, problem);
+        }
+    }
     problem = "is a ZIP archive without a collection database; it is no deck package";
     return false;
 }
 
 } // namespace
 
-bool ReadPackageEntries(const std::string& path, std::string_view fields, PackageEntries& result,
-                        std::string& problem) {
+PackageNotes::PackageNotes() = default;
+PackageNotes::~PackageNotes() = default;
+
+bool PackageNotes::Open(const std::string& path, std::string& problem) {
     std::error_code error;
     uint64_t packageBytes = std::filesystem::file_size(path, error);
     if (error)
@@ -283,16 +295,28 @@ bool ReadPackageEntries(const std::string& path, std::string_view fields, Packag
     PackageArchive archive;
     if (!archive.Open(path, problem))
         return false;
-    std::string database;
-    if (!ReadDatabase(archive, limit, database, problem))
+    if (!ReadDatabase(archive, limit, block_, blockBytes_, database_, problem))
         return false;
-    if (!database.starts_with(std::string_view("SQLite format 3\0", 16))) {
+    char* data = blockBytes_ > 0 ? reinterpret_cast<char*>(block_.Data()) : database_.data();
+    size_t size = blockBytes_ > 0 ? blockBytes_ : database_.size();
+    if (!std::string_view(data, size).starts_with(std::string_view("SQLite format 3\0", 16))) {
         problem = "holds a collection that is no SQLite database";
         return false;
     }
-    PackageCollection collection;
-    if (!collection.Open(database, problem))
-        return false;
-    EntryMaker maker(collection, fields, result);
-    return collection.ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+    collection_ = std::make_unique<PackageCollection>();
+    return collection_->Open(data, size, problem);
+}
+
+bool PackageNotes::ForEachEntry(std::string_view fields,
+                                const std::function<void(const PackageEntry&)>& take,
+                                std::vector<SkippedNote>& skipped, std::string& problem) {
+    EntryRelay relay(take);
+    std::function<void(const PackageEntry&)> add = [&](const PackageEntry& entry) {
+        relay.Add(entry);
+    };
+    EntryMaker maker(*collection_, fields, add, skipped);
+    bool read =
+        collection_->ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+    relay.Finish();
+    return read;
 }

@@ -12,10 +12,12 @@
 #include "model/lesson.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/utf.h"
+#include "tools/vkc/batch_handoff.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/package_entries.h"
 #include "tools/vkc/package_sha1.h"
 #include "tools/vkc/package_text.h"
+#include "tools/vkc/package_zip_writer.h"
 #include "tools/vkc/visible_text.h"
 
 namespace {
@@ -160,9 +162,11 @@ public:
     Statement& operator=(const Statement&) = delete;
     bool Ready() const { return statement_ != nullptr; }
     void Bind(int column, int64_t value) { sqlite3_bind_int64(statement_, column, value); }
+    // The text is not copied: it must stay until the statement has run, so no temporary.
     void Bind(int column, std::string_view text) {
-        sqlite3_bind_text(statement_, column, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement_, column, text.data(), int(text.size()), SQLITE_STATIC);
     }
+    void Bind(int column, std::string&& text) = delete;
     bool Run() {
         bool ok = sqlite3_step(statement_) == SQLITE_DONE;
         sqlite3_reset(statement_);
@@ -186,6 +190,24 @@ CardState StateFor(int32_t score, int64_t position) {
 bool StateKeepsScore(int32_t score) {
     return score == 0 || score == 50 || score == 100;
 }
+
+// A note and its card as the statements take them: the texts as places in the bytes of the
+// batch, one after the other.
+struct NoteRow {
+    int64_t id, deck, checksum;
+    CardState state;
+    size_t guid, tags, flds, sort, end;
+};
+struct Rows {
+    static constexpr size_t Most = 2048;
+    std::string bytes;
+    std::vector<NoteRow> rows;
+    void Clear() {
+        bytes.clear();
+        rows.clear();
+    }
+    bool Empty() const { return rows.empty(); }
+};
 
 // A deck name as readers compare them: ASCII letters in either case are the same.
 std::string FoldedName(std::string_view name) {
@@ -228,7 +250,35 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     std::unordered_set<std::string> deckNames;
     int64_t noteId = now * 1000 + 1000000; // past the ids of the note type and the decks
     int64_t position = 0;
-    std::string flds;
+    std::string flds, plainA, plainB, sortText, tags, guid; // kept for their storage
+    // The rows go into the database on a thread of their own while the next are made.
+    bool insertFailed = false;
+    BatchHandoff<Rows> handoff([&](const Rows& rows) {
+        std::string_view bytes = rows.bytes;
+        for (const NoteRow& row : rows.rows) {
+            if (insertFailed)
+                return;
+            note.Bind(1, row.id);
+            note.Bind(2, bytes.substr(row.guid, row.tags - row.guid));
+            note.Bind(3, modelId);
+            note.Bind(4, now);
+            note.Bind(5, bytes.substr(row.tags, row.flds - row.tags));
+            note.Bind(6, bytes.substr(row.flds, row.sort - row.flds));
+            note.Bind(7, bytes.substr(row.sort, row.end - row.sort));
+            note.Bind(8, row.checksum);
+            card.Bind(1, row.id);
+            card.Bind(2, row.id);
+            card.Bind(3, row.deck);
+            card.Bind(4, now);
+            card.Bind(5, row.state.type);
+            card.Bind(6, row.state.queue);
+            card.Bind(7, row.state.due);
+            card.Bind(8, row.state.interval);
+            card.Bind(9, row.state.factor);
+            card.Bind(10, row.state.reps);
+            insertFailed = !note.Run() || !card.Run();
+        }
+    });
     int64_t modelDeck = 1; // the note type's: the first lesson's, else the default deck
     for (int32_t l = 0; l < course.lessons.size; ++l) {
         const auto* lesson = static_cast<const Lesson*>(course.lessons.data[l]);
@@ -252,43 +302,50 @@ bool FillDatabase(const Course& course, sqlite3* db) {
                 continue;
             std::u16string_view a = entry->textA != nullptr ? entry->textA : u"";
             std::u16string_view b = entry->textB != nullptr ? entry->textB : u"";
-            flds = ExportField(a);
+            // Each text made UTF-8 once: the fields, the sort text and the guid come from it.
+            plainA = platform::ToUtf8(a);
+            plainB = platform::ToUtf8(b);
+            flds.clear();
+            AppendExportField(plainA, flds);
             flds.push_back('\x1F');
-            flds += ExportField(b);
-            std::string plainA = platform::ToUtf8(a);
+            AppendExportField(plainB, flds);
             // Readers sort and find duplicates by the first field with its HTML taken out:
             // the <br> of a line break is gone there, and so is the field separator.
-            std::string sortText = plainA;
+            sortText = plainA;
             std::erase_if(sortText, [](char c) { return c == '\n' || c == '\x1F'; });
-            std::string tags;
+            tags.clear();
             if (!StateKeepsScore(entry->score)) {
                 tags.assign(" ").append(ScoreTag).append(std::to_string(entry->score));
                 tags.push_back(' ');
             }
             ++noteId;
-            note.Bind(1, noteId);
-            note.Bind(2, Guid(name, plainA, U8(entry->textB), guids));
-            note.Bind(3, modelId);
-            note.Bind(4, now);
-            note.Bind(5, tags);
-            note.Bind(6, flds);
-            note.Bind(7, sortText);
-            note.Bind(8, FieldChecksum(sortText));
-            CardState state = StateFor(entry->score, ++position);
-            card.Bind(1, noteId);
-            card.Bind(2, noteId);
-            card.Bind(3, deck);
-            card.Bind(4, now);
-            card.Bind(5, state.type);
-            card.Bind(6, state.queue);
-            card.Bind(7, state.due);
-            card.Bind(8, state.interval);
-            card.Bind(9, state.factor);
-            card.Bind(10, state.reps);
-            if (!note.Run() || !card.Run())
-                return false;
+            guid = Guid(name, plainA, plainB, guids);
+            Rows& rows = handoff.Filling();
+            NoteRow row{noteId,
+                        deck,
+                        FieldChecksum(sortText),
+                        StateFor(entry->score, ++position),
+                        rows.bytes.size(),
+                        0,
+                        0,
+                        0,
+                        0};
+            rows.bytes += guid;
+            row.tags = rows.bytes.size();
+            rows.bytes += tags;
+            row.flds = rows.bytes.size();
+            rows.bytes += flds;
+            row.sort = rows.bytes.size();
+            rows.bytes += sortText;
+            row.end = rows.bytes.size();
+            rows.rows.push_back(row);
+            if (rows.rows.size() >= Rows::Most)
+                handoff.Hand();
         }
     }
+    handoff.Finish();
+    if (insertFailed)
+        return false;
     if (!defaultTaken) {
         decks +=
             std::string(decks.size() > 1 ? ", " : "") + "\"1\": " + DeckJson(1, "Default", now);
@@ -307,15 +364,19 @@ bool FillDatabase(const Course& course, sqlite3* db) {
     col.Bind(2, now * 1000);
     col.Bind(3, now * 1000);
     col.Bind(4, conf);
-    col.Bind(5, ModelJson(modelId, modelDeck, now));
+    std::string model = ModelJson(modelId, modelDeck, now);
+    col.Bind(5, model);
     col.Bind(6, decks);
     col.Bind(7, DeckOptions);
     return col.Run() && sqlite3_exec(db, Indexes, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The database is made in memory and comes out as the bytes of its file.
-bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem) {
+using DatabaseBytes = std::unique_ptr<unsigned char, void (*)(void*)>;
+
+// The database is made in memory and comes out as the bytes of its file, in a block of SQLite's
+// that the archive is made from.
+bool MakeDatabase(const Course& course, DatabaseBytes& bytes, size_t& size, std::string& problem) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                               nullptr) == SQLITE_OK &&
@@ -324,14 +385,12 @@ bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem
         problem = std::string("cannot make the package's database (") +
                   (db != nullptr ? sqlite3_errmsg(db) : "out of memory") + ")";
     } else {
-        sqlite3_int64 size = 0;
-        unsigned char* data = sqlite3_serialize(db, "main", &size, 0);
-        if (data != nullptr)
-            bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
-        else
+        sqlite3_int64 bytesSize = 0;
+        bytes.reset(sqlite3_serialize(db, "main", &bytesSize, 0));
+        size = bytes != nullptr ? size_t(bytesSize) : 0;
+        if (bytes == nullptr)
             problem = "cannot make the package's database (out of memory)";
-        ok = data != nullptr;
-        sqlite3_free(data);
+        ok = bytes != nullptr;
     }
     sqlite3_close(db);
     return ok;
@@ -340,7 +399,7 @@ bool MakeDatabase(const Course& course, std::string& bytes, std::string& problem
 using SourceHolder = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>;
 
 // The ZIP archive of the package, made in memory: the database deflated, the empty media map.
-bool MakeArchive(const std::string& database, std::string& bytes, std::string& problem) {
+bool MakeArchive(std::string_view database, std::string& bytes, std::string& problem) {
     problem = "cannot make the package's ZIP archive";
     zip_error_t error;
     zip_error_init(&error);
@@ -418,10 +477,17 @@ int RunPackageExport(Course& course, std::string_view file, std::string_view out
     LoadOutcome outcome = LoadCourse(course, file, reason);
     if (outcome != LoadOutcome::Loaded)
         return fail(file, reason, outcome == LoadOutcome::Failed ? 1 : 2);
-    std::string database, package, problem;
-    if (!MakeDatabase(course, database, problem) || !MakeArchive(database, package, problem))
+    std::string package, problem;
+    DatabaseBytes bytes(nullptr, &sqlite3_free);
+    size_t size = 0;
+    if (!MakeDatabase(course, bytes, size, problem))
         return fail(file, problem, 1);
-    database = std::string(); // its memory back before the package is written
+    std::string_view database(reinterpret_cast<const char*>(bytes.get()), size);
+    // Made here in one step; libzip makes the archives too large for that (ZIP64).
+    if (!MakeZipArchive({{"collection.anki2", database, true}, {"media", "{}", false}}, package) &&
+        !MakeArchive(database, package, problem))
+        return fail(file, problem, 1);
+    bytes.reset(); // its memory back before the package is written
     if (!WriteOut(package, output, out, problem))
         return fail(output.empty() ? file : output, problem, 1);
     return 0;

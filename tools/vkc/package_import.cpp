@@ -29,9 +29,9 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     if (!CoursePath(file, path))
         return fail(std::string(file) + ": the path is too long for a course", 2);
 
-    PackageEntries entries;
+    PackageNotes notes;
     std::string problem;
-    if (!ReadPackageEntries(package, options.fields, entries, problem))
+    if (!notes.Open(package, problem))
         return fail(std::string(shown) + ": " + problem, 1);
 
     // Another import making the same missing course: this one waits, then adds to its file.
@@ -59,32 +59,37 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     ImportLayout layout; // the texts are plain already
     ImportTarget target(course, path.c_str());
     EntryImporter importer(course, target, options, layout, duplicates, err);
-    int32_t number = 0; // entries are reported by their place in the package
+    int32_t number = 0;                       // entries are reported by their place in the package
+    std::vector<SkippedNote> skipped, noText; // the second filled on the import's thread
     // Every note names its deck, as a line with a lesson column does: --lesson does not apply.
-    for (const PackageLesson& lesson : entries.lessons) {
-        for (const PackageEntry& entry : lesson.entries) {
-            // A side that shows nothing as text is told by its note, which the user can find.
-            if (entry.a.empty() || entry.b.empty()) {
-                entries.skipped.push_back(
-                    {entry.note, entry.a.empty() && entry.b.empty() ? "both sides show no text"
-                                 : entry.a.empty()                  ? "its question shows no text"
-                                                                    : "its answer shows no text"});
-                continue;
-            }
-            std::string score = std::to_string(entry.score);
-            importer.Add(++number, {entry.a, entry.b, lesson.name, score});
+    // The entries go to the importer as they come, which writes a new course's lessons out
+    // while they are filled as long as the notes come deck by deck.
+    std::string score;
+    auto take = [&](const PackageEntry& entry) {
+        // A side that shows nothing as text is told by its note, which the user can find.
+        if (entry.a.empty() || entry.b.empty()) {
+            noText.push_back({entry.note, entry.a.empty() && entry.b.empty()
+                                              ? "both sides show no text"
+                                          : entry.a.empty() ? "its question shows no text"
+                                                            : "its answer shows no text"});
+            return;
         }
-    }
-    for (size_t i = 0; i < entries.skipped.size() && i < ShownSkips; ++i) {
+        score = std::to_string(entry.score);
+        importer.Add(++number, {entry.a, entry.b, entry.lesson, score});
+    };
+    if (!notes.ForEachEntry(options.fields, take, skipped, problem))
+        return fail(std::string(shown) + ": " + problem, 1);
+    skipped.insert(skipped.end(), noText.begin(), noText.end());
+    for (size_t i = 0; i < skipped.size() && i < ShownSkips; ++i) {
         err.Write("vkc: note ");
-        err.Write(std::to_string(entries.skipped[i].id));
+        err.Write(std::to_string(skipped[i].id));
         err.Write(": skipped: ");
-        WriteVisible(entries.skipped[i].why, err);
+        WriteVisible(skipped[i].why, err);
         err.Put('\n');
     }
-    if (entries.skipped.size() > ShownSkips) {
+    if (skipped.size() > ShownSkips) {
         err.Write("vkc: ");
-        err.WriteInt(int64_t(entries.skipped.size() - ShownSkips));
+        err.WriteInt(int64_t(skipped.size() - ShownSkips));
         err.Write(" more notes skipped\n");
     }
     importer.ReportUnshown();
@@ -94,7 +99,7 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
     if (changed && !target.Save())
         return fail(std::string(file) + ": cannot be saved", 1);
     err.Flush();
-    importer.WriteSummary(out, int64_t(entries.skipped.size()));
+    importer.WriteSummary(out, int64_t(skipped.size()));
     if (!changed && importer.AlreadyThere() == 0) {
         err.Write("vkc: no note of ");
         WriteVisible(shown, err);

@@ -5,9 +5,13 @@
 #include "platform/system/utf.h"
 
 std::string ExportField(std::u16string_view text) {
-    std::string utf8 = platform::ToUtf8(text);
     std::string out;
-    out.reserve(utf8.size() + 16);
+    AppendExportField(platform::ToUtf8(text), out);
+    return out;
+}
+
+void AppendExportField(std::string_view utf8, std::string& out) {
+    out.reserve(out.size() + utf8.size() + 16);
     for (char c : utf8) {
         switch (c) {
         case '&':
@@ -36,7 +40,6 @@ std::string ExportField(std::u16string_view text) {
             break;
         }
     }
-    return out;
 }
 
 bool ExactFieldText(std::string_view html, std::string& text) {
@@ -45,14 +48,17 @@ bool ExactFieldText(std::string_view html, std::string& text) {
         {"<br>", '\n'}, {"&#13;", '\r'}, {"&#31;", '\x1F'},
     };
     text.clear();
+    text.reserve(html.size()); // every mark stands for one byte
     size_t pos = 0;
-    while (pos < html.size()) {
-        size_t special = html.find_first_of("&<>", pos);
-        if (special == std::string_view::npos) {
-            text.append(html.substr(pos));
+    for (;;) {
+        // A plain loop: find_first_of looks for each byte in the set in turn.
+        size_t special = pos;
+        while (special < html.size() && html[special] != '&' && html[special] != '<' &&
+               html[special] != '>')
+            ++special;
+        text.append(html.data() + pos, special - pos);
+        if (special == html.size())
             return true;
-        }
-        text.append(html.substr(pos, special - pos));
         bool known = false;
         for (const auto& [mark, c] : Marks) {
             if (html.substr(special).starts_with(mark)) {
@@ -65,5 +71,4 @@ bool ExactFieldText(std::string_view html, std::string& text) {
         if (!known)
             return false;
     }
-    return true;
 }

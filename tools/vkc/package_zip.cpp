@@ -1,8 +1,10 @@
 #include "tools/vkc/package_zip.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -16,6 +18,8 @@ std::string ArchiveError(zip_error_t& error) {
     zip_error_fini(&error);
     return text;
 }
+
+using Inflater = std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>;
 
 } // namespace
 
@@ -100,4 +104,51 @@ bool PackageArchive::Read(std::string_view name, uint64_t limit, std::string& by
     }
     zip_fclose(file);
     return ok;
+}
+
+PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint64_t limit,
+                                                    platform::MappedBlock& block, size_t& size,
+                                                    std::string& problem) {
+    std::string member(name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t Known =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    // Deflate never grows data by more than a few bytes a block.
+    if (zip_stat(zip_, member.c_str(), 0, &stat) != 0 || (stat.valid & Known) != Known ||
+        stat.comp_method != ZIP_CM_DEFLATE ||
+        ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) ||
+        stat.size > limit || stat.size == 0 || stat.comp_size > stat.size + stat.size / 64 + 1024)
+        return WholeRead::NotWhole;
+    zip_file_t* file = zip_fopen(zip_, member.c_str(), ZIP_FL_COMPRESSED);
+    if (file == nullptr)
+        return WholeRead::NotWhole; // the streaming read says why
+    // Fresh pages straight from the system, on huge pages when large: fewer faults to fill.
+    platform::MappedBlock packed(size_t(stat.comp_size));
+    zip_int64_t got = packed.Data() != nullptr ? zip_fread(file, packed.Data(), packed.Size()) : -1;
+    zip_fclose(file);
+    std::string damaged = "has a damaged member \"" + member + "\"";
+    if (got < 0 || zip_uint64_t(got) != stat.comp_size) {
+        problem = damaged + " (cut short)";
+        return WholeRead::Failed;
+    }
+    Inflater inflater(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    platform::MappedBlock out(size_t(stat.size));
+    if (inflater == nullptr || out.Data() == nullptr)
+        return WholeRead::NotWhole;
+    // The output may be no longer than the size the archive declares, which is checked against
+    // the limit already; a member that inflates to another size or checksum is damaged.
+    size = 0;
+    libdeflate_result result = libdeflate_deflate_decompress(
+        inflater.get(), packed.Data(), packed.Size(), out.Data(), out.Size(), &size);
+    if (result != LIBDEFLATE_SUCCESS || size != stat.size ||
+        libdeflate_crc32(0, out.Data(), size) != stat.crc) {
+        problem = damaged + (result == LIBDEFLATE_INSUFFICIENT_SPACE
+                                 ? " (it holds more than it declares)"
+                                 : " (its data does not inflate to what it declares)");
+        size = 0;
+        return WholeRead::Failed;
+    }
+    block = std::move(out);
+    return WholeRead::Read;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/heap.h"
+
 struct zip;
 
 class PackageArchive {
@@ -24,6 +26,12 @@ public:
     // Reads the member whole into bytes; false, with problem saying why, when it is damaged or
     // would hold more than limit bytes.
     bool Read(std::string_view name, uint64_t limit, std::string& bytes, std::string& problem);
+
+    enum class WholeRead { Read, Failed, NotWhole };
+    // A deflated member of known size and checksum inflated in one step into block (its first
+    // size bytes); NotWhole for any other member, which Read takes streaming.
+    WholeRead ReadWhole(std::string_view name, uint64_t limit, platform::MappedBlock& block,
+                        size_t& size, std::string& problem);
 
 private:
     zip* zip_ = nullptr;
