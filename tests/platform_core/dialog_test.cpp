@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/controls/control_styles.h"
+#include "platform/core/colour_query.h"
 #include "platform/core/focus.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
@@ -54,15 +55,9 @@ LResult SmallProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam l
             EndDialog(dialog, LowWord(wParam) == DialogOkId ? 10 : 20);
         return 1;
     case Msg::CtlColorStatic:
-        if (!script->staticBrush)
-            return 0;
-        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
-        return reinterpret_cast<LResult>(script->staticBrush);
+        return script->staticBrush ? FillUnderText(wParam, script->staticBrush) : 0;
     case Msg::CtlColorButton:
-        if (!script->buttonBrush)
-            return 0;
-        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
-        return reinterpret_cast<LResult>(script->buttonBrush);
+        return script->buttonBrush ? FillUnderText(wParam, script->buttonBrush) : 0;
     default:
         return 0;
     }
