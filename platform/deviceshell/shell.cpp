@@ -10,6 +10,7 @@
 #include "platform/deviceshell/help_window.h"
 #include "platform/deviceshell/menu_bar_window.h"
 #include "platform/deviceshell/navigation_bar.h"
+#include "platform/frontends/frontend.h"
 #include "platform/render/geometry.h"
 
 #include <algorithm>
@@ -150,6 +151,8 @@ void Shell::MenuChanged(WindowHandle bar) {
             ShowWindow(popup_, ShowCommand::Hide);
         return;
     }
+    const Frontend* frontend = system_.GetFrontend();
+    data->state.SetHiddenRow(frontend ? frontend->HiddenScreenRow() : -1);
     const Rect pixels = CellsToPixels(data->state.PopupLayout().frame);
     if (!IsWindow(popup_))
         popup_ = MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, MenuPopupClassName, u"",
