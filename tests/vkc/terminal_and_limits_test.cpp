@@ -138,8 +138,8 @@ TEST_F(ToolAndSystem, ImportRefusesACourseThatTheProgramOrAnotherToolHolds) {
     };
     const Case cases[] = {
         {true, "c.vkc", "c.vkc: is open in Varnok; close it there first"},
-        {false, "c.vkc", "c.vkc: another vkc command is changing it; try again when that one ends"},
-        {false, "t\x1b]2;x\x07.vkc", "t\\x1b]2;x\\x07.vkc: another vkc command"},
+        {false, "c.vkc", "c.vkc: another vkc import is changing it; try again when that one ends"},
+        {false, "t\x1b]2;x\x07.vkc", "t\\x1b]2;x\\x07.vkc: another vkc import"},
         {true, "t\x1b]2;x\x07.vkc", "t\\x1b]2;x\\x07.vkc: is open in Varnok"},
     };
     int added = 0;

@@ -82,7 +82,7 @@ std::string_view HoldRefusal(platform::ExclusiveHold held) {
     case platform::ExclusiveHold::Busy:
         return ": is open in Varnok; close it there first";
     case platform::ExclusiveHold::Writing:
-        return ": another vkc command is changing it; try again when that one ends";
+        return ": another vkc import is changing it; try again when that one ends";
     case platform::ExclusiveHold::Taken:
     case platform::ExclusiveHold::NoFile:
         break;
