@@ -10,6 +10,7 @@
 #include "platform/deviceshell/help_window.h"
 #include "platform/deviceshell/menu_bar_window.h"
 #include "platform/deviceshell/navigation_bar.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/frontends/frontend.h"
 #include "platform/render/geometry.h"
 
@@ -55,7 +56,7 @@ bool Shell::PressDoneButton() {
     if (!HasDoneButton(active) || !IsWindowEnabled(active))
         return false;
     // Posted: the tap or key arrives inside the loop, never inside a procedure.
-    return PostMessage(active, Msg::Command, MakeWParam(1, 0), 0);
+    return PostMessage(active, Msg::Command, MakeWParam(DialogOkId, 0), 0);
 }
 
 void Shell::SetNote(WindowHandle topLevel, std::u16string_view note) {
