@@ -2,6 +2,7 @@
 // A dialog run from a template of the program's resources, modally or modeless.
 
 #include "framework/wnd.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/system/module.h"
 
 #include <cstdint>
@@ -33,8 +34,8 @@ platform::LResult DialogProc(platform::WindowHandle dialog, uint32_t message,
                              platform::WParam wParam, platform::LParam lParam);
 
 // The ids of OK and Cancel, which end a dialog with themselves.
-inline constexpr uint16_t DialogOkId = 1;
-inline constexpr uint16_t DialogCancelId = 2;
+using platform::DialogCancelId;
+using platform::DialogOkId;
 // Besides a button's click (code 0), the other notification code that makes a command OK or
 // Cancel.
 inline constexpr uint16_t AlternateClickCode = 4096;

@@ -10,6 +10,7 @@
 #include "platform/controls/combo_messages.h"
 #include "platform/controls/document_list_records.h"
 #include "platform/controls/edit_box_calls.h"
+#include "platform/core/colour_query.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_loop.h"
 #include "platform/core/messages.h"
@@ -109,15 +110,11 @@ platform::LResult LearningPage::OnMessage(platform::WindowHandle, uint32_t messa
     }
     case platform::Msg::CtlColorButton:
         // The caption is drawn on the button's own fill.
-        platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
-                                    platform::BackgroundMode::Transparent);
         *handled = true;
-        return reinterpret_cast<platform::LResult>(buttonBrush);
+        return platform::FillUnderText(wParam, buttonBrush);
     case platform::Msg::CtlColorStatic:
-        platform::SetBackgroundMode(reinterpret_cast<platform::PaintContext>(wParam),
-                                    platform::BackgroundMode::Transparent);
         *handled = true;
-        return reinterpret_cast<platform::LResult>(pageBrush);
+        return platform::FillUnderText(wParam, pageBrush);
     default:
         return 0;
     }

@@ -97,10 +97,10 @@ void Build(WindowHandle dialog, SaveRun& run) {
     CreateChildInCells(dialog, ControlClass::Static, u"", StaticStyle::Left | StaticStyle::NoPrefix,
                        Item::Notice, Rect{Left, NoticeRow, Right, NoticeRow + 1});
     CreateChildInCells(dialog, ControlClass::Button, u"OK",
-                       ButtonStyle::DefaultPushButton | Style::TabStop, 1,
+                       ButtonStyle::DefaultPushButton | Style::TabStop, DialogOkId,
                        Rect{Right - 2 * button - 2, ButtonRow, Right - button - 2, ButtonRow + 1});
     CreateChildInCells(dialog, ControlClass::Button, u"Cancel",
-                       ButtonStyle::PushButton | Style::TabStop, 2,
+                       ButtonStyle::PushButton | Style::TabStop, DialogCancelId,
                        Rect{Right - button, ButtonRow, Right, ButtonRow + 1});
     // Between the bars of a screen of any height; a taller one's rows go to the list.
     PlaceWindow(dialog, nullptr, 0, ClientTopPixel, ScreenWidthPixels,
@@ -151,7 +151,7 @@ void Accept(WindowHandle dialog, SaveRun& run) {
             return;
         std::copy(chosen.begin(), chosen.end(), run.record->fileName);
         run.record->fileName[chosen.size()] = 0;
-        EndDialog(dialog, 1);
+        EndDialog(dialog, DialogOkId);
         return;
     case SaveAccept::Navigated:
         Notice(dialog, u"");
@@ -185,10 +185,10 @@ LResult SaveProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam lP
         const uint16_t id = LowWord(wParam);
         if (id == Item::List && HighWord(wParam) == SaveListChosen)
             Chosen(dialog, *run, static_cast<int>(lParam));
-        else if (id == 1)
+        else if (id == DialogOkId)
             Accept(dialog, *run);
-        else if (id == 2)
-            EndDialog(dialog, 2);
+        else if (id == DialogCancelId)
+            EndDialog(dialog, DialogCancelId);
         return 1;
     }
     default:
@@ -228,7 +228,7 @@ bool WindowDialogs::AskSaveFileName(SaveFileRecord* record) {
                                 {}};
     const WindowHandle owner = record->owner ? record->owner : ActiveWindow();
     return RunModalFromTemplate(nullptr, &dialog, owner, SaveProc,
-                                reinterpret_cast<LParam>(&run)) == 1;
+                                reinterpret_cast<LParam>(&run)) == DialogOkId;
 }
 
 } // namespace platform

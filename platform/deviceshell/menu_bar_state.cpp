@@ -57,7 +57,8 @@ Rect MenuBarState::ButtonRect(int32_t button) const {
 MenuPopupLayout MenuBarState::PopupLayout() const {
     if (mode_ != Mode::Popup)
         return {};
-    return LayoutMenuPopup(menu_.Popup(PopupOf(hot_)), ButtonRect(hot_), screenWidth_, barRow_);
+    return LayoutMenuPopup(menu_.Popup(PopupOf(hot_)), ButtonRect(hot_), screenWidth_, barRow_,
+                           hiddenRow_);
 }
 
 void MenuBarState::Close() {

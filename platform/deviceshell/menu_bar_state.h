@@ -59,6 +59,8 @@ public:
     void Arrange(std::span<const std::u16string_view> captions, int screenWidth, int barRow);
     int BarRow() const { return barRow_; }
     Rect ButtonRect(int32_t button) const;
+    // The screen row the front end does not show just now, -1 when every row shows.
+    void SetHiddenRow(int row) { hiddenRow_ = row; }
     // The open popup's place; an empty layout when none is open.
     MenuPopupLayout PopupLayout() const;
 
@@ -89,6 +91,7 @@ private:
     std::vector<Rect> buttonRects_;
     int screenWidth_ = 0;
     int barRow_ = 0;
+    int hiddenRow_ = -1;
     Mode mode_ = Mode::Closed;
     int32_t hot_ = -1;
     int32_t item_ = -1;

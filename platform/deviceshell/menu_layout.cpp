@@ -27,7 +27,7 @@ std::vector<Rect> LayoutMenuBarButtons(std::span<const MenuBarButtonTemplate> bu
 }
 
 MenuPopupLayout LayoutMenuPopup(const MenuPopupState& popup, const Rect& button, int screenWidth,
-                                int barRow) {
+                                int barRow, int hiddenRow) {
     int longest = 0;
     for (const MenuItemState& item : popup.items)
         if (!item.separator)
@@ -39,7 +39,7 @@ MenuPopupLayout LayoutMenuPopup(const MenuPopupState& popup, const Rect& button,
 
     MenuPopupLayout layout;
     const int left = std::clamp(button.left, 0, std::max(0, screenWidth - width));
-    const int bottom = std::max(0, barRow);
+    const int bottom = std::max(0, hiddenRow >= 0 && hiddenRow == barRow - 1 ? hiddenRow : barRow);
     layout.frame = {left, std::max(0, bottom - height), left + width, bottom};
     layout.items = {layout.frame.left + frame, layout.frame.top + frame, layout.frame.right - frame,
                     layout.frame.bottom - frame};

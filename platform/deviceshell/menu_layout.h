@@ -39,7 +39,9 @@ struct MenuPopupLayout {
 
 // The popup of a button: as wide as its longest item plus the check column, its bottom on the
 // row above the bar, its left edge at the button's, moved left and cut to stay on the screen.
+// Where that row is the screen row the terminal leaves out (hiddenRow; -1 for none), the popup
+// stands a row higher, so that its frame shows whole.
 MenuPopupLayout LayoutMenuPopup(const MenuPopupState& popup, const Rect& button, int screenWidth,
-                                int barRow);
+                                int barRow, int hiddenRow = -1);
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include "platform/deviceshell/help_window.h"
 #include "platform/deviceshell/menu_bar_window.h"
 #include "platform/deviceshell/navigation_bar.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/frontends/frontend.h"
 #include "platform/render/geometry.h"
 
 #include <algorithm>
@@ -54,7 +56,7 @@ bool Shell::PressDoneButton() {
     if (!HasDoneButton(active) || !IsWindowEnabled(active))
         return false;
     // Posted: the tap or key arrives inside the loop, never inside a procedure.
-    return PostMessage(active, Msg::Command, MakeWParam(1, 0), 0);
+    return PostMessage(active, Msg::Command, MakeWParam(DialogOkId, 0), 0);
 }
 
 void Shell::SetNote(WindowHandle topLevel, std::u16string_view note) {
@@ -150,6 +152,8 @@ void Shell::MenuChanged(WindowHandle bar) {
             ShowWindow(popup_, ShowCommand::Hide);
         return;
     }
+    const Frontend* frontend = system_.GetFrontend();
+    data->state.SetHiddenRow(frontend ? frontend->HiddenScreenRow() : -1);
     const Rect pixels = CellsToPixels(data->state.PopupLayout().frame);
     if (!IsWindow(popup_))
         popup_ = MakeWindow(ExStyle::Topmost | ExStyle::NoActivate, MenuPopupClassName, u"",

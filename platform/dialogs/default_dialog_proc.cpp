@@ -61,8 +61,8 @@ LResult DefaultDialogProcedure(WindowHandle dialog, uint32_t message, WParam wPa
             SetFocus(target);
         return 0;
     case Msg::Close:
-        SendMessage(dialog, Msg::Command, MakeWParam(2, ButtonClicked),
-                    reinterpret_cast<LParam>(DialogItem(dialog, 2)));
+        SendMessage(dialog, Msg::Command, MakeWParam(DialogCancelId, ButtonClicked),
+                    reinterpret_cast<LParam>(DialogItem(dialog, DialogCancelId)));
         return 0;
     case Msg::EraseBackground: {
         const PaintContext dc = reinterpret_cast<PaintContext>(wParam);
@@ -74,7 +74,7 @@ LResult DefaultDialogProcedure(WindowHandle dialog, uint32_t message, WParam wPa
         return 1;
     }
     case DialogMsg::GetDefaultId:
-        return static_cast<LResult>(MakeWParam(1, DialogMsg::HasDefaultId));
+        return static_cast<LResult>(MakeWParam(DialogOkId, DialogMsg::HasDefaultId));
     default:
         return DefaultWindowProcedure(dialog, message, wParam, lParam);
     }

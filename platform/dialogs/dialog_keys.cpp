@@ -53,7 +53,7 @@ void PressEnter(WindowHandle dialog) {
             return;
         }
     }
-    uint16_t id = 1;
+    uint16_t id = DialogOkId;
     const LResult answer = SendMessage(dialog, DialogMsg::GetDefaultId, 0, 0);
     if (HighWord(static_cast<uintptr_t>(answer)) == DialogMsg::HasDefaultId)
         id = LowWord(static_cast<uintptr_t>(answer));
@@ -150,8 +150,8 @@ bool HandleDialogMessage(WindowHandle dialog, Message* message) {
                 return true;
             case VirtualKey::Escape:
                 if (DialogState* state = FindDialogState(dialog); state && state->modal) {
-                    SendMessage(dialog, Msg::Command, MakeWParam(2, ButtonClicked),
-                                reinterpret_cast<LParam>(DialogItem(dialog, 2)));
+                    SendMessage(dialog, Msg::Command, MakeWParam(DialogCancelId, ButtonClicked),
+                                reinterpret_cast<LParam>(DialogItem(dialog, DialogCancelId)));
                     return true;
                 }
                 break;

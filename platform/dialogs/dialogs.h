@@ -15,6 +15,11 @@ namespace platform {
 // platform::DialogLong.
 inline constexpr char16_t DialogClassName[] = u"Dialog";
 
+// The items Esc presses in a modal dialog (Cancel) and Enter presses where no other default is
+// set (OK); the program's dialogs end with them.
+inline constexpr uint16_t DialogOkId = 1;
+inline constexpr uint16_t DialogCancelId = 2;
+
 // Creates the dialog and its items, sends the initialisation message 272 with the first
 // tab-stop item in wParam and param in lParam, and shows the dialog when the template says
 // so. A top-level dialog's position counts from the top-left of the area below the navigation

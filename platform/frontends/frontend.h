@@ -92,6 +92,9 @@ public:
     virtual void OfferClipboard(const std::string& text) { (void)text; }
     // What the program shows now (the open course), in UTF-8, for a desktop window's title.
     virtual void SetTitle(const std::string& title) { (void)title; }
+    // The screen row that does not show just now (a terminal one row short leaves one out),
+    // -1 when every row shows.
+    virtual int HiddenScreenRow() const { return -1; }
 
     // A front end that shows pixels gives the window system its surface and text engine; the
     // window system then lays out in the device's pixels and draws into the surface instead of

@@ -106,9 +106,13 @@ ExclusiveHold ExclusiveFileHold::Take(const char* path) {
     if (fd < 0)
         return ExclusiveHold::NoFile;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
+        ExclusiveHold held = ExclusiveHold::NoFile;
+        // A program holds the file shared, a tool exclusively: a shared lock tells them apart.
+        if (errno == EWOULDBLOCK)
+            held =
+                ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? ExclusiveHold::Busy : ExclusiveHold::Writing;
         ::close(fd);
-        return busy ? ExclusiveHold::Busy : ExclusiveHold::NoFile;
+        return held;
     }
     if (fd_ >= 0)
         ::close(fd_);

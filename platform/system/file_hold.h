@@ -54,9 +54,10 @@ private:
 };
 
 enum class ExclusiveHold {
-    Taken,  // nobody holds the file; it is held for this process until the object goes
-    Busy,   // a program holds it
-    NoFile, // nothing to hold: the file is missing or cannot be opened
+    Taken,   // nobody holds the file; it is held for this process until the object goes
+    Busy,    // a program holds it open
+    Writing, // another tool holds it while it replaces the file
+    NoFile,  // nothing to hold: the file is missing or cannot be opened
 };
 
 // A tool's hold on a file it is about to replace, so that a program holding it is respected.

@@ -119,6 +119,31 @@ TEST_F(ShellTest, PopupShowsItsItemsAboveTheBarWithCheckMarks) {
     EXPECT_EQ(Line(19).find("First"), std::string::npos);
 }
 
+// A terminal one row short leaves out the row above the bar: the popup stands a row higher
+// there, whole, and a tap chooses the item drawn where it lands.
+TEST_F(ShellTest, APopupStandsClearOfTheRowATerminalLeavesOut) {
+    struct Case {
+        int hiddenRow;
+        int top; // the popup's top frame row; its bottom one is four rows lower
+    };
+    for (const Case c : {Case{-1, 18}, Case{22, 17}, Case{5, 18}}) {
+        SCOPED_TRACE(c.hiddenRow);
+        frontend.HideScreenRow(c.hiddenRow);
+        const WindowHandle page = Page();
+        ASSERT_TRUE(Bar(page));
+        frontend.QueueClick(1, 23);
+        Run();
+        EXPECT_EQ(Line(c.top).rfind("\u250C\u2500", 0), 0u);
+        EXPECT_EQ(Line(c.top + 4).rfind("\u2514\u2500", 0), 0u);
+        EXPECT_NE(Line(c.top + 3).find("\u2713 Second"), std::string::npos);
+        frontend.QueueClick(4, c.top + 3);
+        Run();
+        ASSERT_FALSE(Commands().empty());
+        EXPECT_EQ(Commands().back(), (Command{page, 101, 0}));
+        DestroyWindow(page);
+    }
+}
+
 TEST_F(ShellTest, TapsOpenAndChoose) {
     const WindowHandle page = Page();
     ASSERT_TRUE(Bar(page));

@@ -65,6 +65,7 @@ TEST(MenuLayout, ButtonsAndPopupsStayOnTheScreen) {
         int barRow;
         Rect frame;
         Rect items;
+        int hiddenRow = -1;
     };
     const Case cases[] = {
         {"fits", {0, 23, 6, 24}, 80, 23, {0, 9, 14, 23}, {1, 10, 13, 22}},
@@ -76,9 +77,31 @@ TEST(MenuLayout, ButtonsAndPopupsStayOnTheScreen) {
          {67, 10, 79, 22}},
         {"cut at the top of a short screen", {0, 9, 6, 10}, 80, 9, {0, 0, 14, 9}, {1, 1, 13, 8}},
         {"cut to a narrow screen", {0, 23, 6, 24}, 10, 23, {0, 9, 10, 23}, {1, 10, 9, 22}},
+        {"a row higher where the row above the bar is left out",
+         {0, 23, 6, 24},
+         80,
+         23,
+         {0, 8, 14, 22},
+         {1, 9, 13, 21},
+         22},
+        {"in place where a row higher up is left out",
+         {0, 23, 6, 24},
+         80,
+         23,
+         {0, 9, 14, 23},
+         {1, 10, 13, 22},
+         12},
+        {"cut at the top of a short screen a row higher",
+         {0, 9, 6, 10},
+         80,
+         9,
+         {0, 0, 14, 8},
+         {1, 1, 13, 7},
+         8},
     };
     for (const Case& c : cases) {
-        const MenuPopupLayout layout = LayoutMenuPopup(popup, c.button, c.screenWidth, c.barRow);
+        const MenuPopupLayout layout =
+            LayoutMenuPopup(popup, c.button, c.screenWidth, c.barRow, c.hiddenRow);
         EXPECT_EQ(layout.frame, c.frame) << c.name;
         EXPECT_EQ(layout.items, c.items) << c.name;
     }

@@ -114,6 +114,10 @@ TEST_F(TerminalRowsTest, AnEightyByTwentyThreePaneRunsThePage) {
     // A tap on a row below the one left out lands on the row it shows: the menu bar's File.
     tmux.SendBytes("\x1b[<0;3;23M\x1b[<0;3;23m");
     ASSERT_TRUE(tmux.WaitForText("Exit")) << tmux.ScreenText();
+    // The popup stands a row higher than at 24 rows, so that its bottom frame line shows.
+    const std::vector<std::string> rows = tmux.Screen();
+    EXPECT_TRUE(RowHas(rows, 20, "\u2502  Exit") && RowHas(rows, 21, "\u2514\u2500"))
+        << tmux.ScreenText();
 }
 
 TEST_F(TerminalRowsTest, TheTopBarCountsTheMarks) {

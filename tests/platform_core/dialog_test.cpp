@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/controls/control_styles.h"
+#include "platform/core/colour_query.h"
 #include "platform/core/focus.h"
 #include "platform/core/paint.h"
 #include "platform/core/virtual_keys.h"
@@ -23,7 +24,7 @@ const DialogItemTemplate Items[] = {
      Style::Visible | Style::TabStop | Style::Group},
     {ControlClass::Button, 102, u"Off", 44, 24, 36, 14,
      Style::Visible | Style::TabStop | Style::Disabled},
-    {ControlClass::Button, 1, u"OK", 84, 24, 30, 14, Style::Visible | Style::TabStop},
+    {ControlClass::Button, DialogOkId, u"OK", 84, 24, 30, 14, Style::Visible | Style::TabStop},
 };
 const DialogTemplate Small{
     Style::Popup | Style::Visible, 0, 10, 10, 120, 60, u"Small dialog", 8, u"Sans", Items};
@@ -49,19 +50,14 @@ LResult SmallProc(WindowHandle dialog, uint32_t message, WParam wParam, LParam l
         return 1;
     case Msg::Command:
         script->commands.push_back({LowWord(wParam), HighWord(wParam)});
-        if (script->endOnCommand && (LowWord(wParam) == 1 || LowWord(wParam) == 2))
-            EndDialog(dialog, LowWord(wParam) == 1 ? 10 : 20);
+        if (script->endOnCommand &&
+            (LowWord(wParam) == DialogOkId || LowWord(wParam) == DialogCancelId))
+            EndDialog(dialog, LowWord(wParam) == DialogOkId ? 10 : 20);
         return 1;
     case Msg::CtlColorStatic:
-        if (!script->staticBrush)
-            return 0;
-        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
-        return reinterpret_cast<LResult>(script->staticBrush);
+        return script->staticBrush ? FillUnderText(wParam, script->staticBrush) : 0;
     case Msg::CtlColorButton:
-        if (!script->buttonBrush)
-            return 0;
-        SetBackgroundMode(reinterpret_cast<PaintContext>(wParam), BackgroundMode::Transparent);
-        return reinterpret_cast<LResult>(script->buttonBrush);
+        return script->buttonBrush ? FillUnderText(wParam, script->buttonBrush) : 0;
     default:
         return 0;
     }
@@ -168,17 +164,17 @@ TEST_F(DialogTest, DialogKeysEndOrPress) {
         LResult result;
     };
     const Case cases[] = {
-        {"escape is the cancel command", {Key::Escape}, {{2, 0}}, 20},
-        {"enter in a field is the done command", {Key::Enter}, {{1, 0}}, 10},
+        {"escape is the cancel command", {Key::Escape}, {{DialogCancelId, 0}}, 20},
+        {"enter in a field is the done command", {Key::Enter}, {{DialogOkId, 0}}, 10},
         {"enter on a focused button presses it",
          {Key::Tab, Key::Enter, Key::Escape},
-         {{101, 0}, {2, 0}},
+         {{101, 0}, {DialogCancelId, 0}},
          20},
         {"space presses the focused button",
          {Key::Tab, Key::Char, Key::Escape},
-         {{101, 0}, {2, 0}},
+         {{101, 0}, {DialogCancelId, 0}},
          20},
-        {"enter on the focused done button", {Key::BackTab, Key::Enter}, {{1, 0}}, 10},
+        {"enter on the focused done button", {Key::BackTab, Key::Enter}, {{DialogOkId, 0}}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -645,6 +645,19 @@ TEST(ImportDuplicates, SkipsAddsOrUpdatesWhatTheLessonHeld) {
          0,
          "added 0, updated 1, already there 0, skipped 0\n",
          "entry \"a\" \"new\" 50\nentry \"c\" \"d\" 0\n"},
+        // A repeated within the file: the later line updates the entry the earlier one added,
+        // which keeps its place and score; the same B again is already there.
+        {Duplicates(DuplicateRule::Update, "L"), "e|f\na|new\ne|g\ne|g\ne|h\n", 0,
+         "added 1, updated 3, already there 1, skipped 0\n",
+         "entry \"a\" \"new\" 50\nentry \"c\" \"d\" 0\nentry \"e\" \"h\" 0\n"},
+        {Duplicates(DuplicateRule::Update, "L"),
+         "#separator:tab\n#columns:A\tB\tScore\ne\tf\t30\ng\th\t0\ne\tF\t70\n", 0,
+         "added 2, updated 1, already there 0, skipped 0\n",
+         "entry \"a\" \"b\" 50\nentry \"c\" \"d\" 0\nentry \"e\" \"F\" 30\nentry \"g\" \"h\" 0\n"},
+        // Without update a new B is a new entry, within the file as well.
+        {Duplicates(DuplicateRule::Skip, "L"), "e|f\ne|g\ne|f\n", 0,
+         "added 2, already there 1, skipped 0\n",
+         "entry \"a\" \"b\" 50\nentry \"c\" \"d\" 0\nentry \"e\" \"f\" 0\nentry \"e\" \"g\" 0\n"},
     };
     for (const Case& c : cases) {
         WriteBytes(file, held);

@@ -128,18 +128,46 @@ protected:
     std::string before;
 };
 
-TEST_F(ToolAndSystem, ImportRefusesACourseThatTheProgramHolds) {
-    platform::FileHold hold;
-    ASSERT_TRUE(hold.Take(platform::ToUtf16(course).c_str()));
-    ToolRun refused = RunTool({"import", course}, "two|zwei\n");
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("c.vkc: is open in Varnok; close it there first"), std::string::npos)
-        << refused.err;
-    EXPECT_EQ(ReadBytes(course), before);
-
-    hold.Release();
-    EXPECT_EQ(RunTool({"import", course}, "two|zwei\n").status, 0);
-    EXPECT_NE(ReadBytes(course), before);
+// The program holds an open course shared, another tool writing it exclusively: the refusal
+// names which of them stops the import, with the course's name escaped.
+TEST_F(ToolAndSystem, ImportRefusesACourseThatTheProgramOrAnotherToolHolds) {
+    struct Case {
+        bool program;
+        std::string name;
+        std::string said;
+    };
+    const Case cases[] = {
+        {true, "c.vkc", "c.vkc: is open in Varnok; close it there first"},
+        {false, "c.vkc", "c.vkc: another vkc import is changing it; try again when that one ends"},
+        {false, "t\x1b]2;x\x07.vkc", "t\\x1b]2;x\\x07.vkc: another vkc import"},
+        {true, "t\x1b]2;x\x07.vkc", "t\\x1b]2;x\\x07.vkc: is open in Varnok"},
+    };
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::string file = folder.File(c.name);
+        const std::string line = "two " + std::to_string(++added) + "|zwei\n";
+        if (!FileExists(file)) {
+            ASSERT_EQ(RunTool({"import", file}, "one|eins\n").status, 0);
+        }
+        const std::string held = ReadBytes(file);
+        {
+            platform::FileHold program;
+            platform::ExclusiveFileHold tool;
+            if (c.program) {
+                ASSERT_TRUE(program.Take(platform::ToUtf16(file).c_str()));
+            } else {
+                ASSERT_EQ(tool.Take(file.c_str()), platform::ExclusiveHold::Taken);
+            }
+            ToolRun refused = RunTool({"import", file}, line);
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+            EXPECT_EQ(refused.err.find('\x1b'), std::string::npos) << refused.err;
+            EXPECT_EQ(ReadBytes(file), held);
+        }
+        EXPECT_EQ(RunTool({"import", file}, line).status, 0);
+        EXPECT_NE(ReadBytes(file), held);
+    }
 }
 
 TEST_F(ToolAndSystem, AnImportOverTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {

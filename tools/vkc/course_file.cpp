@@ -77,6 +77,19 @@ LoadOutcome Load(std::string_view file, std::string& reason, ReadAt read) {
 
 } // namespace
 
+std::string_view HoldRefusal(platform::ExclusiveHold held) {
+    switch (held) {
+    case platform::ExclusiveHold::Busy:
+        return ": is open in Varnok; close it there first";
+    case platform::ExclusiveHold::Writing:
+        return ": another vkc import is changing it; try again when that one ends";
+    case platform::ExclusiveHold::Taken:
+    case platform::ExclusiveHold::NoFile:
+        break;
+    }
+    return {};
+}
+
 LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reason) {
     course.Reset(false);
     return Load(file, reason, [&](const char16_t* path) { return course.Read(path); });

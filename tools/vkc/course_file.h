@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/file_hold.h"
+
 class Course;
 class CourseRecordSink;
 
@@ -20,6 +22,10 @@ bool CoursePath(std::string_view file, std::u16string& path);
 
 // True when something exists at the path (a broken link counts).
 bool PathExists(std::string_view file);
+
+// What stops the tool from writing the course, said after its name (": is open in ..."); empty
+// when nothing does.
+std::string_view HoldRefusal(platform::ExclusiveHold held);
 
 // Empties the course and reads the file as the program does. On anything but Loaded, reason
 // says why in a few words ("no such file", "not a course file", ...).

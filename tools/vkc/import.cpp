@@ -378,8 +378,9 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         making.Take(std::string(request.file).c_str());
     // While the program has the course open, its next save would undo the import.
     platform::ExclusiveFileHold hold;
-    if (hold.Take(std::string(request.file).c_str()) == platform::ExclusiveHold::Busy)
-        return fail(std::string(request.file) + ": is open in Varnok; close it there first", 1);
+    if (std::string_view held = HoldRefusal(hold.Take(std::string(request.file).c_str()));
+        !held.empty())
+        return fail(std::string(request.file) + std::string(held), 1);
     std::string reason;
     FileKind kind = FileAt(request.file, reason);
     bool isNew = kind == FileKind::Missing;

@@ -223,7 +223,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     if (size_t(index) >= addedTo_.size())
         addedTo_.resize(size_t(index) + 1, 0);
     ++addedTo_[size_t(index)];
-    imported_.Note(ImportedEntries::KeyOf(index, a, b));
+    // Under update a later line with the same A is a repeat too: it updates the entry.
+    imported_.Note(ImportedEntries::KeyOf(index, a, duplicates_ == DuplicateRule::Update ? "" : b));
 }
 
 bool EntryImporter::Finish() {
@@ -231,7 +232,9 @@ bool EntryImporter::Finish() {
     if (repeated.empty())
         return true;
     // Rare: the entries this import added are found again by their fingerprints (of their
-    // texts as UTF-8, which they were read as), and the repeats taken out, in memory.
+    // texts as UTF-8, which they were read as), and the repeats taken out, in memory. Under
+    // update the fingerprints are of A alone, and a repeat gives the first entry its B.
+    const bool byTextA = duplicates_ == DuplicateRule::Update;
     if (!target_.HoldInMemory())
         return false;
     auto text = [](const char16_t* t) {
@@ -272,7 +275,8 @@ bool EntryImporter::Finish() {
             if (entry == nullptr)
                 continue;
             uint64_t key = ImportedEntries::KeyOf(int32_t(index), encode(text(entry->textA), a),
-                                                  encode(text(entry->textB), b));
+                                                  byTextA ? std::string_view()
+                                                          : encode(text(entry->textB), b));
             int64_t found = find(key);
             if (found < 0)
                 continue;
@@ -282,9 +286,17 @@ bool EntryImporter::Finish() {
                 continue;
             }
             const Entry* earlier = lesson->EntryAt(first.second);
-            if (text(earlier->textA) == text(entry->textA) &&
-                text(earlier->textB) == text(entry->textB))
-                repeats.emplace_back(int32_t(index), position);
+            if (text(earlier->textA) != text(entry->textA))
+                continue;
+            if (text(earlier->textB) == text(entry->textB)) {
+                ++alreadyThere_;
+            } else if (byTextA) {
+                target_.SetTextB(int32_t(index), first.second, text(entry->textB));
+                ++updated_;
+            } else {
+                continue;
+            }
+            repeats.emplace_back(int32_t(index), position);
         }
     }
     // The last first, so that the positions of the others stay.
@@ -292,7 +304,6 @@ bool EntryImporter::Finish() {
     for (const auto& [lesson, position] : repeats)
         course_.LessonAt(lesson)->RemoveEntry(position);
     added_ -= int64_t(repeats.size());
-    alreadyThere_ += int64_t(repeats.size());
     return true;
 }
 

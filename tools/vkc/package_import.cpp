@@ -40,8 +40,8 @@ int RunPackageImport(Course& course, std::string_view file, const std::string& p
         making.Take(std::string(file).c_str());
     // While the program has the course open, its next save would undo the import.
     platform::ExclusiveFileHold hold;
-    if (hold.Take(std::string(file).c_str()) == platform::ExclusiveHold::Busy)
-        return fail(std::string(file) + ": is open in Varnok; close it there first", 1);
+    if (std::string_view held = HoldRefusal(hold.Take(std::string(file).c_str())); !held.empty())
+        return fail(std::string(file) + std::string(held), 1);
     std::error_code error;
     bool isNew = std::filesystem::symlink_status(std::filesystem::path(file), error).type() ==
                  std::filesystem::file_type::not_found;

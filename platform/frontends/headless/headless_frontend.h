@@ -31,6 +31,9 @@ public:
 
     bool NextEvent(InputEvent& event, bool wait) override;
     void Flush(CellGrid& grid) override;
+    // As a terminal one row short: the row is still drawn in the grid, but counts as not shown.
+    void HideScreenRow(int row) { hiddenRow_ = row; }
+    int HiddenScreenRow() const override { return hiddenRow_; }
 
     int FlushCount() const { return flushes_; }
     size_t Pending() const { return script_.size(); }
@@ -44,6 +47,7 @@ private:
     // For each step running (innermost last): how many items it has put at the script's front.
     std::vector<size_t> front_;
     int flushes_ = 0;
+    int hiddenRow_ = -1;
 };
 
 // The grid as lines of UTF-8 text (a wide character once, its continuation cell skipped).

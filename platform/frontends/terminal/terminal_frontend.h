@@ -35,6 +35,7 @@ public:
     // Sets the terminal's clipboard by the clipboard escape sequence (OSC 52) where the
     // terminal may take it; terminals that do not know it ignore it.
     void OfferClipboard(const std::string& text) override;
+    int HiddenScreenRow() const override { return placement_.fits ? placement_.hiddenRow : -1; }
 
     // The most text offered to the terminal's clipboard at once; a larger copy stays within
     // the program.

@@ -15,6 +15,7 @@ public:
     bool NextEvent(InputEvent& event, bool wait) override;
     void Flush(CellGrid& grid) override;
     void OfferClipboard(const std::string& text) override;
+    int HiddenScreenRow() const override { return terminal_ ? terminal_->HiddenScreenRow() : -1; }
 
     // As TerminalFrontend::WatchDescriptor; kept until the terminal is taken over.
     void WatchDescriptor(int fd);
