@@ -46,10 +46,28 @@ static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
 constexpr int64_t ShownPerProblem = 3;
 
-// Whether text holds "{{". Most texts are short: a look at each byte costs less than a call.
-bool MayHoldCloze(std::string_view text) {
+// Whether text holds "{{". Most texts are short and hold no brace: where 32 bytes from the
+// text's start may be read, they are looked at in two blocks and one mask, without a branch on
+// each byte (whose end, at a different length every time, was mispredicted on most lines).
+bool MayHoldCloze(std::string_view text, bool readAhead) {
     if (text.size() >= 32)
         return text.find("{{") != std::string_view::npos;
+    if (text.size() < 2)
+        return false;
+#if defined(__SSE2__)
+    if (readAhead) {
+        const __m128i brace = _mm_set1_epi8('{');
+        const auto* at = reinterpret_cast<const __m128i*>(text.data());
+        uint32_t low = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), brace)));
+        uint32_t high =
+            uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), brace)));
+        uint32_t braces = low | high << 16;
+        // Bit i: bytes i and i + 1 are both braces, both within the text.
+        return (braces & braces >> 1 & ((uint32_t(1) << (text.size() - 1)) - 1)) != 0;
+    }
+#else
+    (void)readAhead;
+#endif
     for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '{' && text[i + 1] == '{')
             return true;
@@ -132,7 +150,7 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     // the whole text again: a text far beyond what a course file holds, or more cards than
     // anyone makes of one text, must not cost time that grows with their product.
     constexpr size_t MaxClozeText = size_t(1) << 20;
-    if (MayHoldCloze(a) && a.size() <= MaxClozeText) {
+    if (MayHoldCloze(a, InPieceWithReadAhead(a)) && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
         if (numbers.size() > MaxClozeCards) {
             Skip(line, Problem::ManyClozes,
