@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -64,8 +63,6 @@ RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(Buff
 
 RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
 
-RecordOutput::~RecordOutput() = default; // writer_ ends its writes before the blocks go
-
 uint8_t* RecordOutput::Room(size_t count) {
     if (memory_ != nullptr) {
         size_t used = memory_->size();
@@ -75,40 +72,33 @@ uint8_t* RecordOutput::Room(size_t count) {
     if (block_.Data() == nullptr)
         return nullptr;
     if (block_.Size() - used_ < count)
-        Send(false);
+        Send();
     uint8_t* at = block_.Data() + used_;
     used_ += count;
     return at;
 }
 
 bool RecordOutput::Flush() {
-    Send(true);
-    if (writer_ != nullptr) {
-        ok_ = writer_->Finish() && ok_;
-        writer_.reset();
+    Send();
+    if (sync_ != nullptr) {
+        ok_ = sync_->Finish() && ok_;
+        sync_.reset();
     }
     return ok_;
 }
 
-void RecordOutput::Send(bool last) {
-    if (memory_ != nullptr || used_ == 0)
-        return;
-    if (writer_ == nullptr && last) {
+void RecordOutput::Send() {
+    if (memory_ == nullptr && used_ > 0) {
         ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
+        unsynced_ += used_;
         used_ = 0;
-        return;
+        if (unsynced_ >= SyncStep) {
+            if (sync_ == nullptr)
+                sync_ = std::make_unique<platform::BackgroundSync>(file_);
+            sync_->Request();
+            unsynced_ = 0;
+        }
     }
-    if (writer_ == nullptr)
-        writer_ = std::make_unique<platform::BackgroundWriter>(file_, SyncStep);
-    if (spare_.Data() == nullptr)
-        spare_ = platform::MappedBlock(BufferSize);
-    writer_->Write(block_.Data(), used_);
-    used_ = 0;
-    if (spare_.Data() == nullptr) {
-        writer_->Wait(); // no second block: this one is filled again once written
-        return;
-    }
-    std::swap(block_, spare_);
 }
 
 bool PutHeaderRecord(RecordOutput& out) {

@@ -3,7 +3,7 @@
 // the file whenever it is full (or into bytes in memory). The course writer writes a whole
 // course with them; the course tool writes a course while its entries arrive.
 
-#include "platform/system/background_writer.h"
+#include "platform/system/background_sync.h"
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
 
@@ -20,7 +20,6 @@ class RecordOutput {
 public:
     explicit RecordOutput(platform::FileHandle file);
     explicit RecordOutput(std::vector<uint8_t>& bytes);
-    ~RecordOutput();
     RecordOutput(const RecordOutput&) = delete;
     RecordOutput& operator=(const RecordOutput&) = delete;
 
@@ -32,18 +31,15 @@ public:
     bool Flush();
 
 private:
-    // last: the final block, written at once when the buffer never filled (a small file
-    // needs no thread).
-    void Send(bool last);
+    void Send();
 
     platform::FileHandle file_ = platform::InvalidFile;
     std::vector<uint8_t>* memory_ = nullptr;
     platform::MappedBlock block_;
-    platform::MappedBlock spare_; // filled while block_ is written, once the file is large
+    std::unique_ptr<platform::BackgroundSync> sync_; // made once the file has grown large
     size_t used_ = 0;
+    size_t unsynced_ = 0; // bytes written since the last flush was asked for
     bool ok_ = true;
-    // Made when the buffer first fills; declared after the blocks, as it may be writing one.
-    std::unique_ptr<platform::BackgroundWriter> writer_;
 };
 
 // The records themselves. TooLong: a lesson name or an entry's texts do not fit the format's
