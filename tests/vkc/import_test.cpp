@@ -250,11 +250,13 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          "added 2, already there 0, skipped 0\n"},
         {"cloze markup in short texts: across the middle of 32 bytes, near the start; single "
          "braces beside a separator",
-         "abcdefghijklmno{{c1::x}}\tb\nx{{c1::y}}\tz\na{\t{b\n",
+         "abcdefghijklmno{{c1::x}}\tb\nx{{c1::y}}\tz\na{\t{b\n"
+         "a last line, so that the bytes after\tthe texts above may be read\n",
          {},
          "lesson \"Lesson1\"\nentry \"abcdefghijklmno[...]\" \"abcdefghijklmnox\\nb\" 0\n"
-         "entry \"x[...]\" \"xy\\nz\" 0\nentry \"a{\" \"{b\" 0\n",
-         "added 3, already there 0, skipped 0\n"},
+         "entry \"x[...]\" \"xy\\nz\" 0\nentry \"a{\" \"{b\" 0\n"
+         "entry \"a last line, so that the bytes after\" \"the texts above may be read\" 0\n",
+         "added 4, already there 0, skipped 0\n"},
         {"a byte order mark after a header line",
          "#separator:tab\n\xEF\xBB\xBFHund\tdog\n",
          {},

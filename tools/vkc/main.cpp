@@ -190,8 +190,7 @@ int Run(int argc, char** argv) {
         return CommandUsage(command, std::string(command) + " takes one FILE");
     const std::string_view file = files.front();
 
-    // An import writes a line or two: its buffer need not cost a huge page's first touch.
-    OutBuffer out(stdout, command == "import" ? size_t(64) << 10 : platform::HugePageSize);
+    OutBuffer out(stdout);
     OutBuffer err(stderr, 64 << 10);
     int status = 0;
     if (command == "dump") {
