@@ -59,8 +59,7 @@ bool MayHoldCloze(std::string_view text, bool readAhead) {
         const __m128i brace = _mm_set1_epi8('{');
         const auto* at = reinterpret_cast<const __m128i*>(text.data());
         uint32_t low = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), brace)));
-        uint32_t high =
-            uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), brace)));
+        uint32_t high = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), brace)));
         uint32_t braces = low | high << 16;
         // Bit i: bytes i and i + 1 are both braces, both within the text.
         return (braces & braces >> 1 & ((uint32_t(1) << (text.size() - 1)) - 1)) != 0;
