@@ -94,11 +94,15 @@ std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string&
 void Utf16Text::Decode(std::string_view text, bool readAhead) {
     if (room_.size() < text.size() + 32)
         room_.resize(text.size() + 32);
-    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
+    mayBeInvalid_ = true;
+    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data(), mayBeInvalid_)
                         : platform::DecodeUtf8(text, room_.data());
 }
 
 bool Utf16Text::HasReplacement() const {
+    // Where every part was checked a block at a time, no pass over the units is needed.
+    if (!mayBeInvalid_)
+        return false;
     const char16_t* units = room_.data();
 #if defined(__SSE2__)
     // The room has 32 units beyond the text: the last block is read whole, the lanes past the

@@ -26,12 +26,13 @@ public:
     std::u16string_view View() const { return {room_.data(), length_}; }
     size_t size() const { return length_; }
     // Whether the text holds U+FFFD: the decoder's mark of an invalid sequence, or the
-    // character itself.
+    // character itself. Not looked for (false) where the decoder found the text valid.
     bool HasReplacement() const;
 
 private:
     std::vector<char16_t> room_;
     size_t length_ = 0;
+    bool mayBeInvalid_ = true;
 };
 
 // The kinds of problem that make a line be skipped. A kind is reported for its first few lines,
