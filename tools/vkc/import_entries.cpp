@@ -94,16 +94,21 @@ std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string&
 void Utf16Text::Decode(std::string_view text, bool readAhead) {
     if (room_.size() < text.size() + 32)
         room_.resize(text.size() + 32);
+    DecodeAt(text, readAhead, room_.data());
+}
+
+void Utf16Text::DecodeAt(std::string_view text, bool readAhead, char16_t* units) {
+    units_ = units;
     mayBeInvalid_ = true;
-    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data(), mayBeInvalid_)
-                        : platform::DecodeUtf8(text, room_.data());
+    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, units, mayBeInvalid_)
+                        : platform::DecodeUtf8(text, units);
 }
 
 bool Utf16Text::HasReplacement() const {
     // Where every part was checked a block at a time, no pass over the units is needed.
     if (!mayBeInvalid_)
         return false;
-    const char16_t* units = room_.data();
+    const char16_t* units = units_;
 #if defined(__SSE2__)
     // The room has 32 units beyond the text: the last block is read whole, the lanes past the
     // text's end masked off.
@@ -218,8 +223,15 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    a_.Decode(a, readAheadA);
-    b_.Decode(b, readAheadB);
+    // While the file is being written, the texts are decoded straight into their record.
+    EntryInPlace* place = target_.Place(a.size(), b.size());
+    if (place != nullptr) {
+        a_.DecodeAt(a, readAheadA, place->TextA());
+        b_.DecodeAt(b, readAheadB, place->TextB(a_.size()));
+    } else {
+        a_.Decode(a, readAheadA);
+        b_.Decode(b, readAheadB);
+    }
     // Text in another encoding is refused, never stored with its letters replaced.
     if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
         return;
@@ -237,7 +249,10 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
         heldBefore_[size_t(index)] > 0 && FoundAlready(index))
         return;
-    target_.Add(index, a_.View(), b_.View(), score);
+    if (place != nullptr)
+        target_.AddPlaced(index, a_.size(), b_.size(), score);
+    else
+        target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
     if (duplicates_ == DuplicateRule::Add)
         return;
