@@ -30,6 +30,24 @@ bool ParseScore(std::string_view text, int32_t& score) {
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// ParseScore for the usual score of one to three digits, where four bytes from the text's
+// start may be read: no loop whose end (at one, two or three digits, in no order) is
+// mispredicted. False where it cannot tell: the general way then reads the text.
+bool ParseShortScore(std::string_view text, bool readAhead, int32_t& score) {
+    if (!readAhead || text.empty() || text.size() > 3)
+        return false;
+    uint32_t word;
+    std::memcpy(&word, text.data(), sizeof word);
+    uint32_t d0 = (word & 0xFF) - '0';
+    uint32_t d1 = (word >> 8 & 0xFF) - '0';
+    uint32_t d2 = (word >> 16 & 0xFF) - '0';
+    size_t n = text.size();
+    bool digits = (d0 < 10) & ((n < 2) | (d1 < 10)) & ((n < 3) | (d2 < 10));
+    uint32_t two = d0 * 10 + d1;
+    score = int32_t(n == 1 ? d0 : n == 2 ? two : two * 10 + d2);
+    return digits;
+}
+
 constexpr const char* ProblemNames[] = {
     "A or B is empty",
     "too few fields",
@@ -212,7 +230,9 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         return;
     }
     int32_t score = 0;
-    if (!fields.score.empty() && !ParseScore(fields.score, score)) {
+    if (!fields.score.empty() &&
+        !ParseShortScore(fields.score, InPieceWithReadAhead(fields.score), score) &&
+        !ParseScore(fields.score, score)) {
         Skip(line, Problem::BadScore,
              "the score \"" + std::string(fields.score) + "\" is not a whole number");
         return;
