@@ -78,6 +78,26 @@ uint8_t* RecordOutput::Room(size_t count) {
     return at;
 }
 
+uint8_t* RecordOutput::Reserve(size_t count) {
+    if (memory_ != nullptr) {
+        reservedAt_ = memory_->size();
+        memory_->resize(reservedAt_ + count);
+        return memory_->data() + reservedAt_;
+    }
+    if (block_.Data() == nullptr)
+        return nullptr;
+    if (block_.Size() - used_ < count)
+        Send();
+    return block_.Data() + used_;
+}
+
+void RecordOutput::Take(size_t count) {
+    if (memory_ != nullptr)
+        memory_->resize(reservedAt_ + count);
+    else
+        used_ += count;
+}
+
 bool RecordOutput::Flush() {
     Send();
     if (sync_ != nullptr) {
@@ -131,6 +151,24 @@ WriteResult PutEntryRecord(RecordOutput& out, const char16_t* a, size_t lengthA,
     at = PutString(PutU16(PutU16(at, TagEntry), size), a, lengthA);
     PutI32(PutString(at, b, lengthB), score);
     return WriteResult::Written;
+}
+
+bool EntryInPlace::Begin(RecordOutput& out, size_t mostA, size_t mostB) {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    if (mostA > MaxEntryTextsLength || mostB > MaxEntryTextsLength - mostA)
+        return false;
+    out_ = &out;
+    start_ = out.Reserve(16 + 2 * (mostA + mostB + 2 * Spare));
+    return start_ != nullptr;
+}
+
+void EntryInPlace::Finish(size_t lengthA, size_t lengthB, int32_t score) {
+    uint8_t* at = PutU16(PutU16(start_, TagEntry), 2 * lengthA + 2 * lengthB + 12);
+    PutU16(at, lengthA);
+    at = PutU16(PutU16(at + 2 + 2 * lengthA, 0), lengthB);
+    PutI32(PutU16(at + 2 * lengthB, 0), score);
+    out_->Take(16 + 2 * (lengthA + lengthB));
 }
 
 WriteResult PutLessonSection(RecordOutput& out, const Lesson& lesson) {

@@ -26,6 +26,10 @@ public:
     // Where the next count bytes go (count at most 65539: one record); null when the buffer
     // cannot be had.
     uint8_t* Room(size_t count);
+    // The same room, not yet part of the output: Take(n) makes its first n bytes part of it.
+    // Anything put before that goes over it.
+    uint8_t* Reserve(size_t count);
+    void Take(size_t count);
     // Sends what is buffered to the file and waits for a flush to the storage under way; false
     // when any write or flush failed.
     bool Flush();
@@ -38,8 +42,30 @@ private:
     platform::MappedBlock block_;
     std::unique_ptr<platform::BackgroundSync> sync_; // made once the file has grown large
     size_t used_ = 0;
-    size_t unsynced_ = 0; // bytes written since the last flush was asked for
+    size_t reservedAt_ = 0; // the size of memory_ before Reserve
+    size_t unsynced_ = 0;   // bytes written since the last flush was asked for
     bool ok_ = true;
+};
+
+// An entry record whose texts are decoded straight into it (little-endian systems only): Begin
+// with the most units each text can have, A at TextA, then B at TextB once A's length is known,
+// each with Spare more units for whole-block stores; Finish puts the rest of the record around
+// them. Nothing else may go to out in between.
+class EntryInPlace {
+public:
+    static constexpr size_t Spare = 32;
+    // False when the texts might not fit one record, or the room cannot be had.
+    bool Begin(RecordOutput& out, size_t mostA, size_t mostB);
+    char16_t* TextA() const { return reinterpret_cast<char16_t*>(start_ + 6); }
+    char16_t* TextB(size_t lengthA) const {
+        return reinterpret_cast<char16_t*>(start_ + 10 + 2 * lengthA);
+    }
+    // The texts have the given lengths (they fit the format).
+    void Finish(size_t lengthA, size_t lengthB, int32_t score);
+
+private:
+    RecordOutput* out_ = nullptr;
+    uint8_t* start_ = nullptr;
 };
 
 // The records themselves. TooLong: a lesson name or an entry's texts do not fit the format's

@@ -379,10 +379,11 @@ template <class Way>
     return i;
 }
 
-// DecodeUtf8ReadingAhead with the given way of gathering a block's letters.
+// DecodeUtf8ReadingAhead with the given way of gathering a block's letters; byteByByte is set
+// where a part of the text went the byte-by-byte way (the only one that takes invalid bytes).
 template <class Way>
-[[gnu::always_inline]] inline size_t DecodeReadingAheadWith(std::string_view text,
-                                                            char16_t* units) {
+[[gnu::always_inline]] inline size_t DecodeReadingAheadWith(std::string_view text, char16_t* units,
+                                                            bool& byteByByte) {
     const __m128i zero = _mm_setzero_si128();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -410,8 +411,10 @@ template <class Way>
         // Letters of other scripts, mixed with ASCII, sixteen bytes at a time while they are
         // valid; the rest byte by byte until the block is passed.
         i = DecodeBlocks<Way>(bytes, i, n, n, units, written);
-        if (i < n)
+        if (i < n) {
+            byteByByte = true;
             i = DecodeBytes(text, i, i + 16, units, written);
+        }
     }
     return written;
 }
@@ -497,7 +500,7 @@ template <class Way>
 
 // DecodeUtf8ReadingAhead 32 bytes a block (AVX2), ending as DecodeReadingAheadWith does.
 [[gnu::target("avx2"), gnu::always_inline]] inline size_t
-DecodeReadingAheadWide(std::string_view text, char16_t* units) {
+DecodeReadingAheadWide(std::string_view text, char16_t* units, bool& byteByByte) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t written = 0;
@@ -526,8 +529,10 @@ DecodeReadingAheadWide(std::string_view text, char16_t* units) {
                 break;
             i += taken;
         }
-        if (i < n)
+        if (i < n) {
+            byteByByte = true;
             i = DecodeBytes(text, i, i + 16, units, written);
+        }
     }
     return written;
 }
@@ -564,12 +569,13 @@ size_t DecodeUtf8Sse2(std::string_view text, char16_t* units) {
     return i < n ? written + DecodeWith<WidenAsciiSse2>(text.substr(i), units + written) : written;
 }
 
-size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units) {
-    return DecodeReadingAheadWith<GatherOneByOne>(text, units);
+size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units, bool& byteByByte) {
+    return DecodeReadingAheadWith<GatherOneByOne>(text, units, byteByByte);
 }
 
-[[gnu::target("ssse3")]] size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units) {
-    return DecodeReadingAheadWith<GatherShuffled>(text, units);
+[[gnu::target("ssse3")]] size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units,
+                                                        bool& byteByByte) {
+    return DecodeReadingAheadWith<GatherShuffled>(text, units, byteByByte);
 }
 
 bool ShufflesAvailable() {
@@ -577,8 +583,9 @@ bool ShufflesAvailable() {
     return available;
 }
 
-[[gnu::target("avx2")]] size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units) {
-    return DecodeReadingAheadWide(text, units);
+[[gnu::target("avx2")]] size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units,
+                                                      bool& byteByByte) {
+    return DecodeReadingAheadWide(text, units, byteByByte);
 }
 
 bool WideBlocksAvailable() {
@@ -603,16 +610,23 @@ size_t DecodeUtf8(std::string_view text, char16_t* units) {
 #endif
 }
 
-size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
+size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units, bool& mayBeInvalid) {
+    mayBeInvalid = false;
 #if defined(__SSE2__)
     // The way is chosen once: a text costs one call.
     static const auto way = utf_paths::WideBlocksAvailable() ? utf_paths::DecodeReadingAheadAvx2
                             : utf_paths::ShufflesAvailable() ? utf_paths::DecodeReadingAheadSsse3
                                                              : utf_paths::DecodeReadingAheadSse2;
-    return way(text, units);
+    return way(text, units, mayBeInvalid);
 #else
+    mayBeInvalid = true;
     return DecodeUtf8(text, units);
 #endif
+}
+
+size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units) {
+    bool mayBeInvalid = false;
+    return DecodeUtf8ReadingAhead(text, units, mayBeInvalid);
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -23,6 +23,10 @@ size_t DecodeUtf8(std::string_view text, char16_t* units);
 // block, with no byte-by-byte tail.
 constexpr size_t DecodeReadAhead = 31;
 size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units);
+// The same; mayBeInvalid false says that text is valid UTF-8 (each part of it was checked a
+// block at a time), so that the units need no look for U+FFFD. True only where a part went
+// byte by byte (an invalid sequence, a letter of four bytes, the odd end of a block).
+size_t DecodeUtf8ReadingAhead(std::string_view text, char16_t* units, bool& mayBeInvalid);
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);

@@ -15,11 +15,12 @@ size_t DecodeUtf8Plain(std::string_view text, char16_t* units);
 size_t DecodeUtf8Sse2(std::string_view text, char16_t* units);
 // DecodeUtf8ReadingAhead's own ways (its plain way is DecodeUtf8): blocks of sixteen bytes,
 // their letters gathered one by one, or by byte shuffles where ShufflesAvailable (SSSE3).
-size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units);
-size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units);
+// byteByByte is set where a part went the byte-by-byte way, left as it was elsewhere.
+size_t DecodeReadingAheadSse2(std::string_view text, char16_t* units, bool& byteByByte);
+size_t DecodeReadingAheadSsse3(std::string_view text, char16_t* units, bool& byteByByte);
 bool ShufflesAvailable();
 // The same 32 bytes a block, where WideBlocksAvailable (AVX2 and SSSE3).
-size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units);
+size_t DecodeReadingAheadAvx2(std::string_view text, char16_t* units, bool& byteByByte);
 bool WideBlocksAvailable();
 #endif
 

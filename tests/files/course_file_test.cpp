@@ -2,6 +2,7 @@
 
 #include "files/course_format.h"
 #include "files/course_writer.h"
+#include "files/record_output.h"
 
 namespace {
 
@@ -318,6 +319,47 @@ TEST(CourseFormat, LimitsOfTheSixteenBitSizes) {
     EXPECT_FALSE(EntryTextsFit(16000, 16762));
     EXPECT_FALSE(EntryTextsFit(0, 32762));
     EXPECT_FALSE(EntryTextsFit(SIZE_MAX, 2)); // no wrap-around in the sum
+}
+
+// An entry record whose texts are decoded into it in place is the record PutEntryRecord
+// writes, with the room it was given beyond the texts left out and the next record after it.
+TEST(EntryInPlace, MakesTheSameRecordAsPutEntryRecord) {
+    struct Case {
+        std::u16string a, b;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {u"Hund", u"dog", 0},
+        {u"", u"", -7},
+        {u"\u65E5\u672C", u"\U0001F600 x", 100},
+        {std::u16string(32000, u'y'), std::u16string(761, u'z'), 50}, // the largest record
+    };
+    for (const Case& c : cases) {
+        Bytes expected, made;
+        RecordOutput plain(expected), inPlace(made);
+        ASSERT_EQ(PutEntryRecord(plain, c.a.data(), c.a.size(), c.b.data(), c.b.size(), c.score),
+                  WriteResult::Written);
+        ASSERT_EQ(PutLessonRecord(plain, u"after", 5), WriteResult::Written);
+        EntryInPlace place;
+        // The most units A could have had, as for UTF-8 of more bytes than letters (the
+        // largest record as it is).
+        size_t mostA = c.a.size() + (c.a.size() < 1000 ? c.a.size() / 2 : 0);
+        ASSERT_TRUE(place.Begin(inPlace, mostA, c.b.size()));
+        // Whole-block stores past each text's end land in the room given for them.
+        std::fill_n(place.TextA(), c.a.size() + EntryInPlace::Spare, u'#');
+        std::copy(c.a.begin(), c.a.end(), place.TextA());
+        std::fill_n(place.TextB(c.a.size()), c.b.size() + EntryInPlace::Spare, u'#');
+        std::copy(c.b.begin(), c.b.end(), place.TextB(c.a.size()));
+        place.Finish(c.a.size(), c.b.size(), c.score);
+        ASSERT_EQ(PutLessonRecord(inPlace, u"after", 5), WriteResult::Written);
+        EXPECT_EQ(made, expected) << c.a.size() << " and " << c.b.size() << " units";
+    }
+    // Texts that might not fit one record are not begun.
+    Bytes bytes;
+    RecordOutput out(bytes);
+    EntryInPlace place;
+    EXPECT_FALSE(place.Begin(out, 32000, 762));
+    EXPECT_FALSE(place.Begin(out, SIZE_MAX, 2));
 }
 
 } // namespace

@@ -47,9 +47,13 @@ std::string Repeat(const std::string& piece, int times) {
     return text;
 }
 
-// The public reading-ahead decoder and each of its ways that this processor has.
-std::vector<Decoder> ReadingAheadDecoders() {
-    std::vector<Decoder> decoders = {platform::DecodeUtf8ReadingAhead};
+// The public reading-ahead decoder and each of its ways that this processor has. Each also
+// tells whether a part of the text went byte by byte: where it says not, the text must be valid.
+using ReadingAheadDecoder = size_t (*)(std::string_view, char16_t*, bool&);
+
+std::vector<ReadingAheadDecoder> ReadingAheadDecoders() {
+    std::vector<ReadingAheadDecoder> decoders = {
+        static_cast<ReadingAheadDecoder>(platform::DecodeUtf8ReadingAhead)};
 #if defined(__SSE2__)
     decoders.push_back(platform::utf_paths::DecodeReadingAheadSse2);
     if (platform::utf_paths::ShufflesAvailable())
@@ -58,6 +62,17 @@ std::vector<Decoder> ReadingAheadDecoders() {
         decoders.push_back(platform::utf_paths::DecodeReadingAheadAvx2);
 #endif
     return decoders;
+}
+
+// Decodes text (followed by readable bytes) with decode and checks what it says of validity.
+std::u16string DecodeAhead(ReadingAheadDecoder decode, std::string_view text) {
+    std::u16string units(text.size() + 32, u'?');
+    bool byteByByte = false;
+    units.resize(decode(text, units.data(), byteByByte));
+    if (!byteByByte) {
+        EXPECT_EQ(platform::ValidUtf8Length(text), text.size()) << testing::PrintToString(text);
+    }
+    return units;
 }
 
 TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
@@ -142,10 +157,9 @@ TEST(Utf, Utf8ToUtf16ReplacesEachInvalidPartOnce) {
         }
         // With bytes to read ahead into behind the text, none of which may be decoded.
         std::string padded = c.in + std::string(platform::DecodeReadAhead, '\xC3');
-        for (Decoder decode : ReadingAheadDecoders()) {
-            std::u16string units(c.in.size() + 32, u'?');
-            units.resize(decode(std::string_view(padded).substr(0, c.in.size()), units.data()));
-            EXPECT_EQ(units, c.out) << testing::PrintToString(c.in);
+        for (ReadingAheadDecoder decode : ReadingAheadDecoders()) {
+            EXPECT_EQ(DecodeAhead(decode, std::string_view(padded).substr(0, c.in.size())), c.out)
+                << testing::PrintToString(c.in);
         }
     }
     // Appending keeps what the text held before.
@@ -191,10 +205,10 @@ TEST(Utf, FastDecodersAgreeWithThePlainOneOnRandomTexts) {
         units.resize(platform::DecodeUtf8(text, units.data()));
         EXPECT_EQ(units, expected) << testing::PrintToString(text);
         std::string padded = text + std::string(platform::DecodeReadAhead, '\xE6');
-        for (Decoder decode : ReadingAheadDecoders()) {
-            units.assign(text.size() + 32, u'?');
-            units.resize(decode(std::string_view(padded).substr(0, text.size()), units.data()));
-            EXPECT_EQ(units, expected) << testing::PrintToString(text);
+        for (ReadingAheadDecoder decode : ReadingAheadDecoders()) {
+            EXPECT_EQ(DecodeAhead(decode, std::string_view(padded).substr(0, text.size())),
+                      expected)
+                << testing::PrintToString(text);
         }
     }
 }

@@ -421,15 +421,17 @@ TEST_F(VkcTool, ImportSkipsBadScoresNulCharactersUnclosedQuotesAndOverlongLesson
                         std::string(33000, 'n') + "\t0\n" +  // line 4
                         "e\tf\tL\t+7\n" +                    // line 5
                         std::string("n\0l\tx\tL\t0\n", 10) + // line 6
-                        "g\t\"open\n";                       // line 7
+                        "h\ti\tL\t5x\n" +                    // line 7, the bytes after it readable
+                        "g\t\"open, and left open to the end of the text\n"; // line 8
     ToolRun run = RunTool({"import", file}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "added 1, already there 0, skipped 4\n");
+    EXPECT_EQ(run.out, "added 1, already there 0, skipped 5\n");
     for (const char* report : {"line 3: skipped: the score \"fifty\" is not a whole number",
+                               "line 7: skipped: the score \"5x\" is not a whole number",
                                "line 4: skipped: the lesson name is too long for a course file "
                                "(33000 characters; at most 32765)",
                                "line 6: skipped: a text holds a NUL character",
-                               "line 7: skipped: a quoted field is not closed before the end"})
+                               "line 8: skipped: a quoted field is not closed before the end"})
         EXPECT_NE(run.err.find(report), std::string::npos) << report << "\n" << run.err;
     EXPECT_EQ(RunTool({"dump", file}).out,
               "lesson \"L\"\nentry \"e\" \"f\" 7\ncurrent 0\ndirection 1\n");

@@ -225,6 +225,15 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"L\"\nentry \"x\" \"y\" 50\n",
          "added 1, already there 0, skipped 0\n"},
+        {"scores of one to three digits, with a sign, with leading zeros",
+         "#separator:tab\n#columns:A\tB\tLesson\tScore\n#deck column:3\n"
+         "x\ty\tL\t7\nx2\ty\tL\t50\nx3\ty\tL\t100\nx4\ty\tL\t007\nx5\ty\tL\t+5\n"
+         "x6\ty\tL\t-3\nthe last line, so that the bytes after\tthe scores may be read\tL\t0\n",
+         {},
+         "lesson \"L\"\nentry \"x\" \"y\" 7\nentry \"x2\" \"y\" 50\nentry \"x3\" \"y\" 100\n"
+         "entry \"x4\" \"y\" 7\nentry \"x5\" \"y\" 5\nentry \"x6\" \"y\" -3\n"
+         "entry \"the last line, so that the bytes after\" \"the scores may be read\" 0\n",
+         "added 7, already there 0, skipped 0\n"},
         {"a deck for all lines, comments anywhere",
          "#name:My words\n# a test file\n#deck:Animals\nHund\tdog\n# more \"later\nKatze\tcat\n",
          {},
@@ -248,6 +257,15 @@ TEST(ImportFormats, BringsInTheRightTexts) {
          {},
          "lesson \"Lesson1\"\nentry \"Hund\" \"dog\" 0\nentry \"Katze\" \"cat\" 0\n",
          "added 2, already there 0, skipped 0\n"},
+        {"cloze markup in short texts: across the middle of 32 bytes, near the start; single "
+         "braces beside a separator",
+         "abcdefghijklmno{{c1::x}}\tb\nx{{c1::y}}\tz\na{\t{b\n"
+         "a last line, so that the bytes after\tthe texts above may be read\n",
+         {},
+         "lesson \"Lesson1\"\nentry \"abcdefghijklmno[...]\" \"abcdefghijklmnox\\nb\" 0\n"
+         "entry \"x[...]\" \"xy\\nz\" 0\nentry \"a{\" \"{b\" 0\n"
+         "entry \"a last line, so that the bytes after\" \"the texts above may be read\" 0\n",
+         "added 4, already there 0, skipped 0\n"},
         {"a byte order mark after a header line",
          "#separator:tab\n\xEF\xBB\xBFHund\tdog\n",
          {},

@@ -83,9 +83,10 @@ TEST(RecordReader, SplitsFieldsAndRecords) {
     };
     // A record far enough from the end of the text is split in one scan over its line; the
     // same records must come out of it, so each text is also read with a long line after it.
-    const std::string after = "a line of more than sixteen bytes\n";
-    // The fast scan and the plain one read the same records.
-    for (RecordReader::Scan scan : {RecordReader::Scan::Fast, RecordReader::Scan::Plain}) {
+    const std::string after = "a line of more than thirty-two bytes, read in blocks\n";
+    // The fast scans and the plain one read the same records.
+    for (RecordReader::Scan scan :
+         {RecordReader::Scan::Fast, RecordReader::Scan::Narrow, RecordReader::Scan::Plain}) {
         for (const Case& c : cases) {
             EXPECT_EQ(Split(c.text, c.separator, scan), c.records) << c.text;
             std::string text = c.text;

@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -43,7 +44,7 @@ size_t FindEitherSse2(std::string_view text, size_t pos, char a, char b) {
 
 size_t FindEither(std::string_view text, size_t pos, char a, char b, RecordReader::Scan scan) {
 #if defined(__SSE2__)
-    if (scan == RecordReader::Scan::Fast)
+    if (scan != RecordReader::Scan::Plain)
         return FindEitherSse2(text, pos, a, b);
 #else
     (void)scan;
@@ -154,7 +155,15 @@ RecordReader::Result RecordReader::Next() {
     recordLine_ = line_;
     recordStart_ = pos_;
     blank_ = false;
-    if (scan_ == Scan::Fast && SplitPlainLine()) {
+#if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    bool split = scan_ == Scan::Fast && wide ? SplitPlainLineWide()
+                 : scan_ != Scan::Plain      ? SplitPlainLine()
+                                             : false;
+#else
+    bool split = scan_ != Scan::Plain && SplitPlainLine();
+#endif
+    if (split) {
         blank_ = fields_.size() == 1 && fields_[0].empty();
         return Result::Record;
     }
@@ -192,8 +201,39 @@ RecordReader::Result RecordReader::Next() {
 }
 
 // Nearly every record is one line of fields without quotes: its separators and its end are
-// found in one scan, sixteen bytes at a time. A field that starts with a quote, or a line that
-// reaches into the last sixteen bytes of the text, is left to the general way.
+// found in one scan, sixteen (or 32) bytes at a time. A field that starts with a quote, or a
+// line that reaches into the last block of the text, is left to the general way.
+[[gnu::always_inline]] inline int RecordReader::TakeMarks(uint64_t marks, size_t block,
+                                                          size_t& fieldStart) {
+    const char* data = text_.data();
+    for (; marks != 0; marks &= marks - 1) {
+        size_t at = block + size_t(std::countr_zero(marks));
+        if (at < fieldStart)
+            continue; // within a separator of several characters
+        char c = data[at];
+        if (c == '"') {
+            if (at == fieldStart)
+                return -1;
+            continue; // a quote inside a field is kept as written
+        }
+        if (c != '\n') {
+            if (!SeparatorAt(at))
+                continue;
+            fields_.emplace_back(data + fieldStart, at - fieldStart);
+            fieldStart = at + separator_.size();
+            continue;
+        }
+        size_t keep = at;
+        if (keep > fieldStart && data[keep - 1] == '\r')
+            --keep;
+        fields_.emplace_back(data + fieldStart, keep - fieldStart);
+        pos_ = at + 1;
+        ++line_;
+        return 1;
+    }
+    return 0;
+}
+
 bool RecordReader::SplitPlainLine() {
 #if defined(__SSE2__)
     const char* data = text_.data();
@@ -207,38 +247,45 @@ bool RecordReader::SplitPlainLine() {
         unsigned marks = unsigned(_mm_movemask_epi8(_mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(bytes, separator), _mm_cmpeq_epi8(bytes, lineFeed)),
             _mm_cmpeq_epi8(bytes, quote))));
-        for (; marks != 0; marks &= marks - 1) {
-            size_t at = block + size_t(std::countr_zero(marks));
-            if (at < fieldStart)
-                continue; // within a separator of several characters
-            char c = data[at];
-            if (c == '"') {
-                if (at == fieldStart) {
-                    fields_.clear();
-                    return false;
-                }
-                continue; // a quote inside a field is kept as written
-            }
-            if (c != '\n') {
-                if (!SeparatorAt(at))
-                    continue;
-                fields_.emplace_back(data + fieldStart, at - fieldStart);
-                fieldStart = at + separator_.size();
-                continue;
-            }
-            size_t keep = at;
-            if (keep > fieldStart && data[keep - 1] == '\r')
-                --keep;
-            fields_.emplace_back(data + fieldStart, keep - fieldStart);
-            pos_ = at + 1;
-            ++line_;
+        int taken = TakeMarks(marks, block, fieldStart);
+        if (taken > 0)
             return true;
-        }
+        if (taken < 0)
+            break;
     }
     fields_.clear();
 #endif
     return false;
 }
+
+#if defined(__SSE2__)
+[[gnu::target("avx2")]] bool RecordReader::SplitPlainLineWide() {
+    const char* data = text_.data();
+    const size_t n = text_.size();
+    const __m256i separator = _mm256_set1_epi8(separator_[0]);
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i quote = _mm256_set1_epi8('"');
+    size_t fieldStart = pos_;
+    for (size_t block = pos_; n - block >= 32; block += 32) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + block));
+        uint32_t marks = uint32_t(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, separator),
+                                            _mm256_cmpeq_epi8(bytes, lineFeed)),
+                            _mm256_cmpeq_epi8(bytes, quote))));
+        int taken = TakeMarks(marks, block, fieldStart);
+        if (taken > 0)
+            return true;
+        if (taken < 0)
+            break;
+    }
+    fields_.clear();
+    return false;
+}
+#else
+bool RecordReader::SplitPlainLineWide() {
+    return SplitPlainLine();
+}
+#endif
 
 BarLine SplitBarLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r')

@@ -23,9 +23,10 @@ void WriteField(OutBuffer& out, const char16_t* text, char separator, bool first
 class RecordReader {
 public:
     enum class Result { End, Record, Unclosed };
-    // Fast: sixteen bytes at a time where the processor can; Plain: a byte at a time. Both read
-    // the same records (the tests hold them to it).
-    enum class Scan { Fast, Plain };
+    // Fast: 32 bytes at a time where the processor can (AVX2), else sixteen; Narrow: sixteen
+    // bytes at a time (SSE2) even there; Plain: a byte at a time. All read the same records (the
+    // tests hold them to it).
+    enum class Scan { Fast, Narrow, Plain };
 
     RecordReader(std::string_view text, std::string_view separator, int32_t firstLine = 1,
                  Scan scan = Scan::Fast);
@@ -53,6 +54,10 @@ private:
     // Fills fields_ straight from the text; false (nothing taken) when the general way must
     // read the record.
     bool SplitPlainLine();
+    bool SplitPlainLineWide(); // the same 32 bytes at a time (AVX2)
+    // Takes the separators, line feeds and quotes that marks has bits for in the bytes from
+    // block on: 1 when the line ended, -1 when the general way must read it, 0 to go on.
+    int TakeMarks(uint64_t marks, size_t block, size_t& fieldStart);
     // The offset of the next separator or line feed from pos on; text_.size() when none.
     size_t FieldEnd(size_t pos) const;
     bool SeparatorAt(size_t pos) const {

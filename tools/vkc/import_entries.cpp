@@ -30,6 +30,24 @@ bool ParseScore(std::string_view text, int32_t& score) {
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// ParseScore for the usual score of one to three digits, where four bytes from the text's
+// start may be read: no loop whose end (at one, two or three digits, in no order) is
+// mispredicted. False where it cannot tell: the general way then reads the text.
+bool ParseShortScore(std::string_view text, bool readAhead, int32_t& score) {
+    if (!readAhead || text.empty() || text.size() > 3)
+        return false;
+    uint32_t word;
+    std::memcpy(&word, text.data(), sizeof word);
+    uint32_t d0 = (word & 0xFF) - '0';
+    uint32_t d1 = (word >> 8 & 0xFF) - '0';
+    uint32_t d2 = (word >> 16 & 0xFF) - '0';
+    size_t n = text.size();
+    bool digits = (d0 < 10) & ((n < 2) | (d1 < 10)) & ((n < 3) | (d2 < 10));
+    uint32_t two = d0 * 10 + d1;
+    score = int32_t(n == 1 ? d0 : n == 2 ? two : two * 10 + d2);
+    return digits;
+}
+
 constexpr const char* ProblemNames[] = {
     "A or B is empty",
     "too few fields",
@@ -46,10 +64,27 @@ static_assert(std::size(ProblemNames) == size_t(Problem::Count));
 
 constexpr int64_t ShownPerProblem = 3;
 
-// Whether text holds "{{". Most texts are short: a look at each byte costs less than a call.
-bool MayHoldCloze(std::string_view text) {
+// Whether text holds "{{". Most texts are short and hold no brace: where 32 bytes from the
+// text's start may be read, they are looked at in two blocks and one mask, without a branch on
+// each byte (whose end, at a different length every time, was mispredicted on most lines).
+bool MayHoldCloze(std::string_view text, bool readAhead) {
     if (text.size() >= 32)
         return text.find("{{") != std::string_view::npos;
+    if (text.size() < 2)
+        return false;
+#if defined(__SSE2__)
+    if (readAhead) {
+        const __m128i brace = _mm_set1_epi8('{');
+        const auto* at = reinterpret_cast<const __m128i*>(text.data());
+        uint32_t low = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), brace)));
+        uint32_t high = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), brace)));
+        uint32_t braces = low | high << 16;
+        // Bit i: bytes i and i + 1 are both braces, both within the text.
+        return (braces & braces >> 1 & ((uint32_t(1) << (text.size() - 1)) - 1)) != 0;
+    }
+#else
+    (void)readAhead;
+#endif
     for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '{' && text[i + 1] == '{')
             return true;
@@ -77,12 +112,21 @@ std::string_view TextOfHtml(std::string_view html, bool& readAhead, std::string&
 void Utf16Text::Decode(std::string_view text, bool readAhead) {
     if (room_.size() < text.size() + 32)
         room_.resize(text.size() + 32);
-    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, room_.data())
-                        : platform::DecodeUtf8(text, room_.data());
+    DecodeAt(text, readAhead, room_.data());
+}
+
+void Utf16Text::DecodeAt(std::string_view text, bool readAhead, char16_t* units) {
+    units_ = units;
+    mayBeInvalid_ = true;
+    length_ = readAhead ? platform::DecodeUtf8ReadingAhead(text, units, mayBeInvalid_)
+                        : platform::DecodeUtf8(text, units);
 }
 
 bool Utf16Text::HasReplacement() const {
-    const char16_t* units = room_.data();
+    // Where every part was checked a block at a time, no pass over the units is needed.
+    if (!mayBeInvalid_)
+        return false;
+    const char16_t* units = units_;
 #if defined(__SSE2__)
     // The room has 32 units beyond the text: the last block is read whole, the lanes past the
     // text's end masked off.
@@ -132,7 +176,7 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     // the whole text again: a text far beyond what a course file holds, or more cards than
     // anyone makes of one text, must not cost time that grows with their product.
     constexpr size_t MaxClozeText = size_t(1) << 20;
-    if (MayHoldCloze(a) && a.size() <= MaxClozeText) {
+    if (MayHoldCloze(a, InPieceWithReadAhead(a)) && a.size() <= MaxClozeText) {
         std::vector<int> numbers = ClozeNumbers(a);
         if (numbers.size() > MaxClozeCards) {
             Skip(line, Problem::ManyClozes,
@@ -186,7 +230,9 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         return;
     }
     int32_t score = 0;
-    if (!fields.score.empty() && !ParseScore(fields.score, score)) {
+    if (!fields.score.empty() &&
+        !ParseShortScore(fields.score, InPieceWithReadAhead(fields.score), score) &&
+        !ParseScore(fields.score, score)) {
         Skip(line, Problem::BadScore,
              "the score \"" + std::string(fields.score) + "\" is not a whole number");
         return;
@@ -197,8 +243,15 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
         Skip(line, Problem::NulCharacter, "a text holds a NUL character");
         return;
     }
-    a_.Decode(a, readAheadA);
-    b_.Decode(b, readAheadB);
+    // While the file is being written, the texts are decoded straight into their record.
+    EntryInPlace* place = target_.Place(a.size(), b.size());
+    if (place != nullptr) {
+        a_.DecodeAt(a, readAheadA, place->TextA());
+        b_.DecodeAt(b, readAheadB, place->TextB(a_.size()));
+    } else {
+        a_.Decode(a, readAheadA);
+        b_.Decode(b, readAheadB);
+    }
     // Text in another encoding is refused, never stored with its letters replaced.
     if (NotUtf8(line, a_, a) || NotUtf8(line, b_, b))
         return;
@@ -216,7 +269,10 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
         heldBefore_[size_t(index)] > 0 && FoundAlready(index))
         return;
-    target_.Add(index, a_.View(), b_.View(), score);
+    if (place != nullptr)
+        target_.AddPlaced(index, a_.size(), b_.size(), score);
+    else
+        target_.Add(index, a_.View(), b_.View(), score);
     ++added_;
     if (duplicates_ == DuplicateRule::Add)
         return;

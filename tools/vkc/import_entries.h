@@ -23,15 +23,20 @@ class Utf16Text {
 public:
     // readAhead: the text is followed by platform::DecodeReadAhead bytes that may be read.
     void Decode(std::string_view text, bool readAhead);
-    std::u16string_view View() const { return {room_.data(), length_}; }
+    // The same into units elsewhere, with room for text.size() + 32 units; the text is then
+    // there.
+    void DecodeAt(std::string_view text, bool readAhead, char16_t* units);
+    std::u16string_view View() const { return {units_, length_}; }
     size_t size() const { return length_; }
     // Whether the text holds U+FFFD: the decoder's mark of an invalid sequence, or the
-    // character itself.
+    // character itself. Not looked for (false) where the decoder found the text valid.
     bool HasReplacement() const;
 
 private:
     std::vector<char16_t> room_;
+    const char16_t* units_ = nullptr;
     size_t length_ = 0;
+    bool mayBeInvalid_ = true;
 };
 
 // The kinds of problem that make a line be skipped. A kind is reported for its first few lines,

@@ -1,6 +1,7 @@
 #include "tools/vkc/import_target.h"
 
 #include <cstring>
+#include <string>
 
 #include "files/course_records.h"
 #include "files/record_output.h"
@@ -78,6 +79,25 @@ void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_vie
         return;
     }
     ++entriesWritten_;
+}
+
+EntryInPlace* ImportTarget::Place(size_t mostA, size_t mostB) {
+    if (!streaming_ || failed_ || out_ == nullptr || !place_.Begin(*out_, mostA, mostB))
+        return nullptr;
+    return &place_;
+}
+
+void ImportTarget::AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score) {
+    if (streaming_ && !failed_ && lesson == lessonsWritten_ - 1) {
+        place_.Finish(lengthA, lengthB, score);
+        ++entriesWritten_;
+        return;
+    }
+    // Another lesson's part comes first (or the course is taken back into memory): the texts
+    // leave the room that the next records go into.
+    std::u16string a(place_.TextA(), lengthA);
+    std::u16string b(place_.TextB(lengthA), lengthB);
+    Add(lesson, a, b, score);
 }
 
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {

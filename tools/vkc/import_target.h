@@ -12,10 +12,10 @@
 #include <memory>
 #include <string_view>
 
+#include "files/record_output.h"
 #include "platform/system/atomic_file.h"
 
 class Course;
-class RecordOutput;
 
 class ImportTarget {
 public:
@@ -35,6 +35,12 @@ public:
     void SetTextB(int32_t lesson, int32_t entry, std::u16string_view b);
     // Appends an entry to the lesson at index lesson of the course; the texts fit the format.
     void Add(int32_t lesson, std::u16string_view a, std::u16string_view b, int32_t score);
+    // Where the next entry's texts (of at most mostA and mostB units) may be decoded straight
+    // into its record: while the file is being written. Null otherwise, or when they might not
+    // fit one record. Nothing but AddPlaced may follow.
+    EntryInPlace* Place(size_t mostA, size_t mostB);
+    // Add for the texts decoded at the place given by Place.
+    void AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score);
     // Writes the rest of the course and replaces the file with it; false when it cannot be
     // saved (the old file is then as it was). Without a call the file is left alone.
     bool Save();
@@ -49,6 +55,7 @@ private:
     const char16_t* path_;
     platform::AtomicFile file_;
     std::unique_ptr<RecordOutput> out_;
+    EntryInPlace place_;
     bool streaming_ = true;
     bool failed_ = false;
     int32_t lessonsWritten_ = 0; // lessons whose part is begun; the last may still grow
