@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 class CourseFolderTest : public testing::Test {
 protected:
@@ -48,11 +49,19 @@ protected:
                " XDG_RUNTIME_DIR=" + Quoted(folder / "run") + " " + Quoted(Binaries + "/varnok") +
                "; echo $? > " + Quoted(folder / "status");
     }
+    // The program started with no desktop beside it, so that it stays in the terminal and F1
+    // shows the built-in help.
+    std::string ProgramWithoutDesktop() const { return Program("-u DISPLAY -u WAYLAND_DISPLAY"); }
     std::string Dump(const std::string& name) const { return CommandOutput(Tool("dump " + name)); }
     // The content of a file of the folder; empty when there is none.
     std::string Read(const std::string& name) const {
         std::ifstream in(folder / name);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Whether the row of a captured screen (its rows top to bottom) holds the text.
+    static bool RowHas(const std::vector<std::string>& rows, size_t row, const std::string& text) {
+        return rows.size() > row && rows[row].find(text) != std::string::npos;
     }
 
     std::filesystem::path folder;

@@ -29,12 +29,6 @@ protected:
         CommandOutput(Tool("import tiere.vkc --lesson Zahlen < words.txt"));
         ASSERT_TRUE(std::filesystem::exists(folder / "tiere.vkc"));
     }
-    std::string Program() const {
-        return CourseFolderTest::Program("-u DISPLAY -u WAYLAND_DISPLAY");
-    }
-    static bool RowHas(const std::vector<std::string>& rows, size_t row, const std::string& text) {
-        return rows.size() > row && rows[row].find(text) != std::string::npos;
-    }
     static int RowsWith(const std::vector<std::string>& rows, const std::string& text) {
         int count = 0;
         for (const std::string& row : rows)
@@ -61,7 +55,7 @@ TEST_F(TallTerminalTest, TheCourseListShowsMoreCourses) {
         // Started at 80 x 24 (20 courses shown), then made taller: the list shows them all,
         // as a terminal started at that size does; and back again. (It ends before the next
         // copy starts, which would hand over to it.)
-        TmuxSession small(80, 24, Program());
+        TmuxSession small(80, 24, ProgramWithoutDesktop());
         ASSERT_TRUE(small.WaitFor([](const std::vector<std::string>& rows) {
             return RowHas(rows, 22, "kurs20") && RowHas(rows, 23, "F2:quit");
         })) << small.ScreenText();
@@ -76,7 +70,7 @@ TEST_F(TallTerminalTest, TheCourseListShowsMoreCourses) {
         small.SendKeys({"F2"});
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / "status"); }));
     }
-    TmuxSession tmux(120, 40, Program());
+    TmuxSession tmux(120, 40, ProgramWithoutDesktop());
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
         return RowHas(rows, 32, "tiere") && RowHas(rows, 39, "F2:quit");
     })) << tmux.ScreenText();
@@ -90,7 +84,7 @@ TEST_F(TallTerminalTest, TheCourseListShowsMoreCourses) {
 }
 
 TEST_F(TallTerminalTest, PagesAndDialogsGrowTheirListsAndBoxes) {
-    TmuxSession tmux(120, 40, Program());
+    TmuxSession tmux(120, 40, ProgramWithoutDesktop());
     OpenPage(tmux, 39);
     // The question and the answer take 11 rows each instead of 3.
     EXPECT_TRUE(ScreenIsGolden(tmux, "tall_learning_page"));
@@ -123,7 +117,7 @@ TEST_F(TallTerminalTest, PagesAndDialogsGrowTheirListsAndBoxes) {
 }
 
 TEST_F(TallTerminalTest, AResizeLaysTheOpenPageOutAgain) {
-    TmuxSession tmux(80, 24, Program());
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop());
     OpenPage(tmux, 23);
     const std::vector<std::string> small = tmux.Screen();
     // Taller: as a terminal of 120 x 40 starts it (the golden of the test above).
@@ -145,7 +139,7 @@ TEST_F(TallTerminalTest, AResizeLaysTheOpenPageOutAgain) {
 }
 
 TEST_F(TallTerminalTest, EditLessonsKeepsItsPlaceThroughAResize) {
-    TmuxSession tmux(80, 24, Program());
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop());
     OpenPage(tmux, 23);
     tmux.SendKeys({"F10", "Right", "Enter", "Enter"});
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {

@@ -31,17 +31,10 @@ protected:
         CommandOutput(Tool("import tiere.vkc --lesson Zahlen < words.txt"));
         ASSERT_TRUE(std::filesystem::exists(folder / "tiere.vkc"));
     }
-    // The program with no desktop to open the help in.
-    std::string Program() const {
-        return CourseFolderTest::Program("-u DISPLAY -u WAYLAND_DISPLAY");
-    }
-    static bool RowHas(const std::vector<std::string>& rows, size_t row, const std::string& text) {
-        return rows.size() > row && rows[row].find(text) != std::string::npos;
-    }
 };
 
 TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
-    TmuxSession tmux(80, 24, Program());
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop());
     ASSERT_TRUE(tmux.WaitForText("F2:quit")) << tmux.ScreenText();
     for (const char* close : {"Escape", "F2"}) {
         // F1 opens the help at the section of the page in use; Home goes to its top.
@@ -71,7 +64,7 @@ TEST_F(TerminalRowsTest, F1ShowsTheHelpAndEscOrF2ClosesIt) {
 }
 
 TEST_F(TerminalRowsTest, ATooSmallTerminalHoldsTheKeysUntilItGrows) {
-    TmuxSession tmux(80, 24, Program());
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop());
     ASSERT_TRUE(tmux.WaitForText("tiere")) << tmux.ScreenText();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("1. Read the question")) << tmux.ScreenText();
@@ -98,7 +91,7 @@ TEST_F(TerminalRowsTest, ATooSmallTerminalHoldsTheKeysUntilItGrows) {
 
 // A tmux pane of an 80 x 24 terminal has 23 rows: the page runs there, keeping its bottom row.
 TEST_F(TerminalRowsTest, AnEightyByTwentyThreePaneRunsThePage) {
-    TmuxSession tmux(80, 23, Program());
+    TmuxSession tmux(80, 23, ProgramWithoutDesktop());
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
         return RowHas(rows, 3, "tiere") && RowHas(rows, 22, "F2:quit");
     })) << tmux.ScreenText();
@@ -121,7 +114,7 @@ TEST_F(TerminalRowsTest, AnEightyByTwentyThreePaneRunsThePage) {
 }
 
 TEST_F(TerminalRowsTest, TheTopBarCountsTheMarks) {
-    TmuxSession tmux(80, 24, Program());
+    TmuxSession tmux(80, 24, ProgramWithoutDesktop());
     ASSERT_TRUE(tmux.WaitForText("tiere")) << tmux.ScreenText();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("tiere.vkc  A -> B  3 entries: 0 known, 3 to learn"))
