@@ -74,6 +74,43 @@ bool WriteFile(FileHandle file, const void* buffer, size_t bytes) {
     return true;
 }
 
+bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, size_t bytes) {
+    if (FileFaultDue(FileOperation::Write))
+        return false;
+    auto* at = static_cast<const uint8_t*>(buffer);
+    while (bytes > 0) {
+        ssize_t put = ::pwrite(Fd(file), at, bytes, static_cast<off_t>(offset));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += put;
+        offset += put;
+        bytes -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool WritePosition(FileHandle file, int64_t& position) {
+    // Appending files put every write at their end, whatever place it names.
+    int flags = ::fcntl(Fd(file), F_GETFL);
+    off_t at = ::lseek(Fd(file), 0, SEEK_CUR);
+    if (flags < 0 || (flags & O_APPEND) != 0 || at < 0)
+        return false;
+    position = at;
+    return true;
+}
+
+bool TruncateFile(FileHandle file, int64_t size) {
+    return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 &&
+           ::lseek(Fd(file), static_cast<off_t>(size), SEEK_SET) >= 0;
+}
+
+FileHandle StandardOutputFile() {
+    return FileHandle{STDOUT_FILENO};
+}
+
 bool SeekFile(FileHandle file, int64_t distance) {
     return ::lseek(Fd(file), static_cast<off_t>(distance), SEEK_CUR) >= 0;
 }

@@ -19,6 +19,15 @@ FileHandle OpenFileForReading(const char16_t* path);
 bool ReadFile(FileHandle file, void* buffer, size_t bytes, size_t* done);
 // Writes every byte; false when the system refuses any of them (for instance on full storage).
 bool WriteFile(FileHandle file, const void* buffer, size_t bytes);
+// Writes every byte at offset, leaving the position where it was.
+bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, size_t bytes);
+// The position the next write goes to; false when writes cannot be put at places of their own
+// (a pipe, a terminal, a file opened for appending).
+bool WritePosition(FileHandle file, int64_t& position);
+// Cuts the file to size bytes and puts the position there.
+bool TruncateFile(FileHandle file, int64_t size);
+// The process's standard output, which stays open.
+FileHandle StandardOutputFile();
 // Moves the position by distance bytes from the current position.
 bool SeekFile(FileHandle file, int64_t distance);
 // Waits until what was written is on the storage.

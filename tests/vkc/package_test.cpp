@@ -435,4 +435,94 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
     EXPECT_FALSE(FileExists(folder.File("m.apkg")));
 }
 
+// Courses large enough for the notes to be made on several threads, in batches: the same lesson
+// and texts in different batches (their guids told apart in order), a note too long for a page
+// of its own (its batch made row by row), a first field SQLite takes for a number other than an
+// integer (the whole database made by SQLite), and each way out: a file, standard output that is
+// a file, a pipe. Whichever way, SQLite finds the database sound and the course comes back.
+TEST(PackageExport, LargeCoursesEveryWay) {
+    struct Case {
+        const char* what;
+        int entries;
+        std::string special; // one more line, in the middle
+    };
+    const Case cases[] = {
+        {"batches side by side", 9000, ""},
+        {"a row in overflow pages", 9000, std::string(30000, 'l') + "\tlong\tL1\t50\n"},
+        {"a real number to sort by", 5000, "3.5\treal\tL1\t0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::string course = folder.File("c.vkc");
+        std::string words = "#separator:tab\n#columns:A\tB\tLesson\tScore\n";
+        for (int i = 0; i < c.entries; ++i) {
+            if (i == c.entries / 2)
+                words += c.special;
+            // Every 700th entry repeats one of the first lesson's.
+            int n = i % 700 == 699 ? i % 50 : i;
+            words += "w\xC3\xB6rt " + std::to_string(n) +
+                     "\t\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE " + std::to_string(n) + "\tL" +
+                     std::to_string(i % 700 == 699 ? 0 : i % 3) + "\t" +
+                     std::to_string(i % 4 == 0   ? 0
+                                    : i % 4 == 1 ? 50
+                                    : i % 4 == 2 ? 100
+                                                 : 7) +
+                     "\n";
+        }
+        WriteBytes(folder.File("w.txt"), words);
+        ToolRun run = RunTool({"import", course, folder.File("w.txt"), "--duplicates", "add"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string expected = Dump(course);
+
+        std::string file = folder.File("file.apkg");
+        run = RunTool({"export", course, "--output", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string standardOut = folder.File("stdout.apkg");
+        std::string command = std::string(VARNOK_BINARY_DIR) + "/vkc export '" + course +
+                              "' --format apkg > '" + standardOut + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ToolRun piped = RunTool({"export", course, "--format", "apkg"});
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        std::string pipedFile = folder.File("piped.apkg");
+        WriteBytes(pipedFile, piped.out);
+
+        for (const std::string& package : {file, standardOut, pipedFile}) {
+            SCOPED_TRACE(package);
+            auto members = ZipMembers(ReadBytes(package));
+            ASSERT_EQ(members.size(), 2u);
+            const std::string& db = members[0].second;
+            EXPECT_EQ(QueryRows(db, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
+            int notes = c.entries + (c.special.empty() ? 0 : 1);
+            EXPECT_EQ(
+                QueryRows(db, "SELECT count(*), count(DISTINCT guid) FROM notes"),
+                (std::vector<std::string>{std::to_string(notes) + "|" + std::to_string(notes)}));
+            EXPECT_EQ(QueryRows(db, "SELECT count(*) FROM cards c JOIN notes n ON n.id = c.nid"),
+                      (std::vector<std::string>{std::to_string(notes)}));
+            std::string back = folder.File("back.vkc");
+            std::filesystem::remove(back);
+            run = RunTool({"import", back, package, "--duplicates", "add"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(Dump(back), expected);
+        }
+    }
+}
+
+// A course that does not load leaves standard output as it was, a file included.
+TEST(PackageExport, ACourseThatDoesNotLoadLeavesStandardOutputEmpty) {
+    TempFolder folder;
+    std::string course = folder.File("c.vkc");
+    std::string words;
+    for (int i = 0; i < 5000; ++i)
+        words += "a" + std::to_string(i) + "|b\n";
+    ASSERT_EQ(RunTool({"import", course}, words).status, 0);
+    std::string bytes = ReadBytes(course);
+    WriteBytes(course, bytes.substr(0, bytes.size() - 100)); // cut short: its end is missing
+    std::string standardOut = folder.File("stdout.apkg");
+    std::string command = std::string(VARNOK_BINARY_DIR) + "/vkc export '" + course +
+                          "' --format apkg > '" + standardOut + "' 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadBytes(standardOut).size(), 0u);
+}
+
 } // namespace

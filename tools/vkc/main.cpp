@@ -212,7 +212,7 @@ int Run(int argc, char** argv) {
             if (exportChoice.output.empty() && platform::IsTerminal(stdout))
                 return CommandUsage(command, "a deck package is not written to a terminal: "
                                              "use --output FILE or a pipe");
-            status = RunPackageExport(*model.course, file, exportChoice.output, out, err);
+            status = RunPackageExport(file, exportChoice.output, out, err);
         } else if (command == "export" && !exportChoice.output.empty()) {
             status = RunExportToFile(file, exportChoice.output, err);
         } else if (command == "export") {

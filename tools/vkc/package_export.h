@@ -7,10 +7,8 @@
 
 #include "tools/vkc/out_buffer.h"
 
-class Course;
-
 // Writes the package to output (replaced only once it is complete), or to out when output is
 // empty. Returns the exit status: 0 written; 1 the course failed to load or the package cannot
 // be made or written; 2 the course cannot be opened. On an error nothing is written.
-int RunPackageExport(Course& course, std::string_view file, std::string_view output, OutBuffer& out,
+int RunPackageExport(std::string_view file, std::string_view output, OutBuffer& out,
                      OutBuffer& err);

@@ -1,5 +1,7 @@
 #include "tools/vkc/package_sha1.h"
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 namespace {
@@ -8,7 +10,7 @@ uint32_t Rotate(uint32_t value, int bits) {
     return value << bits | value >> (32 - bits);
 }
 
-void Block(uint32_t state[5], const uint8_t* block) {
+void PlainBlock(uint32_t state[5], const uint8_t* block) {
     uint32_t w[80];
     for (int i = 0; i < 16; ++i) {
         w[i] = uint32_t(block[i * 4]) << 24 | uint32_t(block[i * 4 + 1]) << 16 |
@@ -41,13 +43,69 @@ void Block(uint32_t state[5], const uint8_t* block) {
     state[4] += e;
 }
 
+// One block with the SHA instructions: four rounds an instruction, the message schedule in four
+// registers in turn.
+__attribute__((target("sha,sse4.1"))) void ExtensionsBlock(uint32_t state[5],
+                                                           const uint8_t* block) {
+    const __m128i byteOrder = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
+    __m128i abcd =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    const __m128i abcdBefore = abcd;
+    const __m128i eBefore = _mm_set_epi32(int(state[4]), 0, 0, 0);
+    __m128i w[4];
+    for (int i = 0; i < 4; ++i) {
+        w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)),
+                                byteOrder);
+    }
+    __m128i e = _mm_add_epi32(eBefore, w[0]);
+    __m128i previous = abcd;
+    abcd = _mm_sha1rnds4_epu32(abcd, e, 0);
+    for (int j = 1; j < 20; ++j) {
+        if (j >= 4) {
+            w[j % 4] = _mm_sha1msg2_epu32(
+                _mm_xor_si128(_mm_sha1msg1_epu32(w[j % 4], w[(j + 1) % 4]), w[(j + 2) % 4]),
+                w[(j + 3) % 4]);
+        }
+        e = _mm_sha1nexte_epu32(previous, w[j % 4]);
+        previous = abcd;
+        switch (j / 5) { // the round function is an immediate
+        case 0:
+            abcd = _mm_sha1rnds4_epu32(abcd, e, 0);
+            break;
+        case 1:
+            abcd = _mm_sha1rnds4_epu32(abcd, e, 1);
+            break;
+        case 2:
+            abcd = _mm_sha1rnds4_epu32(abcd, e, 2);
+            break;
+        default:
+            abcd = _mm_sha1rnds4_epu32(abcd, e, 3);
+            break;
+        }
+    }
+    e = _mm_sha1nexte_epu32(previous, eBefore);
+    abcd = _mm_shuffle_epi32(_mm_add_epi32(abcd, abcdBefore), 0x1B);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), abcd);
+    state[4] = uint32_t(_mm_extract_epi32(e, 3));
+}
+
+bool HasExtensions() {
+    static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
 } // namespace
 
-std::string Sha1(std::string_view bytes) {
+bool Sha1WayAvailable(Sha1Way way) {
+    return way == Sha1Way::Plain || HasExtensions();
+}
+
+void Sha1On(Sha1Way way, std::string_view bytes, uint8_t digest[20]) {
+    auto* block = way == Sha1Way::Extensions ? &ExtensionsBlock : &PlainBlock;
     uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
     size_t whole = bytes.size() / 64 * 64;
     for (size_t at = 0; at < whole; at += 64)
-        Block(state, reinterpret_cast<const uint8_t*>(bytes.data() + at));
+        block(state, reinterpret_cast<const uint8_t*>(bytes.data() + at));
     uint8_t tail[128] = {};
     size_t rest = bytes.size() - whole;
     for (size_t i = 0; i < rest; ++i)
@@ -57,11 +115,19 @@ std::string Sha1(std::string_view bytes) {
     uint64_t bits = uint64_t(bytes.size()) * 8;
     for (int i = 0; i < 8; ++i)
         tail[tailSize - 1 - size_t(i)] = uint8_t(bits >> (i * 8));
-    Block(state, tail);
+    block(state, tail);
     if (tailSize == 128)
-        Block(state, tail + 64);
-    std::string digest(20, '\0');
+        block(state, tail + 64);
     for (int i = 0; i < 20; ++i)
-        digest[size_t(i)] = char(state[i / 4] >> (24 - (i % 4) * 8));
-    return digest;
+        digest[i] = uint8_t(state[i / 4] >> (24 - (i % 4) * 8));
+}
+
+void Sha1(std::string_view bytes, uint8_t digest[20]) {
+    Sha1On(HasExtensions() ? Sha1Way::Extensions : Sha1Way::Plain, bytes, digest);
+}
+
+std::string Sha1(std::string_view bytes) {
+    uint8_t digest[20];
+    Sha1(bytes, digest);
+    return std::string(reinterpret_cast<const char*>(digest), 20);
 }

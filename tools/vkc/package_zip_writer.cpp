@@ -43,19 +43,78 @@ void PutCommon(std::string& out, const Written& w, uint32_t time, uint32_t date,
     Put16(out, 0); // extra field
 }
 
+void PutDirectoryEntry(std::string& out, const Written& w, uint32_t time, uint32_t date,
+                       std::string_view name) {
+    Put32(out, 0x02014B50);
+    Put16(out, 3 << 8 | 20); // made by: Unix, 2.0
+    PutCommon(out, w, time, date, name);
+    Put16(out, 0);              // comment
+    Put16(out, 0);              // disk
+    Put16(out, 0);              // internal attributes
+    Put32(out, 0100644u << 16); // a plain file, readable by all
+    Put32(out, w.offset);       // its local header
+    out.append(name);
+}
+
+void PutEnd(std::string& out, size_t members, uint32_t directoryBytes, uint32_t directory) {
+    Put32(out, 0x06054B50);
+    Put16(out, 0); // this disk
+    Put16(out, 0); // the disk of the directory
+    Put16(out, uint32_t(members));
+    Put16(out, uint32_t(members));
+    Put32(out, directoryBytes);
+    Put32(out, directory);
+    Put16(out, 0); // comment
+}
+
+bool Fits(const ZipStoredEntry& entry) {
+    return entry.size <= MostBytes && entry.offset <= MostBytes && entry.name.size() <= 0xFFFF;
+}
+
 } // namespace
+
+ZipStamp ZipStampNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {
+        uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2),
+        uint32_t(std::max(local.tm_year - 80, 0) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday)};
+}
+
+bool AppendZipLocalHeader(const ZipStoredEntry& entry, ZipStamp stamp, std::string& out) {
+    if (!Fits(entry))
+        return false;
+    Written w{entry.crc, uint32_t(entry.size), uint32_t(entry.size), uint32_t(entry.offset), 0};
+    Put32(out, 0x04034B50);
+    PutCommon(out, w, stamp.time, stamp.date, entry.name);
+    out.append(entry.name);
+    return true;
+}
+
+bool AppendZipDirectory(const std::vector<ZipStoredEntry>& entries, ZipStamp stamp, uint64_t offset,
+                        std::string& out) {
+    size_t start = out.size();
+    for (const ZipStoredEntry& entry : entries) {
+        if (!Fits(entry))
+            return false;
+        Written w{entry.crc, uint32_t(entry.size), uint32_t(entry.size), uint32_t(entry.offset), 0};
+        PutDirectoryEntry(out, w, stamp.time, stamp.date, entry.name);
+    }
+    uint64_t bytes = out.size() - start;
+    if (offset > MostBytes || offset + bytes > MostBytes)
+        return false;
+    PutEnd(out, entries.size(), uint32_t(bytes), uint32_t(offset));
+    return true;
+}
 
 bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& out) {
     out.clear();
     Deflater deflater(libdeflate_alloc_compressor(DeflateLevel), &libdeflate_free_compressor);
     if (deflater == nullptr)
         return false;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    uint32_t time = uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-    uint32_t date =
-        uint32_t(std::max(local.tm_year - 80, 0) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    ZipStamp stamp = ZipStampNow();
+    uint32_t time = stamp.time, date = stamp.date;
     std::vector<Written> written;
     for (const ZipMember& member : members) {
         if (member.bytes.size() > MostBytes || member.name.size() > 0xFFFF) {
@@ -97,29 +156,13 @@ bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& out) {
         written.push_back(w);
     }
     size_t directory = out.size();
-    for (size_t i = 0; i < members.size(); ++i) {
-        Put32(out, 0x02014B50);
-        Put16(out, 3 << 8 | 20); // made by: Unix, 2.0
-        PutCommon(out, written[i], time, date, members[i].name);
-        Put16(out, 0);                 // comment
-        Put16(out, 0);                 // disk
-        Put16(out, 0);                 // internal attributes
-        Put32(out, 0100644u << 16);    // a plain file, readable by all
-        Put32(out, written[i].offset); // its local header
-        out.append(members[i].name);
-    }
+    for (size_t i = 0; i < members.size(); ++i)
+        PutDirectoryEntry(out, written[i], time, date, members[i].name);
     size_t directoryBytes = out.size() - directory;
     if (out.size() > MostBytes) {
         out.clear();
         return false;
     }
-    Put32(out, 0x06054B50);
-    Put16(out, 0); // this disk
-    Put16(out, 0); // the disk of the directory
-    Put16(out, uint32_t(members.size()));
-    Put16(out, uint32_t(members.size()));
-    Put32(out, uint32_t(directoryBytes));
-    Put32(out, uint32_t(directory));
-    Put16(out, 0); // comment
+    PutEnd(out, members.size(), uint32_t(directoryBytes), uint32_t(directory));
     return true;
 }
