@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -87,6 +88,13 @@ void* MapAligned(size_t bytes, size_t alignment) {
 }
 
 } // namespace
+
+void KeepFreedMemory() {
+    // Blocks up to 64 MiB from the heap rather than mappings of their own, and no trimming of
+    // its top below 256 MiB.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
 
 void* MapMemory(size_t bytes) {
     if (bytes == 0)

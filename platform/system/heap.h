@@ -19,6 +19,11 @@ void* MapMemory(size_t bytes);
 // Returns a region of MapMemory; bytes is the size it was mapped with.
 void UnmapMemory(void* region, size_t bytes);
 
+// Keeps memory that the process frees for its next allocations instead of giving it back to the
+// system: a short-lived process that allocates and frees large blocks on several threads then
+// pays for fresh pages (each zeroed by the system) once, not at every allocation.
+void KeepFreedMemory();
+
 // A region of MapMemory owned by one object, for buffers that are filled once and reused.
 class MappedBlock {
 public:

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/heap.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/package_export_database.h"
@@ -154,6 +155,7 @@ int RunPackageExport(std::string_view file, std::string_view output, OutBuffer& 
         err.Write("; nothing exported\n");
         return status;
     };
+    platform::KeepFreedMemory(); // the notes' batches and pages come and go on several threads
     std::string reason;
     ExportNotes notes;
     ExportRecordSink sink(notes);

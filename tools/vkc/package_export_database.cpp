@@ -64,13 +64,12 @@ bool PutSortText(SqliteRecord& record, std::string_view text) {
 
 // The keys of an index of the cards, in order.
 template <typename Key>
-uint32_t WriteIndex(SqliteFileWriter& writer, SqliteRecord& record, const std::vector<Card>& cards,
+uint32_t WriteIndex(SqliteFileWriter& writer, const std::vector<Card>& cards,
                     const std::vector<uint32_t>* order, Key key) {
     writer.BeginIndex();
     for (size_t i = 0; i < cards.size(); ++i) {
         size_t at = order != nullptr ? (*order)[i] : i;
-        key(record, cards[at], ExportStateFor(cards[at].score, int64_t(at) + 1));
-        if (!writer.AddKey(record.Bytes()))
+        if (!key(writer, cards[at], ExportStateFor(cards[at].score, int64_t(at) + 1)))
             return 0;
     }
     return writer.EndTree();
@@ -266,7 +265,7 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
 
     // The cards table and the indexes of the notes and cards side by side, each by a writer of
     // its own, then placed after the rest. The keys are the key's columns, then the rowid.
-    using Fill = std::function<uint32_t(SqliteFileWriter&, SqliteRecord&)>;
+    using Fill = std::function<uint32_t(SqliteFileWriter&)>;
     struct Tree {
         Tree(size_t at, Fill with) : slot(at), fill(std::move(with)) {}
         size_t slot;
@@ -274,43 +273,34 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
         std::string pages;
         uint32_t root = 0;
     };
-    auto usn = [](SqliteRecord& key, const Card& card, const ExportCardState&) {
-        key.Clear();
-        key.Integer(0);
-        key.Integer(card.id);
+    auto usn = [](SqliteFileWriter& own, const Card& card, const ExportCardState&) {
+        return own.AddIntegerKey({0, card.id});
     };
     Tree trees[] = {
-        {5, [&](auto& own, auto& key) { return WriteIndex(own, key, cards, nullptr, usn); }},
-        {6, [&](auto& own, auto& key) { return WriteIndex(own, key, cards, nullptr, usn); }},
+        {5, [&](auto& own) { return WriteIndex(own, cards, nullptr, usn); }},
+        {6, [&](auto& own) { return WriteIndex(own, cards, nullptr, usn); }},
         {8,
-         [&](auto& own, auto& key) {
-             return WriteIndex(own, key, cards, nullptr,
-                               [](SqliteRecord& k, const Card& card, const ExportCardState&) {
-                                   k.Clear();
-                                   k.Integer(card.id);
-                                   k.Integer(card.id);
+         [&](auto& own) {
+             return WriteIndex(own, cards, nullptr,
+                               [](SqliteFileWriter& key, const Card& card, const ExportCardState&) {
+                                   return key.AddIntegerKey({card.id, card.id});
                                });
          }},
         {9,
-         [&](auto& own, auto& key) {
+         [&](auto& own) {
              std::vector<uint32_t> order = ScheduleOrder(cards);
-             return WriteIndex(own, key, cards, &order,
-                               [](SqliteRecord& k, const Card& card, const ExportCardState& state) {
-                                   k.Clear();
-                                   k.Integer(card.deck);
-                                   k.Integer(state.queue);
-                                   k.Integer(state.due);
-                                   k.Integer(card.id);
-                               });
+             return WriteIndex(
+                 own, cards, &order,
+                 [](SqliteFileWriter& key, const Card& card, const ExportCardState& state) {
+                     return key.AddIntegerKey({card.deck, state.queue, state.due, card.id});
+                 });
          }},
         {11,
-         [&](auto& own, auto& key) {
+         [&](auto& own) {
              std::vector<uint32_t> order = ChecksumOrder(cards);
-             return WriteIndex(own, key, cards, &order,
-                               [](SqliteRecord& k, const Card& card, const ExportCardState&) {
-                                   k.Clear();
-                                   k.Integer(card.checksum);
-                                   k.Integer(card.id);
+             return WriteIndex(own, cards, &order,
+                               [](SqliteFileWriter& key, const Card& card, const ExportCardState&) {
+                                   return key.AddIntegerKey({card.checksum, card.id});
                                });
          }},
     };
@@ -324,8 +314,7 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
                     return true;
                 },
                 true);
-            SqliteRecord key;
-            uint32_t root = tree.fill(own, key);
+            uint32_t root = tree.fill(own);
             tree.root = root != 0 && own.Flush() ? root : 0;
         });
     }

@@ -317,21 +317,56 @@ bool SqliteFileWriter::AppendLeaves(std::string_view pages, const std::vector<in
 }
 
 bool SqliteFileWriter::AddKey(std::string_view record) {
-    if (failed_ || tree_ == nullptr || !tree_->index ||
-        record.size() > (pageSize_ - 12) * 64 / 255 - 23)
+    if (record.size() > (pageSize_ - 12) * 64 / 255 - 23)
         return !(failed_ = true);
+    std::string& cell = cell_;
+    cell.clear();
+    AppendVarint(cell, record.size());
+    cell.append(record);
+    return AddKeyCell(cell);
+}
+
+bool SqliteFileWriter::AddIntegerKey(std::initializer_list<int64_t> values) {
+    // A record of a few integers: a header of a byte a column, its length under 128.
+    uint8_t cell[2 + 8 * 9];
+    size_t columns = values.size();
+    if (columns > 8)
+        return !(failed_ = true);
+    uint8_t* types = cell + 2;
+    uint8_t* body = types + columns;
+    size_t bodyBytes = 0;
+    size_t i = 0;
+    for (int64_t value : values) {
+        size_t bytes = 0;
+        if (value == 0 || value == 1) {
+            types[i++] = uint8_t(8 + value);
+        } else {
+            uint64_t magnitude = value < 0 ? ~uint64_t(value) : uint64_t(value);
+            bytes = magnitude <= 0x7F             ? 1
+                    : magnitude <= 0x7FFF         ? 2
+                    : magnitude <= 0x7FFFFF       ? 3
+                    : magnitude <= 0x7FFFFFFF     ? 4
+                    : magnitude <= 0x7FFFFFFFFFFF ? 6
+                                                  : 8;
+            types[i++] = uint8_t(bytes == 6 ? 5 : bytes == 8 ? 6 : bytes);
+            uint64_t bigEndian = __builtin_bswap64(uint64_t(value));
+            std::memcpy(body + bodyBytes, reinterpret_cast<const uint8_t*>(&bigEndian) + 8 - bytes,
+                        bytes);
+        }
+        bodyBytes += bytes;
+    }
+    cell[1] = uint8_t(1 + columns); // the header's length, itself counted
+    cell[0] = uint8_t(1 + columns + bodyBytes);
+    return AddKeyCell(
+        std::string_view(reinterpret_cast<const char*>(cell), 2 + columns + bodyBytes));
+}
+
+bool SqliteFileWriter::AddKeyCell(std::string_view cell) {
+    if (failed_ || tree_ == nullptr || !tree_->index || cell.size() < SmallestCell)
+        return !(failed_ = true); // a key and a rowid are never that short
     Tree& tree = *tree_;
-    uint8_t length[9];
-    size_t lengthBytes = PutVarint(length, record.size());
-    size_t cellBytes = lengthBytes + record.size();
-    if (cellBytes < SmallestCell) // a key and a rowid are never this short
-        return !(failed_ = true);
-    auto append = [&](std::string& cells) {
-        cells.append(reinterpret_cast<const char*>(length), lengthBytes);
-        cells.append(record);
-    };
-    if (8 + tree.openCells.size() + 2 * tree.openEnds.size() + cellBytes + 2 <= pageSize_) {
-        append(tree.openCells);
+    if (8 + tree.openCells.size() + 2 * tree.openEnds.size() + cell.size() + 2 <= pageSize_) {
+        tree.openCells.append(cell);
         tree.openEnds.push_back(uint32_t(tree.openCells.size()));
         return true;
     }
@@ -342,8 +377,7 @@ bool SqliteFileWriter::AddKey(std::string_view record) {
     std::swap(tree.heldEnds, tree.openEnds);
     tree.openCells.clear();
     tree.openEnds.clear();
-    tree.separator.clear();
-    append(tree.separator);
+    tree.separator.assign(cell);
     return true;
 }
 

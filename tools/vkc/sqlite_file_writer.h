@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +107,8 @@ public:
     // them; a key must fit in its page without overflow.
     void BeginIndex();
     bool AddKey(std::string_view record);
+    // The same for a key of a few integers (at most eight), made here.
+    bool AddIntegerKey(std::initializer_list<int64_t> values);
     // Ends the tree begun last; its root page, or 0 when it could not be made.
     uint32_t EndTree();
 
@@ -139,6 +142,7 @@ private:
     uint32_t PutOverflow(std::string_view rest);
     bool EmitLeaf();
     bool EmitIndexLeaf(bool held);
+    bool AddKeyCell(std::string_view cell);
     bool AddToLevel(size_t level, uint32_t child, std::string_view key);
     bool EmitInterior(size_t level, size_t from, size_t to);
 
@@ -149,6 +153,7 @@ private:
     uint32_t chunkFirst_ = 2; // the number of its first page
     uint32_t pageCount_ = 1;
     std::string firstPage_;
+    std::string cell_;
     std::unique_ptr<Tree> tree_; // the one being made
     std::vector<std::string> schema_;
     SqliteRecord record_;
