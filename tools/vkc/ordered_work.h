@@ -41,11 +41,17 @@ public:
     Batch& Filling() { return *filling_; }
     // How many batches may be out before the oldest must be taken.
     size_t MostOut() const { return threads_.size() + 2; }
-    size_t Out() const { return out_.size(); }
+    size_t Out() const {
+        std::lock_guard lock(mutex_);
+        return out_.size();
+    }
 
-    // Hands the filled batch on; Filling() is an empty one then.
-    void Hand() {
+    // Hands the filled batch on; Filling() is an empty one then. With wait, waits first while
+    // MostOut() batches are out (another thread takes them).
+    void Hand(bool wait = false) {
         std::unique_lock lock(mutex_);
+        if (wait)
+            done_.wait(lock, [this] { return out_.size() < MostOut(); });
         auto slot = std::make_unique<Slot>();
         slot->batch = std::move(filling_);
         if (threads_.empty()) {
@@ -61,6 +67,26 @@ public:
         }
         lock.unlock();
         ready_.notify_one();
+        done_.notify_all(); // a thread waiting in NextDone
+    }
+
+    // No batch comes after those handed on.
+    void Close() {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        done_.notify_all();
+    }
+
+    // For a thread that takes the batches while another hands them on: the oldest batch out once
+    // it is worked on; null once none is out after Close.
+    Batch* NextDone() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] {
+            return (!out_.empty() && out_.front()->done) || (closed_ && out_.empty());
+        });
+        return out_.empty() ? nullptr : out_.front()->batch.get();
     }
 
     // The oldest batch out once it is worked on; null when none is out, or when it is not done
@@ -75,10 +101,13 @@ public:
         return oldest.done ? oldest.batch.get() : nullptr;
     }
     void Taken() {
-        std::lock_guard lock(mutex_);
-        out_.front()->batch->Clear();
-        spare_.push_back(std::move(out_.front()->batch));
-        out_.pop_front();
+        {
+            std::lock_guard lock(mutex_);
+            out_.front()->batch->Clear();
+            spare_.push_back(std::move(out_.front()->batch));
+            out_.pop_front();
+        }
+        done_.notify_all(); // room for a batch waiting to be handed on
     }
 
 private:
@@ -109,17 +138,18 @@ private:
             work->work_(*next->batch);
             lock.lock();
             next->done = true;
-            work->done_.notify_one(); // only the thread that takes the batches waits for them
+            work->done_.notify_all();
         }
     }
 
     std::function<void(Batch&)> work_;
     std::vector<pthread_t> threads_;
     std::unique_ptr<Batch> filling_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable ready_;         // a batch to work on, or the end
     std::condition_variable done_;          // a batch worked on
     std::deque<std::unique_ptr<Slot>> out_; // oldest first
     std::vector<std::unique_ptr<Batch>> spare_;
     bool stopping_ = false;
+    bool closed_ = false;
 };

@@ -181,16 +181,19 @@ private:
 };
 
 // Entries waiting to become notes, and then the notes: their texts one after the other in bytes.
-// An entry waiting to become a note, and then the note: its texts as places in its batch.
+// An entry waiting to become a note, as the thread that reads the course puts it in its batch:
+// small, since the threads that make the notes read it from another core.
 struct ExportNotes::BatchItem {
     uint32_t a, aLength, b, bLength; // in units
     int32_t score;
-    int64_t id, deck, position;
-    const std::string* deckName;
-    // Made:
+    const Deck* deck;
+};
+
+// What a thread that makes notes made of an entry: its texts as places in its batch's bytes.
+struct MadeNote {
     uint64_t guidValue;
     uint32_t checksum;
-    uint32_t guid, tags, fields, sortText, shaped, end; // in bytes
+    uint32_t guid, tags, fields, sortText, shaped, end;
 };
 
 // Entries waiting to become notes, and then the notes: their texts one after the other in bytes.
@@ -198,6 +201,8 @@ struct ExportNotes::Batch {
     using Item = BatchItem;
     std::u16string units;
     std::vector<Item> items;
+    int64_t firstId = 0, firstPosition = 0; // of the first item; the others follow
+    std::vector<MadeNote> made;
     std::string bytes;
     bool shapeFailed = false;
     SealedNotes sealed;
@@ -205,6 +210,7 @@ struct ExportNotes::Batch {
     void Clear() {
         units.clear();
         items.clear();
+        made.clear();
         bytes.clear();
         shapeFailed = false;
         sealed.ok = false;
@@ -213,9 +219,29 @@ struct ExportNotes::Batch {
 
 ExportNotes::ExportNotes() : now_(int64_t(std::time(nullptr))) {}
 
-ExportNotes::~ExportNotes() = default;
+ExportNotes::~ExportNotes() {
+    StopTaking();
+}
+
+void ExportNotes::StopTaking() {
+    if (!taking_)
+        return;
+    work_->Close();
+    ::pthread_join(taker_, nullptr);
+    taking_ = false;
+}
+
+void* ExportNotes::TakeAll(void* self) {
+    auto* notes = static_cast<ExportNotes*>(self);
+    while (Batch* batch = notes->work_->NextDone()) {
+        notes->TakeBatch(*batch);
+        notes->work_->Taken();
+    }
+    return nullptr;
+}
 
 void ExportNotes::Restart(Take take, Shape shape, Seal seal, TakeSealed takeSealed) {
+    StopTaking();
     work_.reset();
     take_ = std::move(take);
     shape_ = std::move(shape);
@@ -228,8 +254,8 @@ void ExportNotes::Restart(Take take, Shape shape, Seal seal, TakeSealed takeSeal
     deck_ = 0;
     defaultTaken_ = false;
     refused_ = false;
-    decks_.assign(1, '{');
-    deckNames_.clear();
+    decksJson_.assign(1, '{');
+    decks_.clear();
     foldedNames_.clear();
     guids_ = std::make_unique<Guids>();
     threaded_ = false;
@@ -250,9 +276,9 @@ void ExportNotes::AddLesson(std::u16string_view lessonName) {
     defaultTaken_ = defaultTaken_ || deck_ == 1;
     if (modelDeck_ == 1)
         modelDeck_ = deck_;
-    decks_ += std::string(decks_.size() > 1 ? ", " : "") + "\"" + std::to_string(deck_) +
-              "\": " + DeckJson(deck_, name, now_);
-    deckNames_.push_back(std::move(name));
+    decksJson_ += std::string(decksJson_.size() > 1 ? ", " : "") + "\"" + std::to_string(deck_) +
+                  "\": " + DeckJson(deck_, name, now_);
+    decks_.push_back({deck_, std::move(name)});
 }
 
 void ExportNotes::AddEntry(std::u16string_view a, std::u16string_view b, int32_t score) {
@@ -290,23 +316,33 @@ void ExportNotes::AddEntry(const StoredText& a, const StoredText& b, int32_t sco
 void ExportNotes::Add(BatchItem& item, int32_t score) {
     Batch& batch = work_->Filling();
     item.score = score;
-    item.id = ++noteId_;
-    item.deck = deck_;
-    item.position = ++positions_;
-    item.deckName = &deckNames_.back();
+    item.deck = &decks_.back();
+    ++noteId_;
+    if (batch.items.empty()) {
+        batch.firstId = noteId_;
+        batch.firstPosition = positions_ + 1;
+    }
+    ++positions_;
     batch.items.push_back(item);
     if (batch.items.size() < BatchNotes)
         return;
     if (!threaded_) {
-        // A full batch: from now on the notes are made side by side.
+        // A full batch: from now on the notes are made side by side, and taken on a thread of
+        // their own (or here, when it cannot be started).
         threaded_ = true;
         unsigned cores = std::thread::hardware_concurrency();
-        size_t threads = cores > 1 ? std::min<size_t>(cores - 1, 6) : 0;
+        // Beside the thread that reads and the one that takes: up to ten make notes (more gain
+        // nothing on a machine of fifteen cores), one on a machine of two.
+        size_t threads = cores > 2 ? std::min<size_t>(cores - 2, 10) : cores == 2 ? 1 : 0;
         auto work = std::make_unique<OrderedWork<Batch>>(threads, [this](Batch& b) { Make(b); });
         std::swap(batch, work->Filling());
         work_ = std::move(work);
+        taking_ =
+            threads > 0 && ::pthread_create(&taker_, nullptr, &ExportNotes::TakeAll, this) == 0;
     }
-    work_->Hand();
+    work_->Hand(taking_);
+    if (taking_)
+        return;
     while (work_->Out() > 0)
         if (!TakeOldest(work_->Out() >= work_->MostOut()))
             break;
@@ -316,35 +352,39 @@ void ExportNotes::Add(BatchItem& item, int32_t score) {
 // text, the guid and the checksum from them.
 void ExportNotes::Make(Batch& batch) const {
     std::string plainA, plainB, shaped;
+    batch.made.resize(batch.items.size());
     for (size_t i = 0; i < batch.items.size(); ++i) {
-        Batch::Item& item = batch.items[i];
+        const Batch::Item& item = batch.items[i];
+        MadeNote& made = batch.made[i];
         std::u16string_view units(batch.units);
-        plainA = platform::ToUtf8(units.substr(item.a, item.aLength));
-        plainB = platform::ToUtf8(units.substr(item.b, item.bLength));
+        plainA.clear();
+        platform::AppendUtf8(plainA, units.substr(item.a, item.aLength));
+        plainB.clear();
+        platform::AppendUtf8(plainB, units.substr(item.b, item.bLength));
         std::string& bytes = batch.bytes;
-        item.guidValue = GuidValue(*item.deckName, plainA, plainB);
-        item.guid = bytes.size();
-        AppendGuid(item.guidValue, bytes);
-        item.tags = bytes.size();
+        made.guidValue = GuidValue(item.deck->name, plainA, plainB);
+        made.guid = uint32_t(bytes.size());
+        AppendGuid(made.guidValue, bytes);
+        made.tags = uint32_t(bytes.size());
         if (!StateKeepsScore(item.score))
             bytes.append(" ").append(ScoreTag).append(std::to_string(item.score)).append(" ");
-        item.fields = bytes.size();
+        made.fields = uint32_t(bytes.size());
         AppendExportField(plainA, bytes);
         bytes.push_back('\x1F');
         AppendExportField(plainB, bytes);
         // Readers sort and find duplicates by the first field with its HTML taken out: the
         // <br> of a line break is gone there, and so is the field separator.
-        item.sortText = bytes.size();
+        made.sortText = uint32_t(bytes.size());
         for (char c : plainA)
             if (c != '\n' && c != '\x1F')
                 bytes.push_back(c);
-        item.shaped = bytes.size();
-        item.checksum = FieldChecksum(std::string_view(bytes).substr(item.sortText));
+        made.shaped = uint32_t(bytes.size());
+        made.checksum = uint32_t(FieldChecksum(std::string_view(bytes).substr(made.sortText)));
         shaped.clear();
         if (shape_ && !shape_(NoteOf(batch, i), shaped))
             batch.shapeFailed = true;
         bytes += shaped;
-        item.end = bytes.size();
+        made.end = uint32_t(bytes.size());
     }
     batch.sealed.ok = false;
     if (seal_ && !batch.shapeFailed) {
@@ -353,10 +393,10 @@ void ExportNotes::Make(Batch& batch) const {
         notes.reserve(batch.items.size());
         shapes.reserve(batch.items.size());
         for (size_t i = 0; i < batch.items.size(); ++i) {
-            const Batch::Item& item = batch.items[i];
+            const MadeNote& made = batch.made[i];
             notes.push_back(NoteOf(batch, i));
             shapes.push_back(
-                std::string_view(batch.bytes).substr(item.shaped, item.end - item.shaped));
+                std::string_view(batch.bytes).substr(made.shaped, made.end - made.shaped));
         }
         seal_(notes, shapes, batch.sealed);
     }
@@ -364,16 +404,17 @@ void ExportNotes::Make(Batch& batch) const {
 
 ExportNote ExportNotes::NoteOf(const Batch& batch, size_t at) const {
     const Batch::Item& item = batch.items[at];
+    const MadeNote& made = batch.made[at];
     std::string_view bytes = batch.bytes;
-    return {item.id,
-            item.deck,
-            item.checksum,
+    return {batch.firstId + int64_t(at),
+            item.deck->id,
+            made.checksum,
             item.score,
-            ExportStateFor(item.score, item.position),
-            bytes.substr(item.guid, item.tags - item.guid),
-            bytes.substr(item.tags, item.fields - item.tags),
-            bytes.substr(item.fields, item.sortText - item.fields),
-            bytes.substr(item.sortText, item.shaped - item.sortText)};
+            ExportStateFor(item.score, batch.firstPosition + int64_t(at)),
+            bytes.substr(made.guid, made.tags - made.guid),
+            bytes.substr(made.tags, made.fields - made.tags),
+            bytes.substr(made.fields, made.sortText - made.fields),
+            bytes.substr(made.sortText, made.shaped - made.sortText)};
 }
 
 // In order, on the thread that adds the entries: each note's guid made its own, and the note
@@ -382,12 +423,19 @@ bool ExportNotes::TakeOldest(bool wait) {
     Batch* batch = work_->Oldest(wait);
     if (batch == nullptr)
         return false;
+    TakeBatch(*batch);
+    work_->Taken();
+    return true;
+}
+
+void ExportNotes::TakeBatch(Batch& made) {
+    Batch* batch = &made;
     refused_ = refused_ || batch->shapeFailed;
     // A note whose guid an earlier note has taken gets the next free one, and its shape again;
     // the batch's sealed form then no longer holds it.
     std::vector<std::pair<size_t, std::string>> retaken;
     for (size_t i = 0; i < batch->items.size() && !refused_; ++i) {
-        uint64_t value = batch->items[i].guidValue;
+        uint64_t value = batch->made[i].guidValue;
         if (guids_->Insert(value))
             continue;
         do
@@ -400,10 +448,10 @@ bool ExportNotes::TakeOldest(bool wait) {
     bool sealed = batch->sealed.ok && retaken.empty() && takeSealed_;
     size_t next = 0; // in retaken
     for (size_t i = 0; i < batch->items.size() && !refused_; ++i) {
-        const Batch::Item& item = batch->items[i];
+        const MadeNote& made = batch->made[i];
         ExportNote note = NoteOf(*batch, i);
         std::string_view shaped =
-            std::string_view(batch->bytes).substr(item.shaped, item.end - item.shaped);
+            std::string_view(batch->bytes).substr(made.shaped, made.end - made.shaped);
         if (next < retaken.size() && retaken[next].first == i) {
             note.guid = retaken[next++].second;
             reshaped_.clear();
@@ -417,13 +465,13 @@ bool ExportNotes::TakeOldest(bool wait) {
     }
     if (sealed && !refused_)
         refused_ = !takeSealed_(batch->sealed);
-    work_->Taken();
-    return true;
 }
 
 bool ExportNotes::Finish() {
     if (!work_->Filling().items.empty())
-        work_->Hand();
+        work_->Hand(taking_);
+    if (taking_)
+        StopTaking();
     while (TakeOldest(true)) {
     }
     return !refused_;
@@ -440,10 +488,10 @@ ExportCollection ExportNotes::Collection() const {
                       "true, \"curModel\": \"" +
                       std::to_string(ModelId()) + "\", \"collapseTime\": 1200}";
     collection.models = ModelJson(ModelId(), modelDeck_, now_);
-    collection.decks = decks_;
+    collection.decks = decksJson_;
     if (!defaultTaken_) {
-        collection.decks +=
-            std::string(decks_.size() > 1 ? ", " : "") + "\"1\": " + DeckJson(1, "Default", now_);
+        collection.decks += std::string(decksJson_.size() > 1 ? ", " : "") +
+                            "\"1\": " + DeckJson(1, "Default", now_);
     }
     collection.decks += "}";
     collection.deckOptions = DeckOptions;

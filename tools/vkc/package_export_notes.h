@@ -4,6 +4,9 @@
 // its score), then the collection's row: the note type, the decks (one a lesson) and their
 // options.
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,7 +60,8 @@ struct SealedNotes {
 
 // The notes of a course's lessons and entries. The texts of each note are made on a few threads
 // side by side (the UTF-8, the fields, the checksum, and whatever shape its taker gives it
-// there), and the notes are taken in order on the thread that adds the entries.
+// there), and the notes are taken in order, on a thread of their own while the entries are
+// added (on the thread that adds them for a small course).
 class ExportNotes {
 public:
     // On the threads that make notes: the bytes the taker wants of a note, appended to out.
@@ -85,7 +89,7 @@ public:
     void AddEntry(const StoredText& a, const StoredText& b, int32_t score);
     // Takes the notes still being made; false when the taker refused one.
     bool Finish();
-    bool Refused() const { return refused_; }
+    bool Refused() const { return refused_.load(); }
 
     // The time every note and deck is stamped with, in seconds.
     int64_t Now() const { return now_; }
@@ -101,6 +105,9 @@ private:
     void Make(Batch& batch) const;
     ExportNote NoteOf(const Batch& batch, size_t item) const;
     bool TakeOldest(bool wait);
+    void TakeBatch(Batch& batch);
+    static void* TakeAll(void* self);
+    void StopTaking();
 
     Take take_;
     Shape shape_;
@@ -113,11 +120,18 @@ private:
     int64_t modelDeck_ = 1;
     int64_t deck_ = 0; // the lesson's
     bool defaultTaken_ = false;
-    bool refused_ = false;
+    std::atomic<bool> refused_ = false; // by the thread that takes the notes
     bool threaded_ = false;
-    std::deque<std::string> deckNames_; // each lesson's, where the notes being made find them
+    bool taking_ = false; // a thread of its own takes the notes
+    pthread_t taker_{};
+    // Each lesson's deck, where the notes being made find it.
+    struct Deck {
+        int64_t id;
+        std::string name;
+    };
+    std::deque<Deck> decks_;
     std::unordered_set<std::string> foldedNames_;
-    std::string decks_;
+    std::string decksJson_;
     std::unique_ptr<Guids> guids_;
     std::unique_ptr<OrderedWork<Batch>> work_;
     std::string reshaped_; // for a note whose guid was taken before it
