@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "tools/vkc/package_export_notes.h"
@@ -181,6 +182,7 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
     int64_t now = notes.Now();
     int64_t model = notes.ModelId();
     std::vector<Card> cards;
+    cards.reserve(size_t(1) << 20); // room only: what is not filled costs nothing
     std::vector<CardRun> cardRuns;
     SqliteRecord record;
     uint32_t roots[std::size(ExportTables) + std::size(ExportIndexes)] = {};
@@ -191,10 +193,8 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
     bool written = true;
     std::atomic<bool> declined = false; // by the threads that make the notes
     notes.Restart(
-        [&](const ExportNote& note, std::string_view shaped, bool sealed) {
+        [&](const ExportNote& note, std::string_view shaped) {
             cards.push_back({note.id, note.deck, uint32_t(note.checksum), note.score});
-            if (sealed)
-                return true;
             // A note that its batch's leaves do not hold; its card goes into the table alone.
             if (cardRuns.empty() || cardRuns.back().made)
                 cardRuns.push_back({false, {}, cards.size() - 1, cards.size() - 1});
@@ -226,12 +226,22 @@ ExportDatabase WriteExportDatabase(ExportNotes& notes, const std::function<bool(
         [&check, now](const auto& made, const auto& shapes, SealedNotes& sealed) {
             sealed.ok =
                 NoteLeaves(made, shapes, sealed.parts[0]) && CardLeaves(made, now, sealed.parts[1]);
+            // The batch's cards as the indexes take them, made here too.
+            sealed.extra.resize(made.size() * sizeof(Card));
+            for (size_t i = 0; i < made.size(); ++i) {
+                Card card{made[i].id, made[i].deck, uint32_t(made[i].checksum), made[i].score};
+                std::memcpy(sealed.extra.data() + i * sizeof(Card), &card, sizeof(Card));
+            }
             for (SealedPart& part : sealed.parts)
                 part.check = sealed.ok && check ? check(part.bytes) : 0;
         },
         [&](SealedNotes& sealed) {
             const SealedPart& rows = sealed.parts[0];
             written = writer.AppendLeaves(rows.bytes, rows.keys, check ? &rows.check : nullptr);
+            size_t count = sealed.extra.size() / sizeof(Card);
+            size_t at = cards.size();
+            cards.resize(at + count);
+            std::memcpy(cards.data() + at, sealed.extra.data(), count * sizeof(Card));
             cardRuns.push_back({true, std::move(sealed.parts[1]), 0, 0});
             return written;
         });

@@ -445,7 +445,10 @@ void ExportNotes::TakeBatch(Batch& made) {
         AppendGuid(value, guid);
         retaken.emplace_back(i, std::move(guid));
     }
-    bool sealed = batch->sealed.ok && retaken.empty() && takeSealed_;
+    if (batch->sealed.ok && retaken.empty() && takeSealed_) {
+        refused_ = refused_ || !takeSealed_(batch->sealed);
+        return;
+    }
     size_t next = 0; // in retaken
     for (size_t i = 0; i < batch->items.size() && !refused_; ++i) {
         const MadeNote& made = batch->made[i];
@@ -461,10 +464,8 @@ void ExportNotes::TakeBatch(Batch& made) {
             }
             shaped = reshaped_;
         }
-        refused_ = !take_(note, shaped, sealed);
+        refused_ = !take_(note, shaped);
     }
-    if (sealed && !refused_)
-        refused_ = !takeSealed_(batch->sealed);
 }
 
 bool ExportNotes::Finish() {

@@ -55,6 +55,7 @@ struct SealedPart {
 };
 struct SealedNotes {
     SealedPart parts[2];
+    std::string extra; // anything else the taker keeps of the batch's notes
     bool ok = false;
 };
 
@@ -69,10 +70,10 @@ public:
     // On the threads that make notes, once a batch of notes is shaped: the notes and their shapes.
     using Seal = std::function<void(const std::vector<ExportNote>& notes,
                                     const std::vector<std::string_view>& shaped, SealedNotes& out)>;
-    // In order, with what shape made of the note; sealed when the batch's sealed form, taken
-    // after its notes, holds the note as shaped. False refuses it and every note after it.
-    using Take = std::function<bool(const ExportNote& note, std::string_view shaped, bool sealed)>;
-    // May take the storage of sealed.
+    // In order, with what shape made of the note, for each note of a batch that has no sealed
+    // form; false refuses it and every note after it.
+    using Take = std::function<bool(const ExportNote& note, std::string_view shaped)>;
+    // In order, a batch's sealed form instead of its notes; may take its storage.
     using TakeSealed = std::function<bool(SealedNotes& sealed)>;
 
     ExportNotes();

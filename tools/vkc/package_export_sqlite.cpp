@@ -101,7 +101,7 @@ bool FillDatabase(ExportNotes& notes, const std::function<bool()>& read, sqlite3
             insertFailed = !note.Run() || !card.Run();
         }
     });
-    notes.Restart([&](const ExportNote& made, std::string_view, bool) {
+    notes.Restart([&](const ExportNote& made, std::string_view) {
         Rows& rows = handoff.Filling();
         NoteRow row{made.id, made.deck, made.checksum, made.state, rows.bytes.size(), 0, 0, 0, 0};
         rows.bytes += made.guid;
