@@ -284,6 +284,9 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
     std::string corrupt = database;
     for (size_t i = 100; i < corrupt.size(); i += 7)
         corrupt[i] = char(corrupt[i] ^ 0x5A);
+    // A stored member whose bytes no longer match its checksum.
+    std::string changedStored = ZipArchive({{"collection.anki2", database}}, false);
+    changedStored[30 + 16 + 200] = char(changedStored[30 + 16 + 200] ^ 1);
     struct Case {
         const char* name;
         std::string bytes;
@@ -296,6 +299,7 @@ TEST(PackageImport, DamagedAndHostilePackagesChangeNothing) {
         {"not SQLite", ZipArchive({{"collection.anki2", "hello"}}), "no SQLite database"},
         {"corrupt database", ZipArchive({{"collection.anki2", corrupt}}), "damaged"},
         {"corrupt deflated data", DamagedDeflate(database), "has a damaged member"},
+        {"corrupt stored data", changedStored, "does not match its checksum"},
         {"damaged zstd",
          ZipArchive({{"collection.anki21b", ZstdFrame(database).substr(0, 200)}}, false),
          "damaged compressed collection"},

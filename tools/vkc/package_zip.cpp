@@ -116,10 +116,35 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
     // Deflate never grows data by more than a few bytes a block.
     if (zip_stat(zip_, member.c_str(), 0, &stat) != 0 || (stat.valid & Known) != Known ||
-        stat.comp_method != ZIP_CM_DEFLATE ||
+        (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE) ||
         ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) ||
         stat.size > limit || stat.size == 0 || stat.comp_size > stat.size + stat.size / 64 + 1024)
         return WholeRead::NotWhole;
+    std::string damaged = "has a damaged member \"" + member + "\"";
+    if (stat.comp_method == ZIP_CM_STORE) {
+        // Stored as it is: read straight into its place, and checked.
+        if (stat.comp_size != stat.size)
+            return WholeRead::NotWhole; // the streaming read says why
+        zip_file_t* file = zip_fopen(zip_, member.c_str(), ZIP_FL_COMPRESSED);
+        platform::MappedBlock out(size_t(stat.size));
+        zip_int64_t got = file != nullptr && out.Data() != nullptr
+                              ? zip_fread(file, out.Data(), out.Size())
+                              : -1;
+        if (file != nullptr)
+            zip_fclose(file);
+        if (file == nullptr || out.Data() == nullptr)
+            return WholeRead::NotWhole;
+        if (got < 0 || zip_uint64_t(got) != stat.size ||
+            libdeflate_crc32(0, out.Data(), size_t(stat.size)) != stat.crc) {
+            problem = damaged + (got < 0 || zip_uint64_t(got) != stat.size
+                                     ? " (cut short)"
+                                     : " (its data does not match its checksum)");
+            return WholeRead::Failed;
+        }
+        size = size_t(stat.size);
+        block = std::move(out);
+        return WholeRead::Read;
+    }
     zip_file_t* file = zip_fopen(zip_, member.c_str(), ZIP_FL_COMPRESSED);
     if (file == nullptr)
         return WholeRead::NotWhole; // the streaming read says why
@@ -127,7 +152,6 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
     platform::MappedBlock packed(size_t(stat.comp_size));
     zip_int64_t got = packed.Data() != nullptr ? zip_fread(file, packed.Data(), packed.Size()) : -1;
     zip_fclose(file);
-    std::string damaged = "has a damaged member \"" + member + "\"";
     if (got < 0 || zip_uint64_t(got) != stat.comp_size) {
         problem = damaged + " (cut short)";
         return WholeRead::Failed;
