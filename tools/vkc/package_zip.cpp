@@ -127,9 +127,8 @@ PackageArchive::WholeRead PackageArchive::ReadWhole(std::string_view name, uint6
             return WholeRead::NotWhole; // the streaming read says why
         zip_file_t* file = zip_fopen(zip_, member.c_str(), ZIP_FL_COMPRESSED);
         platform::MappedBlock out(size_t(stat.size));
-        zip_int64_t got = file != nullptr && out.Data() != nullptr
-                              ? zip_fread(file, out.Data(), out.Size())
-                              : -1;
+        zip_int64_t got =
+            file != nullptr && out.Data() != nullptr ? zip_fread(file, out.Data(), out.Size()) : -1;
         if (file != nullptr)
             zip_fclose(file);
         if (file == nullptr || out.Data() == nullptr)
