@@ -5,6 +5,7 @@
 #include "model/lesson.h"
 #include "model/text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -98,6 +99,25 @@ void RecordOutput::Take(size_t count) {
         used_ += count;
 }
 
+bool RecordOutput::Append(const uint8_t* bytes, size_t count) {
+    if (memory_ != nullptr) {
+        memory_->insert(memory_->end(), bytes, bytes + count);
+        return true;
+    }
+    if (block_.Data() == nullptr)
+        return false;
+    while (count > 0) {
+        if (used_ == block_.Size())
+            Send();
+        size_t step = std::min(count, block_.Size() - used_);
+        std::memcpy(block_.Data() + used_, bytes, step);
+        used_ += step;
+        bytes += step;
+        count -= step;
+    }
+    return true;
+}
+
 bool RecordOutput::Flush() {
     Send();
     if (sync_ != nullptr) {
@@ -164,11 +184,15 @@ bool EntryInPlace::Begin(RecordOutput& out, size_t mostA, size_t mostB) {
 }
 
 void EntryInPlace::Finish(size_t lengthA, size_t lengthB, int32_t score) {
-    uint8_t* at = PutU16(PutU16(start_, TagEntry), 2 * lengthA + 2 * lengthB + 12);
+    out_->Take(PutEntryAround(start_, lengthA, lengthB, score));
+}
+
+size_t PutEntryAround(uint8_t* start, size_t lengthA, size_t lengthB, int32_t score) {
+    uint8_t* at = PutU16(PutU16(start, TagEntry), 2 * lengthA + 2 * lengthB + 12);
     PutU16(at, lengthA);
     at = PutU16(PutU16(at + 2 + 2 * lengthA, 0), lengthB);
     PutI32(PutU16(at + 2 * lengthB, 0), score);
-    out_->Take(16 + 2 * (lengthA + lengthB));
+    return 16 + 2 * (lengthA + lengthB);
 }
 
 WriteResult PutLessonSection(RecordOutput& out, const Lesson& lesson) {

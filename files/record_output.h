@@ -30,6 +30,8 @@ public:
     // Anything put before that goes over it.
     uint8_t* Reserve(size_t count);
     void Take(size_t count);
+    // Whole records made elsewhere, count bytes of them; false when the buffer cannot be had.
+    bool Append(const uint8_t* bytes, size_t count);
     // Sends what is buffered to the file and waits for a flush to the storage under way; false
     // when any write or flush failed.
     bool Flush();
@@ -67,6 +69,10 @@ private:
     RecordOutput* out_ = nullptr;
     uint8_t* start_ = nullptr;
 };
+
+// The rest of an entry record around its texts, A at start + 6 and B at start + 10 + 2 *
+// lengthA (as EntryInPlace has them); the record's size.
+size_t PutEntryAround(uint8_t* start, size_t lengthA, size_t lengthB, int32_t score);
 
 // The records themselves. TooLong: a lesson name or an entry's texts do not fit the format's
 // 16-bit sizes, and nothing of the record was written.

@@ -15,6 +15,7 @@
 #include "tools/vkc/import_entries.h"
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_header_row.h"
+#include "tools/vkc/import_pieces.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
 #include "tools/vkc/run_separator.h"
@@ -56,6 +57,37 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
     return line;
 }
 
+// The entry of a record that is neither blank nor the header row.
+void ImportRecord(EntryImporter& importer, const RecordReader& reader,
+                  const ImportColumns& columns) {
+    int32_t needed = std::max(columns.a, columns.b) + 1;
+        if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
+        importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
+        return;
+    }
+    auto field = [&](int32_t column) {
+        return column >= 0 && size_t(column) < reader.FieldCount()
+                   ? reader.Field(size_t(column))
+                   : std::string_view();
+    };
+    if (reader.FieldCount() < size_t(needed) &&
+        !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
+        bool text = true;
+        for (size_t i = 0; i < reader.FieldCount() && text; ++i)
+            text = importer.IsUtf8(reader.Line(), reader.Field(i));
+        if (!text)
+            return;
+        importer.Skip(reader.Line(), Problem::MissingColumn,
+                      "the line has " + std::to_string(reader.FieldCount()) +
+                          (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
+                          std::to_string(columns.a + 1) + ", B column " +
+                          std::to_string(columns.b + 1));
+        return;
+    }
+    importer.Add(reader.Line(), {field(columns.a), field(columns.b), field(columns.lesson),
+                                 field(columns.score)});
+}
+
 // A quoted field runs on for at most this much: a quote left open by mistake must neither hold
 // the rest of the input in memory nor make it be read again and again.
 constexpr size_t MaxQuotedBytes = size_t(4) << 20;
@@ -68,7 +100,6 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
                      const ImportColumns& columns, bool last, int32_t headerRow, int32_t& line) {
     size_t base = 0;
     RecordReader reader(text, separator, line);
-    int32_t needed = std::max(columns.a, columns.b) + 1;
     for (;;) {
         RecordReader::Result result = reader.Next();
         if (result == RecordReader::Result::End) {
@@ -94,31 +125,85 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         }
         if (reader.Blank() || reader.Line() == headerRow)
             continue;
-        if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
-            importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
+        ImportRecord(importer, reader, columns);
+    }
+}
+
+// The data lines of a large input, read as ImportRecords reads them, with the pieces made
+// ready on threads: a piece that starts at a record is taken from what they made of it; one
+// that starts inside a quoted field open at the end of the piece before (or has one open at
+// its own end) is read here, the open record and the lines after it with it. False when a line
+// is not UTF-8: invalid is its number, invalidText the text read with it.
+bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout,
+                  int threads, int32_t headerLine, int32_t& line, int32_t& invalid,
+                  std::string& invalidText) {
+    PieceThreads workers(layout, threads);
+    // Enough pieces under way to keep the threads busy while this one takes the oldest.
+    const size_t slots = size_t(workers.Count()) + 2;
+    std::vector<Piece> pieces(slots);
+    size_t read = 0;
+    size_t taken = 0;
+    bool ended = false;
+    std::string carry; // an open record and the lines after it
+    for (;;) {
+        while (!ended && read - taken < slots) {
+            Piece& piece = pieces[read % slots];
+            piece.last = input.AtEnd();
+            piece.text = input.Lines();
+            input.Consume(piece.text.size());
+            piece.block = input.HandOver(std::move(piece.block));
+            workers.Submit(piece);
+            ++read;
+            ended = piece.last;
+            if (!ended)
+                input.ReadMore();
+        }
+        if (taken == read)
+            return true;
+        Piece& piece = pieces[taken % slots];
+        ++taken;
+        workers.Wait(piece);
+        if (carry.empty() && piece.whole) {
+            importer.SetPiece(piece.text, piece.mayHoldNul);
+            for (const PieceLine& made : piece.lines) {
+                int32_t at = line + made.entry.line;
+                if (at == headerLine)
+                    continue;
+                if (made.entry.record != PieceLine::NoRecord) {
+                    PreparedEntry entry = made.entry;
+                    entry.line = at;
+                    importer.AddPrepared(entry, piece.records.Data() + entry.record);
+                } else {
+                    RecordReader reader(made.record, layout.separator, at);
+                    reader.Next();
+                    ImportRecord(importer, reader, layout.columns);
+                }
+            }
+            line += piece.lineCount;
+            if (importer.InvalidLine() > 0) {
+                invalid = importer.InvalidLine();
+                invalidText.assign(piece.text);
+                return false;
+            }
             continue;
         }
-        auto field = [&](int32_t column) {
-            return column >= 0 && size_t(column) < reader.FieldCount()
-                       ? reader.Field(size_t(column))
-                       : std::string_view();
-        };
-        if (reader.FieldCount() < size_t(needed) &&
-            !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
-            bool text = true;
-            for (size_t i = 0; i < reader.FieldCount() && text; ++i)
-                text = importer.IsUtf8(reader.Line(), reader.Field(i));
-            if (!text)
-                continue;
-            importer.Skip(reader.Line(), Problem::MissingColumn,
-                          "the line has " + std::to_string(reader.FieldCount()) +
-                              (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
-                              std::to_string(columns.a + 1) + ", B column " +
-                              std::to_string(columns.b + 1));
-            continue;
+        std::string_view text = piece.text;
+        if (!carry.empty()) {
+            carry.append(text);
+            text = carry;
         }
-        importer.Add(reader.Line(), {field(columns.a), field(columns.b), field(columns.lesson),
-                                     field(columns.score)});
+        importer.SetPiece(text);
+        size_t used = ImportRecords(importer, text, layout.separator, layout.columns, piece.last,
+                                    headerLine, line);
+        if (importer.InvalidLine() > 0) {
+            invalid = importer.InvalidLine();
+            invalidText.assign(text);
+            return false;
+        }
+        if (text.data() == carry.data())
+            carry.erase(0, used);
+        else
+            carry.assign(text.substr(used));
     }
 }
 
@@ -408,7 +493,17 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     EntryImporter importer(course, target, options, layout, duplicates, err);
     int32_t line = layout.headerLines + 1;
     int32_t headerLine = headerRow ? firstRowLine : 0;
-    for (;;) {
+    // Input beyond the first piece is made ready on other threads where there are cores for
+    // them; a small one is read here, as starting threads would cost more than they give.
+    std::string invalidText;
+    int threads = barLines || input.AtEnd() ? 0 : PieceThreads::Wanted();
+    if (threads > 0) {
+        PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
+        if (int32_t invalid = 0; !ImportPieces(importer, input, pieceLayout, threads, headerLine,
+                                               line, invalid, invalidText))
+            return notUtf8(invalid, invalidText);
+    }
+    for (bool done = threads > 0; !done;) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
         importer.SetPiece(text);
@@ -421,9 +516,9 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         }
         if (importer.InvalidLine() > 0)
             return notUtf8(importer.InvalidLine(), text);
-        if (last)
-            break;
-        input.ReadMore();
+        done = last;
+        if (!last)
+            input.ReadMore();
     }
     if (input.Unconvertible()) {
         return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +

@@ -89,10 +89,10 @@ uint64_t Load32(const char* at) {
 
 } // namespace
 
-uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+uint64_t ImportedEntries::TextKey(std::string_view a, std::string_view b) {
     // Sixteen bytes a step, two words into one product; a text's last step reads its last
     // sixteen bytes (or fewer, in two overlapping parts), never past its end.
-    uint64_t hash = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
+    uint64_t hash = 0x243F6A8885A308D3ull;
     for (std::string_view text : {a, b}) {
         const char* bytes = text.data();
         size_t size = text.size();
@@ -119,7 +119,11 @@ uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_
         hash = Mix(first ^ hash ^ 0x8EBC6AF09C88C6E3ull,
                    second ^ (uint64_t(size) << 32) ^ 0x589965CC75374CC3ull);
     }
-    return Mix(hash, 0xD6E8FEB86659FD93ull);
+    return hash;
+}
+
+uint64_t ImportedEntries::WithLesson(uint64_t textKey, int32_t lesson) {
+    return Mix(textKey ^ uint64_t(uint32_t(lesson)), 0xD6E8FEB86659FD93ull);
 }
 
 ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}

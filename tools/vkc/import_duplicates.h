@@ -49,7 +49,13 @@ public:
     ImportedEntries& operator=(const ImportedEntries&) = delete;
 
     // The fingerprint of an entry with the UTF-8 texts a and b in the lesson at index lesson.
-    static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b);
+    static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+        return WithLesson(TextKey(a, b), lesson);
+    }
+    // The same in two steps: the texts' part (which needs no lesson, so that it can be made
+    // apart from the import's order), then the lesson put into it.
+    static uint64_t TextKey(std::string_view a, std::string_view b);
+    static uint64_t WithLesson(uint64_t textKey, int32_t lesson);
     void Note(uint64_t key) {
         Group& group = groups_[size_t(key >> (64 - GroupBits))];
         if (group.left == 0)

@@ -100,6 +100,17 @@ void ImportTarget::AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int
     Add(lesson, a, b, score);
 }
 
+void ImportTarget::AddRecord(int32_t lesson, const uint8_t* record, size_t size,
+                             std::u16string_view a, std::u16string_view b, int32_t score) {
+    if (streaming_ && !failed_ && lesson == lessonsWritten_ - 1) {
+        if (!out_->Append(record, size))
+            failed_ = true;
+        ++entriesWritten_;
+        return;
+    }
+    Add(lesson, a, b, score);
+}
+
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {
     Entry* changed = course_.LessonAt(lesson)->EntryAt(entry);
     FreeString(changed->textB);

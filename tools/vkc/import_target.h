@@ -41,6 +41,9 @@ public:
     EntryInPlace* Place(size_t mostA, size_t mostB);
     // Add for the texts decoded at the place given by Place.
     void AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score);
+    // Add for an entry whose record (size bytes, texts a and b within it) is made already.
+    void AddRecord(int32_t lesson, const uint8_t* record, size_t size, std::u16string_view a,
+                   std::u16string_view b, int32_t score);
     // Writes the rest of the course and replaces the file with it; false when it cannot be
     // saved (the old file is then as it was). Without a call the file is left alone.
     bool Save();
