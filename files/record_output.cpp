@@ -60,7 +60,19 @@ bool PutValueRecord(RecordOutput& out, uint16_t tag, int32_t value) {
 
 } // namespace
 
-RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(BufferSize) {}
+RecordOutput::RecordOutput(platform::FileHandle file)
+    : file_(file), block_(BufferSize), data_(block_.Data()), capacity_(block_.Size()) {}
+
+void RecordOutput::WriteInBackground() {
+    if (memory_ != nullptr || writer_ != nullptr)
+        return;
+    // Three blocks: one filling, one being written, one waiting for it.
+    writer_ = std::make_unique<platform::BackgroundWrite>(
+        file_, BufferSize, 3, [this](size_t bytes) { Written(bytes); });
+    block_ = platform::MappedBlock();
+    data_ = writer_->Block();
+    capacity_ = data_ != nullptr ? BufferSize : 0;
+}
 
 RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
 
@@ -70,11 +82,11 @@ uint8_t* RecordOutput::Room(size_t count) {
         memory_->resize(used + count);
         return memory_->data() + used;
     }
-    if (block_.Data() == nullptr)
-        return nullptr;
-    if (block_.Size() - used_ < count)
+    if (capacity_ - used_ < count)
         Send();
-    uint8_t* at = block_.Data() + used_;
+    if (data_ == nullptr)
+        return nullptr;
+    uint8_t* at = data_ + used_;
     used_ += count;
     return at;
 }
@@ -85,11 +97,9 @@ uint8_t* RecordOutput::Reserve(size_t count) {
         memory_->resize(reservedAt_ + count);
         return memory_->data() + reservedAt_;
     }
-    if (block_.Data() == nullptr)
-        return nullptr;
-    if (block_.Size() - used_ < count)
+    if (capacity_ - used_ < count)
         Send();
-    return block_.Data() + used_;
+    return data_ != nullptr ? data_ + used_ : nullptr;
 }
 
 void RecordOutput::Take(size_t count) {
@@ -104,13 +114,13 @@ bool RecordOutput::Append(const uint8_t* bytes, size_t count) {
         memory_->insert(memory_->end(), bytes, bytes + count);
         return true;
     }
-    if (block_.Data() == nullptr)
-        return false;
     while (count > 0) {
-        if (used_ == block_.Size())
+        if (used_ == capacity_)
             Send();
-        size_t step = std::min(count, block_.Size() - used_);
-        std::memcpy(block_.Data() + used_, bytes, step);
+        if (data_ == nullptr)
+            return false;
+        size_t step = std::min(count, capacity_ - used_);
+        std::memcpy(data_ + used_, bytes, step);
         used_ += step;
         bytes += step;
         count -= step;
@@ -120,6 +130,8 @@ bool RecordOutput::Append(const uint8_t* bytes, size_t count) {
 
 bool RecordOutput::Flush() {
     Send();
+    if (writer_ != nullptr)
+        ok_ = writer_->Wait() && ok_;
     if (sync_ != nullptr) {
         ok_ = sync_->Finish() && ok_;
         sync_.reset();
@@ -128,16 +140,31 @@ bool RecordOutput::Flush() {
 }
 
 void RecordOutput::Send() {
-    if (memory_ == nullptr && used_ > 0) {
-        ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
-        unsynced_ += used_;
+    if (memory_ != nullptr || used_ == 0)
+        return;
+    if (writer_ != nullptr) {
+        writer_->Hand(used_);
         used_ = 0;
-        if (unsynced_ >= SyncStep) {
-            if (sync_ == nullptr)
-                sync_ = std::make_unique<platform::BackgroundSync>(file_);
-            sync_->Request();
-            unsynced_ = 0;
+        data_ = writer_->Block();
+        if (data_ == nullptr) {
+            capacity_ = 0;
+            ok_ = false;
         }
+        return;
+    }
+    ok_ = platform::WriteFile(file_, data_, used_) && ok_;
+    Written(used_);
+    used_ = 0;
+}
+
+// On the writing thread where there is one.
+void RecordOutput::Written(size_t bytes) {
+    unsynced_ += bytes;
+    if (unsynced_ >= SyncStep) {
+        if (sync_ == nullptr)
+            sync_ = std::make_unique<platform::BackgroundSync>(file_);
+        sync_->Request();
+        unsynced_ = 0;
     }
 }
 

@@ -4,6 +4,7 @@
 // course with them; the course tool writes a course while its entries arrive.
 
 #include "platform/system/background_sync.h"
+#include "platform/system/background_write.h"
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
 
@@ -23,6 +24,9 @@ public:
     RecordOutput(const RecordOutput&) = delete;
     RecordOutput& operator=(const RecordOutput&) = delete;
 
+    // From now on the buffer goes to the file from a thread of its own while the next one
+    // fills: for a writer whose own thread sets the pace. Call before anything is put.
+    void WriteInBackground();
     // Where the next count bytes go (count at most 65539: one record); null when the buffer
     // cannot be had.
     uint8_t* Room(size_t count);
@@ -38,15 +42,19 @@ public:
 
 private:
     void Send();
+    void Written(size_t bytes);
 
     platform::FileHandle file_ = platform::InvalidFile;
     std::vector<uint8_t>* memory_ = nullptr;
     platform::MappedBlock block_;
+    uint8_t* data_ = nullptr; // the buffer: block_, or the writing thread's block
+    size_t capacity_ = 0;
     std::unique_ptr<platform::BackgroundSync> sync_; // made once the file has grown large
     size_t used_ = 0;
     size_t reservedAt_ = 0; // the size of memory_ before Reserve
     size_t unsynced_ = 0;   // bytes written since the last flush was asked for
     bool ok_ = true;
+    std::unique_ptr<platform::BackgroundWrite> writer_; // last: it ends before what it uses
 };
 
 // An entry record whose texts are decoded straight into it (little-endian systems only): Begin

@@ -499,6 +499,8 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     int threads = barLines || input.AtEnd() ? 0 : PieceThreads::Wanted();
     if (threads > 0) {
         PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
+        // This thread then sets the pace, and writing the file is the largest part of its work.
+        target.WriteInBackground();
         if (int32_t invalid = 0; !ImportPieces(importer, input, pieceLayout, threads, headerLine,
                                                line, invalid, invalidText))
             return notUtf8(invalid, invalidText);

@@ -1,6 +1,7 @@
 #include "tools/vkc/import_pieces.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tools/vkc/delimited.h"
 
@@ -68,7 +69,7 @@ int PieceThreads::Wanted() {
         return 0;
     // The importer's own thread takes the pieces in order and writes the file; beyond a few
     // threads it is that thread that sets the pace, and more would only take memory.
-    constexpr int MostThreads = 4;
+    int MostThreads = getenv("VKC_THREADS") ? atoi(getenv("VKC_THREADS")) : 4;
     return std::min(CPU_COUNT(&cpus) - 1, MostThreads);
 }
 

@@ -139,6 +139,8 @@ bool ImportTarget::Begin() {
     if (!file_.Begin(path_))
         return false;
     out_ = std::make_unique<RecordOutput>(file_.Handle());
+    if (background_)
+        out_->WriteInBackground();
     return PutHeaderRecord(*out_);
 }
 

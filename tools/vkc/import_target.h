@@ -28,6 +28,9 @@ public:
     // Keeps the entries in the course from the start, for an import that changes entries the
     // course held; call before Add.
     void KeepInMemory() { streaming_ = false; }
+    // Has the file written from a thread of its own (RecordOutput::WriteInBackground); call
+    // before Add.
+    void WriteInBackground() { background_ = true; }
     // Turns the import over to the course in memory now (the entries written so far are read
     // back), for changes to entries it added; false when that failed.
     bool HoldInMemory();
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<RecordOutput> out_;
     EntryInPlace place_;
     bool streaming_ = true;
+    bool background_ = false;
     bool failed_ = false;
     int32_t lessonsWritten_ = 0; // lessons whose part is begun; the last may still grow
     int64_t entriesWritten_ = 0; // imported entries in the file
