@@ -67,8 +67,8 @@ void RecordOutput::WriteInBackground() {
     if (memory_ != nullptr || writer_ != nullptr)
         return;
     // Three blocks: one filling, one being written, one waiting for it.
-    writer_ = std::make_unique<platform::BackgroundWrite>(
-        file_, BufferSize, 3, [this](size_t bytes) { Written(bytes); });
+    writer_ = std::make_unique<platform::BackgroundWrite>(file_, BufferSize, 3,
+                                                          [this](size_t bytes) { Written(bytes); });
     block_ = platform::MappedBlock();
     data_ = writer_->Block();
     capacity_ = data_ != nullptr ? BufferSize : 0;

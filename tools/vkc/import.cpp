@@ -61,14 +61,13 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
 void ImportRecord(EntryImporter& importer, const RecordReader& reader,
                   const ImportColumns& columns) {
     int32_t needed = std::max(columns.a, columns.b) + 1;
-        if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
+    if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
         importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
         return;
     }
     auto field = [&](int32_t column) {
-        return column >= 0 && size_t(column) < reader.FieldCount()
-                   ? reader.Field(size_t(column))
-                   : std::string_view();
+        return column >= 0 && size_t(column) < reader.FieldCount() ? reader.Field(size_t(column))
+                                                                   : std::string_view();
     };
     if (reader.FieldCount() < size_t(needed) &&
         !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
@@ -84,8 +83,8 @@ void ImportRecord(EntryImporter& importer, const RecordReader& reader,
                           std::to_string(columns.b + 1));
         return;
     }
-    importer.Add(reader.Line(), {field(columns.a), field(columns.b), field(columns.lesson),
-                                 field(columns.score)});
+    importer.Add(reader.Line(),
+                 {field(columns.a), field(columns.b), field(columns.lesson), field(columns.score)});
 }
 
 // A quoted field runs on for at most this much: a quote left open by mistake must neither hold
@@ -134,9 +133,8 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
 // that starts inside a quoted field open at the end of the piece before (or has one open at
 // its own end) is read here, the open record and the lines after it with it. False when a line
 // is not UTF-8: invalid is its number, invalidText the text read with it.
-bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout,
-                  int threads, int32_t headerLine, int32_t& line, int32_t& invalid,
-                  std::string& invalidText) {
+bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout, int threads,
+                  int32_t headerLine, int32_t& line, int32_t& invalid, std::string& invalidText) {
     PieceThreads workers(layout, threads);
     // Enough pieces under way to keep the threads busy while this one takes the oldest.
     const size_t slots = size_t(workers.Count()) + 2;
@@ -496,7 +494,9 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     // Input beyond the first piece is made ready on other threads where there are cores for
     // them; a small one is read here, as starting threads would cost more than they give.
     std::string invalidText;
-    int threads = barLines || input.AtEnd() ? 0 : PieceThreads::Wanted();
+    int threads = barLines || input.AtEnd() ? 0
+                  : request.threads >= 0    ? request.threads
+                                            : PieceThreads::Wanted();
     if (threads > 0) {
         PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
         // This thread then sets the pace, and writing the file is the largest part of its work.

@@ -11,11 +11,11 @@
 #endif
 
 #include "files/course_format.h"
+#include "files/record_output.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
 #include "platform/system/utf.h"
-#include "files/record_output.h"
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/import_target.h"
@@ -173,8 +173,7 @@ bool EntryPreparer::InPieceWithReadAhead(std::string_view field) const {
 
 // The steps of EntryImporter::Add and AddTexts, in their order, up to the lesson; any line that
 // one of them would skip or treat apart is left to the importer, which then says why.
-bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records,
-                            PreparedEntry& entry) {
+bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records, PreparedEntry& entry) {
     std::string_view a = fields.a;
     std::string_view b = fields.b;
     bool readAheadA = InPieceWithReadAhead(a);
@@ -183,9 +182,9 @@ bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records,
         return false;
     // The lesson's name is kept as a view: it must lie in the piece (not in a quoted field's
     // room, which the next line reuses).
-    if (!fields.lesson.empty() && !(fields.lesson.data() >= piece_.data() &&
-                                    fields.lesson.data() + fields.lesson.size() <=
-                                        piece_.data() + piece_.size()))
+    if (!fields.lesson.empty() &&
+        !(fields.lesson.data() >= piece_.data() &&
+          fields.lesson.data() + fields.lesson.size() <= piece_.data() + piece_.size()))
         return false;
     if (html_) {
         a = TextOfHtml(a, readAheadA, htmlA_);

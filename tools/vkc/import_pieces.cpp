@@ -34,12 +34,13 @@ void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& prepar
                                                          : std::string_view();
         };
         if (count >= needed && !(count == 1 && IsCategoryLine(reader.Field(0))) &&
-            preparer.Prepare({field(columns.a), field(columns.b), field(columns.lesson),
-                              field(columns.score)},
-                             piece.records, line.entry))
+            preparer.Prepare(
+                {field(columns.a), field(columns.b), field(columns.lesson), field(columns.score)},
+                piece.records, line.entry))
             continue;
         line.entry.record = PieceLine::NoRecord;
-        line.record = piece.text.substr(reader.RecordStart(), reader.RecordEnd() - reader.RecordStart());
+        line.record =
+            piece.text.substr(reader.RecordStart(), reader.RecordEnd() - reader.RecordStart());
     }
 }
 
@@ -99,9 +100,8 @@ void* PieceThreads::Run(void* self) {
     EntryPreparer preparer(threads->layout_.html, threads->layout_.duplicates);
     std::unique_lock lock(threads->mutex_);
     for (;;) {
-        threads->work_.wait(lock, [threads] {
-            return threads->stop_ || threads->taken_ < threads->queue_.size();
-        });
+        threads->work_.wait(
+            lock, [threads] { return threads->stop_ || threads->taken_ < threads->queue_.size(); });
         if (threads->stop_)
             return nullptr;
         Piece* piece = threads->queue_[threads->taken_++];
