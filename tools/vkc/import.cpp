@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -135,32 +136,10 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
 // is not UTF-8: invalid is its number, invalidText the text read with it.
 bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout, int threads,
                   int32_t headerLine, int32_t& line, int32_t& invalid, std::string& invalidText) {
-    PieceThreads workers(layout, threads);
-    // Enough pieces under way to keep the threads busy while this one takes the oldest.
-    const size_t slots = size_t(workers.Count()) + 2;
-    std::vector<Piece> pieces(slots);
-    size_t read = 0;
-    size_t taken = 0;
-    bool ended = false;
+    PieceThreads pieces(input, layout, threads);
     std::string carry; // an open record and the lines after it
-    for (;;) {
-        while (!ended && read - taken < slots) {
-            Piece& piece = pieces[read % slots];
-            piece.last = input.AtEnd();
-            piece.text = input.Lines();
-            input.Consume(piece.text.size());
-            piece.block = input.HandOver(std::move(piece.block));
-            workers.Submit(piece);
-            ++read;
-            ended = piece.last;
-            if (!ended)
-                input.ReadMore();
-        }
-        if (taken == read)
-            return true;
-        Piece& piece = pieces[taken % slots];
-        ++taken;
-        workers.Wait(piece);
+    while (Piece* next = pieces.Next()) {
+        const Piece& piece = *next;
         if (carry.empty() && piece.whole) {
             importer.SetPiece(piece.text, piece.mayHoldNul);
             for (const PieceLine& made : piece.lines) {
@@ -177,6 +156,7 @@ bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& 
                     ImportRecord(importer, reader, layout.columns);
                 }
             }
+            importer.PutPrepared();
             line += piece.lineCount;
             if (importer.InvalidLine() > 0) {
                 invalid = importer.InvalidLine();
@@ -203,6 +183,7 @@ bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& 
         else
             carry.assign(text.substr(used));
     }
+    return true;
 }
 
 enum class FileKind { Missing, Present, Unusable };

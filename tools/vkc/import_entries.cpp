@@ -296,6 +296,10 @@ void EntryImporter::AddPrepared(const PreparedEntry& entry, const uint8_t* recor
     imported_.Note(ImportedEntries::WithLesson(entry.textKey, index));
 }
 
+void EntryImporter::PutPrepared() {
+    target_.PutRecords();
+}
+
 bool EntryImporter::IsUtf8(int32_t line, std::string_view text) {
     if (platform::ValidUtf8Length(text) == text.size())
         return true;

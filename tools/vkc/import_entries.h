@@ -129,6 +129,8 @@ public:
 
     // Add for an entry made ready by EntryPreparer::Prepare; record is its record.
     void AddPrepared(const PreparedEntry& entry, const uint8_t* record);
+    // The records given to AddPrepared may go after this.
+    void PutPrepared();
 
     // A category line: the lines after it that name no lesson go to the lesson name.
     void SetCategory(int32_t line, std::string_view name) {

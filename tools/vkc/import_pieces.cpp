@@ -44,12 +44,28 @@ void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& prepar
     }
 }
 
-PieceThreads::PieceThreads(const PieceLayout& layout, int threads) : layout_(layout) {
+PieceThreads::PieceThreads(LineInput& input, const PieceLayout& layout, int threads)
+    : input_(input), layout_(layout) {
     for (int i = 0; i < threads; ++i) {
         pthread_t thread;
-        if (::pthread_create(&thread, nullptr, &PieceThreads::Run, this) != 0)
+        if (::pthread_create(&thread, nullptr, &PieceThreads::Make, this) != 0)
             break;
-        threads_.push_back(thread);
+        makers_.push_back(thread);
+    }
+    // Enough pieces under way to keep the threads busy while the importer takes the oldest.
+    pieces_.resize(makers_.size() + 2);
+    reading_ =
+        !makers_.empty() && ::pthread_create(&reader_, nullptr, &PieceThreads::Read, this) == 0;
+    if (!reading_) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (pthread_t thread : makers_)
+            ::pthread_join(thread, nullptr);
+        makers_.clear();
+        own_ = std::make_unique<EntryPreparer>(layout_.html, layout_.duplicates);
     }
 }
 
@@ -58,8 +74,10 @@ PieceThreads::~PieceThreads() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    work_.notify_all();
-    for (pthread_t thread : threads_)
+    changed_.notify_all();
+    if (reading_)
+        ::pthread_join(reader_, nullptr);
+    for (pthread_t thread : makers_)
         ::pthread_join(thread, nullptr);
 }
 
@@ -68,51 +86,85 @@ int PieceThreads::Wanted() {
     CPU_ZERO(&cpus);
     if (::pthread_getaffinity_np(::pthread_self(), sizeof cpus, &cpus) != 0)
         return 0;
-    // The importer's own thread takes the pieces in order and writes the file; beyond a few
-    // threads it is that thread that sets the pace, and more would only take memory.
+    // The importer's own thread takes the pieces in order; beyond a few threads it is that
+    // thread that sets the pace, and more would only take memory.
     int MostThreads = getenv("VKC_THREADS") ? atoi(getenv("VKC_THREADS")) : 4;
     return std::min(CPU_COUNT(&cpus) - 1, MostThreads);
 }
 
-void PieceThreads::Submit(Piece& piece) {
-    piece.done = false;
-    if (threads_.empty()) {
-        if (own_ == nullptr)
-            own_ = std::make_unique<EntryPreparer>(layout_.html, layout_.duplicates);
+// The next piece of whole lines from the input, read on, its room handed over.
+void PieceThreads::Fill(Piece& piece) {
+    piece.last = input_.AtEnd();
+    piece.text = input_.Lines();
+    input_.Consume(piece.text.size());
+    piece.block = input_.HandOver(std::move(piece.block));
+    if (!piece.last)
+        input_.ReadMore();
+}
+
+Piece* PieceThreads::Next() {
+    if (!reading_) {
+        if (readAll_)
+            return nullptr;
+        Piece& piece = pieces_[0];
+        Fill(piece);
+        readAll_ = piece.last;
         PreparePiece(piece, layout_, *own_);
-        piece.done = true;
-        return;
+        return &piece;
     }
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(&piece);
-    }
-    work_.notify_one();
-}
-
-void PieceThreads::Wait(Piece& piece) {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return piece.done; });
+    if (handed_ > released_) {
+        // The piece handed out before is done with: its room may take a later one.
+        ++released_;
+        changed_.notify_all();
+    }
+    changed_.wait(lock, [this] {
+        return stop_ || (handed_ < read_ && pieces_[handed_ % pieces_.size()].done) ||
+               (readAll_ && handed_ == read_);
+    });
+    if (handed_ == read_ || stop_)
+        return nullptr;
+    return &pieces_[handed_++ % pieces_.size()];
 }
 
-void* PieceThreads::Run(void* self) {
+void* PieceThreads::Read(void* self) {
+    auto* threads = static_cast<PieceThreads*>(self);
+    std::unique_lock lock(threads->mutex_);
+    for (;;) {
+        threads->changed_.wait(lock, [threads] {
+            return threads->stop_ || threads->read_ - threads->released_ < threads->pieces_.size();
+        });
+        if (threads->stop_)
+            return nullptr;
+        Piece& piece = threads->pieces_[threads->read_ % threads->pieces_.size()];
+        lock.unlock();
+        threads->Fill(piece);
+        lock.lock();
+        piece.done = false;
+        threads->queue_.push_back(&piece);
+        ++threads->read_;
+        threads->readAll_ = piece.last;
+        threads->changed_.notify_all();
+        if (piece.last)
+            return nullptr;
+    }
+}
+
+void* PieceThreads::Make(void* self) {
     auto* threads = static_cast<PieceThreads*>(self);
     EntryPreparer preparer(threads->layout_.html, threads->layout_.duplicates);
     std::unique_lock lock(threads->mutex_);
     for (;;) {
-        threads->work_.wait(
-            lock, [threads] { return threads->stop_ || threads->taken_ < threads->queue_.size(); });
+        threads->changed_.wait(lock,
+                               [threads] { return threads->stop_ || !threads->queue_.empty(); });
         if (threads->stop_)
             return nullptr;
-        Piece* piece = threads->queue_[threads->taken_++];
-        if (threads->taken_ == threads->queue_.size()) {
-            threads->queue_.clear();
-            threads->taken_ = 0;
-        }
+        Piece* piece = threads->queue_.front();
+        threads->queue_.erase(threads->queue_.begin());
         lock.unlock();
         PreparePiece(*piece, threads->layout_, preparer);
         lock.lock();
         piece->done = true;
-        threads->done_.notify_all();
+        threads->changed_.notify_all();
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/system/heap.h"
 #include "tools/vkc/import_entries.h"
 #include "tools/vkc/import_header.h"
+#include "tools/vkc/line_input.h"
 
 // A line of a piece: an entry made ready, or a record that the importer reads itself.
 struct PieceLine {
@@ -51,10 +52,14 @@ struct PieceLayout {
 // to be run on its own (for the tests).
 void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& preparer);
 
+// Reads the pieces of an input on a thread of its own, a few ahead, and has them made ready on
+// others; the importer takes them in order.
 class PieceThreads {
 public:
-    // Starts threads (at most the given number); none when none can be started.
-    PieceThreads(const PieceLayout& layout, int threads);
+    // Starts threads to make pieces (at most the given number) and one to read them; none when
+    // none can be started, and the pieces are then read and made as they are asked for. The
+    // input is the threads' until the last piece has been taken (or the threads have ended).
+    PieceThreads(LineInput& input, const PieceLayout& layout, int threads);
     ~PieceThreads();
     PieceThreads(const PieceThreads&) = delete;
     PieceThreads& operator=(const PieceThreads&) = delete;
@@ -62,22 +67,27 @@ public:
     // The threads that one import of a large input uses on this processor: 0 for none.
     static int Wanted();
 
-    int Count() const { return int(threads_.size()); }
-    // Has piece made on a thread (at once, here, when there are none).
-    void Submit(Piece& piece);
-    // Waits until piece is made.
-    void Wait(Piece& piece);
+    // The next piece, made; null after the last. The one before goes back to the readers.
+    Piece* Next();
 
 private:
-    static void* Run(void* self);
+    static void* Read(void* self);
+    static void* Make(void* self);
+    void Fill(Piece& piece);
 
+    LineInput& input_;
     PieceLayout layout_;
+    std::vector<Piece> pieces_; // taking turns
     std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable done_;
-    std::vector<Piece*> queue_; // submitted, not yet taken, the oldest first
-    size_t taken_ = 0;
+    std::condition_variable changed_;
+    std::vector<Piece*> queue_; // read, not yet taken to be made, the oldest first
+    size_t read_ = 0;           // pieces read
+    size_t handed_ = 0;         // pieces handed out by Next
+    size_t released_ = 0;       // pieces done with
+    bool readAll_ = false;
     bool stop_ = false;
-    std::vector<pthread_t> threads_;
-    std::unique_ptr<EntryPreparer> own_; // for the pieces made here
+    std::vector<pthread_t> makers_;
+    pthread_t reader_{};
+    bool reading_ = false;
+    std::unique_ptr<EntryPreparer> own_; // where no thread makes the pieces
 };

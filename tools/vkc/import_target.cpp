@@ -66,6 +66,7 @@ ImportTarget::~ImportTarget() = default; // an unsaved temporary file goes with 
 
 void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_view b,
                        int32_t score) {
+    PutRecords();
     if (streaming_ && lesson < lessonsWritten_ - 1 && !TakeBack())
         failed_ = true;
     if (!streaming_) {
@@ -82,6 +83,7 @@ void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_vie
 }
 
 EntryInPlace* ImportTarget::Place(size_t mostA, size_t mostB) {
+    PutRecords();
     if (!streaming_ || failed_ || out_ == nullptr || !place_.Begin(*out_, mostA, mostB))
         return nullptr;
     return &place_;
@@ -103,12 +105,22 @@ void ImportTarget::AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int
 void ImportTarget::AddRecord(int32_t lesson, const uint8_t* record, size_t size,
                              std::u16string_view a, std::u16string_view b, int32_t score) {
     if (streaming_ && !failed_ && lesson == lessonsWritten_ - 1) {
-        if (!out_->Append(record, size))
-            failed_ = true;
+        if (records_ + recordBytes_ != record) {
+            PutRecords();
+            records_ = record;
+        }
+        recordBytes_ += size;
         ++entriesWritten_;
         return;
     }
     Add(lesson, a, b, score);
+}
+
+void ImportTarget::PutRecords() {
+    if (recordBytes_ > 0 && !out_->Append(records_, recordBytes_))
+        failed_ = true;
+    records_ = nullptr;
+    recordBytes_ = 0;
 }
 
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {
@@ -124,6 +136,7 @@ bool ImportTarget::HoldInMemory() {
 }
 
 bool ImportTarget::Save() {
+    PutRecords();
     if (failed_)
         return false;
     if (!streaming_)
@@ -156,6 +169,7 @@ bool ImportTarget::WriteLessonsBefore(int32_t end) {
 }
 
 bool ImportTarget::TakeBack() {
+    PutRecords();
     streaming_ = false;
     if (out_ == nullptr)
         return true; // nothing written yet

@@ -44,9 +44,12 @@ public:
     EntryInPlace* Place(size_t mostA, size_t mostB);
     // Add for the texts decoded at the place given by Place.
     void AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score);
-    // Add for an entry whose record (size bytes, texts a and b within it) is made already.
+    // Add for an entry whose record (size bytes, texts a and b within it) is made already. The
+    // record must stay where it is until PutRecords: records that follow one another are put
+    // into the file's buffer together.
     void AddRecord(int32_t lesson, const uint8_t* record, size_t size, std::u16string_view a,
                    std::u16string_view b, int32_t score);
+    void PutRecords();
     // Writes the rest of the course and replaces the file with it; false when it cannot be
     // saved (the old file is then as it was). Without a call the file is left alone.
     bool Save();
@@ -65,6 +68,8 @@ private:
     bool streaming_ = true;
     bool background_ = false;
     bool failed_ = false;
-    int32_t lessonsWritten_ = 0; // lessons whose part is begun; the last may still grow
-    int64_t entriesWritten_ = 0; // imported entries in the file
+    int32_t lessonsWritten_ = 0;       // lessons whose part is begun; the last may still grow
+    int64_t entriesWritten_ = 0;       // imported entries in the file
+    const uint8_t* records_ = nullptr; // the records of AddRecord not yet put
+    size_t recordBytes_ = 0;
 };
