@@ -68,7 +68,7 @@ void RecordOutput::WriteInBackground() {
         return;
     // Three blocks: one filling, one being written, one waiting for it.
     writer_ = std::make_unique<platform::BackgroundWrite>(file_, BufferSize, 3,
-                                                          [this](size_t bytes) { Written(bytes); });
+                                                          [this](size_t bytes) { Sent(bytes); });
     block_ = platform::MappedBlock();
     data_ = writer_->Block();
     capacity_ = data_ != nullptr ? BufferSize : 0;
@@ -128,6 +128,16 @@ bool RecordOutput::Append(const uint8_t* bytes, size_t count) {
     return true;
 }
 
+bool RecordOutput::AppendInPlace(const uint8_t* bytes, size_t count) {
+    // Below this a write of their own would cost more than the copy.
+    constexpr size_t InPlaceBytes = size_t(64) << 10;
+    if (writer_ == nullptr || count < InPlaceBytes)
+        return Append(bytes, count);
+    Send();
+    writer_->HandBytes(bytes, count);
+    return true;
+}
+
 bool RecordOutput::Flush() {
     Send();
     if (writer_ != nullptr)
@@ -153,12 +163,12 @@ void RecordOutput::Send() {
         return;
     }
     ok_ = platform::WriteFile(file_, data_, used_) && ok_;
-    Written(used_);
+    Sent(used_);
     used_ = 0;
 }
 
 // On the writing thread where there is one.
-void RecordOutput::Written(size_t bytes) {
+void RecordOutput::Sent(size_t bytes) {
     unsynced_ += bytes;
     if (unsynced_ >= SyncStep) {
         if (sync_ == nullptr)

@@ -36,13 +36,22 @@ public:
     void Take(size_t count);
     // Whole records made elsewhere, count bytes of them; false when the buffer cannot be had.
     bool Append(const uint8_t* bytes, size_t count);
+    // The same for records that stay where they are until Written(Mark()) (asked after this)
+    // is true: the writing thread of WriteInBackground then writes them from there. Few bytes,
+    // or without that thread, they are copied as by Append.
+    bool AppendInPlace(const uint8_t* bytes, size_t count);
+    uint64_t Mark() const { return writer_ != nullptr ? writer_->Handed() : 0; }
+    // Whether what was put up to mark is written; waits for it when wait is set.
+    bool Written(uint64_t mark, bool wait) {
+        return writer_ == nullptr || writer_->Written(mark, wait);
+    }
     // Sends what is buffered to the file and waits for a flush to the storage under way; false
     // when any write or flush failed.
     bool Flush();
 
 private:
     void Send();
-    void Written(size_t bytes);
+    void Sent(size_t bytes);
 
     platform::FileHandle file_ = platform::InvalidFile;
     std::vector<uint8_t>* memory_ = nullptr;

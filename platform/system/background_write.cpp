@@ -38,18 +38,43 @@ void BackgroundWrite::Hand(size_t bytes) {
     filling_ = nullptr;
     if (block == nullptr)
         return;
+    ++handed_;
     if (!threaded_) {
         bool ok = Write(block, bytes);
         std::lock_guard lock(mutex_);
         failed_ = failed_ || !ok;
         free_.push_back(block);
+        ++done_;
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        full_.push_back({block, bytes});
+        full_.push_back({block, bytes, true});
     }
     changed_.notify_all();
+}
+
+void BackgroundWrite::HandBytes(const uint8_t* bytes, size_t count) {
+    ++handed_;
+    if (!threaded_) {
+        bool ok = Write(bytes, count);
+        std::lock_guard lock(mutex_);
+        failed_ = failed_ || !ok;
+        ++done_;
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        full_.push_back({bytes, count, false});
+    }
+    changed_.notify_all();
+}
+
+bool BackgroundWrite::Written(uint64_t count, bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait)
+        changed_.wait(lock, [&] { return done_ >= count; });
+    return done_ >= count;
 }
 
 bool BackgroundWrite::Wait() {
@@ -94,7 +119,9 @@ void* BackgroundWrite::Run(void* self) {
         lock.lock();
         writer->writing_ = false;
         writer->failed_ = writer->failed_ || !ok;
-        writer->free_.push_back(full.data);
+        if (full.own)
+            writer->free_.push_back(const_cast<uint8_t*>(full.data));
+        ++writer->done_;
         writer->changed_.notify_all();
     }
 }

@@ -32,6 +32,13 @@ public:
     uint8_t* Block();
     // Hands the block from Block over, its first bytes filled.
     void Hand(size_t bytes);
+    // Hands over bytes elsewhere, to be written in their turn; they must stay where they are
+    // until Written(Handed()) (asked after this) is true.
+    void HandBytes(const uint8_t* bytes, size_t count);
+    // How many blocks and bytes have been handed over so far.
+    uint64_t Handed() const { return handed_; }
+    // Whether the first count of them are written; waits for it when wait is set.
+    bool Written(uint64_t count, bool wait);
     // Waits until every block handed over is written; false when a write failed.
     bool Wait();
     // Wait, then ends the thread.
@@ -42,8 +49,9 @@ private:
     bool Write(const uint8_t* bytes, size_t count);
 
     struct Full {
-        uint8_t* data;
+        const uint8_t* data;
         size_t size;
+        bool own; // a block of blocks_
     };
 
     FileHandle file_;
@@ -55,6 +63,8 @@ private:
     std::vector<Full> full_; // handed over, the oldest first
     uint8_t* filling_ = nullptr;
     bool writing_ = false;
+    uint64_t handed_ = 0; // the filling thread's
+    uint64_t done_ = 0;   // written, under mutex_
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stop_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -137,9 +138,31 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
 bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout, int threads,
                   int32_t headerLine, int32_t& line, int32_t& invalid, std::string& invalidText) {
     PieceThreads pieces(input, layout, threads);
+    // The pieces whose records the file's thread may still be writing (the mark after them),
+    // and nothing of theirs left when the pieces go.
+    std::deque<uint64_t> writing;
+    struct Written {
+        EntryImporter& importer;
+        std::deque<uint64_t>& writing;
+        ~Written() {
+            if (!writing.empty())
+                importer.PreparedWritten(writing.back(), true);
+        }
+    } written{importer, writing};
     std::string carry; // an open record and the lines after it
     while (Piece* next = pieces.Next()) {
         const Piece& piece = *next;
+        // Once the piece is read, its records go to the file, and the pieces whose records are
+        // written go back to the threads (nothing of them may be used after).
+        auto taken = [&] {
+            writing.push_back(importer.PutPrepared());
+            while (!writing.empty() &&
+                   importer.PreparedWritten(writing.front(),
+                                            writing.size() >= PieceThreads::HeldPieces)) {
+                writing.pop_front();
+                pieces.Release();
+            }
+        };
         if (carry.empty() && piece.whole) {
             importer.SetPiece(piece.text, piece.mayHoldNul);
             for (const PieceLine& made : piece.lines) {
@@ -156,13 +179,13 @@ bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& 
                     ImportRecord(importer, reader, layout.columns);
                 }
             }
-            importer.PutPrepared();
             line += piece.lineCount;
             if (importer.InvalidLine() > 0) {
                 invalid = importer.InvalidLine();
                 invalidText.assign(piece.text);
                 return false;
             }
+            taken();
             continue;
         }
         std::string_view text = piece.text;
@@ -182,6 +205,7 @@ bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& 
             carry.erase(0, used);
         else
             carry.assign(text.substr(used));
+        taken();
     }
     return true;
 }

@@ -296,8 +296,12 @@ void EntryImporter::AddPrepared(const PreparedEntry& entry, const uint8_t* recor
     imported_.Note(ImportedEntries::WithLesson(entry.textKey, index));
 }
 
-void EntryImporter::PutPrepared() {
-    target_.PutRecords();
+uint64_t EntryImporter::PutPrepared() {
+    return target_.PutRecords();
+}
+
+bool EntryImporter::PreparedWritten(uint64_t mark, bool wait) {
+    return target_.Written(mark, wait);
 }
 
 bool EntryImporter::IsUtf8(int32_t line, std::string_view text) {

@@ -129,8 +129,10 @@ public:
 
     // Add for an entry made ready by EntryPreparer::Prepare; record is its record.
     void AddPrepared(const PreparedEntry& entry, const uint8_t* record);
-    // The records given to AddPrepared may go after this.
-    void PutPrepared();
+    // Has the records given to AddPrepared put into the file; they must stay where they are
+    // until PreparedWritten(the mark returned).
+    uint64_t PutPrepared();
+    bool PreparedWritten(uint64_t mark, bool wait);
 
     // A category line: the lines after it that name no lesson go to the lesson name.
     void SetCategory(int32_t line, std::string_view name) {

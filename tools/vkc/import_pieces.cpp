@@ -53,7 +53,7 @@ PieceThreads::PieceThreads(LineInput& input, const PieceLayout& layout, int thre
         makers_.push_back(thread);
     }
     // Enough pieces under way to keep the threads busy while the importer takes the oldest.
-    pieces_.resize(makers_.size() + 2);
+    pieces_.resize(makers_.size() + 1 + HeldPieces);
     reading_ =
         !makers_.empty() && ::pthread_create(&reader_, nullptr, &PieceThreads::Read, this) == 0;
     if (!reading_) {
@@ -106,18 +106,13 @@ Piece* PieceThreads::Next() {
     if (!reading_) {
         if (readAll_)
             return nullptr;
-        Piece& piece = pieces_[0];
+        Piece& piece = pieces_[handed_++ % pieces_.size()];
         Fill(piece);
         readAll_ = piece.last;
         PreparePiece(piece, layout_, *own_);
         return &piece;
     }
     std::unique_lock lock(mutex_);
-    if (handed_ > released_) {
-        // The piece handed out before is done with: its room may take a later one.
-        ++released_;
-        changed_.notify_all();
-    }
     changed_.wait(lock, [this] {
         return stop_ || (handed_ < read_ && pieces_[handed_ % pieces_.size()].done) ||
                (readAll_ && handed_ == read_);
@@ -125,6 +120,14 @@ Piece* PieceThreads::Next() {
     if (handed_ == read_ || stop_)
         return nullptr;
     return &pieces_[handed_++ % pieces_.size()];
+}
+
+void PieceThreads::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        ++released_;
+    }
+    changed_.notify_all();
 }
 
 void* PieceThreads::Read(void* self) {

@@ -67,8 +67,12 @@ public:
     // The threads that one import of a large input uses on this processor: 0 for none.
     static int Wanted();
 
-    // The next piece, made; null after the last. The one before goes back to the readers.
+    // The next piece, made; null after the last.
     Piece* Next();
+    // The oldest piece from Next is done with: its room may take a later one. At most
+    // HeldPieces may be held at a time.
+    void Release();
+    static constexpr size_t HeldPieces = 3;
 
 private:
     static void* Read(void* self);

@@ -116,11 +116,12 @@ void ImportTarget::AddRecord(int32_t lesson, const uint8_t* record, size_t size,
     Add(lesson, a, b, score);
 }
 
-void ImportTarget::PutRecords() {
-    if (recordBytes_ > 0 && !out_->Append(records_, recordBytes_))
+uint64_t ImportTarget::PutRecords() {
+    if (recordBytes_ > 0 && !out_->AppendInPlace(records_, recordBytes_))
         failed_ = true;
     records_ = nullptr;
     recordBytes_ = 0;
+    return out_ != nullptr ? out_->Mark() : 0;
 }
 
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {

@@ -44,12 +44,15 @@ public:
     EntryInPlace* Place(size_t mostA, size_t mostB);
     // Add for the texts decoded at the place given by Place.
     void AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score);
-    // Add for an entry whose record (size bytes, texts a and b within it) is made already. The
-    // record must stay where it is until PutRecords: records that follow one another are put
-    // into the file's buffer together.
+    // Add for an entry whose record (size bytes, texts a and b within it) is made already.
+    // Records that follow one another are put into the file together, by PutRecords at the
+    // latest; the records must stay where they are until then, and where they are written
+    // from (RecordOutput::AppendInPlace) until Written(the mark PutRecords gives).
     void AddRecord(int32_t lesson, const uint8_t* record, size_t size, std::u16string_view a,
                    std::u16string_view b, int32_t score);
-    void PutRecords();
+    uint64_t PutRecords();
+    // Whether the records put up to mark are written; waits for it when wait is set.
+    bool Written(uint64_t mark, bool wait) { return out_ == nullptr || out_->Written(mark, wait); }
     // Writes the rest of the course and replaces the file with it; false when it cannot be
     // saved (the old file is then as it was). Without a call the file is left alone.
     bool Save();
