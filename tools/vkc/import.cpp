@@ -534,7 +534,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     }
     if (input.Failed())
         return fail("cannot read the input", 2);
-    if (!importer.Finish())
+    if (!importer.Finish(threads))
         return fail(std::string(request.file) + ": cannot be saved", 1);
     importer.ReportUnshown();
     bool changed = importer.Added() > 0 || importer.Updated() > 0;

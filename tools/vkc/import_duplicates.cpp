@@ -1,5 +1,7 @@
 #include "tools/vkc/import_duplicates.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -149,12 +151,13 @@ void ImportedEntries::NewChunk(Group& group) {
     freeBytes_ -= ChunkBytes;
 }
 
-std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
-    std::vector<uint64_t> repeated;
-    // One group's keys in open addressing, 0 for empty (the key 0 is counted apart).
+void ImportedEntries::RepeatedIn(size_t first, size_t end, std::vector<uint64_t>& repeated) const {
+    // One group's keys in open addressing, 0 for empty (the key 0, of group 0 only, is counted
+    // apart).
     std::vector<uint64_t> table;
     size_t zeros = 0;
-    for (const Group& group : groups_) {
+    for (size_t index = first; index < end; ++index) {
+        const Group& group = groups_[index];
         if (group.chunks.empty())
             continue;
         size_t count = group.chunks.size() * ChunkKeys - group.left;
@@ -179,6 +182,44 @@ std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
                     table[slot] = key;
             }
         }
+    }
+}
+
+std::vector<uint64_t> ImportedEntries::RepeatedKeys(int threads) const {
+    struct Part {
+        const ImportedEntries* entries;
+        size_t first, end;
+        std::vector<uint64_t> repeated;
+        pthread_t thread{};
+        bool started = false;
+    };
+    size_t keys = 0;
+    for (const Group& group : groups_)
+        keys += group.chunks.size() * ChunkKeys - group.left;
+    // Each group is looked through on its own: many are shared among threads, a few here.
+    constexpr size_t KeysPerThread = size_t(1) << 17;
+    size_t count = std::clamp(keys / KeysPerThread, size_t(1), size_t(std::max(threads, 0)) + 1);
+    std::vector<Part> parts(count);
+    for (size_t i = 0; i < count; ++i)
+        parts[i] = {this, groups_.size() * i / count, groups_.size() * (i + 1) / count, {}, {},
+                    false};
+    for (size_t i = 1; i < count; ++i) {
+        parts[i].started = ::pthread_create(
+                               &parts[i].thread, nullptr,
+                               [](void* part) -> void* {
+                                   auto* p = static_cast<Part*>(part);
+                                   p->entries->RepeatedIn(p->first, p->end, p->repeated);
+                                   return nullptr;
+                               },
+                               &parts[i]) == 0;
+    }
+    std::vector<uint64_t> repeated;
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0 || !parts[i].started)
+            RepeatedIn(parts[i].first, parts[i].end, parts[i].repeated);
+        else
+            ::pthread_join(parts[i].thread, nullptr);
+        repeated.insert(repeated.end(), parts[i].repeated.begin(), parts[i].repeated.end());
     }
     std::sort(repeated.begin(), repeated.end());
     repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());

@@ -64,8 +64,9 @@ public:
         --group.left;
     }
 
-    // The fingerprints noted more than once, in order.
-    std::vector<uint64_t> RepeatedKeys() const;
+    // The fingerprints noted more than once, in order; looked for on up to threads more
+    // threads where there are many.
+    std::vector<uint64_t> RepeatedKeys(int threads = 0) const;
 
 private:
     static constexpr int GroupBits = 8;
@@ -76,6 +77,8 @@ private:
         std::vector<uint64_t*> chunks;
     };
     void NewChunk(Group& group);
+    // RepeatedKeys in the groups from first to end, unordered.
+    void RepeatedIn(size_t first, size_t end, std::vector<uint64_t>& repeated) const;
 
     std::vector<Group> groups_;
     // Pages from the system, huge ones when large: a million fingerprints cost a few page

@@ -388,8 +388,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     imported_.Note(ImportedEntries::KeyOf(index, a, duplicates_ == DuplicateRule::Update ? "" : b));
 }
 
-bool EntryImporter::Finish() {
-    std::vector<uint64_t> repeated = imported_.RepeatedKeys();
+bool EntryImporter::Finish(int threads) {
+    std::vector<uint64_t> repeated = imported_.RepeatedKeys(threads);
     if (repeated.empty())
         return true;
     // Rare: the entries this import added are found again by their fingerprints (of their

@@ -153,7 +153,8 @@ public:
     // Counts the entries that repeat an earlier line of the import as already there, and
     // takes them out again; call after the last line. False when the course could not be
     // taken back into memory for it (the save then fails).
-    bool Finish();
+    // threads: how many more threads may look for the repeats.
+    bool Finish(int threads = 0);
 
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
