@@ -1,7 +1,6 @@
 #include "tools/vkc/import_pieces.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "tools/vkc/delimited.h"
 
@@ -88,7 +87,7 @@ int PieceThreads::Wanted() {
         return 0;
     // The importer's own thread takes the pieces in order; beyond a few threads it is that
     // thread that sets the pace, and more would only take memory.
-    int MostThreads = getenv("VKC_THREADS") ? atoi(getenv("VKC_THREADS")) : 4;
+    constexpr int MostThreads = 4;
     return std::min(CPU_COUNT(&cpus) - 1, MostThreads);
 }
 
