@@ -66,6 +66,7 @@ RecordOutput::RecordOutput(platform::FileHandle file)
 void RecordOutput::WriteInBackground() {
     if (memory_ != nullptr || writer_ != nullptr)
         return;
+    Send();
     // Three blocks: one filling, one being written, one waiting for it.
     writer_ = std::make_unique<platform::BackgroundWrite>(file_, BufferSize, 3,
                                                           [this](size_t bytes) { Sent(bytes); });

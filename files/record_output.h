@@ -25,7 +25,7 @@ public:
     RecordOutput& operator=(const RecordOutput&) = delete;
 
     // From now on the buffer goes to the file from a thread of its own while the next one
-    // fills: for a writer whose own thread sets the pace. Call before anything is put.
+    // fills: for a writer whose own thread sets the pace. Not while a Reserve is open.
     void WriteInBackground();
     // Where the next count bytes go (count at most 65539: one record); null when the buffer
     // cannot be had.

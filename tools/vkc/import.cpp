@@ -11,6 +11,7 @@
 #include "model/course.h"
 #include "model/lesson.h"
 #include "platform/system/file_hold.h"
+#include "platform/system/stream_kind.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
@@ -367,6 +368,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     std::u16string path;
     if (!CoursePath(request.file, path))
         return fail(std::string(request.file) + ": the path is too long for a course", 2);
+    int64_t bytesLeft = platform::BytesLeft(request.input);
     LineInput input(request.input, request.pieceSize);
     EncodingConverter converter;
     std::string encoding;
@@ -496,21 +498,17 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     EntryImporter importer(course, target, options, layout, duplicates, err);
     int32_t line = layout.headerLines + 1;
     int32_t headerLine = headerRow ? firstRowLine : 0;
-    // Input beyond the first piece is made ready on other threads where there are cores for
-    // them; a small one is read here, as starting threads would cost more than they give.
-    std::string invalidText;
-    int threads = barLines || input.AtEnd() ? 0
-                  : request.threads >= 0    ? request.threads
-                                            : PieceThreads::Wanted();
-    if (threads > 0) {
-        PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
-        // This thread then sets the pace, and writing the file is the largest part of its work.
-        target.WriteInBackground();
-        if (int32_t invalid = 0; !ImportPieces(importer, input, pieceLayout, threads, headerLine,
-                                               line, invalid, invalidText))
-            return notUtf8(invalid, invalidText);
-    }
-    for (bool done = threads > 0; !done;) {
+    // A large input is made ready on other threads where there are cores for them, piece by
+    // piece; a small one is read here, as the threads and their room would cost more than
+    // they give. Where the size is not known ahead, the first part is read here in any case.
+    constexpr int64_t ThreadsFrom = int64_t(6) << 20;
+    int threads = barLines || input.AtEnd()                   ? 0
+                  : request.threads >= 0                      ? request.threads
+                  : bytesLeft < 0 || bytesLeft >= ThreadsFrom ? PieceThreads::Wanted()
+                                                              : 0;
+    int64_t readHere = request.threads < 0 && bytesLeft < 0 ? ThreadsFrom : 0;
+    bool done = false;
+    for (int64_t seen = 0; !done && !(threads > 0 && seen >= readHere);) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
         importer.SetPiece(text);
@@ -523,9 +521,19 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         }
         if (importer.InvalidLine() > 0)
             return notUtf8(importer.InvalidLine(), text);
+        seen += int64_t(text.size());
         done = last;
         if (!last)
             input.ReadMore();
+    }
+    if (!done) {
+        // This thread then sets the pace, and writing the file is the largest part of its work.
+        target.WriteInBackground();
+        PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
+        std::string invalidText;
+        if (int32_t invalid = 0; !ImportPieces(importer, input, pieceLayout, threads, headerLine,
+                                               line, invalid, invalidText))
+            return notUtf8(invalid, invalidText);
     }
     if (input.Unconvertible()) {
         return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +

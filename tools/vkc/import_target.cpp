@@ -124,6 +124,14 @@ uint64_t ImportTarget::PutRecords() {
     return out_ != nullptr ? out_->Mark() : 0;
 }
 
+void ImportTarget::WriteInBackground() {
+    background_ = true;
+    if (out_ != nullptr) {
+        PutRecords();
+        out_->WriteInBackground();
+    }
+}
+
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {
     Entry* changed = course_.LessonAt(lesson)->EntryAt(entry);
     FreeString(changed->textB);

@@ -28,9 +28,9 @@ public:
     // Keeps the entries in the course from the start, for an import that changes entries the
     // course held; call before Add.
     void KeepInMemory() { streaming_ = false; }
-    // Has the file written from a thread of its own (RecordOutput::WriteInBackground); call
-    // before Add.
-    void WriteInBackground() { background_ = true; }
+    // Has the file written from a thread of its own from now on
+    // (RecordOutput::WriteInBackground).
+    void WriteInBackground();
     // Turns the import over to the course in memory now (the entries written so far are read
     // back), for changes to entries it added; false when that failed.
     bool HoldInMemory();
