@@ -151,6 +151,22 @@ TEST(ImportPieces, ThreadsChangeNothing) {
             }
         }
     }
+    // Pieces whose records are written from where they were made, and a lesson met again
+    // after them, which takes what was written back into memory.
+    std::string many = "#separator:tab\n#columns:A\tB\tLesson\tScore\n";
+    for (int i = 0; i < 6000; ++i)
+        many += "word" + std::to_string(i) + "\tWort " + std::to_string(i % 4000) + "\tL1\t5\n";
+    for (int i = 0; i < 50; ++i)
+        many += "other" + std::to_string(i) + "\tx\tL2\t1\n";
+    many += "word7\tWort 7\tL1\t5\nnew\tneu\tL1\t0\n";
+    for (size_t piece : {size_t(1) << 16, size_t(1) << 20}) {
+        TempFolder alone, folder;
+        Result expected = Import(alone.File("c.vkc"), many, piece, {}, 0);
+        Result got = Import(folder.File("c.vkc"), many, piece, {}, 3);
+        EXPECT_EQ(got.out, expected.out) << piece;
+        EXPECT_EQ(got.dump, expected.dump) << piece;
+        EXPECT_EQ(got.out, "added 6051, already there 1, skipped 0\n");
+    }
     // The reports keep the lines' numbers in the whole input, and a course held in memory
     // (a lesson met again) the same entries.
     TempFolder folder;
