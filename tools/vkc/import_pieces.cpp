@@ -85,9 +85,10 @@ int PieceThreads::Wanted() {
     CPU_ZERO(&cpus);
     if (::pthread_getaffinity_np(::pthread_self(), sizeof cpus, &cpus) != 0)
         return 0;
-    // The importer's own thread takes the pieces in order; beyond a few threads it is that
-    // thread that sets the pace, and more would only take memory.
-    constexpr int MostThreads = 4;
+    // The importer's own thread takes the pieces in order; beyond six threads (which pieces of
+    // HTML fields, the slowest to make ready, still need) it is that thread that sets the
+    // pace, and more would only take memory.
+    constexpr int MostThreads = 6;
     return std::min(CPU_COUNT(&cpus) - 1, MostThreads);
 }
 
