@@ -60,9 +60,10 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
     return line;
 }
 
-// The entry of a record that is neither blank nor the header row.
-void ImportRecord(EntryImporter& importer, const RecordReader& reader,
-                  const ImportColumns& columns) {
+// The entry of a record that is neither blank nor the header row. Inlined: ImportRecords
+// takes it for every line.
+[[gnu::always_inline]] inline void ImportRecord(EntryImporter& importer, const RecordReader& reader,
+                                                const ImportColumns& columns) {
     int32_t needed = std::max(columns.a, columns.b) + 1;
     if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
         importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));

@@ -124,10 +124,6 @@ uint64_t ImportedEntries::TextKey(std::string_view a, std::string_view b) {
     return hash;
 }
 
-uint64_t ImportedEntries::WithLesson(uint64_t textKey, int32_t lesson) {
-    return Mix(textKey ^ uint64_t(uint32_t(lesson)), 0xD6E8FEB86659FD93ull);
-}
-
 ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}
 
 ImportedEntries::~ImportedEntries() = default;

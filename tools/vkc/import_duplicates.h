@@ -55,7 +55,12 @@ public:
     // The same in two steps: the texts' part (which needs no lesson, so that it can be made
     // apart from the import's order), then the lesson put into it.
     static uint64_t TextKey(std::string_view a, std::string_view b);
-    static uint64_t WithLesson(uint64_t textKey, int32_t lesson);
+    static uint64_t WithLesson(uint64_t textKey, int32_t lesson) {
+        unsigned __int128 product =
+            static_cast<unsigned __int128>(textKey ^ uint64_t(uint32_t(lesson))) *
+            0xD6E8FEB86659FD93ull;
+        return uint64_t(product) ^ uint64_t(product >> 64);
+    }
     void Note(uint64_t key) {
         Group& group = groups_[size_t(key >> (64 - GroupBits))];
         if (group.left == 0)

@@ -68,7 +68,8 @@ constexpr int64_t ShownPerProblem = 3;
 // Whether text holds "{{". Most texts are short and hold no brace: where 32 bytes from the
 // text's start may be read, they are looked at in two blocks and one mask, without a branch on
 // each byte (whose end, at a different length every time, was mispredicted on most lines).
-bool MayHoldCloze(std::string_view text, bool readAhead) {
+// Inlined where it is used: a call would cost about as much.
+[[gnu::always_inline]] inline bool MayHoldCloze(std::string_view text, bool readAhead) {
     if (text.size() >= 32)
         return text.find("{{") != std::string_view::npos;
     if (text.size() < 2)

@@ -89,7 +89,9 @@ int PieceThreads::Wanted() {
     // HTML fields, the slowest to make ready, still need) it is that thread that sets the
     // pace, and more would only take memory.
     constexpr int MostThreads = 6;
-    return std::min(CPU_COUNT(&cpus) - 1, MostThreads);
+    // On two cores the threads would take turns with this one and cost more than they give.
+    int cores = CPU_COUNT(&cpus);
+    return cores < 3 ? 0 : std::min(cores - 1, MostThreads);
 }
 
 // The next piece of whole lines from the input, read on, its room handed over.

@@ -66,7 +66,8 @@ ImportTarget::~ImportTarget() = default; // an unsaved temporary file goes with 
 
 void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_view b,
                        int32_t score) {
-    PutRecords();
+    if (recordBytes_ > 0)
+        PutRecords();
     if (streaming_ && lesson < lessonsWritten_ - 1 && !TakeBack())
         failed_ = true;
     if (!streaming_) {
@@ -83,7 +84,8 @@ void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_vie
 }
 
 EntryInPlace* ImportTarget::Place(size_t mostA, size_t mostB) {
-    PutRecords();
+    if (recordBytes_ > 0)
+        PutRecords();
     if (!streaming_ || failed_ || out_ == nullptr || !place_.Begin(*out_, mostA, mostB))
         return nullptr;
     return &place_;
