@@ -168,15 +168,14 @@ bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& 
         if (carry.empty() && piece.whole) {
             importer.SetPiece(piece.text, piece.mayHoldNul);
             for (const PieceLine& made : piece.lines) {
-                int32_t at = line + made.entry.line;
+                int32_t at = line + made.line;
                 if (at == headerLine)
                     continue;
-                if (made.entry.record != PieceLine::NoRecord) {
-                    PreparedEntry entry = made.entry;
-                    entry.line = at;
-                    importer.AddPrepared(entry, piece.records.Data() + entry.record);
+                std::string_view bytes = piece.text.substr(made.lessonAt, made.lessonSize);
+                if (made.record != NoRecord) {
+                    importer.AddPrepared(made, at, piece.records.Data() + made.record, bytes);
                 } else {
-                    RecordReader reader(made.record, layout.separator, at);
+                    RecordReader reader(bytes, layout.separator, at);
                     reader.Next();
                     ImportRecord(importer, reader, layout.columns);
                 }

@@ -181,8 +181,8 @@ bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records, Prepa
     bool readAheadB = InPieceWithReadAhead(b);
     if (MayHoldCloze(a, readAheadA))
         return false;
-    // The lesson's name is kept as a view: it must lie in the piece (not in a quoted field's
-    // room, which the next line reuses).
+    // The lesson's name is kept as its place in the piece: it must lie there (not in a quoted
+    // field's room, which the next line reuses).
     if (!fields.lesson.empty() &&
         !(fields.lesson.data() >= piece_.data() &&
           fields.lesson.data() + fields.lesson.size() <= piece_.data() + piece_.size()))
@@ -215,8 +215,9 @@ bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records, Prepa
     if (!EntryTextsFit(a_.size(), b_.size()))
         return false;
     entry.textKey = ImportedEntries::TextKey(a, duplicates_ == DuplicateRule::Update ? "" : b);
-    entry.record = size_t(record - records.Data());
-    entry.lesson = fields.lesson;
+    entry.record = uint32_t(record - records.Data());
+    entry.lessonAt = fields.lesson.empty() ? 0 : uint32_t(fields.lesson.data() - piece_.data());
+    entry.lessonSize = uint32_t(fields.lesson.size());
     entry.lengthA = uint16_t(a_.size());
     entry.lengthB = uint16_t(b_.size());
     entry.score = score;
@@ -275,10 +276,11 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
     AddTexts(line, a, fields.b, fields);
 }
 
-void EntryImporter::AddPrepared(const PreparedEntry& entry, const uint8_t* record) {
+void EntryImporter::AddPrepared(const PreparedEntry& entry, int32_t line, const uint8_t* record,
+                                std::string_view lesson) {
     if (invalidLine_ > 0)
         return;
-    int32_t index = LessonFor(entry.line, entry.lesson.empty() ? category_ : entry.lesson);
+    int32_t index = LessonFor(line, lesson.empty() ? category_ : lesson);
     if (index < 0)
         return;
     std::u16string_view a(reinterpret_cast<const char16_t*>(record + 6), entry.lengthA);

@@ -66,11 +66,13 @@ struct LineFields {
 
 // A line's entry made ready apart from the importer (on another thread): its texts checked,
 // decoded into its record and fingerprinted. What needs the course and the lines before (its
-// lesson, the entries held, the repeats) is EntryImporter::AddPrepared's.
+// lesson, the entries held, the repeats) is EntryImporter::AddPrepared's. Small: a million of
+// them cross from core to core.
 struct PreparedEntry {
-    uint64_t textKey;        // ImportedEntries::TextKey of its texts
-    size_t record;           // where its record starts in the records made
-    std::string_view lesson; // the line's lesson field
+    uint64_t textKey;    // ImportedEntries::TextKey of its texts
+    uint32_t record;     // where its record starts in the records made
+    uint32_t lessonAt;   // the line's lesson field: where it starts in the piece
+    uint32_t lessonSize; // and its size
     int32_t line;
     uint16_t lengthA;
     uint16_t lengthB;
@@ -98,8 +100,8 @@ class EntryPreparer {
 public:
     EntryPreparer(bool html, DuplicateRule duplicates) : html_(html), duplicates_(duplicates) {}
 
-    // The text that the next lines come from (as EntryImporter::SetPiece); whether it may hold
-    // a NUL byte.
+    // The text that the next lines come from (as EntryImporter::SetPiece; less than 4 GiB);
+    // whether it may hold a NUL byte.
     bool SetPiece(std::string_view text);
     // False when the line is not plain (entry is then unset); its record goes to records.
     bool Prepare(const LineFields& fields, RecordRoom& records, PreparedEntry& entry);
@@ -127,8 +129,10 @@ public:
     // markup in A gives an entry for each of its numbers.
     void Add(int32_t line, const LineFields& fields);
 
-    // Add for an entry made ready by EntryPreparer::Prepare; record is its record.
-    void AddPrepared(const PreparedEntry& entry, const uint8_t* record);
+    // Add for an entry made ready by EntryPreparer::Prepare, of the line on line; record is
+    // its record, lesson its lesson field.
+    void AddPrepared(const PreparedEntry& entry, int32_t line, const uint8_t* record,
+                     std::string_view lesson);
     // Has the records given to AddPrepared put into the file; they must stay where they are
     // until PreparedWritten(the mark returned).
     uint64_t PutPrepared();

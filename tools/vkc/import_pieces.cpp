@@ -7,6 +7,12 @@
 void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& preparer) {
     piece.lines.clear();
     piece.records.Clear();
+    // The places in the piece and in its records (at most a few times its size) are 32-bit; a
+    // longer piece (a line of hundreds of megabytes) is read apart.
+    if (piece.text.size() > UINT32_MAX / 8) {
+        piece.whole = false;
+        return;
+    }
     piece.mayHoldNul = preparer.SetPiece(piece.text);
     const ImportColumns& columns = layout.columns;
     const size_t needed = size_t(std::max(columns.a, columns.b) + 1);
@@ -26,7 +32,7 @@ void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& prepar
         if (reader.Blank())
             continue;
         PieceLine& line = piece.lines.emplace_back();
-        line.entry.line = reader.Line();
+        line.line = reader.Line();
         size_t count = reader.FieldCount();
         auto field = [&](int32_t column) {
             return column >= 0 && size_t(column) < count ? reader.Field(size_t(column))
@@ -35,11 +41,11 @@ void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& prepar
         if (count >= needed && !(count == 1 && IsCategoryLine(reader.Field(0))) &&
             preparer.Prepare(
                 {field(columns.a), field(columns.b), field(columns.lesson), field(columns.score)},
-                piece.records, line.entry))
+                piece.records, line))
             continue;
-        line.entry.record = PieceLine::NoRecord;
-        line.record =
-            piece.text.substr(reader.RecordStart(), reader.RecordEnd() - reader.RecordStart());
+        line.record = NoRecord;
+        line.lessonAt = uint32_t(reader.RecordStart());
+        line.lessonSize = uint32_t(reader.RecordEnd() - reader.RecordStart());
     }
 }
 

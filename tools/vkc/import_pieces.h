@@ -20,13 +20,11 @@
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/line_input.h"
 
-// A line of a piece: an entry made ready, or a record that the importer reads itself.
-struct PieceLine {
-    static constexpr size_t NoRecord = ~size_t(0);
-    PreparedEntry entry;     // entry.line counts from the piece's first line (0); entry.record
-                             // is NoRecord for a record left to the importer
-    std::string_view record; // that record's text
-};
+// A line of a piece: an entry made ready, or (record NoRecord) a record that the importer
+// reads itself, the bytes of the piece that lessonAt and lessonSize give. Its line counts from
+// the piece's first line (0).
+using PieceLine = PreparedEntry;
+constexpr uint32_t NoRecord = ~uint32_t(0);
 
 struct Piece {
     platform::MappedBlock block; // holds text
@@ -34,9 +32,10 @@ struct Piece {
     bool last = false;
     // Made by the threads:
     std::vector<PieceLine> lines; // in their order; blank lines left out
-    RecordRoom records;
-    int32_t lineCount = 0;   // the lines of text
-    bool whole = false;      // false: a quoted field is open at text's end, nothing made
+    RecordRoom records;           // the records of the entries made ready
+    int32_t lineCount = 0;        // the lines of text
+    bool whole = false;      // false: a quoted field is open at text's end (or text is too long
+                             // for PieceLine), nothing made
     bool mayHoldNul = false; // as EntryImporter::SetPiece finds
     bool done = false;
 };
