@@ -5,6 +5,7 @@
 #include "model/lesson.h"
 #include "model/text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -59,7 +60,20 @@ bool PutValueRecord(RecordOutput& out, uint16_t tag, int32_t value) {
 
 } // namespace
 
-RecordOutput::RecordOutput(platform::FileHandle file) : file_(file), block_(BufferSize) {}
+RecordOutput::RecordOutput(platform::FileHandle file)
+    : file_(file), block_(BufferSize), data_(block_.Data()), capacity_(block_.Size()) {}
+
+void RecordOutput::WriteInBackground() {
+    if (memory_ != nullptr || writer_ != nullptr)
+        return;
+    Send();
+    // Three blocks: one filling, one being written, one waiting for it.
+    writer_ = std::make_unique<platform::BackgroundWrite>(file_, BufferSize, 3,
+                                                          [this](size_t bytes) { Sent(bytes); });
+    block_ = platform::MappedBlock();
+    data_ = writer_->Block();
+    capacity_ = data_ != nullptr ? BufferSize : 0;
+}
 
 RecordOutput::RecordOutput(std::vector<uint8_t>& bytes) : memory_(&bytes) {}
 
@@ -69,11 +83,11 @@ uint8_t* RecordOutput::Room(size_t count) {
         memory_->resize(used + count);
         return memory_->data() + used;
     }
-    if (block_.Data() == nullptr)
-        return nullptr;
-    if (block_.Size() - used_ < count)
+    if (capacity_ - used_ < count)
         Send();
-    uint8_t* at = block_.Data() + used_;
+    if (data_ == nullptr)
+        return nullptr;
+    uint8_t* at = data_ + used_;
     used_ += count;
     return at;
 }
@@ -84,11 +98,9 @@ uint8_t* RecordOutput::Reserve(size_t count) {
         memory_->resize(reservedAt_ + count);
         return memory_->data() + reservedAt_;
     }
-    if (block_.Data() == nullptr)
-        return nullptr;
-    if (block_.Size() - used_ < count)
+    if (capacity_ - used_ < count)
         Send();
-    return block_.Data() + used_;
+    return data_ != nullptr ? data_ + used_ : nullptr;
 }
 
 void RecordOutput::Take(size_t count) {
@@ -98,8 +110,39 @@ void RecordOutput::Take(size_t count) {
         used_ += count;
 }
 
+bool RecordOutput::Append(const uint8_t* bytes, size_t count) {
+    if (memory_ != nullptr) {
+        memory_->insert(memory_->end(), bytes, bytes + count);
+        return true;
+    }
+    while (count > 0) {
+        if (used_ == capacity_)
+            Send();
+        if (data_ == nullptr)
+            return false;
+        size_t step = std::min(count, capacity_ - used_);
+        std::memcpy(data_ + used_, bytes, step);
+        used_ += step;
+        bytes += step;
+        count -= step;
+    }
+    return true;
+}
+
+bool RecordOutput::AppendInPlace(const uint8_t* bytes, size_t count) {
+    // Below this a write of their own would cost more than the copy.
+    constexpr size_t InPlaceBytes = size_t(64) << 10;
+    if (writer_ == nullptr || count < InPlaceBytes)
+        return Append(bytes, count);
+    Send();
+    writer_->HandBytes(bytes, count);
+    return true;
+}
+
 bool RecordOutput::Flush() {
     Send();
+    if (writer_ != nullptr)
+        ok_ = writer_->Wait() && ok_;
     if (sync_ != nullptr) {
         ok_ = sync_->Finish() && ok_;
         sync_.reset();
@@ -108,16 +151,31 @@ bool RecordOutput::Flush() {
 }
 
 void RecordOutput::Send() {
-    if (memory_ == nullptr && used_ > 0) {
-        ok_ = platform::WriteFile(file_, block_.Data(), used_) && ok_;
-        unsynced_ += used_;
+    if (memory_ != nullptr || used_ == 0)
+        return;
+    if (writer_ != nullptr) {
+        writer_->Hand(used_);
         used_ = 0;
-        if (unsynced_ >= SyncStep) {
-            if (sync_ == nullptr)
-                sync_ = std::make_unique<platform::BackgroundSync>(file_);
-            sync_->Request();
-            unsynced_ = 0;
+        data_ = writer_->Block();
+        if (data_ == nullptr) {
+            capacity_ = 0;
+            ok_ = false;
         }
+        return;
+    }
+    ok_ = platform::WriteFile(file_, data_, used_) && ok_;
+    Sent(used_);
+    used_ = 0;
+}
+
+// On the writing thread where there is one.
+void RecordOutput::Sent(size_t bytes) {
+    unsynced_ += bytes;
+    if (unsynced_ >= SyncStep) {
+        if (sync_ == nullptr)
+            sync_ = std::make_unique<platform::BackgroundSync>(file_);
+        sync_->Request();
+        unsynced_ = 0;
     }
 }
 
@@ -164,11 +222,15 @@ bool EntryInPlace::Begin(RecordOutput& out, size_t mostA, size_t mostB) {
 }
 
 void EntryInPlace::Finish(size_t lengthA, size_t lengthB, int32_t score) {
-    uint8_t* at = PutU16(PutU16(start_, TagEntry), 2 * lengthA + 2 * lengthB + 12);
+    out_->Take(PutEntryAround(start_, lengthA, lengthB, score));
+}
+
+size_t PutEntryAround(uint8_t* start, size_t lengthA, size_t lengthB, int32_t score) {
+    uint8_t* at = PutU16(PutU16(start, TagEntry), 2 * lengthA + 2 * lengthB + 12);
     PutU16(at, lengthA);
     at = PutU16(PutU16(at + 2 + 2 * lengthA, 0), lengthB);
     PutI32(PutU16(at + 2 * lengthB, 0), score);
-    out_->Take(16 + 2 * (lengthA + lengthB));
+    return 16 + 2 * (lengthA + lengthB);
 }
 
 WriteResult PutLessonSection(RecordOutput& out, const Lesson& lesson) {

@@ -4,6 +4,7 @@
 // course with them; the course tool writes a course while its entries arrive.
 
 #include "platform/system/background_sync.h"
+#include "platform/system/background_write.h"
 #include "platform/system/file.h"
 #include "platform/system/heap.h"
 
@@ -23,6 +24,9 @@ public:
     RecordOutput(const RecordOutput&) = delete;
     RecordOutput& operator=(const RecordOutput&) = delete;
 
+    // From now on the buffer goes to the file from a thread of its own while the next one
+    // fills: for a writer whose own thread sets the pace. Not while a Reserve is open.
+    void WriteInBackground();
     // Where the next count bytes go (count at most 65539: one record); null when the buffer
     // cannot be had.
     uint8_t* Room(size_t count);
@@ -30,21 +34,36 @@ public:
     // Anything put before that goes over it.
     uint8_t* Reserve(size_t count);
     void Take(size_t count);
+    // Whole records made elsewhere, count bytes of them; false when the buffer cannot be had.
+    bool Append(const uint8_t* bytes, size_t count);
+    // The same for records that stay where they are until Written(Mark()) (asked after this)
+    // is true: the writing thread of WriteInBackground then writes them from there. Few bytes,
+    // or without that thread, they are copied as by Append.
+    bool AppendInPlace(const uint8_t* bytes, size_t count);
+    uint64_t Mark() const { return writer_ != nullptr ? writer_->Handed() : 0; }
+    // Whether what was put up to mark is written; waits for it when wait is set.
+    bool Written(uint64_t mark, bool wait) {
+        return writer_ == nullptr || writer_->Written(mark, wait);
+    }
     // Sends what is buffered to the file and waits for a flush to the storage under way; false
     // when any write or flush failed.
     bool Flush();
 
 private:
     void Send();
+    void Sent(size_t bytes);
 
     platform::FileHandle file_ = platform::InvalidFile;
     std::vector<uint8_t>* memory_ = nullptr;
     platform::MappedBlock block_;
+    uint8_t* data_ = nullptr; // the buffer: block_, or the writing thread's block
+    size_t capacity_ = 0;
     std::unique_ptr<platform::BackgroundSync> sync_; // made once the file has grown large
     size_t used_ = 0;
     size_t reservedAt_ = 0; // the size of memory_ before Reserve
     size_t unsynced_ = 0;   // bytes written since the last flush was asked for
     bool ok_ = true;
+    std::unique_ptr<platform::BackgroundWrite> writer_; // last: it ends before what it uses
 };
 
 // An entry record whose texts are decoded straight into it (little-endian systems only): Begin
@@ -67,6 +86,10 @@ private:
     RecordOutput* out_ = nullptr;
     uint8_t* start_ = nullptr;
 };
+
+// The rest of an entry record around its texts, A at start + 6 and B at start + 10 + 2 *
+// lengthA (as EntryInPlace has them); the record's size.
+size_t PutEntryAround(uint8_t* start, size_t lengthA, size_t lengthB, int32_t score);
 
 // The records themselves. TooLong: a lesson name or an entry's texts do not fit the format's
 // 16-bit sizes, and nothing of the record was written.

@@ -3,6 +3,7 @@
 #include "files/course_format.h"
 #include "files/course_writer.h"
 #include "files/record_output.h"
+#include "platform/system/file.h"
 
 namespace {
 
@@ -319,6 +320,55 @@ TEST(CourseFormat, LimitsOfTheSixteenBitSizes) {
     EXPECT_FALSE(EntryTextsFit(16000, 16762));
     EXPECT_FALSE(EntryTextsFit(0, 32762));
     EXPECT_FALSE(EntryTextsFit(SIZE_MAX, 2)); // no wrap-around in the sum
+}
+
+// The file written from a thread of its own, from the buffer and from records made elsewhere,
+// is the file written at once, whenever the thread is asked for.
+TEST_F(CourseFileTest, RecordsWrittenInBackgroundAreTheRecordsWrittenAtOnce) {
+    // Records made elsewhere: a run long enough to be written from where it is, and a short one.
+    Bytes longRun, shortRun;
+    RecordOutput longOut(longRun), shortOut(shortRun);
+    for (int e = 0; e < 20000; ++e) {
+        std::u16string a = u"made " + std::u16string(size_t(e % 7), u'\u00E4');
+        ASSERT_EQ(PutEntryRecord(longOut, a.data(), a.size(), u"x", 1, e), WriteResult::Written);
+    }
+    ASSERT_EQ(PutEntryRecord(shortOut, u"short", 5, u"y", 1, 3), WriteResult::Written);
+    auto write = [&](RecordOutput& out, int backgroundAt) {
+        for (int step = 0; step < 6; ++step) {
+            if (step == backgroundAt)
+                out.WriteInBackground();
+            ASSERT_TRUE(PutHeaderRecord(out));
+            // Beyond one buffer, so that buffers take turns.
+            for (int e = 0; e < 40000; ++e) {
+                std::u16string a = u"entry " + std::u16string(size_t(e % 11), u'\u00DF');
+                ASSERT_EQ(PutEntryRecord(out, a.data(), a.size(), u"b", 1, e),
+                          WriteResult::Written);
+            }
+            ASSERT_TRUE(out.AppendInPlace(longRun.data(), longRun.size()));
+            ASSERT_TRUE(out.AppendInPlace(shortRun.data(), shortRun.size()));
+            ASSERT_TRUE(out.Append(shortRun.data(), shortRun.size()));
+        }
+        ASSERT_TRUE(PutClosingRecords(out, 0, 1));
+        ASSERT_TRUE(out.Flush());
+        EXPECT_TRUE(out.Written(out.Mark(), false));
+    };
+    Bytes expected;
+    RecordOutput memory(expected);
+    write(memory, -1);
+    for (int backgroundAt : {-1, 0, 3}) {
+        std::u16string path = PathOf("out" + std::to_string(backgroundAt) + ".vkc");
+        platform::FileHandle file = platform::CreateFileForWriting(path.c_str());
+        ASSERT_NE(file, platform::InvalidFile);
+        {
+            RecordOutput out(file);
+            write(out, backgroundAt);
+        }
+        platform::CloseFile(file);
+        Bytes got;
+        ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), got));
+        EXPECT_TRUE(got == expected)
+            << backgroundAt << ": " << got.size() << " bytes, not " << expected.size();
+    }
 }
 
 // An entry record whose texts are decoded into it in place is the record PutEntryRecord

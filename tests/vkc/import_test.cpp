@@ -27,7 +27,7 @@ struct Result {
 };
 
 Result Import(const std::string& file, const std::string& input, size_t pieceSize,
-              const ImportOptions& options = {}) {
+              const ImportOptions& options = {}, int threads = -1) {
     StringHeap::Create();
     Result result;
     {
@@ -36,7 +36,8 @@ Result Import(const std::string& file, const std::string& input, size_t pieceSiz
         std::fwrite(input.data(), 1, input.size(), stream.get());
         std::rewind(stream.get());
         OutBuffer out(nullptr), err(nullptr);
-        result.status = RunImport(*course, {file, options, stream.get(), pieceSize}, out, err);
+        result.status =
+            RunImport(*course, {file, options, stream.get(), pieceSize, threads}, out, err);
         result.out = out.Pending();
         result.err = err.Pending();
         OutBuffer dump(nullptr), dumpErr(nullptr);
@@ -94,6 +95,88 @@ TEST(ImportPieces, WherePiecesEndChangesNothing) {
                           "lesson \"M\"\n"
                           "entry \"x\" \"y\" 100\n"
                           "current 0\ndirection 1\n");
+}
+
+// Beyond its first piece a large input is made ready on threads, a piece at a time, and taken
+// in order; the pieces end at any line, inside a record whose quotes are open too. What the
+// import writes and says must be what it is without threads, for the same pieces.
+TEST(ImportPieces, ThreadsChangeNothing) {
+    using namespace std::string_literals;
+    // A line, then blank lines, so that the cases come after the first piece (the lines that
+    // the separator and the columns are found from).
+    const std::string start = "#separator:tab\n#columns:A\tB\tLesson\tScore\nfirst\tline\tL\t0\n" +
+                              std::string(size_t(70) << 10, '\n');
+    const std::string cases[] = {
+        // CR LF ends, quoted fields over lines, "" in them, a quoted lesson
+        "one\t\"two\r\nlines\"\tL\t50\r\nx\ty\t\"L\"\t\r\n\"a \"\"b\"\"\"\tc\tL\t1\r\n",
+        // letters of two, three and four bytes, where the pieces cut them
+        "\xC3\xA4\xC3\xB6\xC3\xBC\t\xD0\xB6\xD0\xB6\xE6\x97\xA5\xE6\x9C\xAC\tL\t5\n"
+        "\xF0\x9F\x98\x80x\t\xE8\xAA\x9E\tM\t7\n\xC3\x9F\t\xD1\x8F\tM\t\n",
+        // lines skipped and reported with their numbers, more of a kind than are shown
+        "a\t\tL\t0\n\tb\tL\t0\na\tb\tL\tx\nalone\na\0b\tc\tL\t0\na\tb\tL\0x\t0\na\t\tL\t0\n"
+        "\tb\tL\t0\na\tb\tL\t+3\n"s,
+        // category lines, cloze markup, repeats, a lesson met again after another
+        "//Book/One\na\tb\n{{c1::x}} {{c2::y}}\tz\n{{c1::only}}\na\tb\nc\td\tL2\t0\ne\tf\t\t0\n"
+        "a\tb\tL2\t0\n",
+        // a quoted field open over many lines, then closed; one never closed
+        "q\t\"open\nover\nlines\"\tL\t0\nr\ts\tL\t0\n\"never\tclosed\tL\t0\nt\tu\tL\t0\n",
+        // a lesson name beyond the format's limit, the last line without a line feed
+        "a\tb\t" + std::string(300, 'N') + "\t0\nc\td\tL\t0\nlast\tline\tL\t9",
+        // text that is not UTF-8, after lines that are
+        "a\tb\tL\t0\ncaf\xE9\tx\tL\t0\nc\td\tL\t0\n",
+    };
+    const std::string html =
+        "#separator:tab\n#html:true\n#columns:A\tB\tLesson\tScore\n"
+        "<i>first</i>\tline\tL\t0\n" +
+        std::string(size_t(70) << 10, '\n') +
+        "<b>a</b>\t<div>b &amp; c</div>\tL\t0\n<b></b>\tx\tL\t0\n"
+        "{{c1::<i>x</i>}}\t<br>y\tL\t0\n<b>a</b>\t<div>b &amp; c</div>\tL\t0\n";
+    std::vector<std::string> inputs;
+    for (const std::string& text : cases)
+        inputs.push_back(start + text);
+    inputs.push_back(html);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (size_t piece : {17, 61, 1000}) {
+            TempFolder alone;
+            Result expected = Import(alone.File("c.vkc"), inputs[i], piece, {}, 0);
+            for (int threads : {1, 3}) {
+                TempFolder folder;
+                Result got = Import(folder.File("c.vkc"), inputs[i], piece, {}, threads);
+                std::string at =
+                    std::to_string(i) + " " + std::to_string(piece) + " " + std::to_string(threads);
+                EXPECT_EQ(got.status, expected.status) << at;
+                EXPECT_EQ(got.out, expected.out) << at;
+                EXPECT_EQ(got.err, expected.err) << at;
+                EXPECT_EQ(got.dump, expected.dump) << at;
+            }
+        }
+    }
+    // Pieces whose records are written from where they were made, and a lesson met again
+    // after them, which takes what was written back into memory.
+    std::string many = "#separator:tab\n#columns:A\tB\tLesson\tScore\n";
+    for (int i = 0; i < 6000; ++i)
+        many += "word" + std::to_string(i) + "\tWort " + std::to_string(i % 4000) + "\tL1\t5\n";
+    for (int i = 0; i < 50; ++i)
+        many += "other" + std::to_string(i) + "\tx\tL2\t1\n";
+    many += "word7\tWort 7\tL1\t5\nnew\tneu\tL1\t0\n";
+    for (size_t piece : {size_t(1) << 16, size_t(1) << 20}) {
+        TempFolder alone, folder;
+        Result expected = Import(alone.File("c.vkc"), many, piece, {}, 0);
+        Result got = Import(folder.File("c.vkc"), many, piece, {}, 3);
+        EXPECT_EQ(got.out, expected.out) << piece;
+        EXPECT_EQ(got.dump, expected.dump) << piece;
+        EXPECT_EQ(got.out, "added 6051, already there 1, skipped 0\n");
+    }
+    // The reports keep the lines' numbers in the whole input, and a course held in memory
+    // (a lesson met again) the same entries.
+    TempFolder folder;
+    Result skipped = Import(folder.File("skipped.vkc"), inputs[2], 64, {}, 3);
+    EXPECT_EQ(skipped.err.substr(0, 37), "vkc: line 71684: skipped: B is empty\n");
+    Result again = Import(folder.File("again.vkc"), inputs[3], 64, {}, 3);
+    EXPECT_EQ(again.out, "added 8, already there 1, skipped 0\n");
+    Result invalid = Import(folder.File("invalid.vkc"), inputs[6], 64, {}, 3);
+    EXPECT_EQ(invalid.status, 1);
+    EXPECT_EQ(invalid.err.substr(0, 23), "vkc: line 71685 is not ");
 }
 
 // The new file is written while the lines come in lesson order; a line for a lesson already

@@ -38,6 +38,7 @@ public:
     Result Next();
     int32_t Line() const { return recordLine_; }        // line on which the record starts
     size_t RecordStart() const { return recordStart_; } // offset of the record in the text
+    size_t RecordEnd() const { return pos_; }           // offset after it (and its line feed)
     int32_t NextLine() const { return line_; }          // line on which the next record starts
     bool Blank() const { return blank_; }               // an empty line
     size_t FieldCount() const { return fields_.size(); }

@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 
 #include "model/course.h"
 #include "model/lesson.h"
 #include "platform/system/file_hold.h"
+#include "platform/system/stream_kind.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
 #include "tools/vkc/import_entries.h"
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_header_row.h"
+#include "tools/vkc/import_pieces.h"
 #include "tools/vkc/import_target.h"
 #include "tools/vkc/line_input.h"
 #include "tools/vkc/run_separator.h"
@@ -56,6 +60,37 @@ int32_t ImportBarLines(EntryImporter& importer, std::string_view text, int32_t l
     return line;
 }
 
+// The entry of a record that is neither blank nor the header row. Inlined: ImportRecords
+// takes it for every line.
+[[gnu::always_inline]] inline void ImportRecord(EntryImporter& importer, const RecordReader& reader,
+                                                const ImportColumns& columns) {
+    int32_t needed = std::max(columns.a, columns.b) + 1;
+    if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
+        importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
+        return;
+    }
+    auto field = [&](int32_t column) {
+        return column >= 0 && size_t(column) < reader.FieldCount() ? reader.Field(size_t(column))
+                                                                   : std::string_view();
+    };
+    if (reader.FieldCount() < size_t(needed) &&
+        !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
+        bool text = true;
+        for (size_t i = 0; i < reader.FieldCount() && text; ++i)
+            text = importer.IsUtf8(reader.Line(), reader.Field(i));
+        if (!text)
+            return;
+        importer.Skip(reader.Line(), Problem::MissingColumn,
+                      "the line has " + std::to_string(reader.FieldCount()) +
+                          (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
+                          std::to_string(columns.a + 1) + ", B column " +
+                          std::to_string(columns.b + 1));
+        return;
+    }
+    importer.Add(reader.Line(),
+                 {field(columns.a), field(columns.b), field(columns.lesson), field(columns.score)});
+}
+
 // A quoted field runs on for at most this much: a quote left open by mistake must neither hold
 // the rest of the input in memory nor make it be read again and again.
 constexpr size_t MaxQuotedBytes = size_t(4) << 20;
@@ -68,7 +103,6 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
                      const ImportColumns& columns, bool last, int32_t headerRow, int32_t& line) {
     size_t base = 0;
     RecordReader reader(text, separator, line);
-    int32_t needed = std::max(columns.a, columns.b) + 1;
     for (;;) {
         RecordReader::Result result = reader.Next();
         if (result == RecordReader::Result::End) {
@@ -94,32 +128,87 @@ size_t ImportRecords(EntryImporter& importer, std::string_view text, std::string
         }
         if (reader.Blank() || reader.Line() == headerRow)
             continue;
-        if (reader.FieldCount() == 1 && IsCategoryLine(reader.Field(0))) {
-            importer.SetCategory(reader.Line(), CategoryName(reader.Field(0)));
-            continue;
-        }
-        auto field = [&](int32_t column) {
-            return column >= 0 && size_t(column) < reader.FieldCount()
-                       ? reader.Field(size_t(column))
-                       : std::string_view();
-        };
-        if (reader.FieldCount() < size_t(needed) &&
-            !(size_t(columns.a) < reader.FieldCount() && MayHoldCloze(field(columns.a)))) {
-            bool text = true;
-            for (size_t i = 0; i < reader.FieldCount() && text; ++i)
-                text = importer.IsUtf8(reader.Line(), reader.Field(i));
-            if (!text)
-                continue;
-            importer.Skip(reader.Line(), Problem::MissingColumn,
-                          "the line has " + std::to_string(reader.FieldCount()) +
-                              (reader.FieldCount() == 1 ? " field" : " fields") + "; A is column " +
-                              std::to_string(columns.a + 1) + ", B column " +
-                              std::to_string(columns.b + 1));
-            continue;
-        }
-        importer.Add(reader.Line(), {field(columns.a), field(columns.b), field(columns.lesson),
-                                     field(columns.score)});
+        ImportRecord(importer, reader, columns);
     }
+}
+
+// The data lines of a large input, read as ImportRecords reads them, with the pieces made
+// ready on threads: a piece that starts at a record is taken from what they made of it; one
+// that starts inside a quoted field open at the end of the piece before (or has one open at
+// its own end) is read here, the open record and the lines after it with it. False when a line
+// is not UTF-8: invalid is its number, invalidText the text read with it.
+bool ImportPieces(EntryImporter& importer, LineInput& input, const PieceLayout& layout, int threads,
+                  int32_t headerLine, int32_t& line, int32_t& invalid, std::string& invalidText) {
+    PieceThreads pieces(input, layout, threads);
+    // The pieces whose records the file's thread may still be writing (the mark after them),
+    // and nothing of theirs left when the pieces go.
+    std::deque<uint64_t> writing;
+    struct Written {
+        EntryImporter& importer;
+        std::deque<uint64_t>& writing;
+        ~Written() {
+            if (!writing.empty())
+                importer.PreparedWritten(writing.back(), true);
+        }
+    } written{importer, writing};
+    std::string carry; // an open record and the lines after it
+    while (Piece* next = pieces.Next()) {
+        const Piece& piece = *next;
+        // Once the piece is read, its records go to the file, and the pieces whose records are
+        // written go back to the threads (nothing of them may be used after).
+        auto taken = [&] {
+            writing.push_back(importer.PutPrepared());
+            while (!writing.empty() &&
+                   importer.PreparedWritten(writing.front(),
+                                            writing.size() >= PieceThreads::HeldPieces)) {
+                writing.pop_front();
+                pieces.Release();
+            }
+        };
+        if (carry.empty() && piece.whole) {
+            importer.SetPiece(piece.text, piece.mayHoldNul);
+            for (const PieceLine& made : piece.lines) {
+                int32_t at = line + made.line;
+                if (at == headerLine)
+                    continue;
+                std::string_view bytes = piece.text.substr(made.lessonAt, made.lessonSize);
+                if (made.record != NoRecord) {
+                    importer.AddPrepared(made, at, piece.records.Data() + made.record, bytes);
+                } else {
+                    RecordReader reader(bytes, layout.separator, at);
+                    reader.Next();
+                    ImportRecord(importer, reader, layout.columns);
+                }
+            }
+            line += piece.lineCount;
+            if (importer.InvalidLine() > 0) {
+                invalid = importer.InvalidLine();
+                invalidText.assign(piece.text);
+                return false;
+            }
+            taken();
+            continue;
+        }
+        std::string_view text = piece.text;
+        if (!carry.empty()) {
+            carry.append(text);
+            text = carry;
+        }
+        importer.SetPiece(text);
+        size_t used = ImportRecords(importer, text, layout.separator, layout.columns, piece.last,
+                                    headerLine, line);
+        if (importer.InvalidLine() > 0) {
+            invalid = importer.InvalidLine();
+            invalidText.assign(text);
+            return false;
+        }
+        if (text.data() == carry.data())
+            carry.erase(0, used);
+        else
+            carry.assign(text.substr(used));
+        taken();
+    }
+    return true;
 }
 
 enum class FileKind { Missing, Present, Unusable };
@@ -279,6 +368,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     std::u16string path;
     if (!CoursePath(request.file, path))
         return fail(std::string(request.file) + ": the path is too long for a course", 2);
+    int64_t bytesLeft = platform::BytesLeft(request.input);
     LineInput input(request.input, request.pieceSize);
     EncodingConverter converter;
     std::string encoding;
@@ -408,7 +498,17 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     EntryImporter importer(course, target, options, layout, duplicates, err);
     int32_t line = layout.headerLines + 1;
     int32_t headerLine = headerRow ? firstRowLine : 0;
-    for (;;) {
+    // A large input is made ready on other threads where there are cores for them, piece by
+    // piece; a small one is read here, as the threads and their room would cost more than
+    // they give. Where the size is not known ahead, the first part is read here in any case.
+    constexpr int64_t ThreadsFrom = int64_t(6) << 20;
+    int threads = barLines || input.AtEnd()                   ? 0
+                  : request.threads >= 0                      ? request.threads
+                  : bytesLeft < 0 || bytesLeft >= ThreadsFrom ? PieceThreads::Wanted()
+                                                              : 0;
+    int64_t readHere = request.threads < 0 && bytesLeft < 0 ? ThreadsFrom : 0;
+    bool done = false;
+    for (int64_t seen = 0; !done && !(threads > 0 && seen >= readHere);) {
         bool last = input.AtEnd();
         std::string_view text = input.Lines();
         importer.SetPiece(text);
@@ -421,9 +521,19 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
         }
         if (importer.InvalidLine() > 0)
             return notUtf8(importer.InvalidLine(), text);
-        if (last)
-            break;
-        input.ReadMore();
+        seen += int64_t(text.size());
+        done = last;
+        if (!last)
+            input.ReadMore();
+    }
+    if (!done) {
+        // This thread then sets the pace, and writing the file is the largest part of its work.
+        target.WriteInBackground();
+        PieceLayout pieceLayout{separator, columns, layout.html, duplicates};
+        std::string invalidText;
+        if (int32_t invalid = 0; !ImportPieces(importer, input, pieceLayout, threads, headerLine,
+                                               line, invalid, invalidText))
+            return notUtf8(invalid, invalidText);
     }
     if (input.Unconvertible()) {
         return fail("line " + std::to_string(input.UnconvertibleLine()) + " is not " + encoding +
@@ -432,7 +542,7 @@ int RunImport(Course& course, const ImportRequest& request, OutBuffer& out, OutB
     }
     if (input.Failed())
         return fail("cannot read the input", 2);
-    if (!importer.Finish())
+    if (!importer.Finish(threads))
         return fail(std::string(request.file) + ": cannot be saved", 1);
     importer.ReportUnshown();
     bool changed = importer.Added() > 0 || importer.Updated() > 0;

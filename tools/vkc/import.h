@@ -17,6 +17,9 @@ struct ImportRequest {
     ImportOptions options;
     std::FILE* input;                   // the text: stdin
     size_t pieceSize = size_t(1) << 20; // how much of it is read at a time
+    // The threads that make the pieces after the first ready: -1 as many as the processor
+    // gives an import, 0 none.
+    int threads = -1;
 };
 
 // Returns the exit status: 0 done (skipped lines are reported on err with their line numbers,

@@ -1,5 +1,7 @@
 #include "tools/vkc/import_duplicates.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -89,10 +91,10 @@ uint64_t Load32(const char* at) {
 
 } // namespace
 
-uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+uint64_t ImportedEntries::TextKey(std::string_view a, std::string_view b) {
     // Sixteen bytes a step, two words into one product; a text's last step reads its last
     // sixteen bytes (or fewer, in two overlapping parts), never past its end.
-    uint64_t hash = 0x243F6A8885A308D3ull ^ uint64_t(uint32_t(lesson));
+    uint64_t hash = 0x243F6A8885A308D3ull;
     for (std::string_view text : {a, b}) {
         const char* bytes = text.data();
         size_t size = text.size();
@@ -119,7 +121,7 @@ uint64_t ImportedEntries::KeyOf(int32_t lesson, std::string_view a, std::string_
         hash = Mix(first ^ hash ^ 0x8EBC6AF09C88C6E3ull,
                    second ^ (uint64_t(size) << 32) ^ 0x589965CC75374CC3ull);
     }
-    return Mix(hash, 0xD6E8FEB86659FD93ull);
+    return hash;
 }
 
 ImportedEntries::ImportedEntries() : groups_(size_t(1) << GroupBits) {}
@@ -145,12 +147,13 @@ void ImportedEntries::NewChunk(Group& group) {
     freeBytes_ -= ChunkBytes;
 }
 
-std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
-    std::vector<uint64_t> repeated;
-    // One group's keys in open addressing, 0 for empty (the key 0 is counted apart).
+void ImportedEntries::RepeatedIn(size_t first, size_t end, std::vector<uint64_t>& repeated) const {
+    // One group's keys in open addressing, 0 for empty (the key 0, of group 0 only, is counted
+    // apart).
     std::vector<uint64_t> table;
     size_t zeros = 0;
-    for (const Group& group : groups_) {
+    for (size_t index = first; index < end; ++index) {
+        const Group& group = groups_[index];
         if (group.chunks.empty())
             continue;
         size_t count = group.chunks.size() * ChunkKeys - group.left;
@@ -175,6 +178,44 @@ std::vector<uint64_t> ImportedEntries::RepeatedKeys() const {
                     table[slot] = key;
             }
         }
+    }
+}
+
+std::vector<uint64_t> ImportedEntries::RepeatedKeys(int threads) const {
+    struct Part {
+        const ImportedEntries* entries;
+        size_t first, end;
+        std::vector<uint64_t> repeated;
+        pthread_t thread{};
+        bool started = false;
+    };
+    size_t keys = 0;
+    for (const Group& group : groups_)
+        keys += group.chunks.size() * ChunkKeys - group.left;
+    // Each group is looked through on its own: many are shared among threads, a few here.
+    constexpr size_t KeysPerThread = size_t(1) << 17;
+    size_t count = std::clamp(keys / KeysPerThread, size_t(1), size_t(std::max(threads, 0)) + 1);
+    std::vector<Part> parts(count);
+    for (size_t i = 0; i < count; ++i)
+        parts[i] = {this, groups_.size() * i / count, groups_.size() * (i + 1) / count, {}, {},
+                    false};
+    for (size_t i = 1; i < count; ++i) {
+        parts[i].started = ::pthread_create(
+                               &parts[i].thread, nullptr,
+                               [](void* part) -> void* {
+                                   auto* p = static_cast<Part*>(part);
+                                   p->entries->RepeatedIn(p->first, p->end, p->repeated);
+                                   return nullptr;
+                               },
+                               &parts[i]) == 0;
+    }
+    std::vector<uint64_t> repeated;
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0 || !parts[i].started)
+            RepeatedIn(parts[i].first, parts[i].end, parts[i].repeated);
+        else
+            ::pthread_join(parts[i].thread, nullptr);
+        repeated.insert(repeated.end(), parts[i].repeated.begin(), parts[i].repeated.end());
     }
     std::sort(repeated.begin(), repeated.end());
     repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());

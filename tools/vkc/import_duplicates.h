@@ -49,7 +49,18 @@ public:
     ImportedEntries& operator=(const ImportedEntries&) = delete;
 
     // The fingerprint of an entry with the UTF-8 texts a and b in the lesson at index lesson.
-    static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b);
+    static uint64_t KeyOf(int32_t lesson, std::string_view a, std::string_view b) {
+        return WithLesson(TextKey(a, b), lesson);
+    }
+    // The same in two steps: the texts' part (which needs no lesson, so that it can be made
+    // apart from the import's order), then the lesson put into it.
+    static uint64_t TextKey(std::string_view a, std::string_view b);
+    static uint64_t WithLesson(uint64_t textKey, int32_t lesson) {
+        unsigned __int128 product =
+            static_cast<unsigned __int128>(textKey ^ uint64_t(uint32_t(lesson))) *
+            0xD6E8FEB86659FD93ull;
+        return uint64_t(product) ^ uint64_t(product >> 64);
+    }
     void Note(uint64_t key) {
         Group& group = groups_[size_t(key >> (64 - GroupBits))];
         if (group.left == 0)
@@ -58,8 +69,9 @@ public:
         --group.left;
     }
 
-    // The fingerprints noted more than once, in order.
-    std::vector<uint64_t> RepeatedKeys() const;
+    // The fingerprints noted more than once, in order; looked for on up to threads more
+    // threads where there are many.
+    std::vector<uint64_t> RepeatedKeys(int threads = 0) const;
 
 private:
     static constexpr int GroupBits = 8;
@@ -70,6 +82,8 @@ private:
         std::vector<uint64_t*> chunks;
     };
     void NewChunk(Group& group);
+    // RepeatedKeys in the groups from first to end, unordered.
+    void RepeatedIn(size_t first, size_t end, std::vector<uint64_t>& repeated) const;
 
     std::vector<Group> groups_;
     // Pages from the system, huge ones when large: a million fingerprints cost a few page

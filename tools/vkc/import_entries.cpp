@@ -11,6 +11,7 @@
 #endif
 
 #include "files/course_format.h"
+#include "files/record_output.h"
 #include "model/course.h"
 #include "model/entry.h"
 #include "model/lesson.h"
@@ -67,7 +68,8 @@ constexpr int64_t ShownPerProblem = 3;
 // Whether text holds "{{". Most texts are short and hold no brace: where 32 bytes from the
 // text's start may be read, they are looked at in two blocks and one mask, without a branch on
 // each byte (whose end, at a different length every time, was mispredicted on most lines).
-bool MayHoldCloze(std::string_view text, bool readAhead) {
+// Inlined where it is used: a call would cost about as much.
+[[gnu::always_inline]] inline bool MayHoldCloze(std::string_view text, bool readAhead) {
     if (text.size() >= 32)
         return text.find("{{") != std::string_view::npos;
     if (text.size() < 2)
@@ -148,6 +150,81 @@ bool Utf16Text::HasReplacement() const {
 #endif
 }
 
+uint8_t* RecordRoom::Reserve(size_t count) {
+    if (block_.Size() - used_ < count) {
+        // A huge page at least, which the records of the usual piece of 1 MiB seldom outgrow.
+        size_t wanted = std::max({used_ + count, 2 * block_.Size(), platform::HugePageSize});
+        if (!block_.Resize(wanted, used_))
+            return nullptr;
+    }
+    return block_.Data() + used_;
+}
+
+bool EntryPreparer::SetPiece(std::string_view text) {
+    piece_ = text;
+    mayHoldNul_ = !text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr;
+    return mayHoldNul_;
+}
+
+bool EntryPreparer::InPieceWithReadAhead(std::string_view field) const {
+    auto at = reinterpret_cast<uintptr_t>(field.data());
+    auto start = reinterpret_cast<uintptr_t>(piece_.data());
+    return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
+}
+
+// The steps of EntryImporter::Add and AddTexts, in their order, up to the lesson; any line that
+// one of them would skip or treat apart is left to the importer, which then says why.
+bool EntryPreparer::Prepare(const LineFields& fields, RecordRoom& records, PreparedEntry& entry) {
+    std::string_view a = fields.a;
+    std::string_view b = fields.b;
+    bool readAheadA = InPieceWithReadAhead(a);
+    bool readAheadB = InPieceWithReadAhead(b);
+    if (MayHoldCloze(a, readAheadA))
+        return false;
+    // The lesson's name is kept as its place in the piece: it must lie there (not in a quoted
+    // field's room, which the next line reuses).
+    if (!fields.lesson.empty() &&
+        !(fields.lesson.data() >= piece_.data() &&
+          fields.lesson.data() + fields.lesson.size() <= piece_.data() + piece_.size()))
+        return false;
+    if (html_) {
+        a = TextOfHtml(a, readAheadA, htmlA_);
+        b = TextOfHtml(b, readAheadB, htmlB_);
+    }
+    if (a.empty() || b.empty())
+        return false;
+    int32_t score = 0;
+    if (!fields.score.empty() &&
+        !ParseShortScore(fields.score, InPieceWithReadAhead(fields.score), score) &&
+        !ParseScore(fields.score, score))
+        return false;
+    if (mayHoldNul_ &&
+        (a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos))
+        return false;
+    if (a.size() > MaxEntryTextsLength || b.size() > MaxEntryTextsLength - a.size())
+        return false; // the texts might not fit a record (or do not: the importer says)
+    constexpr size_t Spare = EntryInPlace::Spare;
+    uint8_t* record = records.Reserve(16 + 2 * (a.size() + b.size() + 2 * Spare));
+    if (record == nullptr)
+        return false;
+    a_.DecodeAt(a, readAheadA, reinterpret_cast<char16_t*>(record + 6));
+    b_.DecodeAt(b, readAheadB, reinterpret_cast<char16_t*>(record + 10 + 2 * a_.size()));
+    if ((a_.HasReplacement() && platform::ValidUtf8Length(a) != a.size()) ||
+        (b_.HasReplacement() && platform::ValidUtf8Length(b) != b.size()))
+        return false;
+    if (!EntryTextsFit(a_.size(), b_.size()))
+        return false;
+    entry.textKey = ImportedEntries::TextKey(a, duplicates_ == DuplicateRule::Update ? "" : b);
+    entry.record = uint32_t(record - records.Data());
+    entry.lessonAt = fields.lesson.empty() ? 0 : uint32_t(fields.lesson.data() - piece_.data());
+    entry.lessonSize = uint32_t(fields.lesson.size());
+    entry.lengthA = uint16_t(a_.size());
+    entry.lengthB = uint16_t(b_.size());
+    entry.score = score;
+    records.Take(PutEntryAround(record, a_.size(), b_.size(), score));
+    return true;
+}
+
 EntryImporter::EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
                              const ImportLayout& layout, DuplicateRule duplicates, OutBuffer& err)
     : course_(course), target_(target), err_(err), html_(layout.html), duplicates_(duplicates) {
@@ -197,6 +274,37 @@ void EntryImporter::Add(int32_t line, const LineFields& fields) {
         }
     }
     AddTexts(line, a, fields.b, fields);
+}
+
+void EntryImporter::AddPrepared(const PreparedEntry& entry, int32_t line, const uint8_t* record,
+                                std::string_view lesson) {
+    if (invalidLine_ > 0)
+        return;
+    int32_t index = LessonFor(line, lesson.empty() ? category_ : lesson);
+    if (index < 0)
+        return;
+    std::u16string_view a(reinterpret_cast<const char16_t*>(record + 6), entry.lengthA);
+    std::u16string_view b(reinterpret_cast<const char16_t*>(record + 10 + 2 * entry.lengthA),
+                          entry.lengthB);
+    if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
+        heldBefore_[size_t(index)] > 0 && FoundAlready(index, a, b))
+        return;
+    target_.AddRecord(index, record, 16 + 2 * (a.size() + b.size()), a, b, entry.score);
+    ++added_;
+    if (duplicates_ == DuplicateRule::Add)
+        return;
+    if (size_t(index) >= addedTo_.size())
+        addedTo_.resize(size_t(index) + 1, 0);
+    ++addedTo_[size_t(index)];
+    imported_.Note(ImportedEntries::WithLesson(entry.textKey, index));
+}
+
+uint64_t EntryImporter::PutPrepared() {
+    return target_.PutRecords();
+}
+
+bool EntryImporter::PreparedWritten(uint64_t mark, bool wait) {
+    return target_.Written(mark, wait);
 }
 
 bool EntryImporter::IsUtf8(int32_t line, std::string_view text) {
@@ -267,7 +375,7 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     if (index < 0)
         return;
     if (duplicates_ != DuplicateRule::Add && index < int32_t(heldBefore_.size()) &&
-        heldBefore_[size_t(index)] > 0 && FoundAlready(index))
+        heldBefore_[size_t(index)] > 0 && FoundAlready(index, a_.View(), b_.View()))
         return;
     if (place != nullptr)
         target_.AddPlaced(index, a_.size(), b_.size(), score);
@@ -283,8 +391,8 @@ void EntryImporter::AddTexts(int32_t line, std::string_view a, std::string_view 
     imported_.Note(ImportedEntries::KeyOf(index, a, duplicates_ == DuplicateRule::Update ? "" : b));
 }
 
-bool EntryImporter::Finish() {
-    std::vector<uint64_t> repeated = imported_.RepeatedKeys();
+bool EntryImporter::Finish(int threads) {
+    std::vector<uint64_t> repeated = imported_.RepeatedKeys(threads);
     if (repeated.empty())
         return true;
     // Rare: the entries this import added are found again by their fingerprints (of their
@@ -412,27 +520,27 @@ bool EntryImporter::InPieceWithReadAhead(std::string_view field) const {
     return at >= start && at + field.size() + platform::DecodeReadAhead <= start + piece_.size();
 }
 
-bool EntryImporter::FoundAlready(int32_t lesson) {
+bool EntryImporter::FoundAlready(int32_t lesson, std::u16string_view a, std::u16string_view b) {
     std::unique_ptr<LessonEntryIndex>& index = indexes_[size_t(lesson)];
     if (index == nullptr) {
         index = std::make_unique<LessonEntryIndex>(*course_.LessonAt(lesson),
                                                    heldBefore_[size_t(lesson)],
                                                    duplicates_ == DuplicateRule::Update);
     }
-    if (index->Holds(a_.View(), b_.View())) {
+    if (index->Holds(a, b)) {
         ++alreadyThere_;
         return true;
     }
     if (duplicates_ != DuplicateRule::Update)
         return false;
-    int32_t entry = index->FindTextA(a_.View());
+    int32_t entry = index->FindTextA(a);
     if (entry < 0)
         return false;
     const char16_t* held = course_.LessonAt(lesson)->EntryAt(entry)->textB;
-    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b_.View()) {
+    if ((held != nullptr ? std::u16string_view(held) : std::u16string_view()) == b) {
         ++alreadyThere_;
     } else {
-        target_.SetTextB(lesson, entry, b_.View());
+        target_.SetTextB(lesson, entry, b);
         ++updated_;
     }
     return true;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/heap.h"
 #include "tools/vkc/import_duplicates.h"
 #include "tools/vkc/import_header.h"
 #include "tools/vkc/import_options.h"
@@ -63,6 +64,59 @@ struct LineFields {
     std::string_view score;
 };
 
+// A line's entry made ready apart from the importer (on another thread): its texts checked,
+// decoded into its record and fingerprinted. What needs the course and the lines before (its
+// lesson, the entries held, the repeats) is EntryImporter::AddPrepared's. Small: a million of
+// them cross from core to core.
+struct PreparedEntry {
+    uint64_t textKey;    // ImportedEntries::TextKey of its texts
+    uint32_t record;     // where its record starts in the records made
+    uint32_t lessonAt;   // the line's lesson field: where it starts in the piece
+    uint32_t lessonSize; // and its size
+    int32_t line;
+    uint16_t lengthA;
+    uint16_t lengthB;
+    int32_t score;
+};
+
+// Room for records made one after another, reused from piece to piece.
+class RecordRoom {
+public:
+    // Room for count more bytes after the records made; null when it cannot be had.
+    uint8_t* Reserve(size_t count);
+    void Take(size_t count) { used_ += count; }
+    void Clear() { used_ = 0; }
+    const uint8_t* Data() const { return block_.Data(); }
+
+private:
+    platform::MappedBlock block_;
+    size_t used_ = 0;
+};
+
+// Makes entries ready as EntryImporter::Add would make them, for the plain lines: those with
+// no cloze markup, with texts that fit and are UTF-8, a score that reads, a lesson field in the
+// piece. Every other line is left to the importer.
+class EntryPreparer {
+public:
+    EntryPreparer(bool html, DuplicateRule duplicates) : html_(html), duplicates_(duplicates) {}
+
+    // The text that the next lines come from (as EntryImporter::SetPiece; less than 4 GiB);
+    // whether it may hold a NUL byte.
+    bool SetPiece(std::string_view text);
+    // False when the line is not plain (entry is then unset); its record goes to records.
+    bool Prepare(const LineFields& fields, RecordRoom& records, PreparedEntry& entry);
+
+private:
+    bool InPieceWithReadAhead(std::string_view field) const;
+
+    bool html_;
+    DuplicateRule duplicates_;
+    std::string htmlA_, htmlB_;
+    Utf16Text a_, b_;
+    std::string_view piece_;
+    bool mayHoldNul_ = true;
+};
+
 class EntryImporter {
 public:
     EntryImporter(Course& course, ImportTarget& target, const ImportOptions& options,
@@ -74,6 +128,15 @@ public:
     // Adds the entry of a line, or counts it as already there, or skips and reports it. Cloze
     // markup in A gives an entry for each of its numbers.
     void Add(int32_t line, const LineFields& fields);
+
+    // Add for an entry made ready by EntryPreparer::Prepare, of the line on line; record is
+    // its record, lesson its lesson field.
+    void AddPrepared(const PreparedEntry& entry, int32_t line, const uint8_t* record,
+                     std::string_view lesson);
+    // Has the records given to AddPrepared put into the file; they must stay where they are
+    // until PreparedWritten(the mark returned).
+    uint64_t PutPrepared();
+    bool PreparedWritten(uint64_t mark, bool wait);
 
     // A category line: the lines after it that name no lesson go to the lesson name.
     void SetCategory(int32_t line, std::string_view name) {
@@ -94,7 +157,8 @@ public:
     // Counts the entries that repeat an earlier line of the import as already there, and
     // takes them out again; call after the last line. False when the course could not be
     // taken back into memory for it (the save then fails).
-    bool Finish();
+    // threads: how many more threads may look for the repeats.
+    bool Finish(int threads = 0);
 
     // How many more lines of each kind were skipped than were shown.
     void ReportUnshown();
@@ -106,6 +170,11 @@ public:
     // The text that the next lines come from. When it holds no NUL byte, no field needs
     // looking at for one.
     void SetPiece(std::string_view text);
+    // The same where it is known whether text may hold a NUL byte.
+    void SetPiece(std::string_view text, bool mayHoldNul) {
+        piece_ = text;
+        mayHoldNul_ = mayHoldNul;
+    }
 
     int64_t Added() const { return added_; }
     int64_t Updated() const { return updated_; }
@@ -125,7 +194,7 @@ private:
 
     // Whether the entry in a_ and b_ is one the lesson held before the import; with the update
     // rule, an entry it held with the same A gets the new B instead.
-    bool FoundAlready(int32_t lesson);
+    bool FoundAlready(int32_t lesson, std::u16string_view a, std::u16string_view b);
 
     // The lesson that takes a line's entry: the one it names, else --lesson or '#deck:', else
     // the current lesson, else "Lesson1". A lesson that is missing is added at the end. -1 when

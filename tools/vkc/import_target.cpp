@@ -66,6 +66,8 @@ ImportTarget::~ImportTarget() = default; // an unsaved temporary file goes with 
 
 void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_view b,
                        int32_t score) {
+    if (recordBytes_ > 0)
+        PutRecords();
     if (streaming_ && lesson < lessonsWritten_ - 1 && !TakeBack())
         failed_ = true;
     if (!streaming_) {
@@ -82,6 +84,8 @@ void ImportTarget::Add(int32_t lesson, std::u16string_view a, std::u16string_vie
 }
 
 EntryInPlace* ImportTarget::Place(size_t mostA, size_t mostB) {
+    if (recordBytes_ > 0)
+        PutRecords();
     if (!streaming_ || failed_ || out_ == nullptr || !place_.Begin(*out_, mostA, mostB))
         return nullptr;
     return &place_;
@@ -100,6 +104,36 @@ void ImportTarget::AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int
     Add(lesson, a, b, score);
 }
 
+void ImportTarget::AddRecord(int32_t lesson, const uint8_t* record, size_t size,
+                             std::u16string_view a, std::u16string_view b, int32_t score) {
+    if (streaming_ && !failed_ && lesson == lessonsWritten_ - 1) {
+        if (records_ + recordBytes_ != record) {
+            PutRecords();
+            records_ = record;
+        }
+        recordBytes_ += size;
+        ++entriesWritten_;
+        return;
+    }
+    Add(lesson, a, b, score);
+}
+
+uint64_t ImportTarget::PutRecords() {
+    if (recordBytes_ > 0 && !out_->AppendInPlace(records_, recordBytes_))
+        failed_ = true;
+    records_ = nullptr;
+    recordBytes_ = 0;
+    return out_ != nullptr ? out_->Mark() : 0;
+}
+
+void ImportTarget::WriteInBackground() {
+    background_ = true;
+    if (out_ != nullptr) {
+        PutRecords();
+        out_->WriteInBackground();
+    }
+}
+
 void ImportTarget::SetTextB(int32_t lesson, int32_t entry, std::u16string_view b) {
     Entry* changed = course_.LessonAt(lesson)->EntryAt(entry);
     FreeString(changed->textB);
@@ -113,6 +147,7 @@ bool ImportTarget::HoldInMemory() {
 }
 
 bool ImportTarget::Save() {
+    PutRecords();
     if (failed_)
         return false;
     if (!streaming_)
@@ -128,6 +163,8 @@ bool ImportTarget::Begin() {
     if (!file_.Begin(path_))
         return false;
     out_ = std::make_unique<RecordOutput>(file_.Handle());
+    if (background_)
+        out_->WriteInBackground();
     return PutHeaderRecord(*out_);
 }
 
@@ -143,6 +180,7 @@ bool ImportTarget::WriteLessonsBefore(int32_t end) {
 }
 
 bool ImportTarget::TakeBack() {
+    PutRecords();
     streaming_ = false;
     if (out_ == nullptr)
         return true; // nothing written yet

@@ -28,6 +28,9 @@ public:
     // Keeps the entries in the course from the start, for an import that changes entries the
     // course held; call before Add.
     void KeepInMemory() { streaming_ = false; }
+    // Has the file written from a thread of its own from now on
+    // (RecordOutput::WriteInBackground).
+    void WriteInBackground();
     // Turns the import over to the course in memory now (the entries written so far are read
     // back), for changes to entries it added; false when that failed.
     bool HoldInMemory();
@@ -41,6 +44,15 @@ public:
     EntryInPlace* Place(size_t mostA, size_t mostB);
     // Add for the texts decoded at the place given by Place.
     void AddPlaced(int32_t lesson, size_t lengthA, size_t lengthB, int32_t score);
+    // Add for an entry whose record (size bytes, texts a and b within it) is made already.
+    // Records that follow one another are put into the file together, by PutRecords at the
+    // latest; the records must stay where they are until then, and where they are written
+    // from (RecordOutput::AppendInPlace) until Written(the mark PutRecords gives).
+    void AddRecord(int32_t lesson, const uint8_t* record, size_t size, std::u16string_view a,
+                   std::u16string_view b, int32_t score);
+    uint64_t PutRecords();
+    // Whether the records put up to mark are written; waits for it when wait is set.
+    bool Written(uint64_t mark, bool wait) { return out_ == nullptr || out_->Written(mark, wait); }
     // Writes the rest of the course and replaces the file with it; false when it cannot be
     // saved (the old file is then as it was). Without a call the file is left alone.
     bool Save();
@@ -57,7 +69,10 @@ private:
     std::unique_ptr<RecordOutput> out_;
     EntryInPlace place_;
     bool streaming_ = true;
+    bool background_ = false;
     bool failed_ = false;
-    int32_t lessonsWritten_ = 0; // lessons whose part is begun; the last may still grow
-    int64_t entriesWritten_ = 0; // imported entries in the file
+    int32_t lessonsWritten_ = 0;       // lessons whose part is begun; the last may still grow
+    int64_t entriesWritten_ = 0;       // imported entries in the file
+    const uint8_t* records_ = nullptr; // the records of AddRecord not yet put
+    size_t recordBytes_ = 0;
 };

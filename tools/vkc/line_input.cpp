@@ -28,6 +28,24 @@ bool LineInput::MakeRoom(size_t bytes) {
     return true;
 }
 
+platform::MappedBlock LineInput::HandOver(platform::MappedBlock block) {
+    std::string_view rest = Pending();
+    size_t wanted = rest.size() + pieceSize_;
+    if (wanted < platform::HugePageSize && pieceSize_ >= (size_t(1) << 20))
+        wanted = platform::HugePageSize;
+    if (block.Size() < wanted && !block.Resize(wanted, 0)) {
+        end_ = true;
+        failed_ = true;
+        return platform::MappedBlock();
+    }
+    if (!rest.empty())
+        std::memcpy(block.Data(), rest.data(), rest.size());
+    std::swap(buffer_, block);
+    used_ = rest.size();
+    start_ = 0;
+    return block;
+}
+
 bool LineInput::ConvertRaw() {
     std::string_view in = raw_;
     for (;;) {

@@ -25,6 +25,10 @@ public:
     // The text not yet consumed, whole lines or not.
     std::string_view Pending() const { return std::string_view(Text() + start_, used_ - start_); }
     void Consume(size_t bytes) { start_ += bytes; }
+    // Goes on in block (any size, or none), the text not yet consumed moved there, and returns
+    // the room read into so far, whose text stays where it was. On failure (no memory) the
+    // input ends as failed, and an empty block comes back: the text stays where it was too.
+    platform::MappedBlock HandOver(platform::MappedBlock block);
     // From now on a carriage return ends a line as a line feed does (for text whose lines end
     // with CR alone): each becomes a line feed, in what is held and in what comes.
     void EndLinesAtCarriageReturns();
