@@ -107,6 +107,51 @@ TEST(PackageImport, EachGenerationGivesTheSameCourse) {
 
 // Databases whose notes or cards hold what only SQLite reads (a real number where an integer
 // belongs, a column made when read) are read by SQLite, to the same course.
+// A package of thousands of notes is rendered in batches on other threads: it gives the entries,
+// in the order, and the skipped notes that its parts give one by one.
+TEST(PackageImport, ManyNotesGiveWhatTheirPartsGive) {
+    FixtureCollection sample = Sample();
+    auto copies = [&](int from, int to) {
+        FixtureCollection c = sample;
+        c.notes.clear();
+        c.cards.clear();
+        for (int copy = from; copy < to; ++copy) {
+            int64_t shift = int64_t(copy) * 10000;
+            for (FixtureNote note : sample.notes) {
+                note.id += shift;
+                note.fields[0] += " " + std::to_string(copy);
+                c.notes.push_back(note);
+            }
+            for (FixtureCard card : sample.cards) {
+                card.note += shift;
+                c.cards.push_back(card);
+            }
+        }
+        return c;
+    };
+    auto skippedOf = [](const std::string& out) {
+        size_t at = out.find("skipped ");
+        return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 8);
+    };
+    TempFolder folder;
+    std::string whole = folder.File("whole.apkg");
+    WriteBytes(whole, Package(copies(0, 200), Generation::Oldest));
+    ToolRun run = RunTool({"import", folder.File("whole.vkc"), whole, "--duplicates", "add"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int skipped = skippedOf(run.out);
+    int partsSkipped = 0;
+    for (int part = 0; part < 4; ++part) {
+        std::string package = folder.File("part.apkg");
+        WriteBytes(package, Package(copies(part * 50, part * 50 + 50), Generation::Oldest));
+        run = RunTool({"import", folder.File("parts.vkc"), package, "--duplicates", "add"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        partsSkipped += skippedOf(run.out);
+    }
+    EXPECT_EQ(skipped, partsSkipped);
+    EXPECT_EQ(skipped, 200); // the cloze note without a deletion, once a copy
+    EXPECT_EQ(Dump(folder.File("whole.vkc")), Dump(folder.File("parts.vkc")));
+}
+
 TEST(PackageImport, TablesOnlySqliteReadsGiveTheSameCourse) {
     const char* changes[] = {
         "UPDATE cards SET ivl = ivl + 0.25",

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "files/course_format.h"
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
+#include "tools/vkc/ordered_work.h"
 #include "tools/vkc/package_collection.h"
 #include "tools/vkc/package_relay.h"
 #include "tools/vkc/package_template.h"
@@ -307,6 +309,43 @@ bool PackageNotes::Open(const std::string& path, std::string& problem) {
     return collection_->Open(data, size, problem);
 }
 
+namespace {
+
+// Notes waiting to be made entries, copied out of the scan (whose views hold during a call only),
+// and then the entries and skipped notes they gave, in note order.
+struct NoteBatch {
+    struct Note {
+        int64_t id, typeId;
+        size_t tags, tagsEnd, fields, fieldsEnd; // in bytes
+        size_t cards, cardsEnd;                  // in cards
+    };
+    struct Made {
+        size_t lesson, a, b, end; // in entryBytes
+        int32_t score;
+        int64_t note;
+    };
+    std::string bytes;
+    std::vector<Note> notes;
+    std::vector<PackageCard> cards;
+    std::string entryBytes;
+    std::vector<Made> entries;
+    std::vector<SkippedNote> skipped;
+
+    void Clear() {
+        bytes.clear();
+        notes.clear();
+        cards.clear();
+        entryBytes.clear();
+        entries.clear();
+        skipped.clear();
+    }
+};
+
+// Notes are rendered this many at a time on other threads once a package holds more.
+constexpr size_t BatchNotes = 1024;
+
+} // namespace
+
 bool PackageNotes::ForEachEntry(std::string_view fields,
                                 const std::function<void(const PackageEntry&)>& take,
                                 std::vector<SkippedNote>& skipped, std::string& problem) {
@@ -315,8 +354,83 @@ bool PackageNotes::ForEachEntry(std::string_view fields,
         relay.Add(entry);
     };
     EntryMaker maker(*collection_, fields, add, skipped);
-    bool read =
-        collection_->ForEachNote([&](const PackageNote& note) { maker.Add(note); }, problem);
+    // The first notes are rendered here; a package of more is rendered in batches on other
+    // threads, and their entries handed on in order.
+    std::unique_ptr<OrderedWork<NoteBatch>> work;
+    auto render = [&](NoteBatch& batch) {
+        std::function<void(const PackageEntry&)> keep = [&batch](const PackageEntry& entry) {
+            NoteBatch::Made made{batch.entryBytes.size(), 0, 0, 0, entry.score, entry.note};
+            batch.entryBytes += entry.lesson;
+            made.a = batch.entryBytes.size();
+            batch.entryBytes += entry.a;
+            made.b = batch.entryBytes.size();
+            batch.entryBytes += entry.b;
+            made.end = batch.entryBytes.size();
+            batch.entries.push_back(made);
+        };
+        EntryMaker own(*collection_, fields, keep, batch.skipped);
+        std::string_view bytes = batch.bytes;
+        for (const NoteBatch::Note& note : batch.notes) {
+            std::vector<PackageCard> cards(batch.cards.begin() + ptrdiff_t(note.cards),
+                                           batch.cards.begin() + ptrdiff_t(note.cardsEnd));
+            own.Add(PackageNote{note.id, note.typeId,
+                                bytes.substr(note.tags, note.tagsEnd - note.tags),
+                                bytes.substr(note.fields, note.fieldsEnd - note.fields), cards});
+        }
+    };
+    auto takeDone = [&](bool wait) {
+        while (NoteBatch* batch = work->Oldest(wait || work->Out() >= work->MostOut())) {
+            std::string_view bytes = batch->entryBytes;
+            for (const NoteBatch::Made& made : batch->entries) {
+                relay.Add(PackageEntry{bytes.substr(made.lesson, made.a - made.lesson),
+                                       bytes.substr(made.a, made.b - made.a),
+                                       bytes.substr(made.b, made.end - made.b), made.score,
+                                       made.note});
+            }
+            skipped.insert(skipped.end(), batch->skipped.begin(), batch->skipped.end());
+            work->Taken();
+            if (!wait && work->Out() < work->MostOut())
+                break;
+        }
+    };
+    size_t seen = 0;
+    bool read = collection_->ForEachNote(
+        [&](const PackageNote& note) {
+            if (++seen <= BatchNotes) {
+                maker.Add(note);
+                return;
+            }
+            if (work == nullptr) {
+                unsigned cores = std::thread::hardware_concurrency();
+                size_t threads = cores > 2 ? std::min<size_t>(cores - 2, 8) : 0;
+                if (threads == 0) {
+                    maker.Add(note);
+                    --seen; // rendered here from now on
+                    return;
+                }
+                work = std::make_unique<OrderedWork<NoteBatch>>(threads, render);
+            }
+            NoteBatch& batch = work->Filling();
+            NoteBatch::Note copy{note.id, note.typeId, batch.bytes.size(), 0,
+                                 0,       0,           batch.cards.size(), 0};
+            batch.bytes += note.tags;
+            copy.tagsEnd = copy.fields = batch.bytes.size();
+            batch.bytes += note.fields;
+            copy.fieldsEnd = batch.bytes.size();
+            batch.cards.insert(batch.cards.end(), note.cards.begin(), note.cards.end());
+            copy.cardsEnd = batch.cards.size();
+            batch.notes.push_back(copy);
+            if (batch.notes.size() >= BatchNotes) {
+                work->Hand();
+                takeDone(false);
+            }
+        },
+        problem);
+    if (work != nullptr) {
+        if (!work->Filling().notes.empty())
+            work->Hand();
+        takeDone(true);
+    }
     relay.Finish();
     return read;
 }
