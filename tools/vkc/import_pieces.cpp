@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/processors.h"
 #include "tools/vkc/delimited.h"
 
 void PreparePiece(Piece& piece, const PieceLayout& layout, EntryPreparer& preparer) {
@@ -87,16 +88,12 @@ PieceThreads::~PieceThreads() {
 }
 
 int PieceThreads::Wanted() {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    if (::pthread_getaffinity_np(::pthread_self(), sizeof cpus, &cpus) != 0)
-        return 0;
     // The importer's own thread takes the pieces in order; beyond six threads (which pieces of
     // HTML fields, the slowest to make ready, still need) it is that thread that sets the
     // pace, and more would only take memory.
     constexpr int MostThreads = 6;
     // On two cores the threads would take turns with this one and cost more than they give.
-    int cores = CPU_COUNT(&cpus);
+    int cores = platform::UsableProcessors();
     return cores < 3 ? 0 : std::min(cores - 1, MostThreads);
 }
 

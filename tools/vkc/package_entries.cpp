@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <thread>
 #include <utility>
 
 #include "files/course_format.h"
+#include "platform/system/processors.h"
 #include "tools/vkc/cloze.h"
 #include "tools/vkc/import_html.h"
 #include "tools/vkc/ordered_work.h"
@@ -401,8 +401,8 @@ bool PackageNotes::ForEachEntry(std::string_view fields,
                 return;
             }
             if (work == nullptr) {
-                unsigned cores = std::thread::hardware_concurrency();
-                size_t threads = cores > 2 ? std::min<size_t>(cores - 2, 8) : 0;
+                int cores = platform::UsableProcessors();
+                size_t threads = cores > 2 ? std::min<size_t>(size_t(cores - 2), 8) : 0;
                 if (threads == 0) {
                     maker.Add(note);
                     --seen; // rendered here from now on

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 
 #include "files/course_format.h"
 #include "files/text_limits.h"
 #include "model/entry.h"
+#include "platform/system/processors.h"
 #include "platform/system/utf.h"
 #include "tools/vkc/package_entries.h"
 #include "tools/vkc/package_sha1.h"
@@ -330,10 +330,10 @@ void ExportNotes::Add(BatchItem& item, int32_t score) {
         // A full batch: from now on the notes are made side by side, and taken on a thread of
         // their own (or here, when it cannot be started).
         threaded_ = true;
-        unsigned cores = std::thread::hardware_concurrency();
+        int cores = platform::UsableProcessors();
         // Beside the thread that reads and the one that takes: up to ten make notes (more gain
         // nothing on a machine of fifteen cores), one on a machine of two.
-        size_t threads = cores > 2 ? std::min<size_t>(cores - 2, 10) : cores == 2 ? 1 : 0;
+        size_t threads = cores > 2 ? std::min<size_t>(size_t(cores - 2), 10) : cores == 2 ? 1 : 0;
         auto work = std::make_unique<OrderedWork<Batch>>(threads, [this](Batch& b) { Make(b); });
         std::swap(batch, work->Filling());
         work_ = std::move(work);
