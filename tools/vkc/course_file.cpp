@@ -103,13 +103,15 @@ LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std
 
 LoadOutcome LoadCourseFile(std::string_view file, std::string& reason,
                            const std::function<ReadResult(platform::FileHandle)>& read) {
-    return Load(file, reason, [&](const char16_t* path) {
-        // As ReadCourseRecordsAt: a save cut off halfway is finished first.
-        platform::FileHandle opened = platform::OpenFinishingInterruptedSave(path);
-        if (opened == platform::InvalidFile)
-            return ReadResult::NotOpened;
-        ReadResult result = read(opened);
-        platform::CloseFile(opened);
-        return result;
-    });
+    return Load(
+        file, reason,
+        [&](const char16_t* path) {
+            // As ReadCourseRecordsAt: a save cut off halfway is finished first.
+            platform::FileHandle opened = platform::OpenFinishingInterruptedSave(path);
+            if (opened == platform::InvalidFile)
+                return ReadResult::NotOpened;
+            ReadResult result = read(opened);
+            platform::CloseFile(opened);
+            return result;
+        });
 }

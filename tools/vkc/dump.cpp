@@ -116,8 +116,8 @@ int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err, const RunSpli
     DumpEnd end;
     std::string reason;
     LoadOutcome outcome = WriteCourseRuns(
-        file, reason, end,
-        [](OutBuffer& lines) { return std::make_unique<DumpRunWriter>(lines); }, out, split);
+        file, reason, end, [](OutBuffer& lines) { return std::make_unique<DumpRunWriter>(lines); },
+        out, split);
     if (outcome == LoadOutcome::NotOpened) {
         err.Write("vkc: ");
         WriteVisible(file, err);

@@ -4,8 +4,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -15,13 +15,14 @@
 
 namespace {
 
-// Past this many threads the cutting on the calling thread is what takes the time.
-constexpr unsigned MostThreads = 14;
+// More threads than this made the dump no faster on 15 processors shared with other work: the
+// letters' code is limited by the memory more than by the processors, and each thread's
+// buffers are new memory to be mapped.
+constexpr unsigned MostThreads = 8;
 
 unsigned ThreadsToStart(const RunSplit& split) {
-    if (split.threads > 0)
-        return split.threads;
-    if (getenv("XTHREADS")) return unsigned(atoi(getenv("XTHREADS")));
+    if (split.threads >= 0)
+        return unsigned(split.threads);
     cpu_set_t usable;
     CPU_ZERO(&usable);
     unsigned processors = 1;
@@ -33,12 +34,14 @@ unsigned ThreadsToStart(const RunSplit& split) {
 // One chunk of the file on its way: its bytes, from chunkBytes * index on (more when a record
 // goes past its end), the run of records that start in it, and the lines made of them.
 struct Slot {
-    enum class Stage { Free, Read, Cut, Made };
+    // Free: no chunk; Read: the chunk's bytes are there (and followed); Cut: its run is known;
+    // Made: its lines are ready; Stopped: the pool ends.
+    enum Stage : int { Free, Read, Cut, Made, Stopped };
 
     platform::MappedBlock input;
     size_t held = 0;
     bool atEnd = false; // nothing follows held: the file ends, or cannot be read further
-    RecordTrail trail; // followed by the thread that read the chunk
+    RecordTrail trail;  // followed by the thread that read the chunk
     bool followed = false;
     RecordCutter::Run run;
     bool haveLesson = false;
@@ -46,9 +49,7 @@ struct Slot {
     size_t lessonLength = 0;
     std::unique_ptr<OutBuffer> lines;
     std::unique_ptr<RunWriter> writer;
-    Stage stage = Stage::Free; // guarded by the pool's mutex
-    size_t chunk = 0;
-    std::condition_variable cut; // the stage became Cut
+    std::atomic<int> stage = Free;
 };
 
 void MakeLines(Slot& slot) {
@@ -58,59 +59,83 @@ void MakeLines(Slot& slot) {
             slot.haveLesson);
 }
 
-// The calling thread cuts the chunks in file order and writes their lines out in that order;
-// the other threads read the chunks side by side and make the lines of each once it is cut.
+// The threads read the chunks side by side and follow their records from a guessed start;
+// whichever finds the next chunk in file order read cuts it (quick, since the trail saves
+// looking at its records), and the thread that read a chunk makes its lines once it is cut.
+// The calling thread writes the lines out in file order.
 class RunPool {
 public:
     RunPool(platform::FileHandle file, const RunSplit& split, const RunWriterMaker& make,
-            OutBuffer& out)
-        : file_(file), chunkBytes_(getenv("XCHUNK") ? size_t(atoi(getenv("XCHUNK"))) << 10 : split.chunkBytes), wanted_(ThreadsToStart(split)), make_(make),
-          out_(out) {}
+            OutBuffer& out, CourseRecordSink& main)
+        : file_(file), chunkBytes_(split.chunkBytes), wanted_(ThreadsToStart(split)), make_(make),
+          out_(out), main_(main) {}
     ~RunPool() { Stop(); }
     RunPool(const RunPool&) = delete;
     RunPool& operator=(const RunPool&) = delete;
 
-    ReadResult Read(CourseRecordSink& main) {
+    ReadResult Read() {
         int64_t size = 0;
         // A file of one chunk starts no thread.
         if (wanted_ > 0 && platform::FileSize(file_, &size) && uint64_t(size) > chunkBytes_)
             Start();
-        RecordCutter cutter;
-        RecordCutter::Cut cut = RecordCutter::Cut::More;
         if (threads_.empty() || !threads_[0].started) {
-            for (size_t chunk = 0; cut == RecordCutter::Cut::More; ++chunk) {
+            for (size_t chunk = 0; cut_ == RecordCutter::Cut::More; ++chunk) {
                 Slot& slot = *slots_[chunk % slots_.size()];
-                if (!Ready(slot) || (ReadChunk(slot, chunk), !Cut(slot, chunk, cutter, main, cut)))
+                if (!Ready(slot))
                     return ReadResult::Failed;
+                ReadChunk(slot, chunk);
+                Cut(slot, chunk);
                 MakeLines(slot);
                 Send(slot);
             }
         } else {
-            size_t chunk = 0;
-            for (;; ++chunk) {
-                Slot& slot = *slots_[chunk % slots_.size()];
-                SendUntil(slot, chunk, Slot::Stage::Read);
-                bool ok = Cut(slot, chunk, cutter, main, cut);
-                {
-                    std::lock_guard lock(mutex_);
-                    slot.stage = Slot::Stage::Cut;
-                }
-                slot.cut.notify_one();
-                if (!ok) {
-                    cut = RecordCutter::Cut::Failed;
+            const size_t count = slots_.size();
+            for (size_t chunk = 0;; ++chunk) {
+                Slot& slot = *slots_[chunk % count];
+                auto beyond = [&] { return chunk > last_.load(std::memory_order_acquire); };
+                Await([&] { return slot.stage.load() == Slot::Made || beyond(); });
+                if (slot.stage.load(std::memory_order_acquire) != Slot::Made)
                     break;
-                }
-                if (cut != RecordCutter::Cut::More)
-                    break;
+                Send(slot);
+                slot.stage.store(Slot::Free, std::memory_order_relaxed);
+                sent_.store(chunk + 1);
+                Wake();
             }
-            Slot& last = *slots_[chunk % slots_.size()];
-            SendUntil(last, chunk, Slot::Stage::Made);
-            Send(last);
         }
-        return cut == RecordCutter::Cut::Loaded ? ReadResult::Loaded : ReadResult::Failed;
+        return cut_ == RecordCutter::Cut::Loaded ? ReadResult::Loaded : ReadResult::Failed;
     }
 
 private:
+    // Waits until done() holds, spinning a little first: a chunk's turn comes in a few
+    // microseconds, sooner than a sleeping thread wakes. Whoever changes what done() looks at
+    // calls Wake() after the change.
+    template <typename Done>
+    void Await(Done done) {
+        for (int spin = 0; spin < 2000; ++spin) {
+            if (done())
+                return;
+#if defined(__x86_64__)
+            __builtin_ia32_pause();
+#endif
+        }
+        std::unique_lock lock(sleep_);
+        sleepers_.fetch_add(1);
+        while (!done())
+            woken_.wait(lock);
+        sleepers_.fetch_sub(1);
+    }
+    // A sleeper counted before the change sees it or is woken; one counted after sees it.
+    void Wake() {
+        if (sleepers_.load() > 0) {
+            { std::lock_guard lock(sleep_); }
+            woken_.notify_all();
+        }
+    }
+    void SetStage(Slot& slot, Slot::Stage stage) {
+        slot.stage.store(stage);
+        Wake();
+    }
+
     // Gives the slot its buffers when first used; false when there is no memory for them.
     bool Ready(Slot& slot) {
         if (slot.writer == nullptr) {
@@ -122,7 +147,7 @@ private:
         return slot.input.Data() != nullptr;
     }
 
-    // Reads the bytes of the chunk from its start up to size; short at the file's end.
+    // Reads the bytes of the chunk from its start on: chunkBytes, fewer at the file's end.
     void ReadChunk(Slot& slot, size_t chunk) {
         slot.held = 0;
         slot.atEnd = false;
@@ -140,48 +165,49 @@ private:
     }
 
     // Cuts the run of records that start in the chunk, reading on past its end for the last
-    // one; false when the chunk could not be read.
-    bool Cut(Slot& slot, size_t chunk, RecordCutter& cutter, CourseRecordSink& main,
-             RecordCutter::Cut& cut) {
-        if (slot.input.Data() == nullptr)
-            return false;
-        slot.haveLesson = cutter.HaveLesson();
+    // one. One thread at a time, in file order.
+    void Cut(Slot& slot, size_t chunk) {
+        slot.haveLesson = cutter_.HaveLesson();
         if (slot.haveLesson) {
-            StoredText lesson = cutter.Lesson();
+            StoredText lesson = cutter_.Lesson();
             slot.lesson.assign(lesson.units,
                                lesson.units + lesson.length * 2 + StoredText::ReadAhead);
             slot.lessonLength = lesson.length;
         }
-        slot.run = cutter.Take(main, slot.input.Data(), entry_, chunkBytes_, slot.held,
-                               slot.atEnd, cut, slot.followed ? &slot.trail : nullptr);
-        while (cut == RecordCutter::Cut::More && slot.run.end < chunkBytes_) {
+        slot.run = cutter_.Take(main_, slot.input.Data(), entry_, chunkBytes_, slot.held,
+                                slot.atEnd, cut_, slot.followed ? &slot.trail : nullptr);
+        while (cut_ == RecordCutter::Cut::More && slot.run.end < chunkBytes_) {
             // A record that goes on past the chunk's bytes, or the file's end.
-            Extend(slot, chunk, std::max(slot.held, slot.run.end + cutter.Wanted()));
-            RecordCutter::Run more = cutter.Take(main, slot.input.Data(), slot.run.end,
-                                                 chunkBytes_, slot.held, slot.atEnd, cut);
+            Extend(slot, chunk, std::max(slot.held, slot.run.end + cutter_.Wanted()));
+            RecordCutter::Run more = cutter_.Take(main_, slot.input.Data(), slot.run.end,
+                                                  chunkBytes_, slot.held, slot.atEnd, cut_);
             slot.run.end = more.end;
         }
         entry_ = slot.run.end - std::min(slot.run.end, chunkBytes_);
-        return true;
     }
 
-    // Waits until the chunk's slot reaches the stage, writing out the lines of the chunks
-    // before it as they are made.
-    void SendUntil(Slot& slot, size_t chunk, Slot::Stage stage) {
-        std::unique_lock lock(mutex_);
+    // Cuts the chunks that are read, in file order, unless another thread is at it. A thread
+    // that found it busy just after the chunk was read is covered by the look after letting
+    // go: either that look sees the chunk read, or the other thread gets to cut it.
+    void CutWhatIsRead() {
+        const size_t count = slots_.size();
         for (;;) {
-            while (sent_ < chunk && slots_[sent_ % slots_.size()]->stage == Slot::Stage::Made) {
-                Slot& done = *slots_[sent_ % slots_.size()];
-                lock.unlock();
-                Send(done);
-                lock.lock();
-                done.stage = Slot::Stage::Free;
-                ++sent_;
-                work_.notify_one();
-            }
-            if (slot.chunk == chunk && slot.stage == stage)
+            if (cutting_.exchange(true))
                 return;
-            ready_.wait(lock);
+            for (size_t chunk = cutNext_.load(); cut_ == RecordCutter::Cut::More; ++chunk) {
+                Slot& slot = *slots_[chunk % count];
+                if (slot.stage.load() != Slot::Read)
+                    break;
+                Cut(slot, chunk);
+                if (cut_ != RecordCutter::Cut::More)
+                    last_.store(chunk);
+                cutNext_.store(chunk + 1);
+                SetStage(slot, Slot::Cut);
+            }
+            cutting_.store(false);
+            if (cut_ != RecordCutter::Cut::More ||
+                slots_[cutNext_.load() % count]->stage.load() != Slot::Read)
+                return;
         }
     }
 
@@ -204,13 +230,8 @@ private:
     // Starting a thread takes long: each new one starts two more, so that the calling thread
     // starts one only and the chunks are read meanwhile.
     void Spawn(size_t index) {
-        if (index >= threads_.size())
+        if (index >= threads_.size() || stopping_.load())
             return;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_)
-                return;
-        }
         Thread& thread = threads_[index];
         thread.pool = this;
         thread.index = index;
@@ -218,13 +239,11 @@ private:
     }
 
     void Stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        work_.notify_all();
+        stopping_.store(true);
         for (auto& slot : slots_)
-            slot->cut.notify_all();
+            slot->stage.store(Slot::Stopped);
+        { std::lock_guard lock(sleep_); }
+        woken_.notify_all();
         // In the order of starting: a thread's own are started (or not) once it is joined.
         for (Thread& thread : threads_)
             if (thread.started)
@@ -237,79 +256,75 @@ private:
         pool->Spawn(2 * index + 1);
         pool->Spawn(2 * index + 2);
         const size_t count = pool->slots_.size();
-        std::unique_lock lock(pool->mutex_);
         for (;;) {
-            pool->work_.wait(lock, [pool, count] {
-                return pool->stopping_ || pool->next_ < pool->sent_ + count;
-            });
-            if (pool->stopping_)
+            const size_t chunk = pool->next_.fetch_add(1);
+            // The chunk's slot is free once the lines of the chunk before in it are written.
+            pool->Await(
+                [&] { return chunk < pool->sent_.load() + count || pool->stopping_.load(); });
+            if (pool->stopping_.load() || chunk > pool->last_.load())
                 break;
-            const size_t chunk = pool->next_++;
             Slot& slot = *pool->slots_[chunk % count];
-            lock.unlock();
             pool->ReadChunk(slot, chunk);
             if (chunk > 0) {
                 FollowRecords(slot.input.Data(), pool->chunkBytes_, slot.held, slot.trail);
                 slot.followed = true;
             }
-            lock.lock();
-            slot.chunk = chunk;
-            slot.stage = Slot::Stage::Read;
-            pool->ready_.notify_one();
-            slot.cut.wait(lock, [&] { return pool->stopping_ || slot.stage == Slot::Stage::Cut; });
-            if (slot.stage != Slot::Stage::Cut)
+            int free = Slot::Free;
+            if (!slot.stage.compare_exchange_strong(free, Slot::Read))
+                break; // stopped
+            pool->Wake();
+            pool->CutWhatIsRead();
+            pool->Await([&] { return slot.stage.load() >= Slot::Cut; });
+            if (slot.stage.load() != Slot::Cut)
                 break;
-            lock.unlock();
             MakeLines(slot);
-            lock.lock();
-            slot.stage = Slot::Stage::Made;
-            pool->ready_.notify_one();
-        }
-        // The buffers go back to the system on the threads, side by side.
-        while (pool->released_ < count) {
-            Slot& slot = *pool->slots_[pool->released_++];
-            lock.unlock();
-            slot.input = platform::MappedBlock();
-            slot.writer.reset();
-            slot.lines.reset();
-            lock.lock();
+            pool->SetStage(slot, Slot::Made);
         }
         return nullptr;
     }
 
-    const platform::FileHandle file_;
-    const size_t chunkBytes_;
-    const unsigned wanted_;
-    const RunWriterMaker& make_;
-    OutBuffer& out_;
-    std::vector<std::unique_ptr<Slot>> slots_ = [] {
-        std::vector<std::unique_ptr<Slot>> one;
-        one.push_back(std::make_unique<Slot>());
-        return one;
-    }();
-    size_t entry_ = 0; // where the next chunk's first record starts in it
     struct Thread {
         pthread_t thread{};
         RunPool* pool = nullptr;
         size_t index = 0;
         bool started = false; // set by the thread that starts it
     };
+
+    const platform::FileHandle file_;
+    const size_t chunkBytes_;
+    const unsigned wanted_;
+    const RunWriterMaker& make_;
+    OutBuffer& out_;
+    CourseRecordSink& main_;
+    std::vector<std::unique_ptr<Slot>> slots_ = [] {
+        std::vector<std::unique_ptr<Slot>> one;
+        one.push_back(std::make_unique<Slot>());
+        return one;
+    }();
     std::vector<Thread> threads_;
-    size_t released_ = 0; // slots whose buffers were given back (guarded by mutex_)
-    std::mutex mutex_;
-    std::condition_variable work_;  // a slot became free, or the end
-    std::condition_variable ready_; // a chunk was read or its lines made
-    size_t next_ = 0;               // chunks taken by a thread (guarded by mutex_)
-    size_t sent_ = 0;               // chunks written out (guarded by mutex_)
-    bool stopping_ = false;
+    // The cut, by one thread at a time (cutting_ held), in file order.
+    RecordCutter cutter_;
+    RecordCutter::Cut cut_ = RecordCutter::Cut::More;
+    size_t entry_ = 0; // where the next chunk's first record starts in it
+    std::atomic<bool> cutting_ = false;
+    std::atomic<size_t> cutNext_ = 0;
+    std::atomic<size_t> last_ = SIZE_MAX; // the chunk the read ends in, once it is cut
+    std::atomic<size_t> next_ = 0;        // chunks taken by a thread
+    std::atomic<size_t> sent_ = 0;        // chunks written out
+    std::atomic<bool> stopping_ = false;
+    std::mutex sleep_;
+    std::condition_variable woken_;
+    std::atomic<int> sleepers_ = 0;
 };
 
 } // namespace
 
 LoadOutcome WriteCourseRuns(std::string_view file, std::string& reason, CourseRecordSink& main,
                             const RunWriterMaker& make, OutBuffer& out, const RunSplit& split) {
-    return LoadCourseFile(file, reason, [&](platform::FileHandle opened) {
-        RunPool pool(opened, split, make, out);
-        return pool.Read(main);
-    });
+    return LoadCourseFile(
+        file, reason,
+        [&](platform::FileHandle opened) {
+            RunPool pool(opened, split, make, out, main);
+            return pool.Read();
+        });
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A course file's records written out on several threads: the calling thread reads the file
-// and cuts it into runs of whole records, other threads make each run's lines in a buffer of
-// its own, and the buffers go out in file order. A file that fits one run is done on the
-// calling thread alone, with no thread started.
+// A course file's records written out on several threads: other threads read the file in
+// chunks side by side, cut each into the run of whole records that start in it (in file order)
+// and make the run's lines in a buffer of its own; the calling thread writes the buffers out in
+// file order. A file of one chunk is done on the calling thread alone, with no thread started.
 
 #include <cstddef>
 #include <functional>
@@ -27,11 +27,13 @@ public:
 using RunWriterMaker = std::function<std::unique_ptr<RunWriter>(OutBuffer& out)>;
 
 struct RunSplit {
-    // Small enough to stay in the second-level cache between the read and the cut; it also
-    // holds the largest record whole, so that each run has one at least.
-    size_t chunkBytes = size_t{512} << 10;
-    // Threads that make lines besides the calling one; 0: as many as the processors allow.
-    unsigned threads = 0;
+    // Bytes of the file a run is cut from (its last record may go on past them). Large enough
+    // that handing runs on costs little, small enough to stay in a thread's second-level cache
+    // and to keep the memory of the runs under way a few megabytes.
+    size_t chunkBytes = size_t{256} << 10;
+    // Threads that read and make lines besides the calling one; 0: none, the calling thread
+    // does all; -1: as many as help, up to the processors this process may use.
+    int threads = -1;
 };
 
 // Reads the file as LoadCourseRecords does, with the same checks and reasons: the lessons and
