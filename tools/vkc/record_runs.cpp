@@ -186,9 +186,10 @@ private:
         entry_ = slot.run.end - std::min(slot.run.end, chunkBytes_);
     }
 
-    // Cuts the chunks that are read, in file order, unless another thread is at it. A thread
-    // that found it busy just after the chunk was read is covered by the look after letting
-    // go: either that look sees the chunk read, or the other thread gets to cut it.
+    // Cuts the chunks that are read, in file order, unless another thread is at it. A chunk
+    // read by a thread that found it busy is not left uncut: either the look after letting go
+    // sees it read, or that thread's try comes after the letting go and succeeds (the stages
+    // and cutting_ change in one order for all threads).
     void CutWhatIsRead() {
         const size_t count = slots_.size();
         for (;;) {
@@ -205,7 +206,7 @@ private:
                 SetStage(slot, Slot::Cut);
             }
             cutting_.store(false);
-            if (cut_ != RecordCutter::Cut::More ||
+            if (last_.load() != SIZE_MAX ||
                 slots_[cutNext_.load() % count]->stage.load() != Slot::Read)
                 return;
         }
@@ -272,7 +273,6 @@ private:
             int free = Slot::Free;
             if (!slot.stage.compare_exchange_strong(free, Slot::Read))
                 break; // stopped
-            pool->Wake();
             pool->CutWhatIsRead();
             pool->Await([&] { return slot.stage.load() >= Slot::Cut; });
             if (slot.stage.load() != Slot::Cut)
