@@ -108,7 +108,7 @@ TEST_F(RunSplits, PrintWhatTheWholeFileReaderPrints) {
         const Printed dump = Print(RunDump, file, {});
         const Printed text = Print(RunTextExport, file, {});
         for (const Split& split : splits) {
-            const RunSplit runs{split.chunkBytes, split.threads};
+            const RunSplit runs{split.chunkBytes, 0, split.threads};
             EXPECT_EQ(Print(RunDump, file, runs), dump)
                 << "size " << bytes.size() << ", chunks of " << split.chunkBytes;
             EXPECT_EQ(Print(RunTextExport, file, runs), text)

@@ -20,6 +20,9 @@ namespace {
 // buffers are new memory to be mapped.
 constexpr unsigned MostThreads = 8;
 
+// About half a millisecond of waiting before a thread sleeps.
+constexpr int SpinsBeforeSleep = 20000;
+
 unsigned ThreadsToStart(const RunSplit& split) {
     if (split.threads >= 0)
         return unsigned(split.threads);
@@ -67,16 +70,16 @@ class RunPool {
 public:
     RunPool(platform::FileHandle file, const RunSplit& split, const RunWriterMaker& make,
             OutBuffer& out, CourseRecordSink& main)
-        : file_(file), chunkBytes_(split.chunkBytes), wanted_(ThreadsToStart(split)), make_(make),
-          out_(out), main_(main) {}
+        : file_(file), chunkBytes_(split.chunkBytes), aloneBytes_(split.aloneBytes),
+          wanted_(ThreadsToStart(split)), make_(make), out_(out), main_(main) {}
     ~RunPool() { Stop(); }
     RunPool(const RunPool&) = delete;
     RunPool& operator=(const RunPool&) = delete;
 
     ReadResult Read() {
         int64_t size = 0;
-        // A file of one chunk starts no thread.
-        if (wanted_ > 0 && platform::FileSize(file_, &size) && uint64_t(size) > chunkBytes_)
+        if (wanted_ > 0 && platform::FileSize(file_, &size) &&
+            uint64_t(size) > std::max(chunkBytes_, aloneBytes_))
             Start();
         if (threads_.empty() || !threads_[0].started) {
             for (size_t chunk = 0; cut_ == RecordCutter::Cut::More; ++chunk) {
@@ -106,12 +109,12 @@ public:
     }
 
 private:
-    // Waits until done() holds, spinning a little first: a chunk's turn comes in a few
-    // microseconds, sooner than a sleeping thread wakes. Whoever changes what done() looks at
-    // calls Wake() after the change.
+    // Waits until done() holds, spinning first: a chunk's turn comes within a fraction of a
+    // millisecond, and a sleeping thread took longer than that to wake (shorter spins made the
+    // dump slower). Whoever changes what done() looks at calls Wake() after the change.
     template <typename Done>
     void Await(Done done) {
-        for (int spin = 0; spin < 2000; ++spin) {
+        for (int spin = 0; spin < SpinsBeforeSleep; ++spin) {
             if (done())
                 return;
 #if defined(__x86_64__)
@@ -219,7 +222,9 @@ private:
 
     void Start() {
         slots_.clear();
-        for (unsigned i = 0; i < wanted_ + 2; ++i) {
+        // Two chunks a thread and a few more: a thread that finds its chunk's turn late, or the
+        // calling thread late to write, holds up no other.
+        for (unsigned i = 0; i < 2 * wanted_ + 2; ++i) {
             slots_.push_back(std::make_unique<Slot>());
             if (!Ready(*slots_.back()))
                 return;
@@ -292,6 +297,7 @@ private:
 
     const platform::FileHandle file_;
     const size_t chunkBytes_;
+    const size_t aloneBytes_;
     const unsigned wanted_;
     const RunWriterMaker& make_;
     OutBuffer& out_;

@@ -2,7 +2,7 @@
 // A course file's records written out on several threads: other threads read the file in
 // chunks side by side, cut each into the run of whole records that start in it (in file order)
 // and make the run's lines in a buffer of its own; the calling thread writes the buffers out in
-// file order. A file of one chunk is done on the calling thread alone, with no thread started.
+// file order. A small file is done on the calling thread alone, with no thread started.
 
 #include <cstddef>
 #include <functional>
@@ -30,7 +30,11 @@ struct RunSplit {
     // Bytes of the file a run is cut from (its last record may go on past them). Large enough
     // that handing runs on costs little, small enough to stay in a thread's second-level cache
     // and to keep the memory of the runs under way a few megabytes.
-    size_t chunkBytes = size_t{256} << 10;
+    size_t chunkBytes = size_t{128} << 10;
+    // Files up to this size are read on the calling thread alone: starting threads and giving
+    // them new memory costs more than they save on a course of fewer than about 100,000
+    // entries.
+    size_t aloneBytes = size_t{8} << 20;
     // Threads that read and make lines besides the calling one; 0: none, the calling thread
     // does all; -1: as many as help, up to the processors this process may use.
     int threads = -1;
