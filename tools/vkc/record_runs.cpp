@@ -70,17 +70,20 @@ class RunPool {
 public:
     RunPool(platform::FileHandle file, const RunSplit& split, const RunWriterMaker& make,
             OutBuffer& out, CourseRecordSink& main)
-        : file_(file), chunkBytes_(split.chunkBytes), aloneBytes_(split.aloneBytes),
-          wanted_(ThreadsToStart(split)), make_(make), out_(out), main_(main) {}
+        : file_(file), split_(split), chunkBytes_(split.chunkBytes), make_(make), out_(out),
+          main_(main) {}
     ~RunPool() { Stop(); }
     RunPool(const RunPool&) = delete;
     RunPool& operator=(const RunPool&) = delete;
 
     ReadResult Read() {
         int64_t size = 0;
-        if (wanted_ > 0 && platform::FileSize(file_, &size) &&
-            uint64_t(size) > std::max(chunkBytes_, aloneBytes_))
-            Start();
+        if (platform::FileSize(file_, &size) &&
+            uint64_t(size) > std::max(chunkBytes_, split_.aloneBytes)) {
+            wanted_ = ThreadsToStart(split_);
+            if (wanted_ > 0)
+                Start();
+        }
         if (threads_.empty() || !threads_[0].started) {
             for (size_t chunk = 0; cut_ == RecordCutter::Cut::More; ++chunk) {
                 Slot& slot = *slots_[chunk % slots_.size()];
@@ -296,9 +299,9 @@ private:
     };
 
     const platform::FileHandle file_;
+    const RunSplit split_;
     const size_t chunkBytes_;
-    const size_t aloneBytes_;
-    const unsigned wanted_;
+    unsigned wanted_ = 0; // threads to start
     const RunWriterMaker& make_;
     OutBuffer& out_;
     CourseRecordSink& main_;
