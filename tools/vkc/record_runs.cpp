@@ -56,6 +56,8 @@ struct Slot {
 };
 
 void MakeLines(Slot& slot) {
+    if (!slot.writer->Writes())
+        return;
     StoredText lesson{slot.lesson.data(), slot.lessonLength};
     slot.writer->Resume(slot.haveLesson ? &lesson : nullptr);
     PassRun(*slot.writer, slot.input.Data() + slot.run.begin, slot.run.end - slot.run.begin,

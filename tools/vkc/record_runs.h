@@ -21,6 +21,9 @@ public:
     // Before each run: the lesson that the run's first entries belong to, null when none came
     // before (its units are valid during the call only).
     virtual void Resume(const StoredText* lesson) = 0;
+    // False for a writer that writes nothing (a read that only checks the file): its runs
+    // are not gone through again.
+    virtual bool Writes() const { return true; }
     void OnCurrentLesson(int32_t) override {}
     void OnDirection(int32_t) override {}
 };

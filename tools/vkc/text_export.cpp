@@ -85,6 +85,7 @@ char* PutField(char* o, const StoredText& text, bool firstOnLine) {
 class CheckWriter final : public RunWriter {
 public:
     void Resume(const StoredText*) override {}
+    bool Writes() const override { return false; }
     bool OnLesson(const StoredText&) override { return true; }
     bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
 };
