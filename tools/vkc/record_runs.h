@@ -45,6 +45,7 @@ struct RunSplit {
 
 // Reads the file as LoadCourseRecords does, with the same checks and reasons: the lessons and
 // entries go out through writers made by make, to out in file order; the current lesson and
-// direction go to main on the calling thread. What the runs before a failure hold is written.
+// direction go to main in file order, from one thread at a time (not always the calling one),
+// all of them before this returns. What the runs before a failure hold is written.
 LoadOutcome WriteCourseRuns(std::string_view file, std::string& reason, CourseRecordSink& main,
                             const RunWriterMaker& make, OutBuffer& out, const RunSplit& split = {});
