@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -64,6 +65,75 @@ void MakeLines(Slot& slot) {
             slot.haveLesson);
 }
 
+class RunPool;
+
+// The threads of the reads of the process, kept between reads: starting a thread takes long,
+// and the text export reads the file twice. Each new one starts two more, so that the calling
+// thread starts one only and the chunks are read meanwhile.
+class ReadThreads {
+public:
+    static ReadThreads& Get() {
+        static ReadThreads threads;
+        return threads;
+    }
+    ~ReadThreads() {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        changed_.notify_all();
+        // In the order of starting: a thread's own are started (or not) once it is joined.
+        for (Thread& thread : threads_)
+            if (thread.started)
+                ::pthread_join(thread.thread, nullptr);
+    }
+
+    // Has count threads (started as needed) work on the pool; false when none could start.
+    bool Begin(RunPool* pool, unsigned count);
+    // Waits until every thread that worked on the pool has left it.
+    void End() {
+        std::unique_lock lock(mutex_);
+        pool_ = nullptr;
+        changed_.wait(lock, [this] { return active_ == 0; });
+    }
+
+private:
+    struct Thread {
+        pthread_t thread{};
+        ReadThreads* owner = nullptr;
+        unsigned index = 0;
+        bool started = false; // guarded by mutex_
+    };
+
+    void Spawn(unsigned index) {
+        {
+            std::lock_guard lock(mutex_);
+            if (index >= wanted_ || index >= threads_.size() || threads_[index].started ||
+                quitting_)
+                return;
+            threads_[index].started = true; // no other starts it meanwhile
+        }
+        Thread& thread = threads_[index];
+        thread.owner = this;
+        thread.index = index;
+        if (::pthread_create(&thread.thread, nullptr, &ReadThreads::Run, &thread) != 0) {
+            std::lock_guard lock(mutex_);
+            thread.started = false;
+        }
+    }
+
+    static void* Run(void* start);
+
+    std::array<Thread, MostThreads> threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    RunPool* pool_ = nullptr; // the pool to work on, while it takes threads
+    unsigned wanted_ = 0;     // threads the pool takes
+    uint64_t generation_ = 0; // pools begun
+    unsigned active_ = 0;     // threads working on a pool
+    bool quitting_ = false;
+};
+
 // The threads read the chunks side by side and follow their records from a guessed start;
 // whichever finds the next chunk in file order read cuts it (quick, since the trail saves
 // looking at its records), and the thread that read a chunk makes its lines once it is cut.
@@ -86,7 +156,7 @@ public:
             if (wanted_ > 0)
                 Start();
         }
-        if (threads_.empty() || !threads_[0].started) {
+        if (!threaded_) {
             for (size_t chunk = 0; cut_ == RecordCutter::Cut::More; ++chunk) {
                 Slot& slot = *slots_[chunk % slots_.size()];
                 if (!Ready(slot))
@@ -234,19 +304,7 @@ private:
             if (!Ready(*slots_.back()))
                 return;
         }
-        threads_.resize(wanted_);
-        Spawn(0);
-    }
-
-    // Starting a thread takes long: each new one starts two more, so that the calling thread
-    // starts one only and the chunks are read meanwhile.
-    void Spawn(size_t index) {
-        if (index >= threads_.size() || stopping_.load())
-            return;
-        Thread& thread = threads_[index];
-        thread.pool = this;
-        thread.index = index;
-        thread.started = ::pthread_create(&thread.thread, nullptr, &RunPool::Work, &thread) == 0;
+        threaded_ = ReadThreads::Get().Begin(this, wanted_);
     }
 
     void Stop() {
@@ -255,17 +313,14 @@ private:
             slot->stage.store(Slot::Stopped);
         { std::lock_guard lock(sleep_); }
         woken_.notify_all();
-        // In the order of starting: a thread's own are started (or not) once it is joined.
-        for (Thread& thread : threads_)
-            if (thread.started)
-                ::pthread_join(thread.thread, nullptr);
+        if (threaded_)
+            ReadThreads::Get().End();
     }
 
-    static void* Work(void* start) {
-        RunPool* pool = static_cast<Thread*>(start)->pool;
-        const size_t index = static_cast<Thread*>(start)->index;
-        pool->Spawn(2 * index + 1);
-        pool->Spawn(2 * index + 2);
+public:
+    // One thread's share of the read: chunks until the end, or until the pool stops.
+    void Work() {
+        RunPool* pool = this;
         const size_t count = pool->slots_.size();
         for (;;) {
             const size_t chunk = pool->next_.fetch_add(1);
@@ -290,16 +345,9 @@ private:
             MakeLines(slot);
             pool->SetStage(slot, Slot::Made);
         }
-        return nullptr;
     }
 
-    struct Thread {
-        pthread_t thread{};
-        RunPool* pool = nullptr;
-        size_t index = 0;
-        bool started = false; // set by the thread that starts it
-    };
-
+private:
     const platform::FileHandle file_;
     const RunSplit split_;
     const size_t chunkBytes_;
@@ -312,7 +360,7 @@ private:
         one.push_back(std::make_unique<Slot>());
         return one;
     }();
-    std::vector<Thread> threads_;
+    bool threaded_ = false; // threads work on it
     // The cut, by one thread at a time (cutting_ held), in file order.
     RecordCutter cutter_;
     RecordCutter::Cut cut_ = RecordCutter::Cut::More;
@@ -327,6 +375,58 @@ private:
     std::condition_variable woken_;
     std::atomic<int> sleepers_ = 0;
 };
+
+bool ReadThreads::Begin(RunPool* pool, unsigned count) {
+    count = std::min<unsigned>(count, MostThreads);
+    {
+        std::lock_guard lock(mutex_);
+        pool_ = pool;
+        wanted_ = count;
+        ++generation_;
+    }
+    changed_.notify_all();
+    // The first read starts the first thread, which starts the others; a later read that
+    // takes more threads than the earlier ones starts the missing ones itself.
+    bool first;
+    {
+        std::lock_guard lock(mutex_);
+        first = !threads_[0].started;
+    }
+    if (first)
+        Spawn(0);
+    else
+        for (unsigned i = 1; i < count; ++i)
+            Spawn(i);
+    std::lock_guard lock(mutex_);
+    if (count > 0 && threads_[0].started)
+        return true;
+    pool_ = nullptr; // none to work on it
+    return false;
+}
+
+void* ReadThreads::Run(void* start) {
+    Thread& self = *static_cast<Thread*>(start);
+    ReadThreads& owner = *self.owner;
+    owner.Spawn(2 * self.index + 1);
+    owner.Spawn(2 * self.index + 2);
+    uint64_t seen = 0;
+    std::unique_lock lock(owner.mutex_);
+    for (;;) {
+        owner.changed_.wait(lock, [&] { return owner.quitting_ || owner.generation_ != seen; });
+        if (owner.quitting_)
+            return nullptr;
+        seen = owner.generation_;
+        if (owner.pool_ == nullptr || self.index >= owner.wanted_)
+            continue;
+        RunPool* pool = owner.pool_;
+        ++owner.active_;
+        lock.unlock();
+        pool->Work();
+        lock.lock();
+        if (--owner.active_ == 0)
+            owner.changed_.notify_all();
+    }
+}
 
 } // namespace
 
