@@ -92,6 +92,26 @@ bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, size_t byt
     return true;
 }
 
+bool ReadFileAt(FileHandle file, int64_t offset, void* buffer, size_t bytes, size_t* done) {
+    *done = 0;
+    if (FileFaultDue(FileOperation::Read))
+        return false;
+    auto* at = static_cast<uint8_t*>(buffer);
+    while (*done < bytes) {
+        ssize_t got = ::pread(Fd(file), at + *done, bytes - *done, static_cast<off_t>(offset));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        *done += static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 bool WritePosition(FileHandle file, int64_t& position) {
     // Appending files put every write at their end, whatever place it names.
     int flags = ::fcntl(Fd(file), F_GETFL);
@@ -109,6 +129,14 @@ bool TruncateFile(FileHandle file, int64_t size) {
 
 FileHandle StandardOutputFile() {
     return FileHandle{STDOUT_FILENO};
+}
+
+bool FileSize(FileHandle file, int64_t* size) {
+    struct stat info;
+    if (::fstat(Fd(file), &info) != 0)
+        return false;
+    *size = static_cast<int64_t>(info.st_size);
+    return true;
 }
 
 bool SeekFile(FileHandle file, int64_t distance) {

@@ -17,6 +17,11 @@ FileHandle CreateFileForWriting(const char16_t* path);
 FileHandle OpenFileForReading(const char16_t* path);
 // Reads up to bytes; done receives the number delivered, 0 at the end of the file.
 bool ReadFile(FileHandle file, void* buffer, size_t bytes, size_t* done);
+// Reads up to bytes from offset on, without moving the position (threads may read one file
+// side by side); done receives the number delivered, fewer than asked only at the end.
+bool ReadFileAt(FileHandle file, int64_t offset, void* buffer, size_t bytes, size_t* done);
+// The size of the open file now.
+bool FileSize(FileHandle file, int64_t* size);
 // Writes every byte; false when the system refuses any of them (for instance on full storage).
 bool WriteFile(FileHandle file, const void* buffer, size_t bytes);
 // Writes every byte at offset, leaving the position where it was.

@@ -7,6 +7,7 @@
 
 #include "files/course_records.h"
 #include "model/course.h"
+#include "platform/system/save_journal.h"
 #include "platform/system/utf.h"
 
 namespace {
@@ -98,4 +99,19 @@ LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reaso
 LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std::string& reason) {
     return Load(
         file, reason, [&](const char16_t* path) { return ReadCourseRecordsAt(sink, path); });
+}
+
+LoadOutcome LoadCourseFile(std::string_view file, std::string& reason,
+                           const std::function<ReadResult(platform::FileHandle)>& read) {
+    return Load(
+        file, reason,
+        [&](const char16_t* path) {
+            // As ReadCourseRecordsAt: a save cut off halfway is finished first.
+            platform::FileHandle opened = platform::OpenFinishingInterruptedSave(path);
+            if (opened == platform::InvalidFile)
+                return ReadResult::NotOpened;
+            ReadResult result = read(opened);
+            platform::CloseFile(opened);
+            return result;
+        });
 }

@@ -2,12 +2,14 @@
 // Opening a course file for the tool's commands, with a reason the user can act on when it
 // does not load.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "model/course.h"
+#include "platform/system/file.h"
 #include "platform/system/file_hold.h"
 
-class Course;
 class CourseRecordSink;
 
 enum class LoadOutcome {
@@ -34,3 +36,7 @@ LoadOutcome LoadCourse(Course& course, std::string_view file, std::string& reaso
 // Reads the file's records into sink one by one, as the program reads them, keeping none; the
 // same checks and reasons as LoadCourse.
 LoadOutcome LoadCourseRecords(CourseRecordSink& sink, std::string_view file, std::string& reason);
+
+// The same checks and reasons, with read reading the records of the file opened for it.
+LoadOutcome LoadCourseFile(std::string_view file, std::string& reason,
+                           const std::function<ReadResult(platform::FileHandle)>& read);

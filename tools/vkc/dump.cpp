@@ -1,6 +1,7 @@
 #include "tools/vkc/dump.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "files/course_records.h"
@@ -9,6 +10,7 @@
 #include "model/lesson.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/json.h"
+#include "tools/vkc/record_runs.h"
 #include "tools/vkc/visible_text.h"
 
 namespace {
@@ -47,13 +49,15 @@ void PutDumpEnd(OutBuffer& out, int32_t currentLesson, int32_t direction) {
     out.Put('\n');
 }
 
-// Prints each record as the reader passes it on, its texts straight from the read buffer.
-class DumpSink final : public CourseRecordSink {
+// Prints the lessons and entries of runs, each into its run's buffer, their texts straight from
+// the read buffer.
+class DumpRunWriter final : public RunWriter {
     static_assert(StoredText::ReadAhead >= JsonReadAhead);
 
 public:
-    explicit DumpSink(OutBuffer& out) : out_(out) {}
+    explicit DumpRunWriter(OutBuffer& out) : out_(out) {}
 
+    void Resume(const StoredText*) override {}
     bool OnLesson(const StoredText& name) override {
         PutLessonLine(out_, {name.units, name.length});
         return true;
@@ -62,15 +66,24 @@ public:
         PutEntryLine(out_, putTexts_, {a.units, a.length}, {b.units, b.length}, score);
         return true;
     }
-    // A course read into an emptied course starts with none current and direction A -> B.
-    void OnCurrentLesson(int32_t value) override { currentLesson_ = value; }
-    void OnDirection(int32_t value) override { direction_ = value; }
-
-    void Finish() { PutDumpEnd(out_, currentLesson_, direction_); }
 
 private:
     OutBuffer& out_;
     const JsonPairWriter putTexts_ = BestJsonPairWriter();
+};
+
+// Keeps the current lesson and direction as they come, for the closing lines.
+class DumpEnd final : public CourseRecordSink {
+public:
+    bool OnLesson(const StoredText&) override { return true; }
+    bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
+    // A course read into an emptied course starts with none current and direction A -> B.
+    void OnCurrentLesson(int32_t value) override { currentLesson_ = value; }
+    void OnDirection(int32_t value) override { direction_ = value; }
+
+    void Finish(OutBuffer& out) const { PutDumpEnd(out, currentLesson_, direction_); }
+
+private:
     int32_t currentLesson_ = -1;
     int32_t direction_ = DirectionAToB;
 };
@@ -99,17 +112,19 @@ void WriteDump(const Course& course, OutBuffer& out) {
     PutDumpEnd(out, course.currentLesson, course.direction);
 }
 
-int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err) {
-    DumpSink sink(out);
+int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err, const RunSplit& split) {
+    DumpEnd end;
     std::string reason;
-    LoadOutcome outcome = LoadCourseRecords(sink, file, reason);
+    LoadOutcome outcome = WriteCourseRuns(
+        file, reason, end, [](OutBuffer& lines) { return std::make_unique<DumpRunWriter>(lines); },
+        out, split);
     if (outcome == LoadOutcome::NotOpened) {
         err.Write("vkc: ");
         WriteVisible(file, err);
         err.Write(": " + reason + "\n");
         return 2;
     }
-    sink.Finish();
+    end.Finish(out);
     if (outcome == LoadOutcome::Failed) {
         err.Write("vkc: ");
         WriteVisible(file, err);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tools/vkc/out_buffer.h"
+#include "tools/vkc/record_runs.h"
 
 class Course;
 
@@ -12,7 +13,7 @@ class Course;
 // entries, then current N and direction N; texts are JSON literals.
 void WriteDump(const Course& course, OutBuffer& out);
 
-// Prints the same lines while reading the file, record by record, so that no course is kept
-// in memory. Returns the exit status: 0 loaded, 1 failed to load (what was read is printed and
-// the reason goes to err), 2 not opened.
-int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err);
+// Prints the same lines while reading the file, run by run (split says how), so that no course
+// is kept in memory. Returns the exit status: 0 loaded, 1 failed to load (what was read is
+// printed and the reason goes to err), 2 not opened.
+int RunDump(std::string_view file, OutBuffer& out, OutBuffer& err, const RunSplit& split = {});

@@ -30,6 +30,17 @@ char* OutBuffer::PutLongInt(char* out, long long value) {
     return std::to_chars(out, out + IntRoom, value).ptr;
 }
 
+void OutBuffer::WriteThrough(std::string_view bytes) {
+    // Small pieces are cheaper copied than written on their own.
+    if (stream_ == nullptr || bytes.size() < 4096) {
+        Write(bytes);
+        return;
+    }
+    Flush();
+    if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+        failed_ = true;
+}
+
 bool OutBuffer::Flush() {
     if (stream_ == nullptr || used_ == 0)
         return !failed_;

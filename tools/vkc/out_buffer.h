@@ -55,6 +55,12 @@ public:
         return PutLongInt(out, value);
     }
 
+    // Bytes made elsewhere, in a buffer of their own: with a stream they go out at once, after
+    // what is buffered, without being copied here.
+    void WriteThrough(std::string_view bytes);
+    // Forgets what is buffered (of a buffer without a stream, once its bytes were taken).
+    void Clear() { used_ = 0; }
+
     // Sends what is buffered to the stream; false when a write failed now or earlier.
     bool Flush();
     bool Failed() const { return failed_; }

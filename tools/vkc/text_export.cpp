@@ -1,11 +1,13 @@
 #include "tools/vkc/text_export.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "files/course_records.h"
 #include "tools/vkc/course_file.h"
 #include "tools/vkc/delimited.h"
+#include "tools/vkc/record_runs.h"
 #include "tools/vkc/utf8.h"
 #include "tools/vkc/visible_text.h"
 
@@ -79,8 +81,17 @@ char* PutField(char* o, const StoredText& text, bool firstOnLine) {
     return o;
 }
 
-// Keeps nothing: the first read only finds whether the file loads.
-class CheckSink final : public CourseRecordSink {
+// Writes nothing: the first read only finds whether the file loads.
+class CheckWriter final : public RunWriter {
+public:
+    void Resume(const StoredText*) override {}
+    bool Writes() const override { return false; }
+    bool OnLesson(const StoredText&) override { return true; }
+    bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
+};
+
+// Keeps nothing of the current lesson and direction records, which the text does not show.
+class NoEnd final : public CourseRecordSink {
 public:
     bool OnLesson(const StoredText&) override { return true; }
     bool OnEntry(const StoredText&, const StoredText&, int32_t) override { return true; }
@@ -88,11 +99,16 @@ public:
     void OnDirection(int32_t) override {}
 };
 
-// Writes each entry's line as it is read; the lesson's name field is made once per lesson.
-class ExportSink final : public CourseRecordSink {
+// Writes each entry's line into its run's buffer; the lesson's name field is made once per
+// lesson (and once more for a run that starts among its entries).
+class ExportWriter final : public RunWriter {
 public:
-    explicit ExportSink(OutBuffer& out) : out_(out) {}
+    explicit ExportWriter(OutBuffer& out) : out_(out) {}
 
+    void Resume(const StoredText* lesson) override {
+        if (lesson != nullptr)
+            OnLesson(*lesson);
+    }
     bool OnLesson(const StoredText& name) override {
         lessonField_.resize(FieldRoom(name.length));
         lessonField_.resize(
@@ -114,8 +130,6 @@ public:
         out_.Commit(o);
         return true;
     }
-    void OnCurrentLesson(int32_t) override {}
-    void OnDirection(int32_t) override {}
 
 private:
     OutBuffer& out_;
@@ -134,16 +148,18 @@ bool Refused(LoadOutcome outcome, std::string_view file, const std::string& reas
 
 } // namespace
 
-int RunTextExport(std::string_view file, OutBuffer& out, OutBuffer& err) {
+int RunTextExport(std::string_view file, OutBuffer& out, OutBuffer& err, const RunSplit& split) {
     std::string reason;
-    CheckSink check;
-    LoadOutcome outcome = LoadCourseRecords(check, file, reason);
+    NoEnd end;
+    LoadOutcome outcome = WriteCourseRuns(
+        file, reason, end, [](OutBuffer&) { return std::make_unique<CheckWriter>(); }, out, split);
     if (Refused(outcome, file, reason, err))
         return outcome == LoadOutcome::Failed ? 1 : 2;
     out.Write(Header);
-    ExportSink sink(out);
     // The file was read whole a moment ago; one that changed since is reported all the same.
-    outcome = LoadCourseRecords(sink, file, reason);
+    outcome = WriteCourseRuns(
+        file, reason, end, [](OutBuffer& lines) { return std::make_unique<ExportWriter>(lines); },
+        out, split);
     if (Refused(outcome, file, reason, err))
         return outcome == LoadOutcome::Failed ? 1 : 2;
     return 0;
