@@ -44,13 +44,9 @@ bool WriteFile(uint32_t pageSize, const std::vector<Row>& rows, std::string& fil
         keys.emplace_back(row.number, row.rowid);
     std::sort(keys.begin(), keys.end());
     writer.BeginIndex();
-    for (auto [number, rowid] : keys) {
-        record.Clear();
-        record.Integer(number);
-        record.Integer(rowid);
-        if (!writer.AddKey(record.Bytes()))
+    for (auto [number, rowid] : keys)
+        if (!writer.AddIntegerKey({number, rowid}))
             return false;
-    }
     uint32_t index = writer.EndTree();
     writer.BeginTable();
     uint32_t empty = writer.EndTree();
@@ -186,10 +182,9 @@ TEST(SqliteFileWriterTest, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(writer.Finish(file));
 
     SqliteFileWriter keys(4096, keep);
-    record.Clear();
-    record.Text(std::string(2000, 'k')); // an index key that would need overflow pages
     keys.BeginIndex();
-    EXPECT_FALSE(keys.AddKey(record.Bytes()));
+    EXPECT_FALSE(keys.AddIntegerKey({1, 2, 3, 4, 5, 6, 7, 8, 9})) << "at most eight columns";
+    keys.EndTree();
     EXPECT_FALSE(keys.Finish(file));
 
     SqliteFileWriter schema(512, keep);

@@ -394,21 +394,19 @@ bool PackageNotes::ForEachEntry(std::string_view fields,
         }
     };
     size_t seen = 0;
+    bool alone = false; // no thread to render on: every note is rendered here
     bool read = collection_->ForEachNote(
         [&](const PackageNote& note) {
-            if (++seen <= BatchNotes) {
-                maker.Add(note);
-                return;
-            }
-            if (work == nullptr) {
+            if (work == nullptr && !alone && ++seen > BatchNotes) {
                 int cores = platform::UsableProcessors();
                 size_t threads = cores > 2 ? std::min<size_t>(size_t(cores - 2), 8) : 0;
-                if (threads == 0) {
-                    maker.Add(note);
-                    --seen; // rendered here from now on
-                    return;
-                }
-                work = std::make_unique<OrderedWork<NoteBatch>>(threads, render);
+                alone = threads == 0;
+                if (!alone)
+                    work = std::make_unique<OrderedWork<NoteBatch>>(threads, render);
+            }
+            if (work == nullptr) {
+                maker.Add(note);
+                return;
             }
             NoteBatch& batch = work->Filling();
             NoteBatch::Note copy{note.id, note.typeId, batch.bytes.size(), 0,

@@ -90,7 +90,6 @@ public:
     void AddEntry(const StoredText& a, const StoredText& b, int32_t score);
     // Takes the notes still being made; false when the taker refused one.
     bool Finish();
-    bool Refused() const { return refused_.load(); }
 
     // The time every note and deck is stamped with, in seconds.
     int64_t Now() const { return now_; }

@@ -68,19 +68,12 @@ size_t LocalBytes(size_t payload, size_t usable, size_t most) {
     return kept <= most ? kept : least;
 }
 
-} // namespace
-
-SqliteRecord::SqliteRecord() {
-    body_.reserve(4096);
-    body_.resize(HeaderRoom);
-}
-
-void SqliteRecord::Integer(int64_t value) {
-    if (value == 0 || value == 1) {
-        Type(uint64_t(8 + value));
-        return;
-    }
-    // The fewest bytes that hold the value with its sign: 1, 2, 3, 4, 6 or 8.
+// An integer's serial type, and its body of the fewest bytes that hold it with its sign (none,
+// 1, 2, 3, 4, 6 or 8) big-endian at body.
+uint64_t IntegerSerial(int64_t value, uint8_t body[8], size_t& bytes) {
+    bytes = 0;
+    if (value == 0 || value == 1)
+        return uint64_t(8 + value);
     uint64_t magnitude = value < 0 ? ~uint64_t(value) : uint64_t(value);
     static constexpr struct {
         uint64_t most;
@@ -91,10 +84,24 @@ void SqliteRecord::Integer(int64_t value) {
     size_t size = 0;
     while (magnitude > Sizes[size].most)
         ++size;
-    Type(Sizes[size].type);
+    bytes = Sizes[size].bytes;
     uint64_t bigEndian = __builtin_bswap64(uint64_t(value));
-    const size_t bytes = Sizes[size].bytes;
-    body_.append(reinterpret_cast<const char*>(&bigEndian) + 8 - bytes, bytes);
+    std::memcpy(body, reinterpret_cast<const uint8_t*>(&bigEndian) + 8 - bytes, bytes);
+    return Sizes[size].type;
+}
+
+} // namespace
+
+SqliteRecord::SqliteRecord() {
+    body_.reserve(4096);
+    body_.resize(HeaderRoom);
+}
+
+void SqliteRecord::Integer(int64_t value) {
+    uint8_t body[8];
+    size_t bytes = 0;
+    Type(IntegerSerial(value, body, bytes));
+    body_.append(reinterpret_cast<const char*>(body), bytes);
 }
 
 void SqliteRecord::Text(std::string_view text) {
@@ -316,16 +323,6 @@ bool SqliteFileWriter::AppendLeaves(std::string_view pages, const std::vector<in
     return true;
 }
 
-bool SqliteFileWriter::AddKey(std::string_view record) {
-    if (record.size() > (pageSize_ - 12) * 64 / 255 - 23)
-        return !(failed_ = true);
-    std::string& cell = cell_;
-    cell.clear();
-    AppendVarint(cell, record.size());
-    cell.append(record);
-    return AddKeyCell(cell);
-}
-
 bool SqliteFileWriter::AddIntegerKey(std::initializer_list<int64_t> values) {
     // A record of a few integers: a header of a byte a column, its length under 128.
     uint8_t cell[2 + 8 * 9];
@@ -335,24 +332,9 @@ bool SqliteFileWriter::AddIntegerKey(std::initializer_list<int64_t> values) {
     uint8_t* types = cell + 2;
     uint8_t* body = types + columns;
     size_t bodyBytes = 0;
-    size_t i = 0;
     for (int64_t value : values) {
         size_t bytes = 0;
-        if (value == 0 || value == 1) {
-            types[i++] = uint8_t(8 + value);
-        } else {
-            uint64_t magnitude = value < 0 ? ~uint64_t(value) : uint64_t(value);
-            bytes = magnitude <= 0x7F             ? 1
-                    : magnitude <= 0x7FFF         ? 2
-                    : magnitude <= 0x7FFFFF       ? 3
-                    : magnitude <= 0x7FFFFFFF     ? 4
-                    : magnitude <= 0x7FFFFFFFFFFF ? 6
-                                                  : 8;
-            types[i++] = uint8_t(bytes == 6 ? 5 : bytes == 8 ? 6 : bytes);
-            uint64_t bigEndian = __builtin_bswap64(uint64_t(value));
-            std::memcpy(body + bodyBytes, reinterpret_cast<const uint8_t*>(&bigEndian) + 8 - bytes,
-                        bytes);
-        }
+        *types++ = uint8_t(IntegerSerial(value, body + bodyBytes, bytes));
         bodyBytes += bytes;
     }
     cell[1] = uint8_t(1 + columns); // the header's length, itself counted

@@ -4,7 +4,7 @@
 // keys given sorted, every page filled as full as it goes and the trees built from their leaves
 // up. SQLite itself inserts row by row into trees it keeps balanced, and builds each index by
 // sorting what it reads back; this writes the bytes of the finished file straight away. It
-// knows only what such a database needs: UTF-8 texts and integers, no overflow in index keys;
+// knows only what such a database needs: UTF-8 texts and integers, index keys of integers;
 // anything else ends the file with false, and the caller makes it with SQLite instead.
 
 #include <cstdint>
@@ -103,11 +103,9 @@ public:
     // A table's tree: rows in rising order of rowid; a row's record may be of any size.
     void BeginTable();
     bool AddRow(int64_t rowid, std::string_view record);
-    // An index's tree: keys (records ending in the row's rowid) in the order SQLite compares
-    // them; a key must fit in its page without overflow.
+    // An index's tree: keys of a few integers (at most eight, the row's rowid last) in the
+    // order SQLite compares them.
     void BeginIndex();
-    bool AddKey(std::string_view record);
-    // The same for a key of a few integers (at most eight), made here.
     bool AddIntegerKey(std::initializer_list<int64_t> values);
     // Ends the tree begun last; its root page, or 0 when it could not be made.
     uint32_t EndTree();
@@ -153,7 +151,6 @@ private:
     uint32_t chunkFirst_ = 2; // the number of its first page
     uint32_t pageCount_ = 1;
     std::string firstPage_;
-    std::string cell_;
     std::unique_ptr<Tree> tree_; // the one being made
     std::vector<std::string> schema_;
     SqliteRecord record_;
