@@ -432,7 +432,9 @@ TEST(PackageExport, RoundTripAndWhatOtherReadersSee) {
     expected.replace(expected.find(caseTwin), caseTwin.size(), "lesson \"german::nouns (4)\"");
     EXPECT_EQ(Dump(back), expected);
 
-    auto members = ZipMembers(ReadBytes(package));
+    std::string bytes = ReadBytes(package);
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\x08\x00", 2)) << "a small database is deflated";
+    auto members = ZipMembers(bytes);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].first, "collection.anki2");
     EXPECT_EQ(members[1], (std::pair<std::string, std::string>{"media", "{}"}));
@@ -538,7 +540,10 @@ TEST(PackageExport, LargeCoursesEveryWay) {
 
         for (const std::string& package : {file, standardOut, pipedFile}) {
             SCOPED_TRACE(package);
-            auto members = ZipMembers(ReadBytes(package));
+            std::string bytes = ReadBytes(package);
+            ASSERT_GT(bytes.size(), 30u);
+            EXPECT_EQ(bytes[8], 0) << "a large database is stored, as it was written";
+            auto members = ZipMembers(bytes);
             ASSERT_EQ(members.size(), 2u);
             const std::string& db = members[0].second;
             EXPECT_EQ(QueryRows(db, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
@@ -562,7 +567,7 @@ TEST(PackageExport, ACourseThatDoesNotLoadLeavesStandardOutputEmpty) {
     TempFolder folder;
     std::string course = folder.File("c.vkc");
     std::string words;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 20000; ++i)
         words += "a" + std::to_string(i) + "|b\n";
     ASSERT_EQ(RunTool({"import", course}, words).status, 0);
     std::string bytes = ReadBytes(course);

@@ -74,27 +74,42 @@ bool MakeArchive(std::string_view database, std::string& bytes, std::string& pro
     return true;
 }
 
+// A database of at most this many bytes is deflated whole, in a few milliseconds: its pages are
+// mostly empty room, and a package of a small course stays small.
+constexpr uint64_t DeflatedDatabase = uint64_t(1) << 20;
+
 // The package streamed: the database written page by page into output, both members stored.
-// Its start (the database's local header and first page) is written last.
+// Its start (the database's local header and first page) is written last. The pages of a small
+// database are kept instead and the package made whole at the end, the database deflated.
 ExportDatabase StreamPackage(ExportNotes& notes, const std::function<bool()>& read,
                              PackageOutput& output, std::string& problem) {
     problem = "cannot be written";
-    std::string start;
     ZipStoredEntry database{DatabaseName, 0, 0, 0};
     ZipStamp stamp = ZipStampNow();
+    std::string start;
     AppendZipLocalHeader(database, stamp, start);
-    size_t headerBytes = start.size();
-    start.resize(headerBytes + ExportPageSize, '\0');
-    if (!output.Append(start))
-        return ExportDatabase::Failed;
+    start.resize(start.size() + ExportPageSize, '\0');
+    std::string kept; // the pages of a database that may yet be small
+    bool streaming = false;
     uint32_t restCrc = 0;
     uint64_t restBytes = 0;
     bool written = true;
-    SqliteFileWriter writer(ExportPageSize, [&](std::string_view pages, const uint32_t* crc) {
+    auto stream = [&](std::string_view pages, const uint32_t* crc) {
         restCrc = crc != nullptr ? uint32_t(crc32_combine(restCrc, *crc, z_off_t(pages.size())))
                                  : uint32_t(libdeflate_crc32(restCrc, pages.data(), pages.size()));
         restBytes += pages.size();
         written = output.Append(pages);
+        return written;
+    };
+    SqliteFileWriter writer(ExportPageSize, [&](std::string_view pages, const uint32_t* crc) {
+        if (streaming)
+            return stream(pages, crc);
+        kept += pages;
+        if (kept.size() <= DeflatedDatabase)
+            return true;
+        streaming = true;
+        written = output.Append(start) && stream(kept, nullptr);
+        kept = std::string();
         return written;
     });
     std::string_view firstPage;
@@ -106,6 +121,14 @@ ExportDatabase StreamPackage(ExportNotes& notes, const std::function<bool()>& re
         if (written)
             problem = "cannot make the package's database";
         return made;
+    }
+    if (!streaming) {
+        std::string whole = std::string(firstPage) + kept, package;
+        if (!MakeZipArchive({{DatabaseName, whole, true}, {MediaName, NoMedia, false}}, package)) {
+            problem = "cannot make the package's ZIP archive";
+            return ExportDatabase::Failed;
+        }
+        return output.Append(package) ? ExportDatabase::Written : ExportDatabase::Failed;
     }
     uint32_t firstCrc = uint32_t(libdeflate_crc32(0, firstPage.data(), firstPage.size()));
     database.crc = uint32_t(crc32_combine(firstCrc, restCrc, z_off_t(restBytes)));
